@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -221,7 +222,9 @@ TEST(ORVQuater, LogClampsW)
     for (float fW : aW) {
         SCOPED_TRACE(fW);
         ORVQuater q;
+        std::feclearexcept(FE_INVALID);
         q.ORVQuatLog(ORVQuater(1e-4f, 0, 0, fW));
+        EXPECT_FALSE(std::fetestexcept(FE_INVALID)); // no acos outside its domain on the way
         ExpectFinite(q);
         EXPECT_EQ(q.w, 0.0f);
     }
