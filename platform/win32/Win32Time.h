@@ -1,0 +1,15 @@
+// The millisecond clock and sleeps.
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds of a steady clock, as an unsigned 32-bit value that wraps after about 49.7 days;
+// callers subtract readings in unsigned 32-bit arithmetic, which stays right across the wrap.
+uint32_t timeGetTime();
+
+// Suspends the calling thread for at least the given milliseconds.
+void Sleep(uint32_t a_dwMilliseconds);
+
+// Tests replace the clock with their own (milliseconds, any epoch); null restores the steady clock.
+using ClockSource = uint64_t (*)();
+void SetClockSource(ClockSource a_pSource);
