@@ -5,26 +5,27 @@
 #include <thread>
 
 namespace {
-std::atomic<TimeSource> g_pTimeSource{nullptr};
+std::atomic<ClockSource> g_pClockSource{nullptr};
+
+uint64_t SteadyMilliseconds()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
+}  // namespace
 
 uint32_t timeGetTime()
 {
-    if (const TimeSource pSource = g_pTimeSource.load())
-        return pSource();
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-void SetTimeSource(TimeSource a_pSource)
-{
-    g_pTimeSource.store(a_pSource);
+    const ClockSource pSource = g_pClockSource.load();
+    return static_cast<uint32_t>(pSource != nullptr ? pSource() : SteadyMilliseconds());
 }
 
 void Sleep(uint32_t a_dwMilliseconds)
 {
-    if (a_dwMilliseconds == 0)
-        std::this_thread::yield();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(a_dwMilliseconds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(a_dwMilliseconds));
+}
+
+void SetClockSource(ClockSource a_pSource)
+{
+    g_pClockSource.store(a_pSource);
 }

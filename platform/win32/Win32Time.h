@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-// Milliseconds from a steady clock, as an unsigned 32-bit value that wraps after about 49 days;
-// callers compare readings by unsigned subtraction, which stays right across the wrap.
+// Milliseconds of a steady clock, as an unsigned 32-bit value that wraps after about 49.7 days;
+// callers subtract readings in unsigned 32-bit arithmetic, which stays right across the wrap.
 uint32_t timeGetTime();
 
-// Tests replace the clock with their own; null restores the steady clock.
-using TimeSource = uint32_t (*)();
-void SetTimeSource(TimeSource a_pSource);
-
-// Gives up the processor for at least the given milliseconds; 0 only yields.
+// Suspends the calling thread for at least the given milliseconds.
 void Sleep(uint32_t a_dwMilliseconds);
+
+// Tests replace the clock with their own (milliseconds, any epoch); null restores the steady clock.
+using ClockSource = uint64_t (*)();
+void SetClockSource(ClockSource a_pSource);

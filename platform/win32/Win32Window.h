@@ -1,0 +1,35 @@
+// The main window. A window handle is the SDL window; the game has one main window, made with the
+// OpenGL flag so that the renderer driver can draw into it.
+#pragma once
+
+struct SDL_Window;
+using HWND = SDL_Window*;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
+// Opens the main window: the title (code page 949), a client area of the given size, centred on
+// the screen, visible. The icon comes from a BMP file standing in for the icon resource; a
+// missing or unreadable file leaves the default icon. The screen saver stays off while the video
+// system runs. Throws SystemError when there is no video system or the window cannot be made,
+// or when a main window is already open.
+// The first window also registers an exit hook: a process that ends before the window is
+// destroyed (start-up failure, critical error, uncaught exception) leaves full screen and
+// closes the window, so the desktop is never left in the game's display state.
+HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const char* a_szIconFile);
+
+// The open main window, or null. Safe from any thread (message boxes take it as their owner).
+HWND GetGameWindow();
+
+// Destroys the main window; returns 0 for a handle that is not the open main window (so a second
+// destroy is harmless).
+int DestroyWindow(HWND a_hWnd);
+
+// SW_HIDE, SW_SHOW, SW_MINIMIZE or SW_RESTORE; returns 1 when the window was visible before.
+int ShowWindow(HWND a_hWnd, int a_nCommand);
+
+// Full screen over the whole desktop without changing its display mode (1), or back to the
+// window (0). Returns 1 on success.
+int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen);
