@@ -452,6 +452,10 @@ void RecordingOrvel::orvColor4ub(ORVubyte red, ORVubyte green, ORVubyte blue, OR
     Log(Line("orvColor4ub", red, green, blue, alpha));
 }
 void RecordingOrvel::orvColor4ubv(const ORVubyte* v) { Log(Line("orvColor4ubv", v[0], v[1], v[2], v[3])); }
+void RecordingOrvel::orvVertex4fv(const ORVfloat* v) { Log(Line("orvVertex4fv", Floats{v, 4})); }
+void RecordingOrvel::orvRasterPos3fv(const ORVfloat* v) { Log(Line("orvRasterPos3fv", Floats{v, 3})); }
+void RecordingOrvel::orvTexCoord1f(ORVfloat s) { Log(Line("orvTexCoord1f", s)); }
+void RecordingOrvel::orvTexCoord2d(ORVdouble s, ORVdouble t) { Log(Line("orvTexCoord2d", s, t)); }
 void RecordingOrvel::orvTexCoord2f(ORVfloat s, ORVfloat t) { Log(Line("orvTexCoord2f", s, t)); }
 void RecordingOrvel::orvTexCoord2fv(const ORVfloat* v) { Log(Line("orvTexCoord2fv", Floats{v, 2})); }
 void RecordingOrvel::orvNormal3f(ORVfloat nx, ORVfloat ny, ORVfloat nz) { Log(Line("orvNormal3f", nx, ny, nz)); }
@@ -530,14 +534,17 @@ void RecordingOrvel::orvGenTextures(ORVsizei n, ORVuint* textures)
 
 void RecordingOrvel::orvDeleteTextures(ORVsizei n, const ORVuint* textures)
 {
-    std::string strNames;
+    std::string strNames = "[";
     for (ORVsizei i = 0; i < n; ++i) {
-        strNames += (i != 0 ? " " : "") + std::to_string(textures[i]);
+        if (i != 0)
+            strNames += ' ';
+        strNames += std::to_string(textures[i]);
         m_Textures.erase(textures[i]);
         if (textures[i] == m_nBoundTexture)
             m_nBoundTexture = 0;
     }
-    Log(Line("orvDeleteTextures", n, ("[" + strNames + "]").c_str()));
+    strNames += ']';
+    Log(Line("orvDeleteTextures", n, strNames.c_str()));
 }
 
 void RecordingOrvel::orvBindTexture(ORVenum target, ORVuint texture)

@@ -140,6 +140,10 @@ public:
     void orvColor4fv(const ORVfloat* v) override;
     void orvColor4ub(ORVubyte red, ORVubyte green, ORVubyte blue, ORVubyte alpha) override;
     void orvColor4ubv(const ORVubyte* v) override;
+    void orvVertex4fv(const ORVfloat* v) override;
+    void orvRasterPos3fv(const ORVfloat* v) override;
+    void orvTexCoord1f(ORVfloat s) override;
+    void orvTexCoord2d(ORVdouble s, ORVdouble t) override;
     void orvTexCoord2f(ORVfloat s, ORVfloat t) override;
     void orvTexCoord2fv(const ORVfloat* v) override;
     void orvNormal3f(ORVfloat nx, ORVfloat ny, ORVfloat nz) override;
