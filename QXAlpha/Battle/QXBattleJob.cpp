@@ -1,0 +1,16 @@
+// Entries of the battle's jobs; they stand in for the mode until it is built.
+#include "QXAlpha/Kernel/QXJobEntries.h"
+#include "QXAlpha/Kernel/QXJobManager.h"
+#include "QXAlpha/Kernel/QXJobStandIn.h"
+
+void QXBattleJobEntry(int32_t /*a_nNumber*/, void* /*a_pParam*/)
+{
+    ClearFreeRun();
+    RunEmptyModeJob();
+}
+
+void QXBattleTestJobEntry(int32_t /*a_nNumber*/, void* /*a_pParam*/)
+{
+    ClearFreeRun();
+    RunEmptyModeJob();
+}

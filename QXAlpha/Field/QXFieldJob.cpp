@@ -1,0 +1,10 @@
+// Entry of the field's job; stands in for the mode until it is built.
+#include "QXAlpha/Kernel/QXJobEntries.h"
+#include "QXAlpha/Kernel/QXJobManager.h"
+#include "QXAlpha/Kernel/QXJobStandIn.h"
+
+void QXFieldJobEntry(int32_t /*a_nNumber*/, void* /*a_pParam*/)
+{
+    ClearFreeRun();
+    RunEmptyModeJob();
+}

@@ -1,0 +1,48 @@
+// Stands in for the program that starts the game: loads libQXAlpha.so from the folder of this
+// executable and calls GameMain with the command line, as Windows hands it over (the arguments
+// after the program name, joined with spaces).
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "QXAlpha/QXAlphaEntry.h"
+
+namespace {
+
+std::string ExecutableFolder()
+{
+    std::string strPath(4096, '\0');
+    const ssize_t nLength = readlink("/proc/self/exe", strPath.data(), strPath.size());
+    if (nLength <= 0 || static_cast<size_t>(nLength) >= strPath.size())
+        return ".";
+    strPath.resize(static_cast<size_t>(nLength));
+    const size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos ? std::string(".") : strPath.substr(0, nSlash);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string strLibrary = ExecutableFolder() + "/libQXAlpha.so";
+    void* const hLibrary = dlopen(strLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (hLibrary == nullptr) {
+        std::fprintf(stderr, "KestaRunel: cannot load the game library %s: %s\n", strLibrary.c_str(), dlerror());
+        return 1;
+    }
+    const auto pGameMain = reinterpret_cast<GAMEMAIN>(dlsym(hLibrary, GAMEMAIN_NAME));
+    if (pGameMain == nullptr) {
+        std::fprintf(stderr, "KestaRunel: the game library %s has no entry %s\n", strLibrary.c_str(), GAMEMAIN_NAME);
+        return 1;
+    }
+
+    std::string strCommandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            strCommandLine += ' ';
+        strCommandLine += argv[i];
+    }
+    return pGameMain(0, hLibrary, strCommandLine.c_str(), 0);
+}

@@ -1,0 +1,32 @@
+#include "tests/jobs/JobTestSupport.h"
+
+#include <stdexcept>
+
+#include "platform/win32/Win32Time.h"
+
+TestClock::TestClock(uint32_t a_dwStart)
+{
+    Set(a_dwStart);
+    SetTimeSource(&TestClock::Read);
+}
+
+TestClock::~TestClock()
+{
+    SetTimeSource(nullptr);
+}
+
+void TestClock::Set(uint32_t a_dwNow, uint32_t a_dwStep)
+{
+    s_dwNow = a_dwNow;
+    s_dwStep = a_dwStep;
+    s_nReads = 0;
+}
+
+uint32_t TestClock::Read()
+{
+    if (s_dwStep == 0 && ++s_nReads > kMaxStaticReads)
+        throw std::logic_error("a stopped clock was read over and over: the caller waits on it");
+    const uint32_t dwNow = s_dwNow;
+    s_dwNow += s_dwStep;
+    return dwNow;
+}
