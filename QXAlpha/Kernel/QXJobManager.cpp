@@ -10,7 +10,7 @@
 
 #include "QXAlpha/Engine/QXEngineInit.h"
 #include "QXAlpha/Kernel/QXJobEntries.h"
-#include "QXAlpha/Kernel/QXMessageBox.h"
+#include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "platform/pivrel/Exception.h"
@@ -74,7 +74,7 @@ int32_t QXJobManager::RunJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam)
     ASSERT(a_JobID >= 0 && a_JobID < MAX_JOB);
     const JOBENTRY pEntry = g_JobTable[a_JobID];
     if (pEntry == nullptr) {
-        QXMessageBox("Specified Job is not defined", "Kesta Runel");
+        MessageBox(nullptr, "Specified Job is not defined", "Kesta Runel", MB_OK);
         return 0;
     }
     pEntry(a_nNumber, a_pParam);

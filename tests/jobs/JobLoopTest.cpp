@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "QXAlpha/Kernel/QXJobManager.h"
-#include "QXAlpha/Kernel/QXMessageBox.h"
+#include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/jobs/JobTestSupport.h"
@@ -27,9 +27,10 @@ std::vector<std::string> g_Calls;  // "<id> <number> <param>" of each test entry
 int g_ParamA = 0;
 int g_ParamB = 0;
 
-void RecordBox(const char* a_szText, const char* a_szCaption)
+int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t /*a_uType*/)
 {
     g_Boxes.push_back({a_szText, a_szCaption});
+    return IDOK;
 }
 
 bool RecordShown(const char* /*a_szTitle*/, const char* a_szText)
@@ -78,7 +79,7 @@ protected:
         g_Boxes.clear();
         g_Shown.clear();
         g_Calls.clear();
-        SetQXMessageBoxSink(&RecordBox);
+        SetMessageBoxSink(&RecordBox);
         SetExceptionShower(&RecordShown);
         SetFreeRun();
     }
@@ -87,9 +88,9 @@ protected:
         int32_t JobID = 0;
         int32_t nNumber = 0;
         g_JobManager.TakeNextJob(&JobID, &nNumber, nullptr);
-        SetQXMessageBoxSink(nullptr);
+        SetMessageBoxSink(nullptr);
         SetExceptionShower(nullptr);
-        SetTimeSource(nullptr);
+        SetClockSource(nullptr);
         SetFreeRun();
         std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_JobTable);
     }
@@ -241,7 +242,7 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
 
 // A clock that fails: the first thing a job does that reads it is registering its mode.
 int g_nClockFailure = 0;
-uint32_t FailingClock()
+uint64_t FailingClock()
 {
     switch (g_nClockFailure) {
     case 0:
@@ -260,9 +261,9 @@ TEST_F(JobLoopTest, GameMainShowsWhateverAJobThrows)
         SCOPED_TRACE(texts[i]);
         g_Shown.clear();
         g_nClockFailure = i;
-        SetTimeSource(&FailingClock);
+        SetClockSource(&FailingClock);
         EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 0);
-        SetTimeSource(nullptr);
+        SetClockSource(nullptr);
         ASSERT_EQ(g_Shown.size(), 1u);
         EXPECT_EQ(g_Shown[0], texts[i]);
     }

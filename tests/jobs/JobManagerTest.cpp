@@ -79,7 +79,7 @@ TEST_F(JobTimerTest, PacedUpdateWaitsForMoreThanOneInterval)
 }
 
 // Stays at 1000 for 20 ms of real time, then jumps past the interval; counts its readings.
-uint32_t RealTimeGatedClock()
+uint64_t RealTimeGatedClock()
 {
     using namespace std::chrono;
     static steady_clock::time_point s_Start;
@@ -95,9 +95,9 @@ TEST_F(JobTimerTest, WaitGivesUpTheProcessor)
     manager.AddJob(33, &job);
     ClearFreeRun();
     TestClock::s_nReads = 0;
-    SetTimeSource(&RealTimeGatedClock);
+    SetClockSource(&RealTimeGatedClock);
     manager.Update();
-    SetTimeSource(&TestClock::Read);
+    SetClockSource(&TestClock::Read);
     EXPECT_EQ(job.m_nTicks, 1);
     // A spinning wait reads the clock hundreds of thousands of times in 20 ms.
     EXPECT_LT(TestClock::s_nReads, 1000);

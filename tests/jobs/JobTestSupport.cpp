@@ -7,12 +7,12 @@
 TestClock::TestClock(uint32_t a_dwStart)
 {
     Set(a_dwStart);
-    SetTimeSource(&TestClock::Read);
+    SetClockSource(&TestClock::Read);
 }
 
 TestClock::~TestClock()
 {
-    SetTimeSource(nullptr);
+    SetClockSource(nullptr);
 }
 
 void TestClock::Set(uint32_t a_dwNow, uint32_t a_dwStep)
@@ -22,7 +22,7 @@ void TestClock::Set(uint32_t a_dwNow, uint32_t a_dwStep)
     s_nReads = 0;
 }
 
-uint32_t TestClock::Read()
+uint64_t TestClock::Read()
 {
     if (s_dwStep == 0 && ++s_nReads > kMaxStaticReads)
         throw std::logic_error("a stopped clock was read over and over: the caller waits on it");

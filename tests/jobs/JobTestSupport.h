@@ -20,7 +20,7 @@ struct TestClock {
     explicit TestClock(uint32_t a_dwStart);
     ~TestClock();
     static void Set(uint32_t a_dwNow, uint32_t a_dwStep = 0);
-    static uint32_t Read();
+    static uint64_t Read();
 };
 
 class CountingJob : public QXJob {
