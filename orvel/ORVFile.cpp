@@ -54,6 +54,12 @@ std::FILE* OpenRegular(const std::string& a_strPath, const char* a_szMode, std::
         std::fclose(pStream);
         return nullptr;
     }
+    // Seeking once makes the stream keep its file offset, so that Cftell (used by every read)
+    // does not ask the system each time. Append modes already know theirs.
+    if (a_szMode[0] != 'a' && ::fseeko(pStream, 0, SEEK_SET) != 0) {
+        std::fclose(pStream);
+        return nullptr;
+    }
     a_nSize = static_cast<std::uint64_t>(st.st_size);
     return pStream;
 }

@@ -47,7 +47,7 @@ std::uint64_t StreamPosition(const CFILE* a_pFile)
     return nPos < static_cast<off_t>(a_pFile->nBase) ? 0 : static_cast<std::uint64_t>(nPos) - a_pFile->nBase;
 }
 
-// Bytes from the position to the end of the file or member (the caller has checked Cfeof).
+// Bytes from the position to the end of the file or member; 0 at or past the end.
 std::uint64_t BytesLeft(const CFILE* a_pFile)
 {
     const std::uint64_t nLength = static_cast<std::uint64_t>(a_pFile->nLast) + 1;
@@ -55,7 +55,8 @@ std::uint64_t BytesLeft(const CFILE* a_pFile)
     return nPos < nLength ? nLength - nPos : 0;
 }
 
-// The whole records of a_nSize bytes that fit before the end, at most a_nCount.
+// The whole records of a_nSize bytes that fit before the end, at most a_nCount. At the end (the
+// position beyond nLast, as Cfeof tells) there are none.
 std::uint64_t RecordsLeft(const CFILE* a_pFile, std::uint32_t a_nSize, std::uint32_t a_nCount)
 {
     return std::min<std::uint64_t>(a_nCount, BytesLeft(a_pFile) / a_nSize);
@@ -95,9 +96,11 @@ std::uint32_t Cfread(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nCoun
         ORVPreloadHook& hook = BufferHook(a_pFile);
         return nBytes > 0xFFFFFFFFu ? 0 : hook.Read(a_pFile, a_pDest, static_cast<std::uint32_t>(nBytes));
     }
-    if (a_nSize == 0 || a_nCount == 0 || Cfeof(a_pFile))
+    if (a_nSize == 0 || a_nCount == 0)
         return 0;
     const std::uint64_t nRecords = RecordsLeft(a_pFile, a_nSize, a_nCount);
+    if (nRecords == 0)
+        return 0;
     const size_t nRead = std::fread(a_pDest, a_nSize, static_cast<size_t>(nRecords), a_pFile->pStream);
     if (nRead < nRecords && std::ferror(a_pFile->pStream))
         ThrowIOError("File Read Error : %s (%u x %u bytes)", a_pFile, a_nSize, a_nCount);
@@ -174,10 +177,11 @@ char* Cfgets(char* a_pBuffer, std::int32_t a_nSize, CFILE* a_pFile)
         error.PushMessage("Not a stream handle");
         throw error;
     }
-    if (Cfeof(a_pFile))
+    const std::uint64_t nLeft = BytesLeft(a_pFile);
+    if (nLeft == 0)
         return nullptr;
     // The line reader stores at most n - 1 characters: keep them inside the file or member.
-    const std::uint64_t nLimit = std::min<std::uint64_t>(static_cast<std::uint64_t>(a_nSize), BytesLeft(a_pFile) + 1);
+    const std::uint64_t nLimit = std::min<std::uint64_t>(static_cast<std::uint64_t>(a_nSize), nLeft + 1);
     char* pResult = std::fgets(a_pBuffer, static_cast<int>(nLimit), a_pFile->pStream);
     if (pResult == nullptr && std::ferror(a_pFile->pStream)) {
         SystemError error;
@@ -205,7 +209,7 @@ std::uint32_t CfreadDec(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nC
 {
     ASSERT(a_pFile != NULL);
     RequireStream(a_pFile, "File Read(Dec) Error : %s (%u x %u bytes)", a_nSize, a_nCount);
-    if (a_nSize == 0 || a_nCount == 0 || Cfeof(a_pFile))
+    if (a_nSize == 0 || a_nCount == 0)
         return 0;
     const std::uint64_t nRecords = RecordsLeft(a_pFile, a_nSize, a_nCount);
     if (nRecords == 0)
