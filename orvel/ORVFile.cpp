@@ -217,8 +217,7 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
         error.PushMessage("Path Too Long");
         throw error;
     }
-    auto pFile = std::make_unique<CFILE>();
-    std::memset(pFile.get(), 0, sizeof(CFILE));
+    auto pFile = std::make_unique<CFILE>();  // zero-filled
     pFile->Type = FT_FILE;
     CopyPath(pFile->szName, a_szName);
 

@@ -127,13 +127,13 @@ int Cfseek(CFILE* a_pFile, std::int32_t a_nOffset, int a_nMode)
     // The target relative to position 0; never before it, so a member cannot reach its neighbour.
     std::int64_t nTarget = -1;
     switch (a_nMode) {
-    case SEEK_SET:
+    case 0:
         nTarget = a_nOffset;
         break;
-    case SEEK_CUR:
+    case 1:
         nTarget = static_cast<std::int64_t>(StreamPosition(a_pFile)) + a_nOffset;
         break;
-    case SEEK_END:
+    case 2:
         // The length as the handle keeps it: an empty file (nLast wrapped) has length 0.
         nTarget = static_cast<std::int64_t>(static_cast<std::uint32_t>(a_pFile->nLast + 1u)) + a_nOffset;
         break;
