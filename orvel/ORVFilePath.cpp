@@ -1,0 +1,31 @@
+#include "orvel/ORVFilePath.h"
+
+#include "orvel/ORVFile.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Path.h"
+
+#include <cstring>
+
+void ORVThrowOpenError(const char* a_szName)
+{
+    SystemError error;
+    error.PushMessagef("File Open Error : %s", a_szName);
+    throw error;
+}
+
+std::string ORVComposePath(std::string_view a_Root, std::string_view a_Name, const char* a_szCaller)
+{
+    const std::string strPath = Win32JoinRoot(a_Root, a_Name);
+    if (strPath.size() >= static_cast<size_t>(ORV_MAX_PATH)) {
+        SystemError error;
+        error.PushMessagef("File Open Error : %s", a_szCaller);
+        error.PushMessagef("Path Too Long : %s", strPath.c_str());
+        throw error;
+    }
+    return Win32FindPath(strPath);
+}
+
+bool ORVIsReadOnlyMode(const char* a_szMode)
+{
+    return a_szMode != nullptr && a_szMode[0] == 'r' && std::strchr(a_szMode, '+') == nullptr;
+}

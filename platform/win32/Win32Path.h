@@ -1,0 +1,40 @@
+// Paths of the game's data names on Linux.
+//
+// The game names its files the Windows way ("Txrs\0001.txr", roots ending in a backslash). The
+// rules decided here, once for every caller:
+// - A backslash in a name becomes '/' when the operating-system path is composed; the names
+//   themselves keep their backslashes (the file layer splits them at backslashes).
+// - A name starting with '/' is absolute. So are the Windows forms "X:..." and "\\...": a drive
+//   letter has no meaning here, so "C:\Save\QX01.sav" names "/Save/QX01.sav", and "\\host\x"
+//   names "/host/x".
+// - A root is a directory path; one that does not end with '/' (or '\') gets '/' appended. An
+//   empty root stays empty and means "no such root".
+// - When a path does not exist exactly, each of its components is matched without regard to
+//   ASCII case in its folder (the data names do not agree on case: "3DOBS" and "3dOBS"). An exact
+//   match always wins; among several inexact ones the first in byte order is taken.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True when the name is absolute in one of the forms above.
+bool Win32IsAbsoluteName(std::string_view a_Name);
+
+// The operating-system form of a name: backslashes become '/', a drive prefix "X:" is dropped.
+std::string Win32OSName(std::string_view a_Name);
+
+// A root in the form the file layer joins names to: "" stays "", anything else ends with '/'.
+std::string Win32MakeRoot(std::string_view a_Root);
+
+// The root (already made with Win32MakeRoot) joined to the operating-system form of the name.
+std::string Win32JoinRoot(std::string_view a_Root, std::string_view a_Name);
+
+// The path itself when it exists, else the path with each component replaced by its
+// case-insensitive match where there is one. Components that match nothing are kept as given,
+// so a file about to be created lands in the matching folder.
+std::string Win32FindPath(const std::string& a_strPath);
+
+// Existence tests on operating-system paths, exactly as given (no case matching).
+bool Win32PathExists(const std::string& a_strPath);
+bool Win32IsDirectory(const std::string& a_strPath);
+bool Win32IsRegularFile(const std::string& a_strPath);
