@@ -1,5 +1,7 @@
 #include "QXAlpha/Kernel/QXJob.h"
 
+#include "orvel/ORVFile.h"
+
 int32_t QXJob::Run()
 {
     return 0;
@@ -13,9 +15,9 @@ void QXJob::Reserved4() {}
 
 void QXJob::Reserved5() {}
 
-void QXJob::CloseFile(CFILE* /*a_pFile*/)
+void QXJob::CloseFile(CFILE* a_pFile)
 {
-    // The engine file layer closes it with Cfclose once it is part of this build.
+    Cfclose(a_pFile);
 }
 
 int32_t QXJob::Reserved7()
