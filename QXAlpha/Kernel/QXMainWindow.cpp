@@ -1,0 +1,47 @@
+#include "QXAlpha/Kernel/QXMainWindow.h"
+
+#include <string>
+
+#include "QXAlpha/Kernel/QXGameObj2.h"
+#include "QXAlpha/Kernel/QXSystem.h"
+#include "platform/win32/Win32Message.h"
+#include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Window.h"
+
+int32_t g_nWheel = 0;
+
+namespace {
+
+constexpr const char* kTitle = "Kesta Runel";
+// Stands in for the icon resource of the game library.
+constexpr const char* kIconFile = "KestaRunel.bmp";
+constexpr int32_t kWheelDelta = 120;
+
+// The main window's own handling of what the window layer hands on; the layer has already done
+// the rest (close flag, minimising, cursor hiding, system keys).
+void MainWndProc(int32_t a_nMessage, int32_t a_nWParam, int32_t a_nLParam)
+{
+    // The last wheel message of a pump counts, not their sum.
+    if (a_nMessage == WM_MOUSEWHEEL)
+        g_nWheel = -static_cast<int16_t>(static_cast<uint32_t>(a_nWParam) >> 16) / kWheelDelta;
+    if (g_pWindowSystem != nullptr)
+        g_pWindowSystem->DispatchMessage(a_nMessage, a_nWParam, a_nLParam);
+}
+
+}  // namespace
+
+void CreateMainWindow()
+{
+    const std::string strIcon = GetProgramDirectory() + kIconFile;
+    const HWND hWnd = CreateGameWindow(kTitle, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight, strIcon.c_str());
+    g_CreateInfo.m_hWnd = hWnd;
+    SetMessageDispatcher(&MainWndProc);
+}
+
+int32_t PumpMessages()
+{
+    g_nWheel = 0;
+    // The layer's own wheel count sums the pump's messages; the window procedure keeps the last.
+    int32_t nWheelSum = 0;
+    return PumpWindowMessages(IsFullScreen(), &nWheelSum, &g_bWindowClosed) != 0 ? 1 : 0;
+}

@@ -1,0 +1,98 @@
+#include "SystemTestWindow.h"
+
+#include "QXAlpha/Kernel/QXGameObj2.h"
+#include "platform/win32/Win32Message.h"
+
+#include <vector>
+
+namespace {
+
+using SystemMainWindow = SystemWindowFixture;
+
+struct TMessage {
+    int nMessage, nA, nB;
+};
+
+// A root UI object that records what it is offered.
+class RecordingRoot : public QXGameObj2 {
+public:
+    RecordingRoot() : QXGameObj2(nullptr, 2) {}
+    int DispatchMessage(int a_nMessage, int a_nA, int a_nB) override
+    {
+        m_Messages.push_back({a_nMessage, a_nA, a_nB});
+        return 0;
+    }
+    std::vector<TMessage> m_Messages;
+};
+
+TEST_F(SystemMainWindow, WindowIsMadeFromTheCreateInfo)
+{
+    DestroyWindow(GetMainWindow());
+    g_CreateInfo.m_nWidth = 800;
+    g_CreateInfo.m_nHeight = 600;
+    CreateMainWindow();
+    ASSERT_NE(GetMainWindow(), nullptr);
+    EXPECT_EQ(GetMainWindow(), GetGameWindow());
+    EXPECT_STREQ(SDL_GetWindowTitle(GetMainWindow()), "Kesta Runel");
+    int nWidth = 0;
+    int nHeight = 0;
+    SDL_GetWindowSize(GetMainWindow(), &nWidth, &nHeight);
+    EXPECT_EQ(nWidth, 800);
+    EXPECT_EQ(nHeight, 600);
+    EXPECT_NE(SDL_GetWindowFlags(GetMainWindow()) & SDL_WINDOW_OPENGL, 0u);
+    EXPECT_EQ(IsFullScreen(), 0);
+    g_CreateInfo.m_nScreenMode = 1;
+    EXPECT_EQ(IsFullScreen(), 1);
+}
+
+TEST_F(SystemMainWindow, TheLastWheelMessageOfAPumpCounts)
+{
+    PushWheel(-1);
+    PushWheel(-2);
+    EXPECT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(g_nWheel, 2) << "toward the player is positive";
+    EXPECT_EQ(GetWheelDelta(), 2);
+    PushWheel(3);
+    EXPECT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(GetWheelDelta(), -3);
+    EXPECT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(GetWheelDelta(), 0) << "a pump without wheel messages reads 0";
+}
+
+TEST_F(SystemMainWindow, CloseRequestEndsThePump)
+{
+    PushClose();
+    PushKey(SDL_SCANCODE_A, true);
+    EXPECT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(g_bWindowClosed, 1);
+    EXPECT_EQ(IsAsyncKeyDown('A'), 0) << "messages after the close wait in the queue";
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+}
+
+TEST_F(SystemMainWindow, EveryMessageIsOfferedToTheRootUIObject)
+{
+    PushKey(SDL_SCANCODE_B, true);
+    PushKey(SDL_SCANCODE_B, false);
+    EXPECT_EQ(PumpMessages(), 1) << "without a root object messages go nowhere";
+
+    RecordingRoot root;
+    g_pWindowSystem = &root;
+    PushMotion(7, 8);
+    PushWheel(-1);
+    PushKey(SDL_SCANCODE_B, true);
+    PushClose();
+    EXPECT_EQ(PumpMessages(), 0);
+    g_pWindowSystem = nullptr;
+
+    ASSERT_EQ(root.m_Messages.size(), 4u);
+    EXPECT_EQ(root.m_Messages[0].nMessage, WM_MOUSEMOVE);
+    EXPECT_EQ(root.m_Messages[0].nB, MakeLParam(7, 8));
+    EXPECT_EQ(root.m_Messages[1].nMessage, WM_MOUSEWHEEL);
+    EXPECT_EQ(root.m_Messages[1].nA >> 16, -120);
+    EXPECT_EQ(root.m_Messages[2].nMessage, WM_KEYDOWN);
+    EXPECT_EQ(root.m_Messages[2].nA, 'B');
+    EXPECT_EQ(root.m_Messages[3].nMessage, WM_CLOSE);
+    EXPECT_EQ(g_nWheel, 1);
+}
+
+}  // namespace
