@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "QXAlpha/Engine/QXEngineInit.h"
+#include "QXAlpha/Kernel/QXError.h"
 #include "QXAlpha/Kernel/QXJobEntries.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/Kernel/QXSystem.h"
@@ -74,7 +75,7 @@ int32_t QXJobManager::RunJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam)
     ASSERT(a_JobID >= 0 && a_JobID < MAX_JOB);
     const JOBENTRY pEntry = g_JobTable[a_JobID];
     if (pEntry == nullptr) {
-        MessageBox(nullptr, "Specified Job is not defined", "Kesta Runel", MB_OK);
+        MessageBox(nullptr, "Specified Job is not defined", QX_PRODUCT_TITLE, MB_OK);
         return 0;
     }
     pEntry(a_nNumber, a_pParam);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "QXAlpha/Kernel/QXError.h"
 #include "QXAlpha/Kernel/QXGameObj2.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/win32/Win32Message.h"
@@ -12,7 +13,6 @@ int32_t g_nWheel = 0;
 
 namespace {
 
-constexpr const char* kTitle = "Kesta Runel";
 // Stands in for the icon resource of the game library.
 constexpr const char* kIconFile = "KestaRunel.bmp";
 constexpr int32_t kWheelDelta = 120;
@@ -33,7 +33,7 @@ void MainWndProc(int32_t a_nMessage, int32_t a_nWParam, int32_t a_nLParam)
 void CreateMainWindow()
 {
     const std::string strIcon = GetProgramDirectory() + kIconFile;
-    const HWND hWnd = CreateGameWindow(kTitle, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight, strIcon.c_str());
+    const HWND hWnd = CreateGameWindow(QX_PRODUCT_TITLE, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight, strIcon.c_str());
     g_CreateInfo.m_hWnd = hWnd;
     SetMessageDispatcher(&MainWndProc);
 }
