@@ -51,7 +51,8 @@ int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* a_sz
                 const char* a_szUnused2 = nullptr);
 // Sets the two roots without the checks and start-up work of ORVInitFile (tools and tests).
 void ORVSetRoots(const char* a_szCDDir, const char* a_szWorkDir);
-// Stops and joins the preloader's thread and frees the preloader with every request it holds.
+// Stops and joins the preloader's thread and frees the preloader with every request it holds; no
+// preload buffer handle may be open any more.
 void ORVOffFile();
 
 // Non-zero when the path itself (not joined to a root) names an existing file or directory.
