@@ -1,12 +1,16 @@
 // A 3 MB file through the preloader beside reading it directly: the time from Open until
 // IsComplete answers 1, then Cfopen + Cfread + Cfclose from the buffer, and the same Cfopen +
-// Cfread + Cfclose on the file itself. The file stays in the page cache throughout, so the
-// direct read is memory to memory as well. IsComplete is polled without sleeping to measure the
-// loader's own latency (the game sleeps 10 ms between polls).
+// Cfread + Cfclose on the file itself. The plain runs keep the file in the page cache; the Cold
+// runs drop its pages first (only this file's), so the disk read is part of the time. IsComplete
+// is polled without sleeping to measure the loader's own latency (the game sleeps 10 ms between
+// polls).
 #include "orvel/CLoadManager.h"
 #include "tools/datagen/lib/PackWriter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +35,7 @@ public:
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = static_cast<std::uint8_t>(i * 131 + (i >> 12));
         datagen::WriteFileBytes(m_Root / "Map/0001.wrd", data);
+        m_Path = m_Root / "Map/0001.wrd";
         if (ORVInitFile("", m_Root.c_str()) != 1)
             throw std::runtime_error("ORVInitFile failed");
     }
@@ -41,13 +46,24 @@ public:
         std::filesystem::remove_all(m_Root, error);
     }
 
+    // Drops the file's pages from the page cache.
+    void Evict() const
+    {
+        const int fd = ::open(m_Path.c_str(), O_RDONLY);
+        if (fd < 0 || ::fdatasync(fd) != 0 || ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) != 0)
+            throw std::runtime_error("cannot drop the file's pages");
+        ::close(fd);
+    }
+
 private:
     std::filesystem::path m_Root;
+    std::filesystem::path m_Path;
 };
 
-void SetUp()
+const BenchSetUp& SetUp()
 {
     static BenchSetUp setUp;
+    return setUp;
 }
 
 void Spin(bool (*a_pDone)(std::uint32_t), std::uint32_t a_nArg)
@@ -128,9 +144,41 @@ void BM_DirectCfopenRead(benchmark::State& a_State)
     a_State.SetBytesProcessed(static_cast<std::int64_t>(a_State.iterations()) * FILE_SIZE);
 }
 
+void BM_PreloadOpenToCompleteCold(benchmark::State& a_State)
+{
+    const BenchSetUp& setUp = SetUp();
+    std::vector<std::uint8_t> buffer(FILE_SIZE);
+    for (auto _ : a_State) {
+        a_State.PauseTiming();
+        setUp.Evict();
+        a_State.ResumeTiming();
+        Spin(Complete, g_pLM->Open(FILE_NAME));
+        a_State.PauseTiming();
+        ReadWhole(buffer);
+        Spin(Removed, 0);
+        a_State.ResumeTiming();
+    }
+    a_State.SetBytesProcessed(static_cast<std::int64_t>(a_State.iterations()) * FILE_SIZE);
+}
+
+void BM_DirectCfopenReadCold(benchmark::State& a_State)
+{
+    const BenchSetUp& setUp = SetUp();
+    std::vector<std::uint8_t> buffer(FILE_SIZE);
+    for (auto _ : a_State) {
+        a_State.PauseTiming();
+        setUp.Evict();
+        a_State.ResumeTiming();
+        ReadWhole(buffer);
+    }
+    a_State.SetBytesProcessed(static_cast<std::int64_t>(a_State.iterations()) * FILE_SIZE);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PreloadOpenToComplete)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PreloadCfopenRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PreloadWhole)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DirectCfopenRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PreloadOpenToCompleteCold)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DirectCfopenReadCold)->Unit(benchmark::kMicrosecond)->UseRealTime();
