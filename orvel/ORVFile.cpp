@@ -1,6 +1,7 @@
 // Roots, opening and closing of the file layer.
 #include "orvel/ORVFile.h"
 
+#include "orvel/CLoadManager.h"
 #include "orvel/ORVFileHook.h"
 #include "orvel/ORVFilePath.h"
 #include "orvel/ORVPack.h"
@@ -23,6 +24,7 @@ std::atomic<std::uint32_t> TotalOpened{0};
 namespace {
 
 std::atomic<ORVPreloadHook*> g_pPreloadHook{nullptr};
+std::unique_ptr<CLoadManager> g_pLoadManagerOwner;  // owns g_pLM
 
 void CopyPath(char (&a_szDest)[ORV_MAX_PATH], const std::string& a_strSource)
 {
@@ -145,6 +147,10 @@ int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* /*a_
     if (a_szWorkDir == nullptr || !ORVIsDirectory(a_szWorkDir))
         return 0;
     ORVSetRoots(a_szCDDir, a_szWorkDir);
+    ASSERT(g_pLM == NULL);
+    g_pLoadManagerOwner = std::make_unique<CLoadManager>(ORV_PRELOAD_ARENA_KB);
+    g_pLM = g_pLoadManagerOwner.get();
+    ORVSetPreloadHook(g_pLM);
     return 1;
 }
 
@@ -158,6 +164,12 @@ void ORVSetRoots(const char* a_szCDDir, const char* a_szWorkDir)
 
 void ORVOffFile()
 {
+    if (g_pLM == nullptr)
+        return;
+    if (ORVGetPreloadHook() == g_pLM)
+        ORVSetPreloadHook(nullptr);
+    g_pLM = nullptr;
+    g_pLoadManagerOwner.reset();  // stops and joins the loader thread
 }
 
 int ORVFileExist(const char* a_szPath)
@@ -206,7 +218,9 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
     ASSERT(a_szName != NULL);
     ASSERT(a_szMode != NULL);
 
-    if (ORVPreloadHook* pHook = ORVGetPreloadHook()) {
+    // A preload buffer can only be read; a writing open goes to the file itself.
+    ORVPreloadHook* pHook = ORVGetPreloadHook();
+    if (pHook != nullptr && ORVIsReadOnlyMode(a_szMode)) {
         if (CFILE* pReserved = pHook->OpenReserved(a_szName))
             return pReserved;
     }

@@ -44,12 +44,15 @@ extern char CDDir[ORV_MAX_PATH];    // the second root, ending with '/'; empty w
 extern std::atomic<std::uint32_t> Opened;       // stream handles open now
 extern std::atomic<std::uint32_t> TotalOpened;  // stream handles opened since start
 
-// Sets the roots: 1 on success, 0 with nothing changed when a_szWorkDir is not a directory. The two
-// last texts are accepted for the callers' sake and ignored.
+// Sets the roots, creates the preloader g_pLM and starts its thread: 1 on success, 0 with nothing
+// changed when a_szWorkDir is not a directory. A second start-up without ORVOffFile is a failed
+// precondition. The two last texts are accepted for the callers' sake and ignored.
 int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* a_szUnused1 = nullptr,
                 const char* a_szUnused2 = nullptr);
 // Sets the two roots without the checks and start-up work of ORVInitFile (tools and tests).
 void ORVSetRoots(const char* a_szCDDir, const char* a_szWorkDir);
+// Stops and joins the preloader's thread and frees the preloader with every request it holds; no
+// preload buffer handle may be open any more.
 void ORVOffFile();
 
 // Non-zero when the path itself (not joined to a root) names an existing file or directory.

@@ -12,7 +12,9 @@ public:
     virtual ~ORVPreloadHook() = default;
 
     // The FT_BUFFER handle of the queued request whose name equals a_szName (case-sensitive),
-    // returned once its buffer is full; null when no such request is queued.
+    // returned once its buffer is full; null when no such request is queued or the caller is to
+    // open the file itself. Throws the error that ended the request's loading. Asked only for
+    // read-only modes.
     virtual CFILE* OpenReserved(const char* a_szName) = 0;
 
     // The operations on an FT_BUFFER handle (its pInfo is not null). Read copies all a_nSize bytes

@@ -1,5 +1,6 @@
 // Reading, writing and positioning on file-layer handles. Positions are relative to nBase, and
-// nothing is read past nLast, so a pack member never yields the bytes of the next one.
+// nothing is read past nLast, so a pack member never yields the bytes of the next one. Every read
+// call also serves preload buffers (FT_BUFFER); only the writes need a stream.
 #include "orvel/ORVByteMap.h"
 #include "orvel/ORVFile.h"
 #include "orvel/ORVFileHook.h"
@@ -62,6 +63,29 @@ std::uint64_t RecordsLeft(const CFILE* a_pFile, std::uint32_t a_nSize, std::uint
     return std::min<std::uint64_t>(a_nCount, BytesLeft(a_pFile) / a_nSize);
 }
 
+// The whole records of a_nSize bytes left in a preload buffer, at most a_nCount.
+std::uint64_t BufferRecordsLeft(CFILE* a_pFile, std::uint32_t a_nSize, std::uint32_t a_nCount)
+{
+    const std::uint64_t nLength = static_cast<std::uint64_t>(a_pFile->nLast) + 1;
+    const std::uint64_t nPos = BufferHook(a_pFile).Tell(a_pFile);
+    return nPos < nLength ? std::min<std::uint64_t>(a_nCount, (nLength - nPos) / a_nSize) : 0;
+}
+
+// The line reader on a preload buffer: as fgets, at most a_nSize - 1 bytes up to a line feed.
+char* BufferGets(char* a_pBuffer, std::int32_t a_nSize, CFILE* a_pFile)
+{
+    if (BufferRecordsLeft(a_pFile, 1, 1) == 0)
+        return nullptr;
+    ORVPreloadHook& hook = BufferHook(a_pFile);
+    std::int32_t n = 0;
+    while (n < a_nSize - 1 && hook.Read(a_pFile, a_pBuffer + n, 1) == 1) {
+        if (a_pBuffer[n++] == '\n')
+            break;
+    }
+    a_pBuffer[n] = '\0';
+    return a_pBuffer;
+}
+
 // A scratch block: the stack buffer when it is large enough, else one from Cmalloc.
 class Scratch {
 public:
@@ -91,13 +115,15 @@ private:
 std::uint32_t Cfread(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nCount, CFILE* a_pFile)
 {
     ASSERT(a_pFile != NULL);
-    if (a_pFile->Type == FT_BUFFER) {
-        const std::uint64_t nBytes = static_cast<std::uint64_t>(a_nSize) * a_nCount;
-        ORVPreloadHook& hook = BufferHook(a_pFile);
-        return nBytes > 0xFFFFFFFFu ? 0 : hook.Read(a_pFile, a_pDest, static_cast<std::uint32_t>(nBytes));
-    }
     if (a_nSize == 0 || a_nCount == 0)
         return 0;
+    if (a_pFile->Type == FT_BUFFER) {
+        // As on a stream: the whole records left, though the preloader's Read is all or nothing.
+        const std::uint64_t nRecords = BufferRecordsLeft(a_pFile, a_nSize, a_nCount);
+        if (nRecords == 0)
+            return 0;
+        return BufferHook(a_pFile).Read(a_pFile, a_pDest, static_cast<std::uint32_t>(nRecords * a_nSize));
+    }
     const std::uint64_t nRecords = RecordsLeft(a_pFile, a_nSize, a_nCount);
     if (nRecords == 0)
         return 0;
@@ -171,7 +197,9 @@ char* Cfgets(char* a_pBuffer, std::int32_t a_nSize, CFILE* a_pFile)
     ASSERT(a_pFile != NULL);
     ASSERT(a_pBuffer != NULL);
     ASSERT(a_nSize > 0);
-    if (a_pFile->Type == FT_BUFFER || a_pFile->pStream == nullptr) {
+    if (a_pFile->Type == FT_BUFFER)
+        return BufferGets(a_pBuffer, a_nSize, a_pFile);
+    if (a_pFile->pStream == nullptr) {
         SystemError error;
         error.PushMessagef("File Read String Error : %s", a_pFile->szPath);
         error.PushMessage("Not a stream handle");
@@ -208,9 +236,18 @@ std::uint32_t CfwriteEnc(const void* a_pSrc, std::uint32_t a_nSize, std::uint32_
 std::uint32_t CfreadDec(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nCount, CFILE* a_pFile)
 {
     ASSERT(a_pFile != NULL);
-    RequireStream(a_pFile, "File Read(Dec) Error : %s (%u x %u bytes)", a_nSize, a_nCount);
     if (a_nSize == 0 || a_nCount == 0)
         return 0;
+    if (a_pFile->Type == FT_BUFFER) {
+        const std::uint64_t nRecords = BufferRecordsLeft(a_pFile, a_nSize, a_nCount);
+        const std::uint32_t nBytes = static_cast<std::uint32_t>(nRecords * a_nSize);
+        if (nBytes == 0 || BufferHook(a_pFile).Read(a_pFile, a_pDest, nBytes) != nBytes)
+            return 0;
+        auto* pBytes = static_cast<std::uint8_t*>(a_pDest);
+        ORVDecodeBytes(pBytes, pBytes, nBytes);
+        return nBytes;
+    }
+    RequireStream(a_pFile, "File Read(Dec) Error : %s (%u x %u bytes)", a_nSize, a_nCount);
     const std::uint64_t nRecords = RecordsLeft(a_pFile, a_nSize, a_nCount);
     if (nRecords == 0)
         return 0;

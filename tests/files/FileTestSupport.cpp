@@ -68,6 +68,7 @@ void FileLayerTest::SetUp()
 
 void FileLayerTest::TearDown()
 {
+    ORVOffFile();
     ORVSetRoots("", "");
 }
 

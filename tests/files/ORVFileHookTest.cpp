@@ -96,7 +96,7 @@ TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
     EXPECT_EQ(Cfread(bytes, 4, 2, pFile), 8u);
     EXPECT_EQ(std::memcmp(bytes, content.data(), 8), 0);
     EXPECT_EQ(Cftell(pFile), 8u);
-    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 0u);  // all or nothing
+    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 12u);  // the bytes left, as on a stream
     EXPECT_EQ(Cfseek(pFile, -4, 2), -4);
     EXPECT_EQ(Cfseek(pFile, 1, 2), -1);
     EXPECT_EQ(Cftell(pFile), 16u);
@@ -107,16 +107,13 @@ TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
     EXPECT_EQ(m_Preloader.m_nClosed, 1);
 }
 
-TEST_F(BufferHandleTest, StreamOnlyCallsThrow)
+TEST_F(BufferHandleTest, WritesThrow)
 {
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
     std::uint8_t bytes[4] = {};
-    char line[8];
     const std::function<void()> calls[] = {
         [&] { Cfwrite(bytes, 1, 4, pFile); },
         [&] { CfwriteEnc(bytes, 1, 4, pFile); },
-        [&] { CfreadDec(bytes, 1, 4, pFile); },
-        [&] { Cfgets(line, sizeof(line), pFile); },
     };
     for (const auto& call : calls) {
         const auto messages = SystemErrorMessages(call);

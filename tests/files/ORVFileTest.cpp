@@ -136,6 +136,7 @@ TEST_F(CfopenTest, NameWithoutFolderSkipsPacksAndGoesToSecondRoot)
 
 TEST_F(CfopenTest, EmptySecondRootMeansNone)
 {
+    ORVOffFile();
     ASSERT_EQ(ORVInitFile("", Work().c_str(), nullptr, nullptr), 1);
     EXPECT_STREQ(CDDir, "");
     // With the root directory as second root this would open /etc/passwd.
