@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-# Extra arguments go to ctest (for example: ./test.sh -L math).
+# Extra arguments go to ctest (for example: ./test.sh -L math); without any, the threaded tests
+# also run under ThreadSanitizer (scripts/tsan.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -12,5 +13,10 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# A full run also runs the threaded tests under ThreadSanitizer, first, so that the summary of
+# the whole suite is what the run ends with.
+if [ $# -eq 0 ]; then
+  scripts/tsan.sh
+fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
