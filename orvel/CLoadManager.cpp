@@ -250,6 +250,13 @@ LOADINFO* CLoadManager::GetLoadInfo(std::uint32_t a_nRequest)
     return it == m_ReqList.end() ? nullptr : it->get();
 }
 
+int CLoadManager::GetStep(std::uint32_t a_nRequest)
+{
+    std::lock_guard<TMutex> lock(m_Lock);
+    const auto it = FindHandle(a_nRequest);
+    return it == m_ReqList.end() ? -1 : (*it)->nStep;
+}
+
 void CLoadManager::DisableLoadWork()
 {
     m_bWork = 0;

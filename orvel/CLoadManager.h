@@ -133,6 +133,8 @@ public:
 
     // The queued request of a handle, or null.
     LOADINFO* GetLoadInfo(std::uint32_t a_nRequest);
+    // The step of a handle's request, read under the queue lock; -1 when it is not queued.
+    int GetStep(std::uint32_t a_nRequest);
 
     // One pass of the loader over the queue: true when it loaded, failed or removed a request.
     bool RunOnePass();

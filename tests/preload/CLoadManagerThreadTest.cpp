@@ -83,7 +83,9 @@ TEST_F(ThreadTest, LoaderErrorReachesCfopen)
     const std::uint32_t nRequest = g_pLM->Open("Map\\0001.wrd");
     std::filesystem::resize_file(DataPath("0001.wrd"), 10);
     g_pLM->FreeBuffer(pHeld);
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete(nRequest) == 1; }));
+    // A request still waiting for memory also counts as complete, so wait for the loader's verdict.
+    ASSERT_TRUE(PollUntil([&] { return g_pLM->GetStep(nRequest) == STEP_FAILED; }));
+    EXPECT_EQ(g_pLM->IsComplete(nRequest), 1);
 
     const auto messages = SystemErrorMessages([] { Cfopen("Map\\0001.wrd", "rb"); });
     ASSERT_FALSE(messages.empty());
