@@ -2,6 +2,7 @@
 // expression of a failed precondition.
 #pragma once
 
+#include "tests/support/AssertionText.h"
 #include <cstdint>
 #include <string>
 
@@ -29,13 +30,3 @@ public:
     int m_nTicks = 0;
 };
 
-template <class F>
-std::string FailedAssertion(F&& a_Call)
-{
-    try {
-        a_Call();
-    } catch (const AssertionFailedException& e) {
-        return e.GetExpression();
-    }
-    return "";
-}

@@ -1,5 +1,6 @@
 // Game-object tree: visiting orders of the passes, message delivery, linking preconditions,
 // objects deleting themselves mid-pass, and ownership of the whole tree.
+#include "tests/support/AssertionText.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,17 +13,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-template <class F>
-std::string FailedAssertion(F&& a_Call)
-{
-    try {
-        a_Call();
-    } catch (const AssertionFailedException& e) {
-        return e.GetExpression();
-    }
-    return "";
-}
 
 // Records every hook it runs as "<hook> <name>"; OnMessage answers a set value.
 class Recorder : public QXGameObj2 {

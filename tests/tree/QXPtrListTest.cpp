@@ -1,4 +1,5 @@
 // Pointer list and queue: every operation is followed by a full check of count, ends and links.
+#include "tests/support/AssertionText.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,17 +30,6 @@ int g_Items[8];
 void* P(int i) { return &g_Items[i]; }
 
 // Expression text of the precondition that the call fails, or "" when it passes.
-template <class F>
-std::string FailedAssertion(F&& a_Call)
-{
-    try {
-        a_Call();
-    } catch (const AssertionFailedException& e) {
-        return e.GetExpression();
-    }
-    return "";
-}
-
 // The list holds exactly a_Expected from head to tail, with consistent links both ways.
 void ExpectList(const QXPtrList& a_List, const std::vector<int>& a_Expected)
 {
