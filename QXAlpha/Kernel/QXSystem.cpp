@@ -30,14 +30,14 @@ std::unique_ptr<QXSoundSystem> g_pSoundSystemOwner;
 std::unique_ptr<QXMovieSystem> g_pMovieSystemOwner;
 std::unique_ptr<QXWindowSystem> g_pWindowSystemOwner;
 
-QXSoundSystem* NewSoundSystem()
+std::unique_ptr<QXSoundSystem> NewSoundSystem()
 {
-    return new QXSoundSystem;  // owned by the caller
+    return std::make_unique<QXSoundSystem>();
 }
 
-QXMovieSystem* NewMovieSystem()
+std::unique_ptr<QXMovieSystem> NewMovieSystem()
 {
-    return new QXMovieSystem;  // owned by the caller
+    return std::make_unique<QXMovieSystem>();
 }
 
 }  // namespace
@@ -64,9 +64,9 @@ int32_t InitSystem(void* a_hInstance)
     gOrvel = g_pOrvelOwner.get();
     ASSERT(gOrvel != NULL);
 
-    g_pSoundSystemOwner.reset(g_SystemCalls.pNewSoundSystem());
+    g_pSoundSystemOwner = g_SystemCalls.pNewSoundSystem();
     g_pSoundSystem = g_pSoundSystemOwner.get();
-    g_pMovieSystemOwner.reset(g_SystemCalls.pNewMovieSystem());
+    g_pMovieSystemOwner = g_SystemCalls.pNewMovieSystem();
     g_pMovieSystem = g_pMovieSystemOwner.get();
     g_pWindowSystemOwner = std::make_unique<QXWindowSystem>();
     g_pWindowSystem = g_pWindowSystemOwner.get();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "QXAlpha/Kernel/QXWindowSystem.h"
 #include "orvel/ORVEL.h"
@@ -36,8 +37,8 @@ void TermSystem();
 // stand-ins in their place; it starts with the real calls.
 struct QXSystemCalls {
     ORVEL* (*pCreateOrvel)(const ORVCreateInfo* a_pInfo);
-    QXSoundSystem* (*pNewSoundSystem)();  // the caller owns the new object
-    QXMovieSystem* (*pNewMovieSystem)();
+    std::unique_ptr<QXSoundSystem> (*pNewSoundSystem)();
+    std::unique_ptr<QXMovieSystem> (*pNewMovieSystem)();
     int (*pInitFile)(const char* a_szCDDir, const char* a_szWorkDir, const char* a_szUnused1, const char* a_szUnused2);
     void (*pStartWatchdog)();
     void (*pStopWatchdog)();

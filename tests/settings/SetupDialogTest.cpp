@@ -234,7 +234,6 @@ TEST_F(SetupDialog, CommandResults)
 // A value outside its choice ends the game with the level-1 box.
 TEST_F(SetupDialog, RefreshRejectsUnknownValues)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         int32_t QXSetting::*pField;
         int32_t nValue;

@@ -89,16 +89,16 @@ ORVEL* LogCreateOrvel(const ORVCreateInfo* a_pInfo)
     return new LoggedOrvel;  // owned by the system
 }
 
-QXSoundSystem* LogNewSoundSystem()
+std::unique_ptr<QXSoundSystem> LogNewSoundSystem()
 {
     g_Log.push_back("new sound" + Flag(gOrvel != nullptr, "renderer"));
-    return new LoggedSoundSystem;
+    return std::make_unique<LoggedSoundSystem>();
 }
 
-QXMovieSystem* LogNewMovieSystem()
+std::unique_ptr<QXMovieSystem> LogNewMovieSystem()
 {
     g_Log.push_back("new movie" + Flag(g_pSoundSystem != nullptr, "sound") + Flag(g_pWindowSystem != nullptr, "rootui"));
-    return new LoggedMovieSystem;
+    return std::make_unique<LoggedMovieSystem>();
 }
 
 int LogInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char*, const char*)
