@@ -1,5 +1,5 @@
-// The game library's entry function, exported as the plain C symbol "GameMain". The launcher
-// includes this header for the type alone and looks the entry up at run time.
+// The game library's entry functions, exported as plain C symbols. The launcher includes this
+// header for the types alone and looks the entries up at run time.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,11 @@ constexpr const char* GAMEMAIN_NAME = "GameMain";
 
 extern "C" __attribute__((visibility("default"))) int GameMain(intptr_t a_nUnused0, void* a_hInstance,
                                                                const char* a_szCommandLine, intptr_t a_nUnused3);
+
+// The driver setup dialog, for the setup program: reads the settings, lets the player edit them and
+// stores them on OK. 0 when the dialog ran (OK or Cancel), 1 when it could not be shown.
+using RUNDRIVERSETUP = int (*)();
+
+constexpr const char* RUNDRIVERSETUP_NAME = "RunDriverSetup";
+
+extern "C" __attribute__((visibility("default"))) int RunDriverSetup();

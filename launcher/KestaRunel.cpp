@@ -1,10 +1,12 @@
 // Stands in for the program that starts the game: loads libQXAlpha.so from the folder of this
 // executable and calls GameMain with the command line, as Windows hands it over (the arguments
-// after the program name, joined with spaces).
+// after the program name, joined with spaces). "--setup" alone stands in for the setup program:
+// it shows the driver setup dialog of the game library instead, and exits.
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "QXAlpha/QXAlphaEntry.h"
@@ -31,6 +33,15 @@ int main(int argc, char** argv)
     if (hLibrary == nullptr) {
         std::fprintf(stderr, "KestaRunel: cannot load the game library %s: %s\n", strLibrary.c_str(), dlerror());
         return 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--setup") == 0) {
+        const auto pRunDriverSetup = reinterpret_cast<RUNDRIVERSETUP>(dlsym(hLibrary, RUNDRIVERSETUP_NAME));
+        if (pRunDriverSetup == nullptr) {
+            std::fprintf(stderr, "KestaRunel: the game library %s has no entry %s\n", strLibrary.c_str(),
+                         RUNDRIVERSETUP_NAME);
+            return 1;
+        }
+        return pRunDriverSetup();
     }
     const auto pGameMain = reinterpret_cast<GAMEMAIN>(dlsym(hLibrary, GAMEMAIN_NAME));
     if (pGameMain == nullptr) {

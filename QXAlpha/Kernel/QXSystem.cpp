@@ -1,24 +1,141 @@
 #include "QXAlpha/Kernel/QXSystem.h"
 
+#include <memory>
+#include <string>
+
+#include "QXAlpha/Kernel/QXError.h"
 #include "QXAlpha/Kernel/QXJobManager.h"
+#include "QXAlpha/Kernel/QXMainWindow.h"
+#include "QXAlpha/Kernel/QXMovieSystem.h"
+#include "QXAlpha/Kernel/QXSetting.h"
+#include "QXAlpha/Kernel/QXSoundSystem.h"
+#include "QXAlpha/Kernel/QXWatchdog.h"
+#include "orvel/ORVDriver.h"
+#include "orvel/ORVFile.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32Module.h"
 
 void* g_hInstance = nullptr;
 ORVCreateInfo g_CreateInfo{};
 ORVEL* gOrvel = nullptr;
-QXGameObj2* g_pWindowSystem = nullptr;
+QXWindowSystem* g_pWindowSystem = nullptr;
 int32_t g_bWindowClosed = 0;
 
-// Only what the job loop needs so far: the job table. The settings, window, renderer, sound,
-// movies and the file layer join here as they are built.
+namespace {
+
+// The owners behind the system globals.
+std::unique_ptr<ORVEL> g_pOrvelOwner;
+std::unique_ptr<QXSoundSystem> g_pSoundSystemOwner;
+std::unique_ptr<QXMovieSystem> g_pMovieSystemOwner;
+std::unique_ptr<QXWindowSystem> g_pWindowSystemOwner;
+
+std::unique_ptr<QXSoundSystem> NewSoundSystem()
+{
+    return std::make_unique<QXSoundSystem>();
+}
+
+std::unique_ptr<QXMovieSystem> NewMovieSystem()
+{
+    return std::make_unique<QXMovieSystem>();
+}
+
+}  // namespace
+
+QXSystemCalls GetDefaultSystemCalls()
+{
+    return QXSystemCalls{&CreateOrvel, &NewSoundSystem, &NewMovieSystem, &ORVInitFile, &StartWatchdog,
+                         &StopWatchdog, &TerminateOrvel, &ReleaseOrvelDriver, &ORVOffFile};
+}
+
+QXSystemCalls g_SystemCalls = GetDefaultSystemCalls();
+
 int32_t InitSystem(void* a_hInstance)
 {
     g_bWindowClosed = 0;
     g_hInstance = a_hInstance;
+
+    if (!LoadSettings())
+        return 0;
+
+    CreateMainWindow();
+
+    g_pOrvelOwner.reset(g_SystemCalls.pCreateOrvel(&g_CreateInfo));
+    gOrvel = g_pOrvelOwner.get();
+    ASSERT(gOrvel != NULL);
+
+    g_pSoundSystemOwner = g_SystemCalls.pNewSoundSystem();
+    g_pSoundSystem = g_pSoundSystemOwner.get();
+    g_pMovieSystemOwner = g_SystemCalls.pNewMovieSystem();
+    g_pMovieSystem = g_pMovieSystemOwner.get();
+    g_pWindowSystemOwner = std::make_unique<QXWindowSystem>();
+    g_pWindowSystem = g_pWindowSystemOwner.get();
+
+    if (!g_pSoundSystem->Init(GetSpeakerMode()))
+        ErrorCritical("%s %s", g_pSoundSystem->GetLastError(), "Couldn't Create QX Sound System.");
+    if (!g_pMovieSystem->Init())
+        ErrorCritical("%s %s", g_pMovieSystem->GetLastError(), "Couldn't Create QX Movie System.");
+
+    // The data files sit beside the program; there is no second root.
+    const std::string strProgramDir = GetProgramDirectory();
+    if (!g_SystemCalls.pInitFile("", strProgramDir.c_str(), nullptr, nullptr)) {
+        ErrorWarning("Init File System Failed");
+        return 0;
+    }
+
     FillJobTable();
+    if (g_bFreeRun == 1)
+        g_SystemCalls.pStartWatchdog();
+    ClipCursor(nullptr);
     return 1;
 }
 
-void TermSystem() {}
+void TermSystem()
+{
+    g_SystemCalls.pStopWatchdog();
+
+    // A window left in the interface tree could still draw through the renderer deleted here.
+    ASSERT(g_pWindowSystem == NULL || g_pWindowSystem->m_nChild == 0);
+    g_pOrvelOwner.reset();
+    gOrvel = nullptr;
+    g_SystemCalls.pTerminateOrvel();
+    g_SystemCalls.pReleaseOrvelDriver();
+    g_SystemCalls.pOffFile();
+
+    if (g_pSetting != nullptr) {
+        // A volume the sound system never received (-1) leaves the stored one as it was.
+        if (g_pSoundSystem != nullptr) {
+            const int32_t nBgm = g_pSoundSystem->GetBgmVolume();
+            const int32_t nVoice = g_pSoundSystem->GetVoiceVolume();
+            const int32_t nEffect = g_pSoundSystem->GetEffectVolume();
+            if (nBgm >= 0)
+                g_pSetting->nBgmVolume = nBgm;
+            if (nVoice >= 0)
+                g_pSetting->nVoiceVolume = nVoice;
+            if (nEffect >= 0)
+                g_pSetting->nEffectVolume = nEffect;
+        }
+        WriteRegistryValue(QX_SETTING_VALUE, g_pSetting.get(), QX_SETTING_SIZE);
+        g_pSetting.reset();
+    }
+
+    if (g_pSoundSystem != nullptr)
+        g_pSoundSystem->Shutdown();
+    g_pSoundSystemOwner.reset();
+    g_pSoundSystem = nullptr;
+    g_pWindowSystemOwner.reset();
+    g_pWindowSystem = nullptr;
+    g_pMovieSystemOwner.reset();
+    g_pMovieSystem = nullptr;
+
+    // A closed window is only hidden (the renderer may still hold it), so it is destroyed either
+    // way; destroying a window that is already gone does nothing.
+    DestroyWindow(GetMainWindow());
+    g_CreateInfo.m_hWnd = nullptr;
+
+    PumpMessages();
+    ClipCursor(nullptr);
+}
 
 HWND GetMainWindow()
 {

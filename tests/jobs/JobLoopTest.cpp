@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "QXAlpha/Kernel/QXJobManager.h"
+#include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "platform/win32/Win32Time.h"
@@ -82,6 +85,11 @@ protected:
         SetMessageBoxSink(&RecordBox);
         SetExceptionShower(&RecordShown);
         SetFreeRun();
+        // GameMain reads and writes the settings: in a store of the test's own.
+        char szStore[] = "/tmp/kr-jobs-XXXXXX";
+        ASSERT_NE(mkdtemp(szStore), nullptr);
+        m_strStore = szStore;
+        setenv("XDG_CONFIG_HOME", szStore, 1);
     }
     void TearDown() override
     {
@@ -93,9 +101,13 @@ protected:
         SetClockSource(nullptr);
         SetFreeRun();
         std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_JobTable);
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code error;
+        std::filesystem::remove_all(m_strStore, error);
     }
 
     JOBENTRY m_SavedTable[MAX_JOB];
+    std::string m_strStore;
 };
 
 TEST(JobCommandLine, OptionsAreReadAsDecimalNumbers)
@@ -237,6 +249,8 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
             EXPECT_NE(g_Shown[0].find(c.szShown), std::string::npos) << g_Shown[0];
         }
         EXPECT_EQ(g_bFreeRun, c.bFreeRunAfter);
+        if (c.szShown != nullptr)
+            TermSystem();  // the run ended without shutting the system down
     }
 }
 
@@ -264,6 +278,7 @@ TEST_F(JobLoopTest, GameMainShowsWhateverAJobThrows)
         SetClockSource(&FailingClock);
         EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 0);
         SetClockSource(nullptr);
+        TermSystem();  // the run ended without shutting the system down
         ASSERT_EQ(g_Shown.size(), 1u);
         EXPECT_EQ(g_Shown[0], texts[i]);
     }

@@ -1,6 +1,8 @@
 // A renderer driver for the binding tests, built three ways: FAKE_DRIVER_FULL exports the six entry
 // points and makes objects, FAKE_DRIVER_FIVE leaves LastOrvelErrorR out, FAKE_DRIVER_NO_OBJECT
-// makes no object and explains why in its error text.
+// makes no object and explains why in its error text. FAKE_DRIVER_MODES_D3D and
+// FAKE_DRIVER_MODES_GL are full drivers that report more display modes (8-bit ones among them),
+// built under the names of the game's own drivers for the settings tests.
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -9,7 +11,14 @@
 
 namespace {
 
+#if defined(FAKE_DRIVER_MODES_D3D)
+const DISPMODEINFO g_Modes[] = {{320, 240, 8}, {512, 384, 16}, {640, 480, 8}, {640, 480, 16}, {1024, 768, 32}};
+#elif defined(FAKE_DRIVER_MODES_GL)
+const DISPMODEINFO g_Modes[] = {{640, 480, 32}, {1280, 1024, 32}};
+#else
 const DISPMODEINFO g_Modes[] = {{640, 480, 16}, {800, 600, 32}};
+#endif
+constexpr int32_t kModeCount = static_cast<int32_t>(sizeof g_Modes / sizeof g_Modes[0]);
 bool g_bReady = false;
 std::string g_strError = "None - No Error";
 
@@ -53,12 +62,12 @@ int32_t TerminateOrvelR()
 
 int32_t GetDisplayModeCountR()
 {
-    return g_bReady ? 2 : 0;
+    return g_bReady ? kModeCount : 0;
 }
 
 int32_t GetDisplayModeInfoR(int32_t a_nIndex, DISPMODEINFO* a_pInfo)
 {
-    if (!g_bReady || a_nIndex < 0 || a_nIndex >= 2)
+    if (!g_bReady || a_nIndex < 0 || a_nIndex >= kModeCount)
         return 0;
     *a_pInfo = g_Modes[a_nIndex];
     return 1;

@@ -1,6 +1,6 @@
 #include "SystemTestWindow.h"
 
-#include "QXAlpha/Kernel/QXGameObj2.h"
+#include "QXAlpha/Kernel/QXWindowSystem.h"
 #include "platform/win32/Win32Message.h"
 
 #include <vector>
@@ -14,9 +14,8 @@ struct TMessage {
 };
 
 // A root UI object that records what it is offered.
-class RecordingRoot : public QXGameObj2 {
+class RecordingRoot : public QXWindowSystem {
 public:
-    RecordingRoot() : QXGameObj2(nullptr, 2) {}
     int DispatchMessage(int a_nMessage, int a_nA, int a_nB) override
     {
         m_Messages.push_back({a_nMessage, a_nA, a_nB});

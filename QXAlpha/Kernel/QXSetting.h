@@ -1,0 +1,75 @@
+// The settings record: all configuration of the game, one registry value of 52 bytes. Start-up
+// reads it (writing the defaults when it is missing), binds the renderer driver it names and
+// spreads it into the renderer's create information and six option values; shut-down copies the
+// sound volumes back into it and writes it again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The registry value, little-endian, exactly as stored.
+struct QXSetting {
+    uint8_t byScreenMode;  // 1 full screen, 0 window
+    uint8_t byDriver;      // 0 Direct3D, 1 OpenGL, any other value the 3dfx OpenGL driver
+    uint8_t byReserved[2];
+    int32_t nWidth;
+    int32_t nHeight;
+    int32_t nColorBits;  // also the depth-buffer depth
+    int32_t nSpeaker;    // 0 two speakers, 1 headphones, 2 four speakers, 3 surround
+    int32_t nMipMap;     // 1 on, 0 off
+    int32_t nDynamic;    // secondary motion of models: 1 on, 0 off
+    int32_t nTexture;    // texture detail: 0 high, 1 mid, 2 low
+    int32_t nChar;       // character detail: 0 high, 1 low
+    int32_t nBgmVolume;
+    int32_t nVoiceVolume;
+    int32_t nEffectVolume;
+    int32_t nPosSound;  // positional (3-D) sound: 1 on, 0 off
+};
+static_assert(sizeof(QXSetting) == 52 && offsetof(QXSetting, nWidth) == 4 && offsetof(QXSetting, nPosSound) == 48);
+
+constexpr uint32_t QX_SETTING_SIZE = sizeof(QXSetting);
+constexpr const char* QX_SETTING_VALUE = "QXSetting";
+// Under HKEY_LOCAL_MACHINE.
+constexpr const char* QX_REGISTRY_KEY = "SOFTWARE\\Plovane\\KestaRunel";
+
+constexpr uint8_t QX_DRIVER_D3D = 0;
+constexpr uint8_t QX_DRIVER_OPENGL = 1;
+
+// Full screen, the Direct3D driver, 640 x 480 x 16, two speakers, mip-maps and dynamics on, high
+// texture and character detail, volumes 30, 70 and 100, positional sound on.
+QXSetting GetDefaultSetting();
+
+// The path of the renderer driver a driver byte names.
+const char* GetDriverPath(int32_t a_byDriver);
+
+// The running copy of the record: from start-up to the end of shut-down.
+extern std::unique_ptr<QXSetting> g_pSetting;
+// The path of the renderer driver in use.
+extern char g_szDriverPath[260];
+
+// Reads the value of the game's key into the buffer (a shorter value leaves the rest as it was).
+// The key is created when free-run is on, else only opened. When the value is missing or longer
+// than the buffer, the defaults (when given) are written as the value and copied into the buffer.
+// 1 on success, 0 when the key cannot be had, or there are no defaults, or they cannot be written.
+int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults);
+// Writes the value (the key opened or created as above): 1 or 0.
+int32_t WriteRegistryValue(const char* a_szName, const void* a_pData, uint32_t a_nSize);
+
+// The options, 0 until the settings are applied.
+int32_t GetSpeakerMode();
+void SetSpeakerMode(int32_t a_nMode);
+int32_t GetTextureDetail();
+void SetTextureDetail(int32_t a_nDetail);
+int32_t GetDynamicMode();
+void SetDynamicMode(int32_t a_nMode);
+int32_t GetCharDetail();
+void SetCharDetail(int32_t a_nDetail);
+int32_t GetMipMapMode();
+void SetMipMapMode(int32_t a_nMode);
+int32_t GetPosSoundMode();
+void SetPosSoundMode(int32_t a_nMode);
+
+// Reads the record, binds and initialises its renderer driver and applies the record: 1, or 0
+// (after a warning box) when the driver cannot be loaded or bound.
+int32_t LoadSettings();

@@ -1,0 +1,45 @@
+// Shared by the settings tests: a registry store in a temporary folder, the message boxes shown,
+// and the stored settings record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Kernel/QXSetting.h"
+
+// The bytes of a record, as stored.
+inline std::vector<uint8_t> SettingBytes(const QXSetting& a_Setting)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&a_Setting);
+    return std::vector<uint8_t>(p, p + sizeof a_Setting);
+}
+
+struct ShownBox {
+    std::string strCaption;
+    std::string strText;
+};
+
+// Boxes shown while a SettingsFixture runs; each is also written to standard error, so that a
+// death test sees the text of the box that ended the process.
+extern std::vector<ShownBox> g_ShownBoxes;
+
+class SettingsFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Lets go of the driver, the running record and the store.
+    void TearDown() override;
+
+public:
+    // The stored bytes of a value of the game's key; nothing when the value is missing.
+    static std::optional<std::vector<uint8_t>> StoredValue(const char* a_szName = QX_SETTING_VALUE);
+    static void StoreValue(const void* a_pData, size_t a_nSize, const char* a_szName = QX_SETTING_VALUE);
+    static std::optional<QXSetting> StoredSetting();
+    static void StoreSetting(const QXSetting& a_Setting) { StoreValue(&a_Setting, sizeof a_Setting); }
+
+protected:
+    std::string m_strStore;  // the temporary XDG_CONFIG_HOME
+};
