@@ -2,6 +2,7 @@
 
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 
 namespace d3d7 {
 
@@ -14,6 +15,7 @@ DepthSurface::~DepthSurface() { ReleaseGL(); }
 
 HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, DepthSurface** ppOut)
 {
+    LeakScope scope;
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
     Owned<DepthSurface> surface(new DepthSurface(owner, desc, format));
@@ -34,6 +36,7 @@ HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, Pixe
 
 void DepthSurface::ReleaseGL()
 {
+    LeakScope scope;
     if (m_renderbuffer && m_pOwner && m_pOwner->MakeCurrent())
         GL().DeleteRenderbuffers(1, &m_renderbuffer);
     m_renderbuffer = 0;

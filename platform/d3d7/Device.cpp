@@ -6,6 +6,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/Direct3D.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 #include "platform/d3d7/Matrix.h"
 #include "platform/d3d7/RenderTarget.h"
 #include "platform/d3d7/TextureSurface.h"
@@ -116,6 +117,7 @@ HRESULT Device::BeginScene()
 
 HRESULT Device::EndScene()
 {
+    LeakScope scope;
     if (!m_bInScene)
         return D3DERR_SCENE_NOT_IN_SCENE;
     m_bInScene = false;
@@ -126,6 +128,7 @@ HRESULT Device::EndScene()
 
 HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, D3DVALUE z, DWORD stencil)
 {
+    LeakScope scope;
     if (count && !rects)
         return DDERR_INVALIDPARAMS;
     if (!m_pTarget->BindForDrawing())

@@ -4,6 +4,7 @@
 
 #include "platform/d3d7/Device.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 #include "platform/d3d7/RenderTarget.h"
 #include "platform/d3d7/VertexBuffer.h"
 
@@ -138,6 +139,7 @@ HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuf
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexStreams& streams, DWORD count,
                      const WORD* indices, DWORD indexCount)
 {
+    LeakScope scope;
     GLenum mode = GL_TRIANGLES;
     if (!PrimitiveMode(type, mode))
         return D3DERR_INVALIDPRIMITIVETYPE;

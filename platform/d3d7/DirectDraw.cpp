@@ -51,6 +51,7 @@ HRESULT DirectDraw::Create(DirectDraw** ppOut)
 
 DirectDraw::~DirectDraw()
 {
+    LeakScope scope;
     LeaveFullScreen();
     if (m_context && MakeCurrent()) {
         for (Surface* surface : m_surfaces)
@@ -319,6 +320,7 @@ HRESULT DirectDraw::CreatePalette(DWORD flags, const PALETTEENTRY* table, IDirec
 
 HRESULT DirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD)
 {
+    LeakScope scope;
     if (!id)
         return DDERR_INVALIDPARAMS;
     if (!MakeCurrent())

@@ -1,6 +1,8 @@
-// Mesa and SDL keep one-time allocations (driver options, EGL display set-up) that they never
-// free and that the leak checker of sanitised builds cannot attribute. Calls into them that
-// may make such allocations run inside a LeakScope; elsewhere it does nothing.
+// Mesa and SDL keep allocations they never free (driver options, EGL display set-up, the
+// shader compiler's caches) in libraries loaded at run time, which the leak checker of
+// sanitised builds can neither attribute nor suppress by name. The layer's calls into OpenGL
+// and SDL's video driver run inside a LeakScope, which in those builds ignores what the
+// calling thread allocates meanwhile; elsewhere it does nothing.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)

@@ -7,6 +7,7 @@
 
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 #include "platform/d3d7/RenderTarget.h"
 
 namespace d3d7 {
@@ -102,6 +103,7 @@ HRESULT PrimarySurface::DrawText(const std::vector<TextItem>& items)
 
 HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceRect, const RECT& dest)
 {
+    LeakScope scope;
     if (!m_pOwner || !source.BindForDrawing())
         return DDERR_SURFACELOST;
     int dw = 0, dh = 0;

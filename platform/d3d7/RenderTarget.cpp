@@ -3,6 +3,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 
 namespace d3d7 {
 
@@ -22,6 +23,7 @@ void RenderTargetSurface::OnFinalRelease()
 HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format,
                                     RenderTargetSurface** ppOut)
 {
+    LeakScope scope;
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
     Owned<RenderTargetSurface> surface(new RenderTargetSurface(owner, desc, format));
@@ -53,6 +55,7 @@ HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& des
 
 void RenderTargetSurface::ReleaseGL()
 {
+    LeakScope scope;
     if (m_pOwner && m_pOwner->MakeCurrent()) {
         if (m_framebuffer)
             GL().DeleteFramebuffers(1, &m_framebuffer);
@@ -75,6 +78,7 @@ bool RenderTargetSurface::BindForDrawing()
 
 void RenderTargetSurface::OnDepthAttached()
 {
+    LeakScope scope;
     if (!BindForDrawing())
         return;
     DepthSurface* depth = AttachedDepth();
@@ -87,6 +91,7 @@ void RenderTargetSurface::OnDepthAttached()
 // Rows are stored top first, so OpenGL row y is the surface's row y.
 HRESULT RenderTargetSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
 {
+    LeakScope scope;
     if (!BindForDrawing())
         return DDERR_SURFACELOST;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -99,6 +104,7 @@ HRESULT RenderTargetSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
 
 HRESULT RenderTargetSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
 {
+    LeakScope scope;
     if (!MakeCurrent())
         return DDERR_SURFACELOST;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -113,6 +119,7 @@ HRESULT RenderTargetSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
 
 HRESULT RenderTargetSurface::Fill(const RECT& rect, DWORD value)
 {
+    LeakScope scope;
     if (!BindForDrawing())
         return DDERR_SURFACELOST;
     uint8_t texel[4];

@@ -4,6 +4,7 @@
 
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/LeakScope.h"
 
 namespace d3d7 {
 
@@ -67,6 +68,7 @@ void TextureSurface::FilterDown(int level, bool linear)
 
 unsigned TextureSurface::Prepare()
 {
+    LeakScope scope;
     if (!m_pOwner)
         return 0;
     if (!m_texture) {
@@ -96,6 +98,7 @@ unsigned TextureSurface::Prepare()
 
 void TextureSurface::ReleaseGL()
 {
+    LeakScope scope;
     if (m_texture && m_pOwner && m_pOwner->MakeCurrent())
         glDeleteTextures(1, &m_texture);
     m_texture = 0;
