@@ -138,9 +138,7 @@ void Device::ApplyLighting(const VertexLayout& layout)
     // Direct3D's lights are in world space; OpenGL takes them through the current model-view.
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&m_view._11);
-    GLint maxLights = 8;
-    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
-    maxLights = std::min(maxLights, 8);
+    constexpr int maxLights = 8; // every OpenGL has at least eight
     int used = 0;
     for (DWORD i = 0; i < D3D7_MAX_LIGHTS && used < maxLights; ++i) {
         if (!m_lightEnabled[i])

@@ -212,20 +212,54 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD,
         listed |= mode.width == width && mode.height == height && mode.bits == bits;
     if (!listed)
         return DDERR_INVALIDMODE;
-    if (!m_bModeSet && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        return DDERR_GENERIC;
+    if (!m_bModeSet) {
+        if (HRESULT hr = EnterFullScreen(); FAILED(hr))
+            return hr;
+    }
     m_mode = {width, height, bits, 0};
     m_bModeSet = true;
     return DD_OK;
 }
 
-// SDL gives the window back its size, place and border as they were before.
+DirectDraw::Placement DirectDraw::CurrentPlacement() const
+{
+    Placement p{};
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    p.bordered = !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_BORDERLESS);
+    return p;
+}
+
+// The desktop keeps its mode: the window becomes a borderless window over the whole display.
+HRESULT DirectDraw::EnterFullScreen()
+{
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+        return DDERR_GENERIC;
+    m_windowed = CurrentPlacement();
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+    m_fullScreen = CurrentPlacement();
+    return DD_OK;
+}
+
+// Gives back the border, place and size the window had, each only where it is still as full
+// screen left it: what the game set meanwhile (its own restoring of the window) stays.
 HRESULT DirectDraw::LeaveFullScreen()
 {
     if (!m_bModeSet)
         return DD_OK;
     m_bModeSet = false;
-    return SDL_SetWindowFullscreen(m_window, 0) == 0 ? DD_OK : DDERR_GENERIC;
+    const Placement now = CurrentPlacement();
+    if (now.bordered == m_fullScreen.bordered)
+        SDL_SetWindowBordered(m_window, m_windowed.bordered ? SDL_TRUE : SDL_FALSE);
+    if (now.x == m_fullScreen.x && now.y == m_fullScreen.y)
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+    if (now.width == m_fullScreen.width && now.height == m_fullScreen.height)
+        SDL_SetWindowSize(m_window, m_windowed.width, m_windowed.height);
+    return DD_OK;
 }
 
 HRESULT DirectDraw::RestoreDisplayMode() { return LeaveFullScreen(); }

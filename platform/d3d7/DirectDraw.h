@@ -57,13 +57,23 @@ private:
     DirectDraw() = default;
     ~DirectDraw() override;
     HRESULT CreateContext(HWND window);
+    HRESULT EnterFullScreen();
     HRESULT LeaveFullScreen();
+
+    // Where the window is and whether it has a border.
+    struct Placement {
+        int x, y, width, height;
+        bool bordered;
+    };
+    Placement CurrentPlacement() const;
 
     HWND m_window = nullptr;
     void* m_context = nullptr;
     bool m_bExclusive = false;
     bool m_bModeSet = false;
     DisplayMode m_mode{};
+    Placement m_windowed{};   // before full screen
+    Placement m_fullScreen{}; // as full screen left it
     std::vector<DisplayMode> m_modes;
     std::set<Surface*> m_surfaces;
     unsigned m_whiteTexture = 0;

@@ -4,7 +4,8 @@
 // full screen does not change the desktop's mode: SetDisplayMode makes the window a borderless
 // desktop-sized window and the game's resolution is drawn off screen and scaled to fit, with
 // black bars, on Flip. RestoreDisplayMode, SetCooperativeLevel(DDSCL_NORMAL) and the last
-// Release of the display object give the window back as it was.
+// Release of the display object give the window back its border, place and size, each unless
+// the game changed it while in full screen (then the game's stays).
 //
 // Surfaces: the primary (the window's client area in a window, the emulated screen in full
 // screen), render targets (a flip chain's back buffer or an off-screen plain surface),

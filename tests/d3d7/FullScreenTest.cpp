@@ -47,7 +47,20 @@ TEST_F(FullScreenTest, ModeGivesAFlipChainOfTheGamesResolution)
     ASSERT_EQ(m_dd->GetDisplayMode(&mode), DD_OK);
     EXPECT_EQ(mode.dwWidth, 640u);
     EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 16u);
-    EXPECT_TRUE(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The desktop keeps its mode; the window covers it (SDL's offscreen driver has no borders
+    // to take away).
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    int x = -1, y = -1, w = 0, h = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &w, &h);
+    EXPECT_EQ(x, bounds.x);
+    EXPECT_EQ(y, bounds.y);
+    EXPECT_EQ(w, bounds.w);
+    EXPECT_EQ(h, bounds.h);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &desktop), 0);
+    EXPECT_EQ(desktop.w, bounds.w);
     // A sixteen-bit back buffer locks as sixteen-bit pixels.
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_chainBack->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
@@ -59,6 +72,9 @@ TEST_F(FullScreenTest, ModeGivesAFlipChainOfTheGamesResolution)
 TEST_F(FullScreenTest, FlipScalesToFitWithBlackBars)
 {
     CreateFullScreen(32);
+    // An offscreen window keeps the drawing surface it was made with; giving the window that
+    // size again stands for a desktop of another shape than the game's.
+    SDL_SetWindowSize(m_window, kWindowWidth, kWindowHeight);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     D3DRECT topLeft{0, 0, 320, 240};
     ASSERT_EQ(m_device->Clear(1, &topLeft, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
@@ -93,7 +109,6 @@ TEST_F(FullScreenTest, RestoringTheModeGivesTheWindowBack)
 {
     CreateFullScreen(16);
     ASSERT_EQ(m_dd->RestoreDisplayMode(), DD_OK);
-    EXPECT_FALSE(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN);
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(m_window, &x, &y);
     SDL_GetWindowSize(m_window, &w, &h);
@@ -103,15 +118,34 @@ TEST_F(FullScreenTest, RestoringTheModeGivesTheWindowBack)
     EXPECT_EQ(h, kWindowHeight);
 }
 
+// The driver puts the window's old rectangle back before it restores the mode; what it set
+// stays.
+TEST_F(FullScreenTest, WindowPlacedDuringFullScreenKeepsThatPlace)
+{
+    CreateFullScreen(16);
+    SDL_SetWindowPosition(m_window, 20, 30);
+    SDL_SetWindowSize(m_window, 400, 200);
+    ASSERT_EQ(m_dd->RestoreDisplayMode(), DD_OK);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &w, &h);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 200);
+}
+
 TEST_F(FullScreenTest, ReleasingEverythingGivesTheWindowBack)
 {
     CreateFullScreen(16);
     ReleaseAll();
-    EXPECT_FALSE(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN);
-    int x = 0, y = 0;
+    int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &w, &h);
     EXPECT_EQ(x, 70);
     EXPECT_EQ(y, 40);
+    EXPECT_EQ(w, kWindowWidth);
+    EXPECT_EQ(h, kWindowHeight);
 }
 
 TEST_F(FullScreenTest, NormalLevelLeavesFullScreen)
@@ -122,7 +156,9 @@ TEST_F(FullScreenTest, NormalLevelLeavesFullScreen)
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
     ASSERT_EQ(m_dd->SetDisplayMode(640, 480, 32, 0, 0), DD_OK);
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_NORMAL), DD_OK);
-    EXPECT_FALSE(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    EXPECT_EQ(w, kWindowWidth);
 }
 
 } // namespace
