@@ -1,0 +1,17 @@
+#include "platform/d3d7/VideoSubsystem.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/d3d7/LeakScope.h"
+
+namespace d3d7 {
+
+bool AcquireVideoSubsystem()
+{
+    LeakScope scope;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void ReleaseVideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+} // namespace d3d7

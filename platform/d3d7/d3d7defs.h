@@ -1,0 +1,391 @@
+// Direct3D 7 records, state numbers and values of the layer (see d3d7.h for the objects).
+// Matrices are stored as Direct3D stores them: row vectors, v' = v x M, translation in _41.._43.
+#pragma once
+
+#include "platform/d3d7/ddraw7defs.h"
+
+using D3DVALUE = float;
+using D3DCOLOR = DWORD;
+
+constexpr HRESULT D3D_OK = S_OK;
+constexpr HRESULT D3DERR_INVALIDVERTEXFORMAT = MakeDDHResult(2049);
+constexpr HRESULT D3DERR_VERTEXBUFFERLOCKED = MakeDDHResult(722);
+constexpr HRESULT D3DERR_SCENE_IN_SCENE = MakeDDHResult(732);
+constexpr HRESULT D3DERR_SCENE_NOT_IN_SCENE = MakeDDHResult(733);
+constexpr HRESULT D3DERR_INVALIDPRIMITIVETYPE = MakeDDHResult(2050);
+constexpr HRESULT D3DERR_LIGHT_SET_FAILED = MakeDDHResult(750);
+constexpr HRESULT D3DERR_INVALID_DEVICE = MakeDDHResult(705);
+
+struct D3DVECTOR {
+    union { D3DVALUE x; D3DVALUE dvX; };
+    union { D3DVALUE y; D3DVALUE dvY; };
+    union { D3DVALUE z; D3DVALUE dvZ; };
+};
+
+struct D3DCOLORVALUE {
+    union { D3DVALUE r; D3DVALUE dvR; };
+    union { D3DVALUE g; D3DVALUE dvG; };
+    union { D3DVALUE b; D3DVALUE dvB; };
+    union { D3DVALUE a; D3DVALUE dvA; };
+};
+
+struct D3DMATRIX {
+    union {
+        struct {
+            D3DVALUE _11, _12, _13, _14;
+            D3DVALUE _21, _22, _23, _24;
+            D3DVALUE _31, _32, _33, _34;
+            D3DVALUE _41, _42, _43, _44;
+        };
+        D3DVALUE m[4][4];
+    };
+};
+static_assert(sizeof(D3DMATRIX) == 64);
+
+struct D3DRECT {
+    LONG x1;
+    LONG y1;
+    LONG x2;
+    LONG y2;
+};
+
+struct D3DVIEWPORT7 {
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwWidth;
+    DWORD dwHeight;
+    D3DVALUE dvMinZ;
+    D3DVALUE dvMaxZ;
+};
+
+enum D3DLIGHTTYPE : DWORD {
+    D3DLIGHT_POINT = 1,
+    D3DLIGHT_SPOT = 2,
+    D3DLIGHT_DIRECTIONAL = 3,
+};
+
+struct D3DLIGHT7 {
+    D3DLIGHTTYPE dltType;
+    D3DCOLORVALUE dcvDiffuse;
+    D3DCOLORVALUE dcvSpecular;
+    D3DCOLORVALUE dcvAmbient;
+    D3DVECTOR dvPosition;
+    D3DVECTOR dvDirection;
+    D3DVALUE dvRange;
+    D3DVALUE dvFalloff;
+    D3DVALUE dvAttenuation0;
+    D3DVALUE dvAttenuation1;
+    D3DVALUE dvAttenuation2;
+    D3DVALUE dvTheta;
+    D3DVALUE dvPhi;
+};
+
+struct D3DMATERIAL7 {
+    D3DCOLORVALUE dcvDiffuse;
+    D3DCOLORVALUE dcvAmbient;
+    D3DCOLORVALUE dcvSpecular;
+    D3DCOLORVALUE dcvEmissive;
+    D3DVALUE dvPower;
+};
+
+// Capabilities of a primitive kind (lines, triangles) of a device.
+struct D3DPRIMCAPS {
+    DWORD dwSize;
+    DWORD dwMiscCaps;
+    DWORD dwRasterCaps;
+    DWORD dwZCmpCaps;
+    DWORD dwSrcBlendCaps;
+    DWORD dwDestBlendCaps;
+    DWORD dwAlphaCmpCaps;
+    DWORD dwShadeCaps;
+    DWORD dwTextureCaps;
+    DWORD dwTextureFilterCaps;
+    DWORD dwTextureBlendCaps;
+    DWORD dwTextureAddressCaps;
+    DWORD dwStippleWidth;
+    DWORD dwStippleHeight;
+};
+
+struct D3DDEVICEDESC7 {
+    DWORD dwDevCaps;
+    D3DPRIMCAPS dpcLineCaps;
+    D3DPRIMCAPS dpcTriCaps;
+    DWORD dwDeviceRenderBitDepth;
+    DWORD dwDeviceZBufferBitDepth;
+    DWORD dwMinTextureWidth;
+    DWORD dwMinTextureHeight;
+    DWORD dwMaxTextureWidth;
+    DWORD dwMaxTextureHeight;
+    DWORD dwMaxTextureRepeat;
+    DWORD dwMaxTextureAspectRatio;
+    DWORD dwMaxAnisotropy;
+    D3DVALUE dvGuardBandLeft;
+    D3DVALUE dvGuardBandTop;
+    D3DVALUE dvGuardBandRight;
+    D3DVALUE dvGuardBandBottom;
+    D3DVALUE dvExtentsAdjust;
+    DWORD dwStencilCaps;
+    DWORD dwFVFCaps;
+    DWORD dwTextureOpCaps;
+    WORD wMaxTextureBlendStages;
+    WORD wMaxSimultaneousTextures;
+    DWORD dwMaxActiveLights;
+    D3DVALUE dvMaxVertexW;
+    GUID deviceGUID;
+    WORD wMaxUserClipPlanes;
+    WORD wMaxVertexBlendMatrices;
+    DWORD dwVertexProcessingCaps;
+    DWORD dwReserved1;
+    DWORD dwReserved2;
+    DWORD dwReserved3;
+    DWORD dwReserved4;
+};
+
+// D3DDEVICEDESC7.dwDevCaps.
+constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x10000;
+constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x80000;
+
+// D3DPRIMCAPS.dwRasterCaps.
+constexpr DWORD D3DPRASTERCAPS_ZTEST = 0x10;
+constexpr DWORD D3DPRASTERCAPS_FOGVERTEX = 0x80;
+constexpr DWORD D3DPRASTERCAPS_FOGTABLE = 0x100;
+
+// D3DPRIMCAPS.dwTextureCaps.
+constexpr DWORD D3DPTEXTURECAPS_PERSPECTIVE = 0x1;
+constexpr DWORD D3DPTEXTURECAPS_ALPHA = 0x4;
+
+struct D3DVERTEXBUFFERDESC {
+    DWORD dwSize;
+    DWORD dwCaps;
+    DWORD dwFVF;
+    DWORD dwNumVertices;
+};
+
+constexpr DWORD D3DVBCAPS_SYSTEMMEMORY = 0x800;
+constexpr DWORD D3DVBCAPS_WRITEONLY = 0x10000;
+constexpr DWORD D3DVBCAPS_DONOTCLIP = 0x1;
+
+// ProcessVertices operations and flags.
+constexpr DWORD D3DVOP_TRANSFORM = 0x1;
+constexpr DWORD D3DVOP_CLIP = 0x4;
+constexpr DWORD D3DVOP_LIGHT = 0x400;
+constexpr DWORD D3DPV_DONOTCOPYDATA = 0x1;
+
+// Flexible vertex format bits.
+constexpr DWORD D3DFVF_XYZ = 0x2;
+constexpr DWORD D3DFVF_XYZRHW = 0x4;
+constexpr DWORD D3DFVF_POSITION_MASK = 0xE;
+constexpr DWORD D3DFVF_NORMAL = 0x10;
+constexpr DWORD D3DFVF_RESERVED1 = 0x20;
+constexpr DWORD D3DFVF_DIFFUSE = 0x40;
+constexpr DWORD D3DFVF_SPECULAR = 0x80;
+constexpr DWORD D3DFVF_TEXCOUNT_MASK = 0xF00;
+constexpr DWORD D3DFVF_TEXCOUNT_SHIFT = 8;
+constexpr DWORD D3DFVF_TEX0 = 0x000;
+constexpr DWORD D3DFVF_TEX1 = 0x100;
+constexpr DWORD D3DFVF_TEX2 = 0x200;
+constexpr DWORD D3DFVF_TEX3 = 0x300;
+constexpr DWORD D3DFVF_TEX4 = 0x400;
+constexpr DWORD D3DFVF_VERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;                                         // 0x112
+constexpr DWORD D3DFVF_LVERTEX = D3DFVF_XYZ | D3DFVF_RESERVED1 | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1; // 0x1E2
+constexpr DWORD D3DFVF_TLVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;                // 0x1C4
+// Size code of texture coordinate set i (bits 16 + 2i): 0 two floats, 1 three, 2 four, 3 one.
+constexpr DWORD D3DFVF_TEXTUREFORMAT2 = 0;
+constexpr DWORD D3DFVF_TEXTUREFORMAT1 = 3;
+constexpr DWORD D3DFVF_TEXTUREFORMAT3 = 1;
+constexpr DWORD D3DFVF_TEXTUREFORMAT4 = 2;
+constexpr DWORD D3DFVF_TEXCOORDSIZE(DWORD code, DWORD set) { return code << (16 + set * 2); }
+
+struct D3DVERTEX {
+    D3DVALUE x, y, z;
+    D3DVALUE nx, ny, nz;
+    D3DVALUE tu, tv;
+};
+struct D3DLVERTEX {
+    D3DVALUE x, y, z;
+    DWORD dwReserved;
+    D3DCOLOR color;
+    D3DCOLOR specular;
+    D3DVALUE tu, tv;
+};
+struct D3DTLVERTEX {
+    D3DVALUE sx, sy, sz;
+    D3DVALUE rhw;
+    D3DCOLOR color;
+    D3DCOLOR specular;
+    D3DVALUE tu, tv;
+};
+static_assert(sizeof(D3DVERTEX) == 32 && sizeof(D3DLVERTEX) == 32 && sizeof(D3DTLVERTEX) == 32);
+
+// One stream of a strided draw: element 0 at lpvData, the next dwStride bytes further.
+struct D3DDP_PTRSTRIDE {
+    void* lpvData;
+    DWORD dwStride;
+};
+constexpr int D3DDP_MAXTEXCOORD = 8;
+struct D3DDRAWPRIMITIVESTRIDEDDATA {
+    D3DDP_PTRSTRIDE position;
+    D3DDP_PTRSTRIDE normal;
+    D3DDP_PTRSTRIDE diffuse;
+    D3DDP_PTRSTRIDE specular;
+    D3DDP_PTRSTRIDE textureCoords[D3DDP_MAXTEXCOORD];
+};
+
+enum D3DPRIMITIVETYPE : DWORD {
+    D3DPT_POINTLIST = 1,
+    D3DPT_LINELIST = 2,
+    D3DPT_LINESTRIP = 3,
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+    D3DPT_TRIANGLEFAN = 6,
+};
+
+enum D3DTRANSFORMSTATETYPE : DWORD {
+    D3DTRANSFORMSTATE_WORLD = 1,
+    D3DTRANSFORMSTATE_VIEW = 2,
+    D3DTRANSFORMSTATE_PROJECTION = 3,
+    D3DTRANSFORMSTATE_TEXTURE0 = 16,
+    D3DTRANSFORMSTATE_TEXTURE1 = 17,
+    D3DTRANSFORMSTATE_TEXTURE2 = 18,
+    D3DTRANSFORMSTATE_TEXTURE3 = 19,
+    D3DTRANSFORMSTATE_TEXTURE4 = 20,
+    D3DTRANSFORMSTATE_TEXTURE5 = 21,
+    D3DTRANSFORMSTATE_TEXTURE6 = 22,
+    D3DTRANSFORMSTATE_TEXTURE7 = 23,
+};
+
+enum D3DRENDERSTATETYPE : DWORD {
+    D3DRENDERSTATE_TEXTUREPERSPECTIVE = 4,
+    D3DRENDERSTATE_ZENABLE = 7,
+    D3DRENDERSTATE_FILLMODE = 8,
+    D3DRENDERSTATE_SHADEMODE = 9,
+    D3DRENDERSTATE_ZWRITEENABLE = 14,
+    D3DRENDERSTATE_ALPHATESTENABLE = 15,
+    D3DRENDERSTATE_SRCBLEND = 19,
+    D3DRENDERSTATE_DESTBLEND = 20,
+    D3DRENDERSTATE_CULLMODE = 22,
+    D3DRENDERSTATE_ZFUNC = 23,
+    D3DRENDERSTATE_ALPHAREF = 24,
+    D3DRENDERSTATE_ALPHAFUNC = 25,
+    D3DRENDERSTATE_DITHERENABLE = 26,
+    D3DRENDERSTATE_ALPHABLENDENABLE = 27,
+    D3DRENDERSTATE_FOGENABLE = 28,
+    D3DRENDERSTATE_SPECULARENABLE = 29,
+    D3DRENDERSTATE_FOGCOLOR = 34,
+    D3DRENDERSTATE_FOGTABLEMODE = 35,
+    D3DRENDERSTATE_FOGSTART = 36,
+    D3DRENDERSTATE_FOGEND = 37,
+    D3DRENDERSTATE_FOGDENSITY = 38,
+    D3DRENDERSTATE_EDGEANTIALIAS = 40,
+    D3DRENDERSTATE_RANGEFOGENABLE = 48,
+    D3DRENDERSTATE_TEXTUREFACTOR = 60,
+    D3DRENDERSTATE_LIGHTING = 137,
+    D3DRENDERSTATE_AMBIENT = 139,
+    D3DRENDERSTATE_FOGVERTEXMODE = 140,
+    D3DRENDERSTATE_COLORVERTEX = 141,
+    D3DRENDERSTATE_LOCALVIEWER = 142,
+    D3DRENDERSTATE_NORMALIZENORMALS = 143,
+};
+constexpr DWORD D3D7_RENDERSTATE_COUNT = 256;
+
+enum D3DTEXTURESTAGESTATETYPE : DWORD {
+    D3DTSS_COLOROP = 1,
+    D3DTSS_COLORARG1 = 2,
+    D3DTSS_COLORARG2 = 3,
+    D3DTSS_ALPHAOP = 4,
+    D3DTSS_ALPHAARG1 = 5,
+    D3DTSS_ALPHAARG2 = 6,
+    D3DTSS_TEXCOORDINDEX = 11,
+    D3DTSS_ADDRESSU = 13,
+    D3DTSS_ADDRESSV = 14,
+    D3DTSS_MAGFILTER = 16,
+    D3DTSS_MINFILTER = 17,
+    D3DTSS_MIPFILTER = 18,
+    D3DTSS_TEXTURETRANSFORMFLAGS = 24,
+};
+constexpr DWORD D3D7_TSS_COUNT = 32;
+constexpr DWORD D3D7_MAX_STAGES = 8;
+constexpr DWORD D3D7_MAX_LIGHTS = 32;
+
+// D3DTSS_TEXCOORDINDEX: the set index in the low word, generation in the high word.
+constexpr DWORD D3DTSS_TCI_PASSTHRU = 0x00000;
+constexpr DWORD D3DTSS_TCI_CAMERASPACENORMAL = 0x10000;
+constexpr DWORD D3DTSS_TCI_CAMERASPACEPOSITION = 0x20000;
+constexpr DWORD D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;
+
+enum D3DTEXTUREOP : DWORD {
+    D3DTOP_DISABLE = 1,
+    D3DTOP_SELECTARG1 = 2,
+    D3DTOP_SELECTARG2 = 3,
+    D3DTOP_MODULATE = 4,
+    D3DTOP_MODULATE2X = 5,
+    D3DTOP_MODULATE4X = 6,
+    D3DTOP_ADD = 7,
+};
+
+// Texture-stage arguments.
+constexpr DWORD D3DTA_SELECTMASK = 0xF;
+constexpr DWORD D3DTA_DIFFUSE = 0x0;
+constexpr DWORD D3DTA_CURRENT = 0x1;
+constexpr DWORD D3DTA_TEXTURE = 0x2;
+constexpr DWORD D3DTA_TFACTOR = 0x3;
+constexpr DWORD D3DTA_SPECULAR = 0x4;
+constexpr DWORD D3DTA_COMPLEMENT = 0x10;
+constexpr DWORD D3DTA_ALPHAREPLICATE = 0x20;
+
+enum D3DTEXTUREADDRESS : DWORD {
+    D3DTADDRESS_WRAP = 1,
+    D3DTADDRESS_MIRROR = 2,
+    D3DTADDRESS_CLAMP = 3,
+    D3DTADDRESS_BORDER = 4,
+};
+enum D3DTEXTUREMAGFILTER : DWORD { D3DTFG_POINT = 1, D3DTFG_LINEAR = 2 };
+enum D3DTEXTUREMINFILTER : DWORD { D3DTFN_POINT = 1, D3DTFN_LINEAR = 2 };
+enum D3DTEXTUREMIPFILTER : DWORD { D3DTFP_NONE = 1, D3DTFP_POINT = 2, D3DTFP_LINEAR = 3 };
+
+enum D3DTEXTURETRANSFORMFLAGS : DWORD {
+    D3DTTFF_DISABLE = 0,
+    D3DTTFF_COUNT1 = 1,
+    D3DTTFF_COUNT2 = 2,
+    D3DTTFF_COUNT3 = 3,
+    D3DTTFF_COUNT4 = 4,
+    D3DTTFF_PROJECTED = 256,
+};
+
+enum D3DCMPFUNC : DWORD {
+    D3DCMP_NEVER = 1,
+    D3DCMP_LESS = 2,
+    D3DCMP_EQUAL = 3,
+    D3DCMP_LESSEQUAL = 4,
+    D3DCMP_GREATER = 5,
+    D3DCMP_NOTEQUAL = 6,
+    D3DCMP_GREATEREQUAL = 7,
+    D3DCMP_ALWAYS = 8,
+};
+
+enum D3DBLEND : DWORD {
+    D3DBLEND_ZERO = 1,
+    D3DBLEND_ONE = 2,
+    D3DBLEND_SRCCOLOR = 3,
+    D3DBLEND_INVSRCCOLOR = 4,
+    D3DBLEND_SRCALPHA = 5,
+    D3DBLEND_INVSRCALPHA = 6,
+    D3DBLEND_DESTALPHA = 7,
+    D3DBLEND_INVDESTALPHA = 8,
+    D3DBLEND_DESTCOLOR = 9,
+    D3DBLEND_INVDESTCOLOR = 10,
+    D3DBLEND_SRCALPHASAT = 11,
+    D3DBLEND_BOTHSRCALPHA = 12,
+    D3DBLEND_BOTHINVSRCALPHA = 13,
+};
+
+enum D3DCULL : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
+enum D3DFILLMODE : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
+enum D3DSHADEMODE : DWORD { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2, D3DSHADE_PHONG = 3 };
+enum D3DFOGMODE : DWORD { D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3 };
+enum D3DZBUFFERTYPE : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
+
+// Clear flags.
+constexpr DWORD D3DCLEAR_TARGET = 0x1;
+constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
+constexpr DWORD D3DCLEAR_STENCIL = 0x4;
