@@ -11,17 +11,10 @@
 
 #include <cstdint>
 
-struct SDL_Window;
+#include "platform/win32/Win32Types.h"
 
-using BYTE = uint8_t;
-using WORD = uint16_t;
-using DWORD = uint32_t;
-using LONG = int32_t;
-using ULONG = uint32_t;
-using BOOL = int32_t;
 using HRESULT = int32_t;
 using COLORREF = DWORD;
-using HWND = SDL_Window*;
 using HANDLE = void*;
 using HMONITOR = void*;
 using LPVOID = void*;
@@ -29,25 +22,6 @@ using LPVOID = void*;
 // A device context of a surface (see gdi.h); opaque to callers.
 struct D3D7DeviceContext;
 using HDC = D3D7DeviceContext*;
-
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-
-struct POINT {
-    LONG x;
-    LONG y;
-};
 
 union LARGE_INTEGER {
     struct {

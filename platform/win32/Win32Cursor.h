@@ -8,11 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct POINT {
-    int32_t x;
-    int32_t y;
-};
-
 // The cursor in screen coordinates; returns 1.
 int GetCursorPos(POINT* a_pPoint);
 

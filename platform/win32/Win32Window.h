@@ -2,8 +2,7 @@
 // OpenGL flag so that the renderer driver can draw into it.
 #pragma once
 
-struct SDL_Window;
-using HWND = SDL_Window*;
+#include "platform/win32/Win32Types.h"
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;
