@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstdio>
 #include <tuple>
 
 #include "OrvD3DDrv/D3DDrvCom.h"
@@ -25,11 +25,10 @@ struct DriverWork {
     std::vector<DDSURFACEDESC2> Modes;
 };
 
+// At most 38 characters are kept.
 void CopyDescription(char (&a_szTo)[40], const char* a_szFrom)
 {
-    std::memset(a_szTo, 0, sizeof a_szTo);
-    if (a_szFrom != nullptr)
-        std::strncpy(a_szTo, a_szFrom, 38);
+    std::snprintf(a_szTo, sizeof a_szTo, "%.38s", a_szFrom != nullptr ? a_szFrom : "");
 }
 
 bool RendersToDepth(const D3DDEVICEDESC7& a_Desc, DWORD a_dwBits)
