@@ -11,6 +11,9 @@ cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+# Mesa's shader cache in the home folder would make the drawing tests depend on earlier runs; its
+# reader thread also trips the leak checker's thread suspension (a crash at exit).
+export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # A full run also runs the threaded tests under ThreadSanitizer, first, so that the summary of

@@ -103,6 +103,17 @@ int DestroyWindow(HWND a_hWnd)
     return 1;
 }
 
+int GetClientRect(HWND a_hWnd, RECT* a_pRect)
+{
+    if (a_hWnd == nullptr || a_pRect == nullptr)
+        return 0;
+    int nWidth = 0;
+    int nHeight = 0;
+    SDL_GetWindowSize(a_hWnd, &nWidth, &nHeight);
+    *a_pRect = RECT{0, 0, nWidth, nHeight};
+    return 1;
+}
+
 int ShowWindow(HWND a_hWnd, int a_nCommand)
 {
     if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)

@@ -26,6 +26,10 @@ HWND GetGameWindow();
 // destroy is harmless).
 int DestroyWindow(HWND a_hWnd);
 
+// The size of a window's drawing area: left and top 0, right the width, bottom the height. Returns 1,
+// or 0 (the rectangle untouched) for a null handle or rectangle.
+int GetClientRect(HWND a_hWnd, RECT* a_pRect);
+
 // SW_HIDE, SW_SHOW, SW_MINIMIZE or SW_RESTORE; returns 1 when the window was visible before.
 int ShowWindow(HWND a_hWnd, int a_nCommand);
 

@@ -47,6 +47,24 @@ TEST_F(Win32Window, OnlyOneMainWindowAndDestroyingTwiceIsHarmless)
     EXPECT_EQ(GetGameWindow(), m_hWnd);
 }
 
+TEST_F(Win32Window, ClientRectIsTheDrawingAreaSize)
+{
+    RECT rect{-1, -1, -1, -1};
+    ASSERT_EQ(GetClientRect(m_hWnd, &rect), 1);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 640);
+    EXPECT_EQ(rect.bottom, 480);
+    SDL_SetWindowSize(m_hWnd, 400, 300);
+    ASSERT_EQ(GetClientRect(m_hWnd, &rect), 1);
+    EXPECT_EQ(rect.right, 400);
+    EXPECT_EQ(rect.bottom, 300);
+    RECT untouched{1, 2, 3, 4};
+    EXPECT_EQ(GetClientRect(nullptr, &untouched), 0);
+    EXPECT_EQ(untouched.right, 3);
+    EXPECT_EQ(GetClientRect(m_hWnd, nullptr), 0);
+}
+
 TEST(Win32WindowIcon, IconFromBmpFileOrNoneWhenMissing)
 {
     const std::string strIcon = (std::filesystem::temp_directory_path() /

@@ -1,0 +1,242 @@
+#include "OrvD3DDrv/D3DOrvel.h"
+
+#include "OrvD3DDrv/D3DDrvError.h"
+#include "platform/win32/Win32Window.h"
+
+IMPLEMENT_TCLASSINFO(D3DOrvel, ORVEL);
+
+namespace {
+
+int Report(HRESULT a_hResult, const char* a_szStep)
+{
+    if (SUCCEEDED(a_hResult))
+        return 1;
+    SetLastOrvelError(a_hResult, a_szStep);
+    return 0;
+}
+
+DDSURFACEDESC2 SurfaceRequest(DWORD a_dwFlags, DWORD a_dwCaps)
+{
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = a_dwFlags;
+    desc.ddsCaps.dwCaps = a_dwCaps;
+    return desc;
+}
+
+// Takes the first plain Z-buffer format of at least 16 bits; formats with stencil are passed over.
+HRESULT FindZBufferFormat(DDPIXELFORMAT* a_pFormat, void* a_pContext)
+{
+    if (a_pFormat->dwFlags == DDPF_ZBUFFER && a_pFormat->dwZBufferBitDepth >= 16) {
+        *static_cast<DDPIXELFORMAT*>(a_pContext) = *a_pFormat;
+        return D3DENUMRET_CANCEL;
+    }
+    return D3DENUMRET_OK;
+}
+
+}  // namespace
+
+D3DOrvel::D3DOrvel() : m_InternalCaps{{0, 0, "Single-Pass Multi Texturing"}}
+{
+}
+
+std::unique_ptr<D3DOrvel> D3DOrvel::Create(const ORVCreateInfo& a_Info, const D3DDeviceInfo& a_Device)
+{
+    std::unique_ptr<D3DOrvel> pOrvel(new D3DOrvel);
+    pOrvel->m_CreateInfo = a_Info;
+    // Full screen: the display object itself makes the window a borderless one over the whole
+    // desktop and gives back its border, place and size when full screen ends.
+    if (!pOrvel->CreateDirectDraw(a_Device.DriverGUID()) || !pOrvel->CreatePrimary() || !pOrvel->CreateClipper() ||
+        !pOrvel->CreateBackBuffer() || !pOrvel->CreateDevice(a_Device.guidDevice) || !pOrvel->CreateMatrixStacks())
+        return nullptr;
+    pOrvel->ReadDriverIdentifier();
+    pOrvel->ReadCaps();
+    return pOrvel;
+}
+
+D3DOrvel::~D3DOrvel()
+{
+    if (IsFullScreen() && m_pDirectDraw)
+        m_pDirectDraw->RestoreDisplayMode();
+    m_pPositionBuffer.reset();
+    m_pTransformedBuffer.reset();
+    m_pDevice.reset();
+    m_pDirect3D.reset();
+    m_pClipper.reset();
+    m_pModelViewStack.reset();
+    m_pProjectionStack.reset();
+    m_pTextureStack.reset();
+    if (m_pZBuffer) {
+        if (m_pBackBuffer && m_pBackBuffer->GetSurface() != nullptr)
+            m_pBackBuffer->GetSurface()->DeleteAttachedSurface(0, m_pZBuffer->GetSurface());
+        m_pZBuffer.reset();
+    }
+    m_pBackBuffer.reset();
+    m_pPrimary.reset();
+    m_pDirectDraw.reset();
+}
+
+int D3DOrvel::CreateDirectDraw(const GUID* a_pDriverGUID)
+{
+    IDirectDraw7* pDirectDraw = nullptr;
+    if (!Report(DirectDrawCreateEx(const_cast<GUID*>(a_pDriverGUID), reinterpret_cast<void**>(&pDirectDraw),
+                                   IID_IDirectDraw7, nullptr),
+                "DirectDrawCreate"))
+        return 0;
+    m_pDirectDraw.reset(pDirectDraw);
+    if (!IsFullScreen())
+        return Report(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_NORMAL), "SetCooperativeLevel");
+    if (!Report(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE),
+                "SetCooperativeLevel"))
+        return 0;
+    return Report(m_pDirectDraw->SetDisplayMode(static_cast<DWORD>(m_CreateInfo.m_nWidth),
+                                                static_cast<DWORD>(m_CreateInfo.m_nHeight),
+                                                static_cast<DWORD>(m_CreateInfo.m_nColorBits), 0, 0),
+                  "SetDisplayMode");
+}
+
+int D3DOrvel::CreatePrimary()
+{
+    m_pPrimary = std::make_unique<CSurface>();
+    if (!IsFullScreen()) {
+        DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
+        return m_pPrimary->Create(m_pDirectDraw.get(), &desc, "Create Primary");
+    }
+    DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_BACKBUFFERCOUNT, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP |
+                                                                           DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
+    desc.dwBackBufferCount = 1;
+    if (!m_pPrimary->Create(m_pDirectDraw.get(), &desc, "Create Primary"))
+        return 0;
+    DDSCAPS2 caps{};
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    IDirectDrawSurface7* pBack = nullptr;
+    if (!Report(m_pPrimary->GetSurface()->GetAttachedSurface(&caps, &pBack), "Get Attached Surface"))
+        return 0;
+    m_pBackBuffer = std::make_unique<CSurface>();
+    return m_pBackBuffer->Attach(pBack);
+}
+
+int D3DOrvel::CreateClipper()
+{
+    IDirectDrawClipper* pClipper = nullptr;
+    if (!Report(m_pDirectDraw->CreateClipper(0, &pClipper, nullptr), "CreateClipper"))
+        return 0;
+    m_pClipper.reset(pClipper);
+    if (!Report(m_pClipper->SetHWnd(0, GetWindow()), "SetHWnd"))
+        return 0;
+    return Report(m_pPrimary->GetSurface()->SetClipper(m_pClipper.get()), "SetClipper");
+}
+
+int D3DOrvel::CreateBackBuffer()
+{
+    if (IsFullScreen())
+        return 1;
+    // A window draws at its client size, whatever size was asked for.
+    RECT client{};
+    GetClientRect(GetWindow(), &client);
+    m_pBackBuffer = CreateOffscreen(client.right, client.bottom, DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
+    if (!m_pBackBuffer)
+        return 0;
+    return m_pBackBuffer->ColorFill(nullptr, 0);
+}
+
+std::unique_ptr<CSurface> D3DOrvel::CreateOffscreen(int32_t a_nWidth, int32_t a_nHeight, DWORD a_dwCaps)
+{
+    DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH, a_dwCaps | DDSCAPS_OFFSCREENPLAIN);
+    desc.dwWidth = static_cast<DWORD>(a_nWidth);
+    desc.dwHeight = static_cast<DWORD>(a_nHeight);
+    auto pSurface = std::make_unique<CSurface>();
+    if (!pSurface->Create(m_pDirectDraw.get(), &desc, "CreateOffscreen"))
+        return nullptr;
+    return pSurface;
+}
+
+int D3DOrvel::CreateZBuffer()
+{
+    // The requested bit count only decides whether there is a Z buffer.
+    if (m_CreateInfo.m_nDepthBits == 0)
+        return 1;
+    DDPIXELFORMAT format{};
+    if (!Report(m_pDirect3D->EnumZBufferFormats(IID_IDirect3DHALDevice, FindZBufferFormat, &format), "EnumZBuffer"))
+        return 0;
+    if (format.dwFlags == 0)
+        return Report(E_FAIL, "CreateZBuffer");
+
+    DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT,
+                                         DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY);
+    desc.dwWidth = static_cast<DWORD>(m_pBackBuffer->GetWidth());
+    desc.dwHeight = static_cast<DWORD>(m_pBackBuffer->GetHeight());
+    desc.ddpfPixelFormat = format;
+    auto pZBuffer = std::make_unique<CSurface>();
+    if (!pZBuffer->Create(m_pDirectDraw.get(), &desc, "CreateZBuffer"))
+        return 0;
+    if (!Report(m_pBackBuffer->GetSurface()->AddAttachedSurface(pZBuffer->GetSurface()), "AddAttachedSurface"))
+        return 0;
+    m_pZBuffer = std::move(pZBuffer);
+    return 1;
+}
+
+int D3DOrvel::CreateDevice(const GUID& a_DeviceGUID)
+{
+    IDirect3D7* pDirect3D = nullptr;
+    if (!Report(m_pDirectDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&pDirect3D)),
+                "QueryInterface : IDirect3D7"))
+        return 0;
+    m_pDirect3D.reset(pDirect3D);
+    if (!CreateZBuffer())
+        return 0;
+    IDirect3DDevice7* pDevice = nullptr;
+    if (!Report(m_pDirect3D->CreateDevice(a_DeviceGUID, m_pBackBuffer->GetSurface(), &pDevice), "Create 3D Device"))
+        return 0;
+    m_pDevice.reset(pDevice);
+
+    IDirect3DDevice7* const d = m_pDevice.get();
+    d->SetRenderState(D3DRENDERSTATE_DITHERENABLE, TRUE);
+    d->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE);
+    d->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, TRUE);
+    d->SetRenderState(D3DRENDERSTATE_LOCALVIEWER, TRUE);
+    d->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CW);
+    d->SetRenderState(D3DRENDERSTATE_TEXTUREFACTOR, 0xFFFFFFFF);
+    d->SetRenderState(D3DRENDERSTATE_RANGEFOGENABLE, TRUE);
+
+    d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    d->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    d->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+
+    D3DVERTEXBUFFERDESC buffer{};
+    buffer.dwSize = sizeof buffer;
+    buffer.dwCaps = D3DVBCAPS_SYSTEMMEMORY;
+    buffer.dwNumVertices = 4;
+    buffer.dwFVF = D3DFVF_VERTEX;
+    IDirect3DVertexBuffer7* pBuffer = nullptr;
+    m_pDirect3D->CreateVertexBuffer(&buffer, &pBuffer, 0);
+    m_pPositionBuffer.reset(pBuffer);
+    buffer.dwFVF = D3DFVF_TLVERTEX;
+    pBuffer = nullptr;
+    m_pDirect3D->CreateVertexBuffer(&buffer, &pBuffer, 0);
+    m_pTransformedBuffer.reset(pBuffer);
+    return 1;
+}
+
+int D3DOrvel::CreateMatrixStacks()
+{
+    for (ComPtr<ID3DXMatrixStack>* pStack : {&m_pModelViewStack, &m_pProjectionStack, &m_pTextureStack}) {
+        ID3DXMatrixStack* pNew = nullptr;
+        D3DXCreateMatrixStack(0, &pNew);
+        pStack->reset(pNew);
+        if (pNew == nullptr)
+            return 0;
+    }
+    return 1;
+}
