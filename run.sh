@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 if [ ! -f build/bin/.demo-data ]; then
   build/bin/datagen build/bin && touch build/bin/.demo-data
