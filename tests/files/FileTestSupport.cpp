@@ -6,20 +6,6 @@
 #include <fstream>
 #include <iterator>
 
-TempDir::TempDir()
-{
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "krfilesXXXXXX").string();
-    if (::mkdtemp(strTemplate.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    m_Path = strTemplate;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code error;
-    std::filesystem::remove_all(m_Path, error);
-}
-
 std::vector<std::uint8_t> TestBytes(size_t a_nSize, unsigned int a_nSeed)
 {
     std::vector<std::uint8_t> bytes(a_nSize);

@@ -2,6 +2,7 @@
 // directory, with helpers to write fixtures and read handles.
 #pragma once
 
+#include "tests/support/TempDir.h"
 #include "orvel/ORVFile.h"
 #include "tools/datagen/lib/PackWriter.h"
 
@@ -12,19 +13,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// A fresh temporary directory, removed with its contents at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_Path; }
-
-private:
-    std::filesystem::path m_Path;
-};
 
 // a_nSize bytes that differ from member to member (a_nSeed) and from byte to byte.
 std::vector<std::uint8_t> TestBytes(size_t a_nSize, unsigned int a_nSeed);

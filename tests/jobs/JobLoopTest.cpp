@@ -14,6 +14,7 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/support/TempDir.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/jobs/JobTestSupport.h"
@@ -86,10 +87,8 @@ protected:
         SetExceptionShower(&RecordShown);
         SetFreeRun();
         // GameMain reads and writes the settings: in a store of the test's own.
-        char szStore[] = "/tmp/kr-jobs-XXXXXX";
-        ASSERT_NE(mkdtemp(szStore), nullptr);
-        m_strStore = szStore;
-        setenv("XDG_CONFIG_HOME", szStore, 1);
+        m_pStore = std::make_unique<TempDir>();
+        setenv("XDG_CONFIG_HOME", m_pStore->Path().c_str(), 1);
     }
     void TearDown() override
     {
@@ -102,12 +101,11 @@ protected:
         SetFreeRun();
         std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_JobTable);
         unsetenv("XDG_CONFIG_HOME");
-        std::error_code error;
-        std::filesystem::remove_all(m_strStore, error);
+        m_pStore.reset();
     }
 
     JOBENTRY m_SavedTable[MAX_JOB];
-    std::string m_strStore;
+    std::unique_ptr<TempDir> m_pStore;
 };
 
 TEST(JobCommandLine, OptionsAreReadAsDecimalNumbers)

@@ -1,4 +1,5 @@
 // Binding of renderer drivers, against the fake drivers in Drv/ beside this program.
+#include "tests/support/TempDir.h"
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -154,9 +155,8 @@ TEST_F(ORVDriverTest, LoadingTwiceAndReleasingOnceKeepsTheLibraryMapped)
 
 TEST_F(ORVDriverTest, RelativePathsAreFoundBesideTheProgramNotInTheCurrentDirectory)
 {
-    char szTemp[] = "/tmp/kr_renderer_XXXXXX";
-    ASSERT_NE(mkdtemp(szTemp), nullptr);
-    const std::filesystem::path temp = szTemp;
+    const TempDir tempDir;
+    const std::filesystem::path& temp = tempDir.Path();
     std::filesystem::create_directory(temp / "Decoy");
     std::filesystem::copy_file(DriverFile("FakeOrvelFull"), temp / "Decoy" / "libFakeOrvelFull.so");
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -166,7 +166,6 @@ TEST_F(ORVDriverTest, RelativePathsAreFoundBesideTheProgramNotInTheCurrentDirect
     const int nBeside = LoadOrvelDriver(FULL_DRIVER);
 
     std::filesystem::current_path(previous);
-    std::filesystem::remove_all(temp);
     EXPECT_EQ(nDecoy, ORVDRV_NOT_LOADED);
     EXPECT_EQ(nBeside, ORVDRV_BOUND);
     EXPECT_EQ(InitializeOrvel(), 1);

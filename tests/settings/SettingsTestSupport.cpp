@@ -25,9 +25,8 @@ int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t /*a_uType*
 
 void SettingsFixture::SetUp()
 {
-    char szTemplate[] = "/tmp/kr-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    m_strStore = szTemplate;
+    m_pStore = std::make_unique<TempDir>();
+    m_strStore = m_pStore->Path().string();
     setenv("XDG_CONFIG_HOME", m_strStore.c_str(), 1);
     g_ShownBoxes.clear();
     SetMessageBoxSink(&RecordBox);
@@ -41,9 +40,8 @@ void SettingsFixture::TearDown()
     g_pSetting.reset();
     SetMessageBoxSink(nullptr);
     SetFreeRun();
-    std::error_code error;
-    std::filesystem::remove_all(m_strStore, error);
     unsetenv("XDG_CONFIG_HOME");
+    m_pStore.reset();
 }
 
 std::optional<std::vector<uint8_t>> SettingsFixture::StoredValue(const char* a_szName)

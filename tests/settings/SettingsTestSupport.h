@@ -2,6 +2,9 @@
 // and the stored settings record.
 #pragma once
 
+#include "tests/support/TempDir.h"
+
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,5 +44,6 @@ public:
     static void StoreSetting(const QXSetting& a_Setting) { StoreValue(&a_Setting, sizeof a_Setting); }
 
 protected:
-    std::string m_strStore;  // the temporary XDG_CONFIG_HOME
+    std::unique_ptr<TempDir> m_pStore;  // the temporary XDG_CONFIG_HOME
+    std::string m_strStore;             // its path
 };
