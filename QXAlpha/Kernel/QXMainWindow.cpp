@@ -41,7 +41,6 @@ void CreateMainWindow()
 int32_t PumpMessages()
 {
     g_nWheel = 0;
-    // The layer's own wheel count sums the pump's messages; the window procedure keeps the last.
-    int32_t nWheelSum = 0;
-    return PumpWindowMessages(IsFullScreen(), &nWheelSum, &g_bWindowClosed) != 0 ? 1 : 0;
+    // The window procedure sets g_nWheel from the last wheel message; the layer's sum is not used.
+    return PumpWindowMessages(IsFullScreen(), nullptr, &g_bWindowClosed) != 0 ? 1 : 0;
 }
