@@ -76,11 +76,15 @@ int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSiz
     if (!pKey)
         return 0;
     uint32_t nSize = a_nSize;
-    if (RegQueryValueEx(pKey.get(), a_szName, nullptr, a_pBuffer, &nSize) == ERROR_SUCCESS)
+    const LSTATUS nStatus = RegQueryValueEx(pKey.get(), a_szName, nullptr, a_pBuffer, &nSize);
+    if (nStatus == ERROR_SUCCESS)
         return 1;
     if (a_pDefaults == nullptr)
         return 0;
-    if (RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pDefaults, a_nSize) != ERROR_SUCCESS)
+    // Only a missing or over-long value is replaced by the defaults. A value that exists but
+    // cannot be read now is left as it is, so a passing failure never loses the stored settings.
+    const bool bReplace = nStatus == ERROR_FILE_NOT_FOUND || nStatus == ERROR_MORE_DATA;
+    if (bReplace && RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pDefaults, a_nSize) != ERROR_SUCCESS)
         return 0;
     std::memcpy(a_pBuffer, a_pDefaults, a_nSize);
     return 1;

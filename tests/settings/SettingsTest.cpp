@@ -10,6 +10,7 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVDriver.h"
+#include "platform/win32/Win32Registry.h"
 #include "tests/settings/SettingsTestSupport.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(Settings, LongerValueCountsAsMissing)
     QXDriverSetup setup(0);
     EXPECT_EQ(SettingBytes(*setup.m_pSetting), SettingBytes(GetDefaultSetting()));
     EXPECT_EQ(StoredValue(), SettingBytes(GetDefaultSetting())) << "replaced by the defaults";
+}
+
+TEST_F(Settings, UnreadableValueIsNotOverwritten)
+{
+    const QXSetting sample = SampleSetting();
+    StoreSetting(sample);
+    // A value that exists but cannot be read (here a link that loops on itself).
+    const std::string strValue = GetRegistryValuePath(QX_REGISTRY_KEY, QX_SETTING_VALUE);
+    std::filesystem::remove(strValue);
+    std::filesystem::create_symlink(strValue, strValue);
+
+    QXSetting setting{};
+    const QXSetting defaults = GetDefaultSetting();
+    EXPECT_EQ(ReadRegistryValue(QX_SETTING_VALUE, &setting, QX_SETTING_SIZE, &defaults), 1);
+    EXPECT_EQ(SettingBytes(setting), SettingBytes(defaults)) << "the game runs on the defaults";
+    EXPECT_TRUE(std::filesystem::is_symlink(strValue)) << "what is stored is left alone";
 }
 
 TEST_F(Settings, ShorterValueLeavesTheRest)
