@@ -27,14 +27,6 @@ HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
     return hr;
 }
 
-int Report(HRESULT a_hResult, const char* a_szStep)
-{
-    if (SUCCEEDED(a_hResult))
-        return 1;
-    SetLastOrvelError(a_hResult, a_szStep);
-    return 0;
-}
-
 }  // namespace
 
 CSurface::~CSurface()
@@ -47,7 +39,7 @@ int CSurface::ReadDesc()
 {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
-    if (!Report(m_pSurface->GetSurfaceDesc(&desc), "GetSurfaceDesc"))
+    if (!ReportOrvelResult(m_pSurface->GetSurfaceDesc(&desc), "GetSurfaceDesc"))
         return 0;
     m_ddsd = desc;
     m_nWidth = static_cast<int32_t>(desc.dwWidth);
@@ -59,7 +51,7 @@ int CSurface::Create(IDirectDraw7* a_pDirectDraw, DDSURFACEDESC2* a_pDesc, const
 {
     Release();
     IDirectDrawSurface7* pSurface = nullptr;
-    if (!Report(a_pDirectDraw->CreateSurface(a_pDesc, &pSurface, nullptr), a_szStep))
+    if (!ReportOrvelResult(a_pDirectDraw->CreateSurface(a_pDesc, &pSurface, nullptr), a_szStep))
         return 0;
     m_pSurface = pSurface;
     return ReadDesc();
@@ -75,13 +67,13 @@ int CSurface::Attach(IDirectDrawSurface7* a_pSurface)
 int CSurface::Lock()
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Locking Surface");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Locking Surface");
     if (m_bLocked)
         return 1;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     const HRESULT hr = Repeat([&] { return m_pSurface->Lock(nullptr, &desc, 0, nullptr); }, [&] { return Restore(); });
-    if (!Report(hr, "Locking Surface"))
+    if (!ReportOrvelResult(hr, "Locking Surface"))
         return 0;
     m_pBits = desc.lpSurface;
     m_nPitch = desc.lPitch / 2;
@@ -95,7 +87,7 @@ int CSurface::Unlock()
         return 1;
     const HRESULT hr = m_pSurface->Unlock(nullptr);
     if (FAILED(hr) && hr != DDERR_NOTLOCKED)
-        return Report(hr, "Unlocking Surface");
+        return ReportOrvelResult(hr, "Unlocking Surface");
     m_bLocked = 0;
     m_pBits = nullptr;
     return 1;
@@ -104,7 +96,7 @@ int CSurface::Unlock()
 int CSurface::Restore()
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Restoring Surface");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Restoring Surface");
     void* pDirectDraw = nullptr;
     HRESULT hr = m_pSurface->GetDDInterface(&pDirectDraw);
     if (SUCCEEDED(hr)) {
@@ -112,59 +104,59 @@ int CSurface::Restore()
         hr = pOwner->RestoreAllSurfaces();
         pOwner->Release();
     }
-    return Report(hr, "Restoring Surface");
+    return ReportOrvelResult(hr, "Restoring Surface");
 }
 
 int CSurface::Blt(RECT* a_pDest, CSurface* a_pSource, RECT* a_pSourceRect, DWORD a_dwFlags, DDBLTFX* a_pFX)
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Blitting");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Blitting");
     if (!Unlock())
         return 0;
     IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->Blt(a_pDest, pSource, a_pSourceRect, a_dwFlags, a_pFX); },
                               [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
-    return Report(hr, "Blitting");
+    return ReportOrvelResult(hr, "Blitting");
 }
 
 int CSurface::BltFast(DWORD a_dwX, DWORD a_dwY, CSurface* a_pSource, RECT* a_pSourceRect, DWORD a_dwFlags)
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Blitting Fast");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Blitting Fast");
     if (!Unlock())
         return 0;
     IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->BltFast(a_dwX, a_dwY, pSource, a_pSourceRect, a_dwFlags); },
                               [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
-    return Report(hr, "Blitting Fast");
+    return ReportOrvelResult(hr, "Blitting Fast");
 }
 
 int CSurface::GetDC(HDC* a_phDC)
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Getting DC");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Getting DC");
     if (!Unlock())
         return 0;
     const HRESULT hr = Repeat([&] { return m_pSurface->GetDC(a_phDC); }, [&] { return Restore(); });
-    return Report(hr, "Getting DC");
+    return ReportOrvelResult(hr, "Getting DC");
 }
 
 int CSurface::ReleaseDC(HDC a_hDC)
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Releasing DC");
-    return Report(m_pSurface->ReleaseDC(a_hDC), "Releasing DC");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Releasing DC");
+    return ReportOrvelResult(m_pSurface->ReleaseDC(a_hDC), "Releasing DC");
 }
 
 int CSurface::Flip(CSurface* a_pTarget, DWORD a_dwFlags)
 {
     if (m_pSurface == nullptr)
-        return Report(DDERR_INVALIDOBJECT, "Flipping Surface");
+        return ReportOrvelResult(DDERR_INVALIDOBJECT, "Flipping Surface");
     if (!Unlock())
         return 0;
     IDirectDrawSurface7* pTarget = a_pTarget != nullptr ? a_pTarget->m_pSurface : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->Flip(pTarget, a_dwFlags); }, [&] { return Restore(); });
-    return Report(hr, "Flipping Surface");
+    return ReportOrvelResult(hr, "Flipping Surface");
 }
 
 void CSurface::Release()

@@ -18,6 +18,14 @@ void SetLastOrvelError(HRESULT a_hResult, const char* a_szStep)
     std::snprintf(g_szLastError, sizeof g_szLastError, "%s - %s", szName, a_szStep != nullptr ? a_szStep : "");
 }
 
+int ReportOrvelResult(HRESULT a_hResult, const char* a_szStep)
+{
+    if (SUCCEEDED(a_hResult))
+        return 1;
+    SetLastOrvelError(a_hResult, a_szStep);
+    return 0;
+}
+
 const char* GetLastOrvelErrorText()
 {
     return g_szLastError;

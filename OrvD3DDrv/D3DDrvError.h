@@ -9,5 +9,8 @@ constexpr int D3DDRV_ERROR_SIZE = 512;
 // failure.
 void SetLastOrvelError(HRESULT a_hResult, const char* a_szStep);
 
+// 1 for a success; else records the failure as above and gives 0.
+int ReportOrvelResult(HRESULT a_hResult, const char* a_szStep);
+
 // The text recorded last; empty before any failure, never null.
 const char* GetLastOrvelErrorText();

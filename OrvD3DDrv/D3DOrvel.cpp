@@ -7,14 +7,6 @@ IMPLEMENT_TCLASSINFO(D3DOrvel, ORVEL);
 
 namespace {
 
-int Report(HRESULT a_hResult, const char* a_szStep)
-{
-    if (SUCCEEDED(a_hResult))
-        return 1;
-    SetLastOrvelError(a_hResult, a_szStep);
-    return 0;
-}
-
 DDSURFACEDESC2 SurfaceRequest(DWORD a_dwFlags, DWORD a_dwCaps)
 {
     DDSURFACEDESC2 desc{};
@@ -79,20 +71,20 @@ D3DOrvel::~D3DOrvel()
 int D3DOrvel::CreateDirectDraw(const GUID* a_pDriverGUID)
 {
     IDirectDraw7* pDirectDraw = nullptr;
-    if (!Report(DirectDrawCreateEx(const_cast<GUID*>(a_pDriverGUID), reinterpret_cast<void**>(&pDirectDraw),
-                                   IID_IDirectDraw7, nullptr),
-                "DirectDrawCreate"))
+    if (!ReportOrvelResult(DirectDrawCreateEx(const_cast<GUID*>(a_pDriverGUID),
+                                              reinterpret_cast<void**>(&pDirectDraw), IID_IDirectDraw7, nullptr),
+                           "DirectDrawCreate"))
         return 0;
     m_pDirectDraw.reset(pDirectDraw);
     if (!IsFullScreen())
-        return Report(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_NORMAL), "SetCooperativeLevel");
-    if (!Report(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE),
-                "SetCooperativeLevel"))
+        return ReportOrvelResult(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_NORMAL), "SetCooperativeLevel");
+    if (!ReportOrvelResult(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE),
+                           "SetCooperativeLevel"))
         return 0;
-    return Report(m_pDirectDraw->SetDisplayMode(static_cast<DWORD>(m_CreateInfo.m_nWidth),
-                                                static_cast<DWORD>(m_CreateInfo.m_nHeight),
-                                                static_cast<DWORD>(m_CreateInfo.m_nColorBits), 0, 0),
-                  "SetDisplayMode");
+    return ReportOrvelResult(m_pDirectDraw->SetDisplayMode(static_cast<DWORD>(m_CreateInfo.m_nWidth),
+                                                           static_cast<DWORD>(m_CreateInfo.m_nHeight),
+                                                           static_cast<DWORD>(m_CreateInfo.m_nColorBits), 0, 0),
+                             "SetDisplayMode");
 }
 
 int D3DOrvel::CreatePrimary()
@@ -110,7 +102,7 @@ int D3DOrvel::CreatePrimary()
     DDSCAPS2 caps{};
     caps.dwCaps = DDSCAPS_BACKBUFFER;
     IDirectDrawSurface7* pBack = nullptr;
-    if (!Report(m_pPrimary->GetSurface()->GetAttachedSurface(&caps, &pBack), "Get Attached Surface"))
+    if (!ReportOrvelResult(m_pPrimary->GetSurface()->GetAttachedSurface(&caps, &pBack), "Get Attached Surface"))
         return 0;
     m_pBackBuffer = std::make_unique<CSurface>();
     return m_pBackBuffer->Attach(pBack);
@@ -119,12 +111,12 @@ int D3DOrvel::CreatePrimary()
 int D3DOrvel::CreateClipper()
 {
     IDirectDrawClipper* pClipper = nullptr;
-    if (!Report(m_pDirectDraw->CreateClipper(0, &pClipper, nullptr), "CreateClipper"))
+    if (!ReportOrvelResult(m_pDirectDraw->CreateClipper(0, &pClipper, nullptr), "CreateClipper"))
         return 0;
     m_pClipper.reset(pClipper);
-    if (!Report(m_pClipper->SetHWnd(0, GetWindow()), "SetHWnd"))
+    if (!ReportOrvelResult(m_pClipper->SetHWnd(0, GetWindow()), "SetHWnd"))
         return 0;
-    return Report(m_pPrimary->GetSurface()->SetClipper(m_pClipper.get()), "SetClipper");
+    return ReportOrvelResult(m_pPrimary->GetSurface()->SetClipper(m_pClipper.get()), "SetClipper");
 }
 
 int D3DOrvel::CreateBackBuffer()
@@ -157,10 +149,11 @@ int D3DOrvel::CreateZBuffer()
     if (m_CreateInfo.m_nDepthBits == 0)
         return 1;
     DDPIXELFORMAT format{};
-    if (!Report(m_pDirect3D->EnumZBufferFormats(IID_IDirect3DHALDevice, FindZBufferFormat, &format), "EnumZBuffer"))
+    if (!ReportOrvelResult(m_pDirect3D->EnumZBufferFormats(IID_IDirect3DHALDevice, FindZBufferFormat, &format),
+                           "EnumZBuffer"))
         return 0;
     if (format.dwFlags == 0)
-        return Report(E_FAIL, "CreateZBuffer");
+        return ReportOrvelResult(E_FAIL, "CreateZBuffer");
 
     DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT,
                                          DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY);
@@ -170,7 +163,8 @@ int D3DOrvel::CreateZBuffer()
     auto pZBuffer = std::make_unique<CSurface>();
     if (!pZBuffer->Create(m_pDirectDraw.get(), &desc, "CreateZBuffer"))
         return 0;
-    if (!Report(m_pBackBuffer->GetSurface()->AddAttachedSurface(pZBuffer->GetSurface()), "AddAttachedSurface"))
+    if (!ReportOrvelResult(m_pBackBuffer->GetSurface()->AddAttachedSurface(pZBuffer->GetSurface()),
+                           "AddAttachedSurface"))
         return 0;
     m_pZBuffer = std::move(pZBuffer);
     return 1;
@@ -179,14 +173,15 @@ int D3DOrvel::CreateZBuffer()
 int D3DOrvel::CreateDevice(const GUID& a_DeviceGUID)
 {
     IDirect3D7* pDirect3D = nullptr;
-    if (!Report(m_pDirectDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&pDirect3D)),
-                "QueryInterface : IDirect3D7"))
+    if (!ReportOrvelResult(m_pDirectDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&pDirect3D)),
+                           "QueryInterface : IDirect3D7"))
         return 0;
     m_pDirect3D.reset(pDirect3D);
     if (!CreateZBuffer())
         return 0;
     IDirect3DDevice7* pDevice = nullptr;
-    if (!Report(m_pDirect3D->CreateDevice(a_DeviceGUID, m_pBackBuffer->GetSurface(), &pDevice), "Create 3D Device"))
+    if (!ReportOrvelResult(m_pDirect3D->CreateDevice(a_DeviceGUID, m_pBackBuffer->GetSurface(), &pDevice),
+                           "Create 3D Device"))
         return 0;
     m_pDevice.reset(pDevice);
 

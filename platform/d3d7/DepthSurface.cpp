@@ -24,6 +24,8 @@ HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, Pixe
         storage = GL_DEPTH_COMPONENT16;
     else if (format == PixelFormat::Z24S8)
         storage = GL_DEPTH24_STENCIL8;
+    // An error left over from earlier drawing must not read as this allocation's failure.
+    glGetError();
     GL().GenRenderbuffers(1, &surface->m_renderbuffer);
     GL().BindRenderbuffer(GL_RENDERBUFFER, surface->m_renderbuffer);
     GL().RenderbufferStorage(GL_RENDERBUFFER, storage, surface->Width(), surface->Height());

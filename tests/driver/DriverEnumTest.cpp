@@ -2,7 +2,9 @@
 // program from the driver's source so that a confirm callback can reject devices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "OrvD3DDrv/D3DDrvEnum.h"
 #include "platform/d3d7/d3dx7.h"
@@ -21,6 +23,15 @@ HRESULT AcceptTnL(DDCAPS* a_pDriverCaps, D3DDEVICEDESC7* a_pDesc)
 {
     ++g_nConfirmCalls;
     return a_pDriverCaps->dwSize == sizeof(DDCAPS) && a_pDesc->deviceGUID == IID_IDirect3DTnLHalDevice ? S_OK : E_FAIL;
+}
+
+// The depths the device is made to render to: the callback narrows the description it is given.
+DWORD g_dwRenderDepths = 0;
+
+HRESULT RenderOnlyTo(DDCAPS* /*a_pDriverCaps*/, D3DDEVICEDESC7* a_pDesc)
+{
+    a_pDesc->dwDeviceRenderBitDepth = g_dwRenderDepths;
+    return S_OK;
 }
 
 int32_t KeptCount()
@@ -95,6 +106,59 @@ TEST_F(D3DDriverEnum, ConfirmCallbackRejectsOrKeepsDevices)
     EXPECT_EQ(EnumerateDevices(AcceptTnL), S_OK);
     EXPECT_EQ(g_nConfirmCalls, 2);
     EXPECT_EQ(KeptCount(), 1);
+}
+
+// Only modes of a depth the device renders to are kept; a device left without any is dropped,
+// and one without 640 x 480 x 16 has an all-zero default full-screen mode.
+TEST_F(D3DDriverEnum, KeepsOnlyModesOfTheDepthsTheDeviceRendersTo)
+{
+    ASSERT_EQ(EnumerateDevices(nullptr), S_OK);
+    D3DDeviceInfo* pDevices = nullptr;
+    GetDeviceList(&pDevices, nullptr);
+    const std::vector<DDSURFACEDESC2> all = pDevices[0].Modes;
+
+    const struct {
+        DWORD dwDepths;
+        std::vector<DWORD> Bits;
+        bool bDefaultMode;
+    } cases[] = {
+        {DDBD_16, {16}, true},
+        {DDBD_32, {32}, false},
+        {DDBD_16 | DDBD_32, {16, 32}, true},
+        {DDBD_8, {}, false},
+    };
+    for (const auto& c : cases) {
+        g_dwRenderDepths = c.dwDepths;
+        std::vector<DDSURFACEDESC2> expected;
+        for (const DDSURFACEDESC2& mode : all)
+            if (std::find(c.Bits.begin(), c.Bits.end(), mode.ddpfPixelFormat.dwRGBBitCount) != c.Bits.end())
+                expected.push_back(mode);
+        if (expected.empty()) {
+            EXPECT_EQ(EnumerateDevices(RenderOnlyTo), D3DDRVERR_NOUSABLEDEVICE) << c.dwDepths;
+            EXPECT_EQ(KeptCount(), 0) << c.dwDepths;
+            continue;
+        }
+        ASSERT_EQ(EnumerateDevices(RenderOnlyTo), S_OK) << c.dwDepths;
+        GetDeviceList(&pDevices, nullptr);
+        const D3DDeviceInfo& device = pDevices[0];
+        ASSERT_EQ(device.Modes.size(), expected.size()) << c.dwDepths;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(device.Modes[i].dwWidth, expected[i].dwWidth) << c.dwDepths << " " << i;
+            EXPECT_EQ(device.Modes[i].dwHeight, expected[i].dwHeight) << c.dwDepths << " " << i;
+            EXPECT_EQ(device.Modes[i].ddpfPixelFormat.dwRGBBitCount, expected[i].ddpfPixelFormat.dwRGBBitCount)
+                << c.dwDepths << " " << i;
+        }
+        if (c.bDefaultMode) {
+            const DDSURFACEDESC2& fallback = device.Modes[static_cast<size_t>(device.nDefaultMode)];
+            EXPECT_EQ(fallback.dwWidth, 640u) << c.dwDepths;
+            EXPECT_EQ(fallback.dwHeight, 480u) << c.dwDepths;
+            EXPECT_EQ(fallback.ddpfPixelFormat.dwRGBBitCount, 16u) << c.dwDepths;
+        } else {
+            const DDSURFACEDESC2 zero{};
+            EXPECT_EQ(std::memcmp(&device.ddsdFullscreenMode, &zero, sizeof zero), 0) << c.dwDepths;
+            EXPECT_EQ(device.nDefaultMode, 0) << c.dwDepths;
+        }
+    }
 }
 
 TEST_F(D3DDriverEnum, ChoosesTheTransformAndLightingDeviceUnlessSoftwareOnly)
