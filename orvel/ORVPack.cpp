@@ -4,6 +4,7 @@
 #include "orvel/ORVFile.h"
 #include "orvel/ORVFilePath.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Path.h"
 
 #include <sys/stat.h>
 
@@ -49,22 +50,6 @@ bool DecodeName(const std::uint8_t* a_pField, std::uint32_t a_nWidth, std::strin
     if (pZero == nullptr)
         return false;
     a_strName.assign(reinterpret_cast<const char*>(decoded), static_cast<const std::uint8_t*>(pZero) - decoded);
-    return true;
-}
-
-bool EqualNoCase(const std::string& a_strA, const std::string& a_strB)
-{
-    if (a_strA.size() != a_strB.size())
-        return false;
-    for (size_t i = 0; i < a_strA.size(); ++i) {
-        char a = a_strA[i], b = a_strB[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
     return true;
 }
 
@@ -151,7 +136,7 @@ bool ORVPackFind(const char* a_szName, ORVPackMember& a_Member)
             return false;
         ORVPackEntry entry;
         while (reader.Next(entry)) {
-            if (EqualNoCase(entry.strName, strFile)) {
+            if (Win32EqualNoCase(entry.strName, strFile)) {
                 a_Member.Entry = entry;
                 a_Member.strFolder = strFolder;
                 a_Member.strIndexPath = strIndexPath;

@@ -17,7 +17,23 @@ char FoldCase(char a_c)
     return (a_c >= 'A' && a_c <= 'Z') ? static_cast<char>(a_c - 'A' + 'a') : a_c;
 }
 
-bool EqualNoCase(std::string_view a_A, std::string_view a_B)
+// The entry of a_strFolder whose name equals a_Component without regard to case; empty when none.
+std::string MatchInFolder(const std::string& a_strFolder, std::string_view a_Component)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it(a_strFolder.empty() ? std::string(".") : a_strFolder, error);
+    std::string strBest;
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string strEntry = it->path().filename().string();
+        if (Win32EqualNoCase(strEntry, a_Component) && (strBest.empty() || strEntry < strBest))
+            strBest = strEntry;
+    }
+    return strBest;
+}
+
+}  // namespace
+
+bool Win32EqualNoCase(std::string_view a_A, std::string_view a_B)
 {
     if (a_A.size() != a_B.size())
         return false;
@@ -27,22 +43,6 @@ bool EqualNoCase(std::string_view a_A, std::string_view a_B)
     }
     return true;
 }
-
-// The entry of a_strFolder whose name equals a_Component without regard to case; empty when none.
-std::string MatchInFolder(const std::string& a_strFolder, std::string_view a_Component)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator it(a_strFolder.empty() ? std::string(".") : a_strFolder, error);
-    std::string strBest;
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::string strEntry = it->path().filename().string();
-        if (EqualNoCase(strEntry, a_Component) && (strBest.empty() || strEntry < strBest))
-            strBest = strEntry;
-    }
-    return strBest;
-}
-
-}  // namespace
 
 bool Win32IsAbsoluteName(std::string_view a_Name)
 {

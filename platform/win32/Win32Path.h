@@ -17,6 +17,9 @@
 #include <string>
 #include <string_view>
 
+// True when the two texts are equal with ASCII letters compared without regard to case.
+bool Win32EqualNoCase(std::string_view a_A, std::string_view a_B);
+
 // True when the name is absolute in one of the forms above.
 bool Win32IsAbsoluteName(std::string_view a_Name);
 

@@ -1,6 +1,7 @@
 #include "tools/datagen/lib/PackWriter.h"
 
 #include "orvel/ORVByteMap.h"
+#include "orvel/ORVPack.h"
 
 #include <fstream>
 #include <set>
@@ -9,11 +10,6 @@
 namespace datagen {
 
 namespace {
-
-constexpr size_t HEADER_SIZE = 6;
-constexpr size_t ENTRY_SIZE = 36;
-constexpr size_t NAME_FIELD = 9;
-constexpr size_t DATA_NAME_FIELD = 13;
 
 void PutU16(std::vector<std::uint8_t>& a_Bytes, std::uint16_t a_nValue)
 {
@@ -29,10 +25,10 @@ void PutU32(std::vector<std::uint8_t>& a_Bytes, std::uint32_t a_nValue)
 
 void PutName(std::vector<std::uint8_t>& a_Bytes, const std::string& a_strName, size_t a_nField)
 {
-    std::uint8_t field[DATA_NAME_FIELD] = {};
+    std::uint8_t field[ORV_PACK_DATA_NAME_FIELD] = {};
     for (size_t i = 0; i < a_nField && i < a_strName.size(); ++i)
         field[i] = static_cast<std::uint8_t>(a_strName[i]);
-    std::uint8_t encoded[DATA_NAME_FIELD];
+    std::uint8_t encoded[ORV_PACK_DATA_NAME_FIELD];
     ORVEncodeBytes(encoded, field, a_nField);
     a_Bytes.insert(a_Bytes.end(), encoded, encoded + a_nField);
 }
@@ -76,7 +72,7 @@ std::vector<std::uint8_t> EncodePackIndex(const std::vector<PackIndexEntry>& a_E
                                           std::optional<std::uint32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(HEADER_SIZE + ENTRY_SIZE * a_Entries.size());
+    bytes.reserve(ORV_PACK_HEADER_SIZE + ORV_PACK_ENTRY_SIZE * a_Entries.size());
     PutU16(bytes, 0);
     PutU32(bytes, a_nCount.value_or(static_cast<std::uint32_t>(a_Entries.size())));
     for (const PackIndexEntry& entry : a_Entries) {
@@ -85,8 +81,8 @@ std::vector<std::uint8_t> EncodePackIndex(const std::vector<PackIndexEntry>& a_E
         PutU16(bytes, 0);
         PutU32(bytes, entry.nLast);
         PutU16(bytes, 0);
-        PutName(bytes, entry.strName, NAME_FIELD);
-        PutName(bytes, entry.strDataFile, DATA_NAME_FIELD);
+        PutName(bytes, entry.strName, ORV_PACK_NAME_FIELD);
+        PutName(bytes, entry.strDataFile, ORV_PACK_DATA_NAME_FIELD);
     }
     return bytes;
 }

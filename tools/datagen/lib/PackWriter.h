@@ -2,6 +2,8 @@
 // transform) and the data file that holds the members.
 #pragma once
 
+#include "orvel/ORVPack.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,8 +25,8 @@ struct PackIndexEntry {
     std::string strDataFile;  // cut or zero-padded to 13 bytes
 };
 
-constexpr size_t PACK_MAX_NAME = 8;
-constexpr size_t PACK_MAX_DATA_NAME = 12;
+constexpr size_t PACK_MAX_NAME = ORV_PACK_NAME_FIELD - 1;
+constexpr size_t PACK_MAX_DATA_NAME = ORV_PACK_DATA_NAME_FIELD - 1;
 
 // The bytes of an index: the header announcing a_nCount entries (the entries' number when not
 // given), then the entries. The ignored 16-bit words are written as zero.
