@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 CLoadManager* g_pLM = nullptr;
 
@@ -301,11 +302,14 @@ CFILE* CLoadManager::OpenReserved(const char* a_szName)
             return info.FC.get();
         case STEP_FAILED: {
             // The loader's error reaches the caller once; the name then opens directly again.
-            const std::exception_ptr pError = info.pError;
+            // A new exception made on this thread: nothing of the loader thread's is shared.
+            SystemError error;
+            for (const std::string& strMessage : info.ErrorMessages)
+                error.PushMessage(strMessage);
             info.nStep = STEP_RELEASE;
             KickLoader();
             lock.unlock();
-            std::rethrow_exception(pError);
+            throw error;
         }
         case STEP_RELEASE:
             return nullptr;
@@ -376,7 +380,8 @@ bool CLoadManager::RunOnePass()
 bool CLoadManager::Load(LOADINFO& a_Info, std::unique_lock<TMutex>& a_Lock)
 {
     std::unique_ptr<CFILE, CfcloseDeleter> pFile;
-    std::exception_ptr pError;
+    // The failure is kept as text, so that the game thread throws its own copy of it.
+    std::optional<std::vector<std::string>> Failure;
     try {
         std::uint8_t* pPtr = AllocBuffer(static_cast<std::int32_t>(a_Info.nSize));
         if (pPtr == nullptr) {
@@ -401,19 +406,23 @@ bool CLoadManager::Load(LOADINFO& a_Info, std::unique_lock<TMutex>& a_Lock)
             error.PushMessage("File Changed Since It Was Requested");
             throw error;
         }
+    } catch (const Exception& e) {
+        Failure = e.GetMessages();
+    } catch (const std::exception& e) {
+        Failure = UnexpectedException(e).GetMessages();
     } catch (...) {
-        pError = std::current_exception();
+        Failure = UnexpectedException().GetMessages();
     }
     pFile.reset();
     if (!a_Lock.owns_lock())
         a_Lock.lock();
     DisableBusy();
-    if (pError) {
+    if (Failure) {
         if (a_Info.pPtr != nullptr)
             FreeBuffer(a_Info.pPtr);
         a_Info.pPtr = nullptr;
         a_Info.pCurPtr = nullptr;
-        a_Info.pError = pError;
+        a_Info.ErrorMessages = std::move(*Failure);
         a_Info.nStep = STEP_FAILED;
         // A stream left with the request (the buffer was never taken) is closed by the release.
     } else {

@@ -25,8 +25,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 enum {
@@ -34,7 +34,7 @@ enum {
     STEP_LOADING = 1,  // buffer taken, being read by the loader thread
     STEP_FINISH = 2,   // buffer full, stream closed; Cfopen hands out FC
     STEP_RELEASE = 3,  // closed by its holder or cancelled; the loader removes it
-    STEP_FAILED = 4,   // reading failed; the next Cfopen of its name throws pError
+    STEP_FAILED = 4,   // reading failed; the next Cfopen of its name throws ErrorMessages
 };
 
 constexpr std::int32_t ORV_PRELOAD_ARENA_KB = 10240;
@@ -66,7 +66,7 @@ struct LOADINFO {
 
     std::uint32_t nHandle = 0;           // the request handle Open returns
     bool bOpened = false;                // FC is handed out and not yet closed
-    std::exception_ptr pError;           // why it failed (STEP_FAILED)
+    std::vector<std::string> ErrorMessages;  // why it failed (STEP_FAILED)
 };
 
 class CLoadManager final : public TThread, public ORVPreloadHook {
