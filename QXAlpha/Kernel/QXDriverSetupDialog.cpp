@@ -290,12 +290,8 @@ extern "C" int RunDriverSetup()
         ReleaseOrvelDriver();
         g_pSetting.reset();
         return nResult == -1 ? 1 : 0;
-    } catch (const Exception& e) {
-        ShowException(e, nullptr);
-    } catch (const std::exception& e) {
-        ShowException(UnexpectedException(e), nullptr);
     } catch (...) {
-        ShowException(UnexpectedException(), nullptr);
+        ShowCurrentException();
     }
     return 1;
 }

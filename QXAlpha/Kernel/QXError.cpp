@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "QXAlpha/Kernel/QXSystem.h"
+#include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Debug.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Text.h"
@@ -159,4 +161,17 @@ void ShowDirectDrawError(int32_t a_hResult, const char* a_szText)
                       a_szText != nullptr ? a_szText : "") < 0)
         szText[0] = '\0';
     ErrorCritical("%s", szText);
+}
+
+void ShowCurrentException()
+{
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(e, nullptr);
+    } catch (const std::exception& e) {
+        ShowException(UnexpectedException(e), nullptr);
+    } catch (...) {
+        ShowException(UnexpectedException(), nullptr);
+    }
 }

@@ -20,6 +20,10 @@ void ShowMessage(const char* a_szFormat, ...) __attribute__((format(printf, 1, 2
 // A line of at most 253 characters plus "\r\n" to the debugger output.
 void DebugPrint(const char* a_szFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// Inside a catch-all handler: shows the exception being handled with ShowException, the system's
+// own as it is and any other wrapped in an UnexpectedException.
+void ShowCurrentException();
+
 // The name of a DirectDraw result code ("UNKNOWN ERROR" for codes without one).
 const char* GetDirectDrawErrorName(int32_t a_hResult);
 // A critical error: the code's name, " - " and the text, at most 255 characters.

@@ -303,12 +303,8 @@ extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* 
         const int32_t JobID = ParseJobOption(a_szCommandLine);
         RunJobLoop(JobID, nNumber);
         TermSystem();
-    } catch (const Exception& e) {
-        ShowException(e, nullptr);
-    } catch (const std::exception& e) {
-        ShowException(UnexpectedException(e), nullptr);
     } catch (...) {
-        ShowException(UnexpectedException(), nullptr);
+        ShowCurrentException();
     }
     return 0;
 }
