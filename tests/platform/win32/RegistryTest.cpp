@@ -1,0 +1,110 @@
+// The window layer's registry store: keys are folders, values files with their exact bytes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/win32/Win32Registry.h"
+#include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Registry = SettingsFixture;
+
+constexpr const char* kKey = "SOFTWARE\\Plovane\\KestaRunel";
+
+struct Key {
+    HKEY h = nullptr;
+    ~Key()
+    {
+        if (h != nullptr)
+            RegCloseKey(h);
+    }
+};
+
+TEST_F(Registry, StoreLivesUnderTheConfigFolder)
+{
+    EXPECT_EQ(GetRegistryStoreDirectory(), m_strStore + "/KestaRunel/");
+    EXPECT_EQ(GetRegistryValuePath(kKey, "QXSetting"), m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel/QXSetting");
+    // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
+    const char* szHome = std::getenv("HOME");
+    const std::string strHome = szHome != nullptr ? szHome : "";
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(GetRegistryStoreDirectory(), "/home/player/.config/KestaRunel/");
+    setenv("HOME", strHome.c_str(), 1);
+}
+
+TEST_F(Registry, OpenFindsOnlyCreatedKeys)
+{
+    Key key;
+    EXPECT_EQ(RegOpenKeyEx(kKey, &key.h), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key.h, nullptr);
+    EXPECT_FALSE(fs::exists(m_strStore + "/KestaRunel")) << "opening creates nothing";
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::is_directory(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"));
+    Key again;
+    EXPECT_EQ(RegOpenKeyEx(kKey, &again.h), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, ValuesKeepTheirBytesExactly)
+{
+    Key key;
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    const std::array<uint8_t, 6> bytes = {0x00, 0xFF, 0x0A, 0x0D, 0x00, 0x80};
+    ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), bytes.size()), ERROR_SUCCESS);
+    std::array<uint8_t, 8> buffer;
+    buffer.fill(0xEE);
+    uint32_t nSize = buffer.size();
+    uint32_t nType = 0;
+    ASSERT_EQ(RegQueryValueEx(key.h, "Blob", &nType, buffer.data(), &nSize), ERROR_SUCCESS);
+    EXPECT_EQ(nSize, 6u);
+    EXPECT_EQ(nType, REG_BINARY);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), buffer.begin()));
+    EXPECT_EQ(buffer[6], 0xEE) << "a shorter value leaves the rest of the buffer";
+    EXPECT_EQ(buffer[7], 0xEE);
+    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+    // Rewritten shorter: the file holds the new bytes only, and no temporary file stays behind.
+    ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), 2), ERROR_SUCCESS);
+    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
+    int nFiles = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
+        ++nFiles;
+    EXPECT_EQ(nFiles, 1);
+}
+
+TEST_F(Registry, LongerValueIsNotCopied)
+{
+    Key key;
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    const std::array<uint8_t, 5> bytes = {1, 2, 3, 4, 5};
+    ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), bytes.size()), ERROR_SUCCESS);
+    std::array<uint8_t, 4> buffer = {9, 9, 9, 9};
+    uint32_t nSize = buffer.size();
+    EXPECT_EQ(RegQueryValueEx(key.h, "Blob", nullptr, buffer.data(), &nSize), ERROR_MORE_DATA);
+    EXPECT_EQ(nSize, 5u);
+    EXPECT_EQ(buffer, (std::array<uint8_t, 4>{9, 9, 9, 9}));
+    nSize = buffer.size();
+    EXPECT_EQ(RegQueryValueEx(key.h, "Missing", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, NamesCannotLeaveTheStore)
+{
+    const std::string strRoot = m_strStore + "/KestaRunel/";
+    for (const char* szKey : {"..\\..\\..\\etc", "a\\..\\b", ".hidden\\.", "/abs\\x:y"}) {
+        SCOPED_TRACE(szKey);
+        Key key;
+        ASSERT_EQ(RegCreateKeyEx(szKey, &key.h), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(key.h, "../v/..", REG_BINARY, "x", 1), ERROR_SUCCESS);
+        const fs::path file = fs::weakly_canonical(GetRegistryValuePath(szKey, "../v/.."));
+        EXPECT_TRUE(fs::is_regular_file(file));
+        EXPECT_EQ(file.string().rfind(fs::weakly_canonical(m_strStore + "/KestaRunel").string() + "/", 0), 0u) << file;
+    }
+    EXPECT_EQ(GetRegistryValuePath("a\\..\\b", "../v"), strRoot + "a/%2E%2E/b/%2E.%2Fv");
+}
+
+}  // namespace
