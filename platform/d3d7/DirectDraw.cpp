@@ -11,7 +11,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/Direct3D.h"
 #include "platform/d3d7/GLApi.h"
-#include "platform/d3d7/LeakScope.h"
+#include "platform/win32/Win32LeakScope.h"
 #include "platform/d3d7/PrimarySurface.h"
 #include "platform/d3d7/RenderTarget.h"
 #include "platform/d3d7/TextureSurface.h"

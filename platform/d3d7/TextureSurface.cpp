@@ -4,7 +4,7 @@
 
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
-#include "platform/d3d7/LeakScope.h"
+#include "platform/win32/Win32LeakScope.h"
 
 namespace d3d7 {
 

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/d3d7/LeakScope.h"
+#include "platform/win32/Win32LeakScope.h"
 
 namespace d3d7 {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/d3d7/LeakScope.h"
+#include "platform/win32/Win32LeakScope.h"
 
 ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance)
 {
@@ -36,7 +36,7 @@ DDSURFACEDESC2 MakeDesc(DWORD flags, DWORD caps, DWORD width, DWORD height)
 
 void D3D7Test::SetUp()
 {
-    d3d7::LeakScope scope;
+    LeakScope scope;
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
 }
 
@@ -50,7 +50,7 @@ void D3D7Test::TearDown()
 
 SDL_Window* D3D7Test::MakeWindow(int x, int y, int width, int height)
 {
-    d3d7::LeakScope scope;
+    LeakScope scope;
     m_window = SDL_CreateWindow("d3d7", x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     return m_window;
 }

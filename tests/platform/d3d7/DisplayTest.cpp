@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "D3D7Fixture.h"
-#include "platform/d3d7/LeakScope.h"
+#include "platform/win32/Win32LeakScope.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ TEST_F(DisplayTest, DisplayModeNeedsExclusiveAccessAndAListedMode)
 
 TEST_F(DisplayTest, AWindowWithoutOpenGLIsRefused)
 {
-    d3d7::LeakScope scope;
+    LeakScope scope;
     m_window = SDL_CreateWindow("plain", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr);
     ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
