@@ -1,0 +1,299 @@
+// The queue's lists, the recorded state, queueing and the drawing order.
+#include "orvel/ORVRender.h"
+
+#include <cstring>
+
+#include "platform/win32/Win32Debug.h"
+
+namespace {
+
+struct RenderList {
+    RENDERINFO entries[ORV_MAX_RENDER];
+    unsigned int count;
+    unsigned int order[ORV_MAX_RENDER]; // drawing order, computed by ORVSortRender
+};
+
+// The recorded state: what every queued draw copies.
+struct RecordedState {
+    int lighting = 0;
+    unsigned char lighton[ORV_MAX_RENDER_LIGHT] = {};
+    float lightposition[ORV_MAX_RENDER_LIGHT][4] = {};
+    float lightdiffuse[ORV_MAX_RENDER_LIGHT][4] = {};
+    float lightspecular[ORV_MAX_RENDER_LIGHT][4] = {};
+    float lightattenuation[ORV_MAX_RENDER_LIGHT] = {};
+    int cullface = 0;
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// Sort keys copied out of the entries, so that the quadratic loops run over small arrays.
+struct SortSpace {
+    bool taken[ORV_MAX_RENDER];
+    int texture[ORV_MAX_RENDER];
+    unsigned int texture2[ORV_MAX_RENDER];
+    unsigned int work[ORV_MAX_RENDER];
+    unsigned int priority[ORV_MAX_RENDER]; // by work position
+    float depth[ORV_MAX_RENDER]; // by work position
+};
+
+// About 3.4 KB an entry: the lists are static, never on a stack.
+RenderList s_Opaque;
+RenderList s_Blend;
+RecordedState s_State;
+SortSpace s_Sort;
+unsigned int s_nDropped = 0;
+
+// The light index of GL_LIGHT0 + i, or -1 for any other value.
+int LightIndex(unsigned int a_nLight)
+{
+    const unsigned int nIndex = a_nLight - GL_LIGHT0;
+    return nIndex < ORV_MAX_RENDER_LIGHT ? static_cast<int>(nIndex) : -1;
+}
+
+void RecordCap(unsigned int a_nCap, int a_nValue)
+{
+    if (a_nCap == GL_LIGHTING)
+        s_State.lighting = a_nValue;
+    else if (a_nCap == GL_CULL_FACE)
+        s_State.cullface = a_nValue;
+    else if (const int nLight = LightIndex(a_nCap); nLight >= 0)
+        s_State.lighton[nLight] = static_cast<unsigned char>(a_nValue);
+}
+
+// The next free entry of the list the blend mode chooses, or null when it is full.
+RENDERINFO* NewEntry(unsigned int a_nBlend)
+{
+    RenderList& list = a_nBlend <= ORV_BLEND_ALPHATEST ? s_Opaque : s_Blend;
+    if (list.count < ORV_MAX_RENDER)
+        return &list.entries[list.count++];
+    if (s_nDropped++ == 0) {
+        OutputDebugString(&list == &s_Opaque ? "ORVRegRender: the opaque list is full; draws are dropped\n"
+                                             : "ORVRegRender: the blended list is full; draws are dropped\n");
+    }
+    return nullptr;
+}
+
+void FillEntry(RENDERINFO& a_rEntry, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial, int a_nTexture,
+    unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
+    unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
+{
+    a_rEntry.start = a_nStart;
+    a_rEntry.count = a_nCount;
+    a_rEntry.material = a_nMaterial;
+    a_rEntry.texture = a_nTexture;
+    a_rEntry.texture2 = a_nTexture2;
+    a_rEntry.blend = a_nBlend;
+    a_rEntry.alphapercent = a_nAlphaPercent;
+    a_rEntry.effect = a_nEffect;
+    a_rEntry.effectpercent = a_nEffectPercent;
+    a_rEntry.lighting = s_State.lighting;
+    std::memcpy(a_rEntry.lighton, s_State.lighton, sizeof a_rEntry.lighton);
+    std::memcpy(a_rEntry.lightposition, s_State.lightposition, sizeof a_rEntry.lightposition);
+    std::memcpy(a_rEntry.lightdiffuse, s_State.lightdiffuse, sizeof a_rEntry.lightdiffuse);
+    std::memcpy(a_rEntry.lightspecular, s_State.lightspecular, sizeof a_rEntry.lightspecular);
+    std::memcpy(a_rEntry.lightattenuation, s_State.lightattenuation, sizeof a_rEntry.lightattenuation);
+    a_rEntry.cullface = s_State.cullface;
+    std::memcpy(a_rEntry.color, s_State.color, sizeof a_rEntry.color);
+    a_rEntry.matrix = a_rMatrix;
+    a_rEntry.priority = a_nPriority;
+}
+
+// Opaque order: entries of one texture follow each other, led by the first in queue order; with
+// two textures, entries of one second texture follow each other within them.
+void SortOpaque()
+{
+    RenderList& list = s_Opaque;
+    SortSpace& sort = s_Sort;
+    for (unsigned int i = 0; i < list.count; ++i) {
+        sort.taken[i] = false;
+        sort.texture[i] = list.entries[i].texture;
+        sort.texture2[i] = list.entries[i].texture2;
+    }
+    unsigned int k = 0;
+    auto emit = [&](unsigned int a_nEntry) {
+        list.order[k++] = a_nEntry;
+        sort.taken[a_nEntry] = true;
+    };
+    for (unsigned int i = 0; i < list.count; ++i) {
+        if (sort.taken[i])
+            continue;
+        const unsigned int nFormat = list.entries[i].vertexformat;
+        if (nFormat & ORVFVF_TEX2) {
+            unsigned int n = 0;
+            for (unsigned int j = i; j < list.count; ++j) {
+                if (!sort.taken[j] && sort.texture[j] == sort.texture[i])
+                    sort.work[n++] = j;
+            }
+            for (unsigned int a = 0; a < n;) {
+                emit(sort.work[a]);
+                unsigned int c = 0;
+                for (unsigned int b = a + 1; b < n; ++b) {
+                    if (sort.texture2[sort.work[b]] == sort.texture2[sort.work[a]]) {
+                        emit(sort.work[b]);
+                        sort.work[b] = sort.work[a + c + 1];
+                        ++c;
+                    }
+                }
+                a += c + 1;
+            }
+        } else if (nFormat & ORVFVF_TEX1) {
+            emit(i);
+            for (unsigned int j = i + 1; j < list.count; ++j) {
+                if (!sort.taken[j] && sort.texture[j] == sort.texture[i])
+                    emit(j);
+            }
+        } else {
+            emit(i);
+        }
+    }
+}
+
+// Blended order: ascending priority, then from the most negative eye z to the nearest; a selection
+// sort whose swaps decide between equal keys.
+void SortBlend(const float* a_pView)
+{
+    RenderList& list = s_Blend;
+    SortSpace& sort = s_Sort;
+    for (unsigned int i = 0; i < list.count; ++i) {
+        const float* t = list.entries[i].matrix.m;
+        sort.work[i] = i;
+        sort.priority[i] = list.entries[i].priority;
+        sort.depth[i] = a_pView[2] * t[12] + a_pView[6] * t[13] + a_pView[10] * t[14] + a_pView[14];
+    }
+    for (unsigned int k = 0; k < list.count; ++k) {
+        unsigned int nBest = k;
+        for (unsigned int j = k + 1; j < list.count; ++j) {
+            if (sort.priority[j] < sort.priority[nBest]
+                || (sort.priority[j] == sort.priority[nBest] && sort.depth[j] < sort.depth[nBest]))
+                nBest = j;
+        }
+        list.order[k] = sort.work[nBest];
+        sort.work[nBest] = sort.work[k];
+        sort.priority[nBest] = sort.priority[k];
+        sort.depth[nBest] = sort.depth[k];
+    }
+}
+
+} // namespace
+
+void ORVInitRender() { }
+void ORVOffRender() { }
+
+void ORVClearRender()
+{
+    s_Opaque.count = 0;
+    s_Blend.count = 0;
+    s_nDropped = 0;
+}
+
+unsigned int ORVGetDroppedRender()
+{
+    return s_nDropped;
+}
+
+void ORVRegEnable(unsigned int a_nCap)
+{
+    RecordCap(a_nCap, 1);
+}
+
+void ORVRegDisable(unsigned int a_nCap)
+{
+    RecordCap(a_nCap, 0);
+}
+
+void ORVRegColor4f(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha)
+{
+    s_State.color[0] = a_fRed;
+    s_State.color[1] = a_fGreen;
+    s_State.color[2] = a_fBlue;
+    s_State.color[3] = a_fAlpha;
+}
+
+void ORVRegColor4fv(const float* a_pRgba)
+{
+    std::memcpy(s_State.color, a_pRgba, sizeof s_State.color);
+}
+
+void ORVRegLightfv(unsigned int a_nLight, unsigned int a_nName, const float* a_pValues)
+{
+    const int nLight = LightIndex(a_nLight);
+    if (nLight < 0)
+        return;
+    float* pTarget = a_nName == GL_DIFFUSE ? s_State.lightdiffuse[nLight]
+        : a_nName == GL_SPECULAR           ? s_State.lightspecular[nLight]
+        : a_nName == GL_POSITION           ? s_State.lightposition[nLight]
+                                           : nullptr;
+    if (pTarget != nullptr)
+        std::memcpy(pTarget, a_pValues, 4 * sizeof(float));
+}
+
+void ORVRegLightf(unsigned int a_nLight, unsigned int a_nName, float a_fValue)
+{
+    const int nLight = LightIndex(a_nLight);
+    if (nLight >= 0 && a_nName == GL_CONSTANT_ATTENUATION)
+        s_State.lightattenuation[nLight] = a_fValue;
+}
+
+void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, unsigned int a_nVertexBuffer,
+    unsigned int a_nIndexBuffer, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial, int a_nTexture,
+    unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
+    unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
+{
+    RENDERINFO* pEntry = NewEntry(a_nBlend);
+    if (pEntry == nullptr)
+        return;
+    pEntry->vertexformat = a_nVertexFormat;
+    pEntry->primitive = a_nPrimitive;
+    pEntry->vertexbuffer = a_nVertexBuffer;
+    pEntry->indexbuffer = a_nIndexBuffer;
+    pEntry->vertices = nullptr;
+    FillEntry(*pEntry, a_nStart, a_nCount, a_nMaterial, a_nTexture, a_nTexture2, a_nBlend, a_nAlphaPercent, a_nEffect,
+        a_nEffectPercent, a_rMatrix, a_nPriority);
+}
+
+void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, void* a_pVertices, unsigned int a_nStart,
+    unsigned int a_nCount, int a_nMaterial, int a_nTexture, unsigned int a_nTexture2, unsigned int a_nBlend,
+    unsigned int a_nAlphaPercent, unsigned int a_nEffect, unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix,
+    unsigned int a_nPriority)
+{
+    RENDERINFO* pEntry = NewEntry(a_nBlend);
+    if (pEntry == nullptr)
+        return;
+    pEntry->vertexformat = a_nVertexFormat;
+    pEntry->primitive = a_nPrimitive;
+    pEntry->vertexbuffer = ~0u;
+    pEntry->indexbuffer = ~0u;
+    pEntry->vertices = a_pVertices;
+    FillEntry(*pEntry, a_nStart, a_nCount, a_nMaterial, a_nTexture, a_nTexture2, a_nBlend, a_nAlphaPercent, a_nEffect,
+        a_nEffectPercent, a_rMatrix, a_nPriority);
+}
+
+void ORVSortRender(ORVEL* a_pOrvel)
+{
+    SortOpaque();
+    float view[16] = {};
+    a_pOrvel->orvGetFloatv(GL_MODELVIEW_MATRIX, view);
+    SortBlend(view);
+}
+
+void ORVRender(ORVEL* a_pOrvel)
+{
+    ORVSortRender(a_pOrvel);
+    for (unsigned int k = 0; k < s_Opaque.count; ++k) {
+        const RENDERINFO& entry = s_Opaque.entries[s_Opaque.order[k]];
+        if (entry.vertices != nullptr)
+            ORVDrawRawEntry(a_pOrvel, entry);
+        else
+            ORVDrawMeshEntry(a_pOrvel, entry);
+    }
+    a_pOrvel->orvEnable(GL_BLEND);
+    a_pOrvel->orvDepthMask(0);
+    for (unsigned int k = 0; k < s_Blend.count; ++k) {
+        const RENDERINFO& entry = s_Blend.entries[s_Blend.order[k]];
+        if (entry.vertices != nullptr)
+            ORVDrawBlendRawEntry(a_pOrvel, entry);
+        else
+            ORVDrawBlendMeshEntry(a_pOrvel, entry);
+    }
+    a_pOrvel->orvDisable(GL_BLEND);
+    a_pOrvel->orvDepthMask(1);
+}
