@@ -25,6 +25,10 @@ struct RecordedState {
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
+// Leaves of the blended sort's tournament tree: a power of two that holds a full list.
+constexpr unsigned int ORV_SORT_LEAVES = 1024;
+static_assert(ORV_MAX_RENDER <= ORV_SORT_LEAVES);
+
 // Sort keys copied out of the entries, so that the quadratic loops run over small arrays.
 struct SortSpace {
     bool taken[ORV_MAX_RENDER];
@@ -33,6 +37,7 @@ struct SortSpace {
     unsigned int work[ORV_MAX_RENDER];
     unsigned int priority[ORV_MAX_RENDER]; // by work position
     float depth[ORV_MAX_RENDER]; // by work position
+    unsigned short tree[2 * ORV_SORT_LEAVES]; // winning work position of each node; 1 is the root
 };
 
 // About 3.4 KB an entry: the lists are static, never on a stack.
@@ -147,8 +152,51 @@ void SortOpaque()
     }
 }
 
-// Blended order: ascending priority, then from the most negative eye z to the nearest; a selection
-// sort whose swaps decide between equal keys.
+// Blended order: ascending priority, then from the most negative eye z to the nearest. The order
+// is that of a selection sort over the work list that swaps each chosen entry to the front: at
+// step k the chosen entry is the lowest key at the lowest work position, and the entry at k takes
+// its place. A tournament tree over the work positions finds each choice in log n steps instead of
+// a scan of the rest, with the same results, ties included.
+class BlendTournament {
+public:
+    static constexpr unsigned short kEmpty = 0xFFFF;
+
+    explicit BlendTournament(SortSpace& a_rSort, unsigned int a_nCount) : m_rSort(a_rSort)
+    {
+        for (unsigned int p = 0; p < ORV_SORT_LEAVES; ++p)
+            m_rSort.tree[ORV_SORT_LEAVES + p] = p < a_nCount ? static_cast<unsigned short>(p) : kEmpty;
+        for (unsigned int n = ORV_SORT_LEAVES - 1; n >= 1; --n)
+            m_rSort.tree[n] = Winner(m_rSort.tree[2 * n], m_rSort.tree[2 * n + 1]);
+    }
+
+    unsigned int Best() const { return m_rSort.tree[1]; }
+
+    // The leaf of work position a_nPos now holds a_nEntry: that position, or kEmpty.
+    void Set(unsigned int a_nPos, unsigned short a_nEntry)
+    {
+        unsigned int n = ORV_SORT_LEAVES + a_nPos;
+        m_rSort.tree[n] = a_nEntry;
+        for (n /= 2; n >= 1; n /= 2)
+            m_rSort.tree[n] = Winner(m_rSort.tree[2 * n], m_rSort.tree[2 * n + 1]);
+    }
+
+private:
+    // The left one unless the right one is strictly lower: of equal keys the lower position wins.
+    unsigned short Winner(unsigned short a_nLeft, unsigned short a_nRight) const
+    {
+        if (a_nRight == kEmpty)
+            return a_nLeft;
+        if (a_nLeft == kEmpty)
+            return a_nRight;
+        const SortSpace& sort = m_rSort;
+        const bool bRightLower = sort.priority[a_nRight] < sort.priority[a_nLeft]
+            || (sort.priority[a_nRight] == sort.priority[a_nLeft] && sort.depth[a_nRight] < sort.depth[a_nLeft]);
+        return bRightLower ? a_nRight : a_nLeft;
+    }
+
+    SortSpace& m_rSort;
+};
+
 void SortBlend(const float* a_pView)
 {
     RenderList& list = s_Blend;
@@ -159,17 +207,17 @@ void SortBlend(const float* a_pView)
         sort.priority[i] = list.entries[i].priority;
         sort.depth[i] = a_pView[2] * t[12] + a_pView[6] * t[13] + a_pView[10] * t[14] + a_pView[14];
     }
+    BlendTournament tournament(sort, list.count);
     for (unsigned int k = 0; k < list.count; ++k) {
-        unsigned int nBest = k;
-        for (unsigned int j = k + 1; j < list.count; ++j) {
-            if (sort.priority[j] < sort.priority[nBest]
-                || (sort.priority[j] == sort.priority[nBest] && sort.depth[j] < sort.depth[nBest]))
-                nBest = j;
-        }
+        const unsigned int nBest = tournament.Best();
         list.order[k] = sort.work[nBest];
-        sort.work[nBest] = sort.work[k];
-        sort.priority[nBest] = sort.priority[k];
-        sort.depth[nBest] = sort.depth[k];
+        if (nBest != k) {
+            sort.work[nBest] = sort.work[k];
+            sort.priority[nBest] = sort.priority[k];
+            sort.depth[nBest] = sort.depth[k];
+            tournament.Set(nBest, static_cast<unsigned short>(nBest));
+        }
+        tournament.Set(k, BlendTournament::kEmpty);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "QueueTestSupport.h"
 
@@ -247,4 +248,44 @@ TEST_F(QueueTest, RecordingIgnoresOtherCapsNamesAndLights)
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(CountLine(L::Line("orvEnable", GL_FOG)), 0u);
     EXPECT_EQ(CountLine(L::Line("orvEnable", GL_LIGHT1)), 0u);
+}
+
+TEST_F(QueueTest, BlendedOrderIsThatOfTheSelectionSortForAnyKeys)
+{
+    // The order the blended list must come out in: a selection sort over the work list that takes
+    // the first strictly lowest key and swaps the entry at the front into its place.
+    auto reference = [](std::vector<unsigned int> a_Priority, std::vector<float> a_Depth) {
+        std::vector<unsigned int> work(a_Priority.size()), order;
+        for (unsigned int i = 0; i < work.size(); ++i)
+            work[i] = i + 1;
+        for (size_t k = 0; k < work.size(); ++k) {
+            size_t nBest = k;
+            for (size_t j = k + 1; j < work.size(); ++j) {
+                if (a_Priority[j] < a_Priority[nBest]
+                    || (a_Priority[j] == a_Priority[nBest] && a_Depth[j] < a_Depth[nBest]))
+                    nBest = j;
+            }
+            order.push_back(work[nBest]);
+            work[nBest] = work[k];
+            a_Priority[nBest] = a_Priority[k];
+            a_Depth[nBest] = a_Depth[k];
+        }
+        return order;
+    };
+    std::mt19937 random(18);
+    for (unsigned int nCount : {1u, 2u, 3u, 17u, 250u, ORV_MAX_RENDER}) {
+        SCOPED_TRACE(nCount);
+        // Few distinct keys, so that ties are everywhere.
+        std::uniform_int_distribution<unsigned int> priority(0, 3);
+        std::uniform_int_distribution<int> depth(1, 6);
+        std::vector<unsigned int> priorities;
+        std::vector<float> depths;
+        ORVClearRender();
+        for (unsigned int i = 0; i < nCount; ++i) {
+            priorities.push_back(priority(random));
+            depths.push_back(-static_cast<float>(depth(random)));
+            RegBuffer(ORVFVF_DIFFUSE, i + 1, -1, 2, 0, Translation(0, 0, depths.back()), priorities.back());
+        }
+        EXPECT_EQ(RenderOrder(), reference(priorities, depths));
+    }
 }
