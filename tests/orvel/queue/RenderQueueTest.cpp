@@ -289,3 +289,68 @@ TEST_F(QueueTest, BlendedOrderIsThatOfTheSelectionSortForAnyKeys)
         EXPECT_EQ(RenderOrder(), reference(priorities, depths));
     }
 }
+
+TEST_F(QueueTest, OpaqueOrderIsThatOfTheGroupingRulesForAnyMixOfFormats)
+{
+    struct Key {
+        unsigned int nFormat;
+        int nTexture;
+        unsigned int nTexture2;
+    };
+    // The grouping rules applied literally: for each entry not yet drawn, in queue order.
+    auto reference = [](const std::vector<Key>& a_Keys) {
+        const size_t n = a_Keys.size();
+        std::vector<bool> taken(n, false);
+        std::vector<unsigned int> order;
+        auto emit = [&](size_t a_nEntry) {
+            order.push_back(static_cast<unsigned int>(a_nEntry + 1));
+            taken[a_nEntry] = true;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            if (taken[i])
+                continue;
+            if (a_Keys[i].nFormat & ORVFVF_TEX2) {
+                std::vector<size_t> work;
+                for (size_t j = i; j < n; ++j)
+                    if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
+                        work.push_back(j);
+                for (size_t a = 0; a < work.size();) {
+                    emit(work[a]);
+                    size_t c = 0;
+                    for (size_t b = a + 1; b < work.size(); ++b) {
+                        if (a_Keys[work[b]].nTexture2 == a_Keys[work[a]].nTexture2) {
+                            emit(work[b]);
+                            work[b] = work[a + c + 1];
+                            ++c;
+                        }
+                    }
+                    a += c + 1;
+                }
+            } else if (a_Keys[i].nFormat & ORVFVF_TEX1) {
+                emit(i);
+                for (size_t j = i + 1; j < n; ++j)
+                    if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
+                        emit(j);
+            } else {
+                emit(i);
+            }
+        }
+        return order;
+    };
+    const int textures[] = {-1, Texture(1), Texture(2), Texture(3), Texture(4)};
+    const unsigned int formats[] = {ORVFVF_DIFFUSE, ORVFVF_DIFFUSE | ORVFVF_TEX1, ORVFVF_DIFFUSE | ORVFVF_TEX2,
+        ORVFVF_DIFFUSE | ORVFVF_TEX1 | ORVFVF_TEX2};
+    std::mt19937 random(1105);
+    for (unsigned int nCount : {1u, 2u, 5u, 40u, 333u, ORV_MAX_RENDER}) {
+        SCOPED_TRACE(nCount);
+        std::uniform_int_distribution<int> format(0, 3), texture(0, 4);
+        std::uniform_int_distribution<unsigned int> texture2(0, 3);
+        std::vector<Key> keys;
+        ORVClearRender();
+        for (unsigned int i = 0; i < nCount; ++i) {
+            keys.push_back({formats[format(random)], textures[texture(random)], texture2(random)});
+            RegBuffer(keys.back().nFormat, i + 1, keys.back().nTexture, i % 2, keys.back().nTexture2);
+        }
+        EXPECT_EQ(RenderOrder(), reference(keys));
+    }
+}
