@@ -1,17 +1,13 @@
-// The queue's lists, the recorded state, queueing and the drawing order.
+// The queue's lists, the recorded state, queueing and drawing.
 #include "orvel/ORVRender.h"
+
+#include "orvel/ORVRenderList.h"
 
 #include <cstring>
 
 #include "platform/win32/Win32Debug.h"
 
 namespace {
-
-struct RenderList {
-    RENDERINFO entries[ORV_MAX_RENDER];
-    unsigned int count;
-    unsigned int order[ORV_MAX_RENDER]; // drawing order, computed by ORVSortRender
-};
 
 // The recorded state: what every queued draw copies.
 struct RecordedState {
@@ -25,26 +21,10 @@ struct RecordedState {
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-// Leaves of the blended sort's tournament tree: a power of two that holds a full list.
-constexpr unsigned int ORV_SORT_LEAVES = 1024;
-static_assert(ORV_MAX_RENDER <= ORV_SORT_LEAVES);
-
-// Sort keys copied out of the entries, so that the quadratic loops run over small arrays.
-struct SortSpace {
-    bool taken[ORV_MAX_RENDER];
-    int texture[ORV_MAX_RENDER];
-    unsigned int texture2[ORV_MAX_RENDER];
-    unsigned int work[ORV_MAX_RENDER];
-    unsigned int priority[ORV_MAX_RENDER]; // by work position
-    float depth[ORV_MAX_RENDER]; // by work position
-    unsigned short tree[2 * ORV_SORT_LEAVES]; // winning work position of each node; 1 is the root
-};
-
 // About 3.4 KB an entry: the lists are static, never on a stack.
-RenderList s_Opaque;
-RenderList s_Blend;
+ORVRenderList s_Opaque;
+ORVRenderList s_Blend;
 RecordedState s_State;
-SortSpace s_Sort;
 unsigned int s_nDropped = 0;
 
 // The light index of GL_LIGHT0 + i, or -1 for any other value.
@@ -67,7 +47,7 @@ void RecordCap(unsigned int a_nCap, int a_nValue)
 // The next free entry of the list the blend mode chooses, or null when it is full.
 RENDERINFO* NewEntry(unsigned int a_nBlend)
 {
-    RenderList& list = a_nBlend <= ORV_BLEND_ALPHATEST ? s_Opaque : s_Blend;
+    ORVRenderList& list = a_nBlend <= ORV_BLEND_ALPHATEST ? s_Opaque : s_Blend;
     if (list.count < ORV_MAX_RENDER)
         return &list.entries[list.count++];
     if (s_nDropped++ == 0) {
@@ -100,125 +80,6 @@ void FillEntry(RENDERINFO& a_rEntry, unsigned int a_nStart, unsigned int a_nCoun
     std::memcpy(a_rEntry.color, s_State.color, sizeof a_rEntry.color);
     a_rEntry.matrix = a_rMatrix;
     a_rEntry.priority = a_nPriority;
-}
-
-// Opaque order: entries of one texture follow each other, led by the first in queue order; with
-// two textures, entries of one second texture follow each other within them.
-void SortOpaque()
-{
-    RenderList& list = s_Opaque;
-    SortSpace& sort = s_Sort;
-    for (unsigned int i = 0; i < list.count; ++i) {
-        sort.taken[i] = false;
-        sort.texture[i] = list.entries[i].texture;
-        sort.texture2[i] = list.entries[i].texture2;
-    }
-    unsigned int k = 0;
-    auto emit = [&](unsigned int a_nEntry) {
-        list.order[k++] = a_nEntry;
-        sort.taken[a_nEntry] = true;
-    };
-    for (unsigned int i = 0; i < list.count; ++i) {
-        if (sort.taken[i])
-            continue;
-        const unsigned int nFormat = list.entries[i].vertexformat;
-        if (nFormat & ORVFVF_TEX2) {
-            unsigned int n = 0;
-            for (unsigned int j = i; j < list.count; ++j) {
-                if (!sort.taken[j] && sort.texture[j] == sort.texture[i])
-                    sort.work[n++] = j;
-            }
-            for (unsigned int a = 0; a < n;) {
-                emit(sort.work[a]);
-                unsigned int c = 0;
-                for (unsigned int b = a + 1; b < n; ++b) {
-                    if (sort.texture2[sort.work[b]] == sort.texture2[sort.work[a]]) {
-                        emit(sort.work[b]);
-                        sort.work[b] = sort.work[a + c + 1];
-                        ++c;
-                    }
-                }
-                a += c + 1;
-            }
-        } else if (nFormat & ORVFVF_TEX1) {
-            emit(i);
-            for (unsigned int j = i + 1; j < list.count; ++j) {
-                if (!sort.taken[j] && sort.texture[j] == sort.texture[i])
-                    emit(j);
-            }
-        } else {
-            emit(i);
-        }
-    }
-}
-
-// Blended order: ascending priority, then from the most negative eye z to the nearest. The order
-// is that of a selection sort over the work list that swaps each chosen entry to the front: at
-// step k the chosen entry is the lowest key at the lowest work position, and the entry at k takes
-// its place. A tournament tree over the work positions finds each choice in log n steps instead of
-// a scan of the rest, with the same results, ties included.
-class BlendTournament {
-public:
-    static constexpr unsigned short kEmpty = 0xFFFF;
-
-    explicit BlendTournament(SortSpace& a_rSort, unsigned int a_nCount) : m_rSort(a_rSort)
-    {
-        for (unsigned int p = 0; p < ORV_SORT_LEAVES; ++p)
-            m_rSort.tree[ORV_SORT_LEAVES + p] = p < a_nCount ? static_cast<unsigned short>(p) : kEmpty;
-        for (unsigned int n = ORV_SORT_LEAVES - 1; n >= 1; --n)
-            m_rSort.tree[n] = Winner(m_rSort.tree[2 * n], m_rSort.tree[2 * n + 1]);
-    }
-
-    unsigned int Best() const { return m_rSort.tree[1]; }
-
-    // The leaf of work position a_nPos now holds a_nEntry: that position, or kEmpty.
-    void Set(unsigned int a_nPos, unsigned short a_nEntry)
-    {
-        unsigned int n = ORV_SORT_LEAVES + a_nPos;
-        m_rSort.tree[n] = a_nEntry;
-        for (n /= 2; n >= 1; n /= 2)
-            m_rSort.tree[n] = Winner(m_rSort.tree[2 * n], m_rSort.tree[2 * n + 1]);
-    }
-
-private:
-    // The left one unless the right one is strictly lower: of equal keys the lower position wins.
-    unsigned short Winner(unsigned short a_nLeft, unsigned short a_nRight) const
-    {
-        if (a_nRight == kEmpty)
-            return a_nLeft;
-        if (a_nLeft == kEmpty)
-            return a_nRight;
-        const SortSpace& sort = m_rSort;
-        const bool bRightLower = sort.priority[a_nRight] < sort.priority[a_nLeft]
-            || (sort.priority[a_nRight] == sort.priority[a_nLeft] && sort.depth[a_nRight] < sort.depth[a_nLeft]);
-        return bRightLower ? a_nRight : a_nLeft;
-    }
-
-    SortSpace& m_rSort;
-};
-
-void SortBlend(const float* a_pView)
-{
-    RenderList& list = s_Blend;
-    SortSpace& sort = s_Sort;
-    for (unsigned int i = 0; i < list.count; ++i) {
-        const float* t = list.entries[i].matrix.m;
-        sort.work[i] = i;
-        sort.priority[i] = list.entries[i].priority;
-        sort.depth[i] = a_pView[2] * t[12] + a_pView[6] * t[13] + a_pView[10] * t[14] + a_pView[14];
-    }
-    BlendTournament tournament(sort, list.count);
-    for (unsigned int k = 0; k < list.count; ++k) {
-        const unsigned int nBest = tournament.Best();
-        list.order[k] = sort.work[nBest];
-        if (nBest != k) {
-            sort.work[nBest] = sort.work[k];
-            sort.priority[nBest] = sort.priority[k];
-            sort.depth[nBest] = sort.depth[k];
-            tournament.Set(nBest, static_cast<unsigned short>(nBest));
-        }
-        tournament.Set(k, BlendTournament::kEmpty);
-    }
 }
 
 } // namespace
@@ -317,10 +178,10 @@ void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, void*
 
 void ORVSortRender(ORVEL* a_pOrvel)
 {
-    SortOpaque();
+    ORVSortOpaqueList(s_Opaque);
     float view[16] = {};
     a_pOrvel->orvGetFloatv(GL_MODELVIEW_MATRIX, view);
-    SortBlend(view);
+    ORVSortBlendList(s_Blend, view);
 }
 
 void ORVRender(ORVEL* a_pOrvel)
