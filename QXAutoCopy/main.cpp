@@ -1,0 +1,3 @@
+#include "QXAutoCopy/QXAutoCopy.h"
+
+int main() { return UpdaterMain(); }
