@@ -17,6 +17,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/RegistryStoreTest.h"
 #include "QXAlpha/QXAlphaEntry.h"
+#include "QXAlpha/QXCommandLine.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Kernel/jobs/JobTestSupport.h"
 
