@@ -21,6 +21,7 @@ class Rules:
         self.layers = {}  # folder -> list of allowed entries
         self.third_party = []  # header patterns
         self.third_party_in = []  # folders where those headers may appear
+        self.spellings = []  # (pattern, the spelling used instead)
 
     def layer_of(self, path):
         """The longest folder of the rules that holds path, or None."""
@@ -67,6 +68,11 @@ def read_rules(rules_path):
                 rules.third_party.extend(line.split())
             elif section == "third-party allowed in":
                 rules.third_party_in.extend(e.rstrip("/") for e in line.split())
+            elif section == "spellings":
+                pattern, sep, instead = line.partition(":")
+                if not sep:
+                    raise ValueError(f"{rules_path}:{number}: expected '<pattern>: <spelling used instead>'")
+                rules.spellings.append((pattern.strip(), instead.strip()))
             else:
                 raise ValueError(f"{rules_path}:{number}: line outside a known section")
     return rules
@@ -105,6 +111,9 @@ def check(root, rules):
             if not match:
                 continue
             quoted, name = match.group(1) == '"', match.group(2).strip()
+            for pattern, instead in rules.spellings:
+                if fnmatch.fnmatchcase(name, pattern):
+                    faults.append(f"{path}:{number}: {name} is spelled {instead} in this tree")
             if rules.is_third_party(name):
                 if not rules.third_party_allowed(path):
                     faults.append(f"{path}:{number}: {name} is a third-party header; only "

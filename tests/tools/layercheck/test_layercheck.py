@@ -21,7 +21,7 @@ CLEAN = {
     "platform/win32/Win32Window.h": '#pragma once\n#include "platform/pivrel/Exception.h"\n',
     "platform/win32/Win32Window.cpp": '#include "platform/win32/Win32Window.h"\n#include <SDL.h>\n',
     "platform/win32/Win32Local.cpp": '#include "Win32Window.h"\n',
-    "platform/d3d7/GLApi.h": "#pragma once\n#include <GL/gl.h>\n#include <SDL2/SDL.h>\n",
+    "platform/d3d7/GLApi.h": "#pragma once\n#include <GL/gl.h>\n#include <SDL.h>\n",
     "orvel/ORVEL.h": '#pragma once\n#include "platform/pivrel/Exception.h"\n',
     "orvel/ORVFile.h": '#pragma once\n#include "orvel/ORVEL.h"\n#include "platform/win32/Win32Window.h"\n',
     "orvel/Cimage/CDib.cpp": '#include "orvel/ORVFile.h"\n#include "../ORVEL.h"\n',
@@ -59,6 +59,8 @@ CASES = [
      "orvel/ORVBad.cpp:2: libavcodec/avcodec.h is a third-party header"),
     ("OpenAL in the driver", {"OrvD3DDrv/Bad.cpp": '#include <AL/al.h>\n'},
      "OrvD3DDrv/Bad.cpp:1: AL/al.h is a third-party header"),
+    ("SDL named through its folder", {"platform/d3d7/Draw.cpp": '#include <SDL2/SDL.h>\n'},
+     "platform/d3d7/Draw.cpp:1: SDL2/SDL.h is spelled SDL.h in this tree"),
     ("a folder without rules", {"newlib/New.cpp": '#include "orvel/ORVEL.h"\n'},
      "newlib/New.cpp:1: newlib/ has no line in the layer rules"),
     ("a planned layer above the window layer", {"platform/sound/Sound.cpp": '#include "platform/win32/Win32Window.h"\n'
