@@ -5,8 +5,8 @@
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "QXAlpha/QXCommandLine.h"
 
-extern "C" int GameMain(
-    intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine, intptr_t /*a_nUnused3*/)
+extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine,
+                        intptr_t /*a_nUnused3*/)
 {
     // Whatever ends the run early is shown to the player; the system is not shut down after it.
     try {

@@ -36,7 +36,7 @@ int32_t ParseNumberOption(const char* a_szCommandLine, const char* a_szOption, i
     return nValue > INT32_MAX ? INT32_MAX : static_cast<int32_t>(nValue);
 }
 
-} // namespace
+}  // namespace
 
 int32_t ParseFileOption(const char* a_szCommandLine)
 {

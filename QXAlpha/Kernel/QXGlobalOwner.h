@@ -6,9 +6,10 @@
 
 #include <memory>
 
-template <class T> class QXGlobalOwner {
+template <class T>
+class QXGlobalOwner {
 public:
-    explicit QXGlobalOwner(T*& a_rGlobal) : m_rGlobal(a_rGlobal) { }
+    explicit QXGlobalOwner(T*& a_rGlobal) : m_rGlobal(a_rGlobal) {}
     ~QXGlobalOwner() { Reset(); }
     QXGlobalOwner(const QXGlobalOwner&) = delete;
     QXGlobalOwner& operator=(const QXGlobalOwner&) = delete;

@@ -13,7 +13,7 @@ inline std::string GetProgramDirectory()
     std::string strPath(4096, '\0');
     const ssize_t nLength = readlink("/proc/self/exe", strPath.data(), strPath.size());
     if (nLength <= 0 || static_cast<size_t>(nLength) >= strPath.size())
-        return "./"; // still a path, so that a module name is never searched for
+        return "./";  // still a path, so that a module name is never searched for
     strPath.resize(static_cast<size_t>(nLength));
     strPath.resize(strPath.rfind('/') + 1);
     return strPath;

@@ -16,7 +16,7 @@ int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t a_uType)
     return g_nResult;
 }
 
-} // namespace
+}  // namespace
 
 MessageBoxRecorder::MessageBoxRecorder(int a_nResult, bool a_bEcho)
 {

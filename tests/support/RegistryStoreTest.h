@@ -23,6 +23,6 @@ public:
     static void StoreValue(const char* a_szKey, const char* a_szName, const void* a_pData, size_t a_nSize);
 
 protected:
-    std::unique_ptr<TempDir> m_pStore; // the temporary XDG_CONFIG_HOME
-    std::string m_strStore; // its path
+    std::unique_ptr<TempDir> m_pStore;  // the temporary XDG_CONFIG_HOME
+    std::string m_strStore;             // its path
 };

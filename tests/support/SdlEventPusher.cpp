@@ -4,7 +4,7 @@
 
 void SdlEventPusher::PushKey(SDL_Scancode a_nScancode, bool a_bDown)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = a_bDown ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = SDL_GetWindowID(m_hEventWindow);
     event.key.state = a_bDown ? SDL_PRESSED : SDL_RELEASED;
@@ -14,7 +14,7 @@ void SdlEventPusher::PushKey(SDL_Scancode a_nScancode, bool a_bDown)
 
 void SdlEventPusher::PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY, int a_nClicks)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = a_bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = SDL_GetWindowID(m_hEventWindow);
     event.button.button = static_cast<Uint8>(a_nButton);
@@ -27,7 +27,7 @@ void SdlEventPusher::PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY,
 
 void SdlEventPusher::PushMotion(int a_nX, int a_nY)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = SDL_GetWindowID(m_hEventWindow);
     event.motion.x = a_nX;
@@ -37,7 +37,7 @@ void SdlEventPusher::PushMotion(int a_nX, int a_nY)
 
 void SdlEventPusher::PushWheel(int a_nY)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = SDL_GetWindowID(m_hEventWindow);
     event.wheel.y = a_nY;
@@ -47,7 +47,7 @@ void SdlEventPusher::PushWheel(int a_nY)
 
 void SdlEventPusher::PushWindowEvent(SDL_WindowEventID a_nEvent)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = SDL_GetWindowID(m_hEventWindow);
     event.window.event = static_cast<Uint8>(a_nEvent);

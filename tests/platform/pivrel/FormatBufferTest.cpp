@@ -38,4 +38,4 @@ TEST(FormatBuffer, FailedFormatGivesAnEmptyText)
     EXPECT_STREQ(szBuffer, "");
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ TPart* g_pPart = nullptr;
 std::vector<std::string> g_Log;
 
 struct TPart {
-    explicit TPart(std::string a_strName) : strName(std::move(a_strName)) { }
+    explicit TPart(std::string a_strName) : strName(std::move(a_strName)) {}
     ~TPart() { g_Log.push_back("~" + strName + (g_pPart == this ? " still global" : "")); }
     std::string strName;
 };
@@ -33,18 +33,18 @@ TEST(QXGlobalOwner, GlobalFollowsTheObjectOwned)
 
         owner.Reset(std::make_unique<TPart>("second"));
         EXPECT_EQ(g_pPart->strName, "second");
-        EXPECT_EQ(g_Log, (std::vector<std::string> {"~first"}));
+        EXPECT_EQ(g_Log, (std::vector<std::string>{"~first"}));
 
         owner.Reset();
         EXPECT_EQ(g_pPart, nullptr);
         EXPECT_EQ(owner.Get(), nullptr);
-        EXPECT_EQ(g_Log, (std::vector<std::string> {"~first", "~second"}));
+        EXPECT_EQ(g_Log, (std::vector<std::string>{"~first", "~second"}));
 
         owner.Reset(std::make_unique<TPart>("third"));
     }
     // The owner's end deletes what it still holds and clears the global.
     EXPECT_EQ(g_pPart, nullptr);
-    EXPECT_EQ(g_Log, (std::vector<std::string> {"~first", "~second", "~third"}));
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"~first", "~second", "~third"}));
 }
 
-} // namespace
+}  // namespace
