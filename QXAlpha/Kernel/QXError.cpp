@@ -152,7 +152,8 @@ const char* GetDirectDrawErrorName(int32_t a_hResult)
 void ShowDirectDrawError(int32_t a_hResult, const char* a_szText)
 {
     char szText[kMessageSize];
-    FormatBuffer(szText, sizeof(szText), "%s - %s", GetDirectDrawErrorName(a_hResult), a_szText != nullptr ? a_szText : "");
+    FormatBuffer(szText, sizeof(szText), "%s - %s", GetDirectDrawErrorName(a_hResult),
+                 a_szText != nullptr ? a_szText : "");
     ErrorCritical("%s", szText);
 }
 

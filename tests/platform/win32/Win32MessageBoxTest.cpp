@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class Win32MessageBoxTest : public ::testing::Test {};
 
 TEST_F(Win32MessageBoxTest, KoreanCp949TextArrivesAsUtf8)

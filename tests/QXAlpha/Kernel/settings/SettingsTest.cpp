@@ -208,7 +208,8 @@ TEST_F(Settings, LoadSettingsStopsWhenTheDriverIsMissing)
     EXPECT_EQ(LoadSettings(), 0);
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Warning");
-    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found: "), std::string::npos) << RecordedBoxes()[0].strText;
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found: "), std::string::npos)
+        << RecordedBoxes()[0].strText;
     EXPECT_NE(RecordedBoxes()[0].strText.find("/Drv/libOrv3dfxGl.so"), std::string::npos) << RecordedBoxes()[0].strText;
 
     RecordedBoxes().clear();

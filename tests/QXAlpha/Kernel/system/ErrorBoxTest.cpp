@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class SystemErrorBox : public ::testing::Test {
 protected:
     MessageBoxRecorder m_Boxes;
