@@ -1,6 +1,6 @@
 #include "platform/d3d7/DirectDraw.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>

@@ -55,16 +55,22 @@ bool Win32IsAbsoluteName(std::string_view a_Name)
     return a_Name.size() >= 2 && a_Name[0] == '\\' && a_Name[1] == '\\';
 }
 
+std::string Win32Slashes(std::string_view a_Name)
+{
+    std::string strName(a_Name);
+    for (char& c : strName) {
+        if (c == '\\')
+            c = '/';
+    }
+    return strName;
+}
+
 std::string Win32OSName(std::string_view a_Name)
 {
     const bool bDrive = a_Name.size() >= 2 && a_Name[1] == ':';
     if (bDrive)
         a_Name.remove_prefix(2);
-    std::string strPath(a_Name);
-    for (char& c : strPath) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strPath = Win32Slashes(a_Name);
     // "\\host\x", "C:\x" and "C:x" all name a path from the file-system root.
     if (strPath.size() >= 2 && strPath[0] == '/' && strPath[1] == '/')
         strPath.erase(0, 1);
@@ -75,11 +81,7 @@ std::string Win32OSName(std::string_view a_Name)
 
 std::string Win32MakeRoot(std::string_view a_Root)
 {
-    std::string strRoot(a_Root);
-    for (char& c : strRoot) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strRoot = Win32Slashes(a_Root);
     if (!strRoot.empty() && strRoot.back() != '/')
         strRoot += '/';
     return strRoot;

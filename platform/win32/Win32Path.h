@@ -23,6 +23,9 @@ bool Win32EqualNoCase(std::string_view a_A, std::string_view a_B);
 // True when the name is absolute in one of the forms above.
 bool Win32IsAbsoluteName(std::string_view a_Name);
 
+// The name with every backslash turned into '/', and nothing else changed.
+std::string Win32Slashes(std::string_view a_Name);
+
 // The operating-system form of a name: backslashes become '/', a drive prefix "X:" is dropped.
 std::string Win32OSName(std::string_view a_Name);
 

@@ -1,7 +1,7 @@
 #include "D3D7Fixture.h"
 
 #include <GL/gl.h>
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Enumeration of drivers, display modes, the 3-D device and Z-buffer formats.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <tuple>

@@ -1,6 +1,6 @@
 // Exclusive full screen, emulated: the desktop's mode stays, the game's resolution is scaled
 // to fit the window with black bars, and the window comes back as it was.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "D3D7Fixture.h"
 

@@ -1,5 +1,5 @@
 // Surfaces in a window: read-back, write-back, fills, text, the Z buffer and presentation.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "D3D7Fixture.h"
 #include "platform/d3d7/gdi.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/win32/Win32Registry.h"
-#include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
+#include "tests/support/RegistryStoreTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Registry = SettingsFixture;
+using Registry = RegistryStoreTest;
 
 constexpr const char* kKey = "SOFTWARE\\Plovane\\KestaRunel";
 
@@ -66,11 +66,11 @@ TEST_F(Registry, ValuesKeepTheirBytesExactly)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), buffer.begin()));
     EXPECT_EQ(buffer[6], 0xEE) << "a shorter value leaves the rest of the buffer";
     EXPECT_EQ(buffer[7], 0xEE);
-    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
     // Rewritten shorter: the file holds the new bytes only, and no temporary file stays behind.
     ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), 2), ERROR_SUCCESS);
-    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
+    EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
     int nFiles = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
         ++nFiles;

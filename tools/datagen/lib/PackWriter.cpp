@@ -2,6 +2,7 @@
 
 #include "orvel/ORVByteMap.h"
 #include "orvel/ORVPack.h"
+#include "platform/win32/Win32Path.h"
 
 #include <fstream>
 #include <set>
@@ -56,11 +57,7 @@ void CheckName(const std::string& a_strKind, const std::string& a_strName, size_
 // The folder with '/' between its parts and no trailing separator.
 std::string SlashFolder(const std::string& a_strFolder)
 {
-    std::string strFolder = a_strFolder;
-    for (char& c : strFolder) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strFolder = Win32Slashes(a_strFolder);
     while (!strFolder.empty() && strFolder.back() == '/')
         strFolder.pop_back();
     return strFolder;
