@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Registry.h"
 
+#include "platform/win32/Win32Path.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,7 +15,7 @@
 #include <vector>
 
 struct Win32RegistryKey {
-    std::string strDirectory;  // ends with '/'
+    std::string strDirectory; // ends with '/'
 };
 
 namespace {
@@ -22,8 +24,8 @@ constexpr const char* kStoreFolder = "KestaRunel/";
 
 bool IsPlainNameByte(unsigned char a_c)
 {
-    return (a_c >= 'A' && a_c <= 'Z') || (a_c >= 'a' && a_c <= 'z') || (a_c >= '0' && a_c <= '9') || a_c == ' ' ||
-           a_c == '_' || a_c == '.' || a_c == '-';
+    return (a_c >= 'A' && a_c <= 'Z') || (a_c >= 'a' && a_c <= 'z') || (a_c >= '0' && a_c <= '9') || a_c == ' '
+        || a_c == '_' || a_c == '.' || a_c == '-';
 }
 
 // One path component that cannot leave its folder: ".", ".." and empty names are encoded whole.
@@ -72,7 +74,7 @@ bool MakeDirectories(const std::string& a_strDirectory)
         if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat info {};
+    struct stat info { };
     return stat(a_strDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -111,7 +113,7 @@ bool WriteAll(int a_fd, const void* a_pData, size_t a_nSize)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string GetRegistryStoreDirectory()
 {
@@ -144,12 +146,12 @@ LSTATUS RegOpenKeyEx(const char* a_szKeyPath, HKEY* a_phKey)
         return ERROR_INVALID_PARAMETER;
     *a_phKey = nullptr;
     const std::string strDirectory = KeyDirectory(a_szKeyPath);
-    struct stat info {};
+    struct stat info { };
     if (stat(strDirectory.c_str(), &info) != 0)
         return StatusOf(errno);
     if (!S_ISDIR(info.st_mode))
         return ERROR_FILE_NOT_FOUND;
-    *a_phKey = new Win32RegistryKey{strDirectory};  // owned by the caller until RegCloseKey
+    *a_phKey = new Win32RegistryKey {strDirectory}; // owned by the caller until RegCloseKey
     return ERROR_SUCCESS;
 }
 
@@ -171,26 +173,24 @@ LSTATUS RegCloseKey(HKEY a_hKey)
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData,
-                        uint32_t* a_pnSize)
+LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData, uint32_t* a_pnSize)
 {
     if (a_hKey == nullptr)
         return ERROR_INVALID_HANDLE;
     if (a_pnSize == nullptr || (a_pData == nullptr && *a_pnSize != 0))
         return ERROR_INVALID_PARAMETER;
     const std::string strPath = a_hKey->strDirectory + SafeComponent(a_szValueName != nullptr ? a_szValueName : "");
+    // A value that is no regular file (a FIFO would block the open for ever) is not there.
     TFd file;
-    file.fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t nFileSize = 0;
+    file.fd = Win32OpenRegularFile(strPath, O_RDONLY, &nFileSize);
     if (file.fd < 0)
         return StatusOf(errno);
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return ERROR_FILE_NOT_FOUND;
-    if (info.st_size > static_cast<off_t>(*a_pnSize)) {
-        *a_pnSize = info.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(info.st_size);
+    if (nFileSize > *a_pnSize) {
+        *a_pnSize = nFileSize > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(nFileSize);
         return ERROR_MORE_DATA;
     }
-    // Read into a buffer one byte larger, so that a value grown since fstat is still seen as too
+    // Read into a buffer one byte larger, so that a value grown since it was measured is still seen as too
     // long, and the caller's buffer is touched only by a complete value.
     std::vector<char> buffer(static_cast<size_t>(*a_pnSize) + 1);
     size_t nRead = 0;
@@ -214,8 +214,8 @@ LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnTy
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType*/, const void* a_pData,
-                      uint32_t a_nSize)
+LSTATUS RegSetValueEx(
+    HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType*/, const void* a_pData, uint32_t a_nSize)
 {
     if (a_hKey == nullptr)
         return ERROR_INVALID_HANDLE;
