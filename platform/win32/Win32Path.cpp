@@ -34,7 +34,7 @@ std::string MatchInFolder(const std::string& a_strFolder, std::string_view a_Com
     return strBest;
 }
 
-} // namespace
+}  // namespace
 
 bool Win32EqualNoCase(std::string_view a_A, std::string_view a_B)
 {
@@ -106,7 +106,7 @@ std::string Win32FindPath(const std::string& a_strPath)
         strResult = "/";
         nPos = 1;
     }
-    bool bMatching = true; // once a component matches nothing, the rest are kept as given
+    bool bMatching = true;  // once a component matches nothing, the rest are kept as given
     while (nPos <= a_strPath.size()) {
         size_t nEnd = nPos;
         while (nEnd < a_strPath.size() && !IsSeparator(a_strPath[nEnd]))

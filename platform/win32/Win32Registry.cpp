@@ -15,7 +15,7 @@
 #include <vector>
 
 struct Win32RegistryKey {
-    std::string strDirectory; // ends with '/'
+    std::string strDirectory;  // ends with '/'
 };
 
 namespace {
@@ -24,8 +24,8 @@ constexpr const char* kStoreFolder = "KestaRunel/";
 
 bool IsPlainNameByte(unsigned char a_c)
 {
-    return (a_c >= 'A' && a_c <= 'Z') || (a_c >= 'a' && a_c <= 'z') || (a_c >= '0' && a_c <= '9') || a_c == ' '
-        || a_c == '_' || a_c == '.' || a_c == '-';
+    return (a_c >= 'A' && a_c <= 'Z') || (a_c >= 'a' && a_c <= 'z') || (a_c >= '0' && a_c <= '9') || a_c == ' ' ||
+           a_c == '_' || a_c == '.' || a_c == '-';
 }
 
 // One path component that cannot leave its folder: ".", ".." and empty names are encoded whole.
@@ -74,7 +74,7 @@ bool MakeDirectories(const std::string& a_strDirectory)
         if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    struct stat info { };
+    struct stat info {};
     return stat(a_strDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -113,7 +113,7 @@ bool WriteAll(int a_fd, const void* a_pData, size_t a_nSize)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string GetRegistryStoreDirectory()
 {
@@ -146,12 +146,12 @@ LSTATUS RegOpenKeyEx(const char* a_szKeyPath, HKEY* a_phKey)
         return ERROR_INVALID_PARAMETER;
     *a_phKey = nullptr;
     const std::string strDirectory = KeyDirectory(a_szKeyPath);
-    struct stat info { };
+    struct stat info {};
     if (stat(strDirectory.c_str(), &info) != 0)
         return StatusOf(errno);
     if (!S_ISDIR(info.st_mode))
         return ERROR_FILE_NOT_FOUND;
-    *a_phKey = new Win32RegistryKey {strDirectory}; // owned by the caller until RegCloseKey
+    *a_phKey = new Win32RegistryKey{strDirectory};  // owned by the caller until RegCloseKey
     return ERROR_SUCCESS;
 }
 
@@ -173,7 +173,8 @@ LSTATUS RegCloseKey(HKEY a_hKey)
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData, uint32_t* a_pnSize)
+LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData,
+                        uint32_t* a_pnSize)
 {
     if (a_hKey == nullptr)
         return ERROR_INVALID_HANDLE;
@@ -214,8 +215,8 @@ LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnTy
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegSetValueEx(
-    HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType*/, const void* a_pData, uint32_t a_nSize)
+LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType*/, const void* a_pData,
+                      uint32_t a_nSize)
 {
     if (a_hKey == nullptr)
         return ERROR_INVALID_HANDLE;
