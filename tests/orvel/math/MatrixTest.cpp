@@ -103,22 +103,29 @@ TEST(ORVMatrix, RotationsAreRightHanded)
     }
 }
 
-TEST(ORVMatrix, WholeDegreeOverloadsUseTheFloatConstant)
+TEST(ORVMatrix, WholeDegreeOverloadsTakeDegrees)
 {
-    const int aDegrees[] = {30, -45, 90, 370};
-    for (int nDegree : aDegrees) {
-        SCOPED_TRACE(nDegree);
-        const float fRadian = nDegree * 0.017453292f;
-        ORVMatrix a, b;
-        a.SetRotateX(nDegree);
-        b.SetRotateX(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
-        a.SetRotateY(nDegree);
-        b.SetRotateY(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
-        a.SetRotateZ(nDegree);
-        b.SetRotateZ(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
+    // Expected values from the angles themselves (cos and sin of whole degrees), not from the
+    // conversion the code makes.
+    struct Case {
+        int nDegree;
+        std::function<void(ORVMatrix&, int)> set;
+        ORVVector3 input;
+        ORVVector3 expected;
+    };
+    const std::vector<Case> cases = {
+        {30, [](ORVMatrix& m, int d) { m.SetRotateX(d); }, {0, 1, 0}, {0, 0.8660254f, 0.5f}},
+        {-45, [](ORVMatrix& m, int d) { m.SetRotateY(d); }, {0, 0, 1}, {-0.70710678f, 0, 0.70710678f}},
+        {90, [](ORVMatrix& m, int d) { m.SetRotateZ(d); }, {1, 0, 0}, {0, 1, 0}},
+        {370, [](ORVMatrix& m, int d) { m.SetRotateZ(d); }, {1, 0, 0}, {0.98480775f, 0.17364818f, 0}},
+        {1, [](ORVMatrix& m, int d) { m.SetRotateX(d); }, {0, 0, 1}, {0, -0.017452406f, 0.99984770f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nDegree);
+        ORVMatrix m = Counting();
+        c.set(m, c.nDegree);
+        ExpectVectorNear(m * c.input, c.expected, 1e-6f);
+        EXPECT_EQ(m.GetCol(3), ORVVector3(0, 0, 0));
     }
     ORVMatrix a;
     a.SetRotateX(30);
