@@ -183,6 +183,15 @@ TEST_F(CfopenTest, WriteModesNeverOpenPackDataOrSecondRoot)
     }
     EXPECT_EQ(ReadFileBytes(Work() / "Txrs/txrs.dat"), dataBefore);
     EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("new"));
+    // "wb" of the existing file starts it anew; "ab" adds at its end.
+    EXPECT_EQ(Cfwrite("ab", 1, 2, Open("Txrs\\0001.txr", "wb").get()), 2u);
+    EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("ab"));
+    {
+        Handle pFile = Open("Txrs\\0001.txr", "ab");
+        Cfseek(pFile.get(), 0, 0);
+        EXPECT_EQ(Cfwrite("c", 1, 1, pFile.get()), 1u);
+    }
+    EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("abc"));
     // A name only under the second root: "r+b" fails, "ab" creates it under the work root.
     messages = SystemErrorMessages([] { Cfopen("Save\\QX01.sav", "r+b"); });
     ASSERT_FALSE(messages.empty());
