@@ -105,26 +105,26 @@ TEST(ORVMatrix, RotationsAreRightHanded)
 
 TEST(ORVMatrix, WholeDegreeOverloadsTakeDegrees)
 {
-    // Expected values from the angles themselves (cos and sin of whole degrees), not from the
-    // conversion the code makes.
-    struct Case {
+    // Cosine and sine of whole degrees as known values, not from the conversion the code makes.
+    struct Angle {
         int nDegree;
-        std::function<void(ORVMatrix&, int)> set;
-        ORVVector3 input;
-        ORVVector3 expected;
+        float c, s;
     };
-    const std::vector<Case> cases = {
-        {30, [](ORVMatrix& m, int d) { m.SetRotateX(d); }, {0, 1, 0}, {0, 0.8660254f, 0.5f}},
-        {-45, [](ORVMatrix& m, int d) { m.SetRotateY(d); }, {0, 0, 1}, {-0.70710678f, 0, 0.70710678f}},
-        {90, [](ORVMatrix& m, int d) { m.SetRotateZ(d); }, {1, 0, 0}, {0, 1, 0}},
-        {370, [](ORVMatrix& m, int d) { m.SetRotateZ(d); }, {1, 0, 0}, {0.98480775f, 0.17364818f, 0}},
-        {1, [](ORVMatrix& m, int d) { m.SetRotateX(d); }, {0, 0, 1}, {0, -0.017452406f, 0.99984770f}},
+    const Angle angles[] = {
+        {30, 0.8660254f, 0.5f},
+        {-45, 0.70710678f, -0.70710678f},
+        {90, 0.0f, 1.0f},
+        {370, 0.98480775f, 0.17364818f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.nDegree);
+    for (const Angle& a : angles) {
+        SCOPED_TRACE(a.nDegree);
         ORVMatrix m = Counting();
-        c.set(m, c.nDegree);
-        ExpectVectorNear(m * c.input, c.expected, 1e-6f);
+        m.SetRotateX(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(0, 1, 0), {0, a.c, a.s}, 1e-6f);
+        m.SetRotateY(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(0, 0, 1), {a.s, 0, a.c}, 1e-6f);
+        m.SetRotateZ(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(1, 0, 0), {a.c, a.s, 0}, 1e-6f);
         EXPECT_EQ(m.GetCol(3), ORVVector3(0, 0, 0));
     }
     ORVMatrix a;
