@@ -34,8 +34,11 @@ CLoadManager::CLoadManager(std::int32_t a_nKBytes, bool a_bStartThread)
 void CLoadManager::Start()
 {
     // A thread that does not start serves nothing; Cfopen then opens reserved names directly.
-    m_bWork = 1;
-    m_bThread = true;
+    {
+        std::lock_guard<TMutex> lock(m_Lock);
+        m_bWork = 1;
+        m_bThread = true;
+    }
     Run();
 }
 
@@ -181,7 +184,6 @@ std::unique_ptr<LOADINFO> CLoadManager::CreateNamed(const char* a_szName, std::u
     pInfo->nID = a_nID;
     pInfo->nStep = STEP_WAIT;
     pInfo->nReqCnt = 1;
-
     pInfo->pOwner = this;
 
     // Throws "File Open Error : %s" for a file found nowhere (and for a name too long to keep). A
