@@ -1,7 +1,10 @@
 #include "platform/win32/Win32Path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -146,4 +149,30 @@ bool Win32IsRegularFile(const std::string& a_strPath)
 {
     struct stat st;
     return !a_strPath.empty() && ::stat(a_strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int Win32OpenRegularFile(const std::string& a_strPath, int a_nFlags, std::uint64_t* a_pnSize)
+{
+    int fd;
+    do {
+        fd = ::open(a_strPath.c_str(), a_nFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    const int nStatus = ::fcntl(fd, F_GETFL);
+    if (nStatus < 0 || ::fcntl(fd, F_SETFL, nStatus & ~O_NONBLOCK) != 0) {
+        const int nError = errno;
+        ::close(fd);
+        errno = nError;
+        return -1;
+    }
+    if (a_pnSize != nullptr)
+        *a_pnSize = static_cast<std::uint64_t>(st.st_size);
+    return fd;
 }

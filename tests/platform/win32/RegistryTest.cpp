@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32/Win32Registry.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/RegistryStoreTest.h"
 
 namespace {
@@ -105,6 +106,23 @@ TEST_F(Registry, NamesCannotLeaveTheStore)
         EXPECT_EQ(file.string().rfind(fs::weakly_canonical(m_strStore + "/KestaRunel").string() + "/", 0), 0u) << file;
     }
     EXPECT_EQ(GetRegistryValuePath("a\\..\\b", "../v"), strRoot + "a/%2E%2E/b/%2E.%2Fv");
+}
+
+TEST_F(Registry, ValueThatIsNoFileIsNotThere)
+{
+    Key key;
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    std::array<uint8_t, 4> buffer = {9, 9, 9, 9};
+    uint32_t nSize = buffer.size();
+    {
+        // A FIFO would block a plain open until something writes to it.
+        FifoGuard fifo(GetRegistryValuePath(kKey, "Fifo"));
+        EXPECT_EQ(RegQueryValueEx(key.h, "Fifo", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
+        EXPECT_FALSE(fifo.Unblocked());
+    }
+    fs::create_directories(GetRegistryValuePath(kKey, "Folder"));
+    EXPECT_EQ(RegQueryValueEx(key.h, "Folder", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(buffer, (std::array<uint8_t, 4> {9, 9, 9, 9}));
 }
 
 }  // namespace
