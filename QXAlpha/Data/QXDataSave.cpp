@@ -1,7 +1,7 @@
 // The character block of a save file: the count, then the eight party characters as packed
 // records of 281 bytes.
 #include <cstring>
-#include <iterator>
+#include <type_traits>
 
 #include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
@@ -41,7 +41,7 @@ void QXDataManager::LoadCharacters(CFILE* a_pFile)
         QXReadData(a_pFile, &records[n], sizeof(records[n]));
         QXChrParam* pPrm = FindCharacter(records[n].Head.m_ID);
         ASSERT(pPrm != NULL);
-        for (size_t i = 0; i < std::size(records[n].Head.m_BodyType); ++i) {
+        for (size_t i = 0; i < std::extent_v<decltype(QXChrFileHead::m_BodyType)>; ++i) {
             if (!IsElementType(records[n].Head.m_BodyType[i]))
                 ErrorCritical("[%s] Character %d Element Type Error", a_pFile->szName, pPrm->m_ID);
         }
