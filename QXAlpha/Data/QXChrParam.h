@@ -21,6 +21,8 @@ struct QXAdvModelPair {
     int32_t nModel;
 };
 
+static_assert(sizeof(QXAdvModelPair) == 8, "pairs are read as stored");
+
 // A character's model table ("AmdData\%04d.amd"); pModel is null when nModel is below 1.
 struct QXAdvModelData {
     int32_t nModel;
