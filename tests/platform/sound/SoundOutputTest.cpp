@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "platform/sound/Mss.h"
-#include "tests/platform/sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 #include "tools/datagen/lib/PackWriter.h"
 #include "tools/datagen/lib/SoundWriter.h"
 

@@ -1,4 +1,4 @@
-// The sound layer's tests run on OpenAL Soft's wave writer: every device the process opens writes
+// Sound tests run on OpenAL Soft's wave writer: every device the process opens writes
 // what it mixes to one WAV file in a temporary folder, read back when the device is closed.
 #pragma once
 

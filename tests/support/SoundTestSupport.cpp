@@ -1,4 +1,4 @@
-#include "tests/platform/sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
