@@ -110,6 +110,17 @@ TEST_F(SoundLayerTest, DataNoDecoderTakesIsRefused)
     EXPECT_EQ(AIL_set_3D_sample_file(h3D, riff.data()), 0);
 }
 
+TEST_F(SoundLayerTest, SoundWithoutFramesLoopedForEverEnds)
+{
+    const std::vector<uint8_t> wav = datagen::MakeWav({}, 1, kRate);
+    HSAMPLE hSample = AIL_allocate_sample_handle(m_Session.hDriver);
+    ASSERT_EQ(AIL_set_named_sample_file(hSample, ".wav", wav.data(), static_cast<S32>(wav.size()), 0), 1)
+        << AIL_last_error();
+    AIL_set_sample_loop_count(hSample, 0);
+    AIL_start_sample(hSample);
+    EXPECT_EQ(AIL_sample_status(hSample), SMP_DONE);
+}
+
 TEST_F(SoundLayerTest, Sample3DReadsOnlyTheSizeItsHeaderGives)
 {
     const std::vector<uint8_t> wav = datagen::MakeWav(datagen::MakeTone(1000, 1, kRate, 440.0, 0.5), 1, kRate);
