@@ -21,6 +21,7 @@ class Rules:
         self.layers = {}  # folder -> list of allowed entries
         self.third_party = []  # header patterns
         self.third_party_in = []  # folders where those headers may appear
+        self.third_party_only = []  # (folder, header patterns it alone may include)
         self.spellings = []  # (pattern, the spelling used instead)
 
     def layer_of(self, path):
@@ -44,8 +45,11 @@ class Rules:
     def is_third_party(self, name):
         return any(fnmatch.fnmatchcase(name, pattern) for pattern in self.third_party)
 
-    def third_party_allowed(self, path):
-        return any(path.startswith(folder + "/") for folder in self.third_party_in)
+    def third_party_allowed(self, path, name):
+        if any(path.startswith(folder + "/") for folder in self.third_party_in):
+            return True
+        return any(path.startswith(folder + "/") and any(fnmatch.fnmatchcase(name, p) for p in patterns)
+                   for folder, patterns in self.third_party_only)
 
 
 def read_rules(rules_path):
@@ -67,7 +71,11 @@ def read_rules(rules_path):
             elif section == "third-party headers":
                 rules.third_party.extend(line.split())
             elif section == "third-party allowed in":
-                rules.third_party_in.extend(e.rstrip("/") for e in line.split())
+                folder, sep, patterns = line.partition(":")
+                if sep:
+                    rules.third_party_only.append((folder.strip().rstrip("/"), patterns.split()))
+                else:
+                    rules.third_party_in.extend(e.rstrip("/") for e in line.split())
             elif section == "spellings":
                 pattern, sep, instead = line.partition(":")
                 if not sep:
@@ -115,7 +123,7 @@ def check(root, rules):
                 if fnmatch.fnmatchcase(name, pattern):
                     faults.append(f"{path}:{number}: {name} is spelled {instead} in this tree")
             if rules.is_third_party(name):
-                if not rules.third_party_allowed(path):
+                if not rules.third_party_allowed(path, name):
                     faults.append(f"{path}:{number}: {name} is a third-party header; only "
                                   f"{', '.join(f + '/' for f in rules.third_party_in)} may include it")
                 continue

@@ -65,6 +65,11 @@ CASES = [
      "newlib/New.cpp:1: newlib/ has no line in the layer rules"),
     ("a planned layer above the window layer", {"platform/sound/Sound.cpp": '#include "platform/win32/Win32Window.h"\n'
                                                                             '#include <AL/al.h>\n'}, None),
+    ("the engine's picture adapters read JPEG", {"orvel/Cimage/ORVJpeg.cpp": '#include <jpeglib.h>\n'}, None),
+    ("JPEG elsewhere in the engine", {"orvel/ORVBad.cpp": '#include <jpeglib.h>\n'},
+     "orvel/ORVBad.cpp:1: jpeglib.h is a third-party header"),
+    ("SDL in the picture adapters", {"orvel/Cimage/Bad.cpp": '#include <SDL.h>\n'},
+     "orvel/Cimage/Bad.cpp:1: SDL.h is a third-party header"),
     ("the updater on the platform layers", {"QXAutoCopy/Main.cpp": '#include "platform/win32/Win32Window.h"\n'}, None),
     ("the updater uses the engine", {"QXAutoCopy/Main.cpp": '#include "orvel/ORVFile.h"\n'},
      "QXAutoCopy/Main.cpp:1: QXAutoCopy/ may not include orvel/ORVFile.h"),
