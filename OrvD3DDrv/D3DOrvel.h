@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "OrvD3DDrv/CSurface.h"
-#include "OrvD3DDrv/D3DDrvCom.h"
 #include "OrvD3DDrv/D3DDrvEnum.h"
 #include "orvel/ORVEL.h"
 #include "platform/d3d7/d3dx7.h"
+#include "platform/win32/Win32ComPtr.h"
 
 // One row of the table of the driver's own optional features.
 struct D3DInternalCaps {
@@ -51,7 +51,7 @@ public:
     void EnableInternalCaps(ORVuint index, bool enable) override;
 
     // The Direct3D device the object draws with (its render target is the back buffer).
-    IDirect3DDevice7* GetDevice() const { return m_pDevice.get(); }
+    IDirect3DDevice7* GetDevice() const { return m_pDevice.Get(); }
 
 private:
     D3DOrvel();
@@ -71,14 +71,14 @@ private:
     void ReadCaps();
     int Present();
 
-    ORVCreateInfo m_CreateInfo{};
+    ORVCreateInfo m_CreateInfo {};
     ComPtr<IDirectDraw7> m_pDirectDraw;
     ComPtr<IDirect3D7> m_pDirect3D;
     ComPtr<IDirect3DDevice7> m_pDevice;
     ComPtr<IDirectDrawClipper> m_pClipper;
     std::unique_ptr<CSurface> m_pPrimary;
     std::unique_ptr<CSurface> m_pBackBuffer;
-    std::unique_ptr<CSurface> m_pZBuffer;  // none when the request asks for no depth bits
+    std::unique_ptr<CSurface> m_pZBuffer; // none when the request asks for no depth bits
 
     D3DCOLOR m_dwClearColor = 0;
     float m_fClearDepth = 0.0f;
