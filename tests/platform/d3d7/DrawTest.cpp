@@ -58,6 +58,8 @@ TEST_F(DrawTest, ClearKeepsToTheViewportAndToItsRectangles)
     auto at = [&](int x, int y) { return p[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF; };
     EXPECT_TRUE(ColorNear(at(9, 30), kGrey));
     EXPECT_TRUE(ColorNear(at(12, 22), kBlue)); // the rectangle, cut to the viewport
+    EXPECT_TRUE(ColorNear(at(5, 5), kGrey)); // the rectangle's part outside the viewport
+    EXPECT_TRUE(ColorNear(at(12, 15), kGrey));
     EXPECT_TRUE(ColorNear(at(16, 30), kRed));
     EXPECT_TRUE(ColorNear(at(109, 69), kRed));
     EXPECT_TRUE(ColorNear(at(110, 69), kGrey));
@@ -82,6 +84,26 @@ TEST_F(DrawTest, ScreenVerticesFollowDirect3DPixelCentres)
     EXPECT_TRUE(ColorNear(at(15, 11), kRed));
     EXPECT_TRUE(ColorNear(at(15, 60), kRed));
     EXPECT_TRUE(ColorNear(at(15, 61), kGrey));
+}
+
+// The same centres through the viewport: with identity transforms an x of 2 sx / w - 1 lands on
+// screen x sx, so edges at 10.25 and 20.25 cover pixels 11 to 20 exactly (rows alike).
+TEST_F(DrawTest, TransformedVerticesFollowDirect3DPixelCentres)
+{
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
+    auto x = [](float sx) { return 2.0f * sx / kWidth - 1.0f; };
+    auto y = [](float sy) { return 1.0f - 2.0f * sy / kHeight; };
+    const float a[3][3] = {{x(10.25f), y(10.25f), 0.5f}, {x(20.25f), y(10.25f), 0.5f}, {x(10.25f), y(20.25f), 0.5f}};
+    const float b[3][3] = {{x(20.25f), y(10.25f), 0.5f}, {x(20.25f), y(20.25f), 0.5f}, {x(10.25f), y(20.25f), 0.5f}};
+    DrawTriangle(a, kRed);
+    DrawTriangle(b, kRed);
+    const std::vector<uint32_t> p = ReadSurface(m_back.Get());
+    auto at = [&](int px, int py) { return p[static_cast<size_t>(py) * kWidth + px] & 0xFFFFFF; };
+    for (int i = 8; i < 24; ++i) {
+        const bool inside = i >= 11 && i <= 20;
+        EXPECT_TRUE(ColorNear(at(i, 15), inside ? kRed : kGrey)) << "column " << i;
+        EXPECT_TRUE(ColorNear(at(15, i), inside ? kRed : kGrey)) << "row " << i;
+    }
 }
 
 // With identity transforms a point (x, y) lands at ((1 + x) w / 2, (1 - y) h / 2): y up.
@@ -130,6 +152,12 @@ TEST_F(DrawTest, DepthTestKeepsTheNearerSurface)
     DrawScreenTriangle(quad, 0.5f, kRed);
     DrawScreenTriangle(quad, 0.7f, kGreen);
     EXPECT_TRUE(ColorNear(Pixel(40, 40), kRed));
+    // The default function is less-or-equal: an equal depth draws over; with "less" it does not.
+    DrawScreenTriangle(quad, 0.5f, kGreen);
+    EXPECT_TRUE(ColorNear(Pixel(40, 40), kGreen));
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESS), D3D_OK);
+    DrawScreenTriangle(quad, 0.5f, kBlue);
+    EXPECT_TRUE(ColorNear(Pixel(40, 40), kGreen));
     DrawScreenTriangle(quad, 0.3f, kBlue);
     EXPECT_TRUE(ColorNear(Pixel(40, 40), kBlue));
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_GREATER), D3D_OK);

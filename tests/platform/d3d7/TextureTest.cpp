@@ -103,6 +103,18 @@ TEST_F(TextureTest, AlphaBlendAndAlphaTestUseTheTexturesAlpha)
     DrawTexturedSquare(160, 40, 80);
     EXPECT_TRUE(ColorNear(Pixel(170, 60), kRed));
     EXPECT_TRUE(ColorNear(Pixel(230, 60), kGrey));
+
+    // ONE/ONE adds the texel to what is there, whatever its alpha says.
+    const uint32_t dim[2] = {0x80204060, 0x80204060};
+    ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 0, dim, nullptr, D3DX_SF_A8R8G8B8,
+                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+        S_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE), D3D_OK);
+    DrawTexturedSquare(40, 140, 80);
+    EXPECT_TRUE(ColorNear(Pixel(60, 160), 0x6080A0, 3)); // 0x204060 + 0x404040
 }
 
 TEST_F(TextureTest, LockedTextureMemoryIsUploadedAfterUnlock)
