@@ -1,6 +1,10 @@
 #include "OrvD3DDrv/D3DOrvel.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "OrvD3DDrv/D3DDrvError.h"
+#include "OrvD3DDrv/D3DDrvMatrix.h"
 #include "platform/win32/Win32Window.h"
 
 IMPLEMENT_TCLASSINFO(D3DOrvel, ORVEL);
@@ -28,7 +32,17 @@ HRESULT FindZBufferFormat(DDPIXELFORMAT* a_pFormat, void* a_pContext)
 
 } // namespace
 
-D3DOrvel::D3DOrvel() : m_InternalCaps {{0, 0, "Single-Pass Multi Texturing"}} { }
+D3DOrvel::D3DOrvel()
+    : m_pColoredVertices(std::make_unique<D3DLVERTEX[]>(kMaxImmediateVertices)),
+      m_pLitVertices(std::make_unique<D3DVERTEX[]>(kMaxImmediateVertices)), m_InternalCaps {
+                                                                                {0, 0, "Single-Pass Multi Texturing"}}
+{
+    m_ModelView = m_Projection = m_Texture = IdentityMatrix();
+    for (D3DLIGHT7& light : m_Lights) {
+        light.dvRange = std::sqrt(FLT_MAX);
+        light.dvFalloff = 1.0f;
+    }
+}
 
 std::unique_ptr<D3DOrvel> D3DOrvel::Create(const ORVCreateInfo& a_Info, const D3DDeviceInfo& a_Device)
 {
@@ -48,6 +62,8 @@ D3DOrvel::~D3DOrvel()
 {
     if (IsFullScreen() && m_pDirectDraw)
         m_pDirectDraw->RestoreDisplayMode();
+    for (ComPtr<IDirectDrawSurface7>& pTexture : m_pTextures)
+        pTexture.Reset();
     m_pPositionBuffer.Reset();
     m_pTransformedBuffer.Reset();
     m_pDevice.Reset();
@@ -63,7 +79,9 @@ D3DOrvel::~D3DOrvel()
     }
     m_pBackBuffer.reset();
     m_pPrimary.reset();
+    m_nCurrentTexture = 0;
     m_pDirectDraw.Reset();
+    m_pInterleavedArray.reset();
 }
 
 int D3DOrvel::CreateDirectDraw(const GUID* a_pDriverGUID)
