@@ -58,7 +58,8 @@ protected:
 
     // Two triangles over the pixel rectangle, counter-clockwise on screen (drawn under the
     // device's starting clockwise culling), at depth z.
-    void Quad(RECT a_Rect, float a_fZ, bool a_bTextured = false)
+    // a_pBeforeEnd runs after the vertices, before orvEnd.
+    void Quad(RECT a_Rect, float a_fZ, bool a_bTextured = false, void (*a_pBeforeEnd)(ORVEL*) = nullptr)
     {
         const float x0 = ClipX(static_cast<float>(a_Rect.left)), x1 = ClipX(static_cast<float>(a_Rect.right));
         const float y0 = ClipY(static_cast<float>(a_Rect.top)), y1 = ClipY(static_cast<float>(a_Rect.bottom));
@@ -70,6 +71,8 @@ protected:
                 o->orvTexCoord2f(c[2], c[3]);
             o->orvVertex3f(c[0], c[1], a_fZ);
         }
+        if (a_pBeforeEnd != nullptr)
+            a_pBeforeEnd(o);
         o->orvEnd();
     }
 
@@ -184,6 +187,12 @@ TEST_F(D3DOrvelDrawTest, LitTriangleTakesItsShadeFromAPointAndADirectionalLight)
     EXPECT_TRUE(ColorNear(image.At(160, 120), Pack({127, 63, 0}), 4));
     EXPECT_TRUE(ColorNear(image.At(20, 20), Pack({64, 128, 192}), 2));
 
+    // No attenuation at all is taken as none, not as a division by zero.
+    o->orvLightf(GL_LIGHT1, GL_CONSTANT_ATTENUATION, 0.0f);
+    o->orvLightf(GL_LIGHT1, GL_LINEAR_ATTENUATION, 0.0f);
+    Quad({100, 80, 220, 160}, 0.5f);
+    EXPECT_TRUE(ColorNear(Read().At(160, 120), Pack({127, 127, 0}), 4));
+
     // A light facing away gives nothing; a light number past the 32 lights names none.
     const float away[4] = {0, 0, -1, 0};
     o->orvLightfv(GL_LIGHT0, GL_POSITION, away);
@@ -199,7 +208,7 @@ TEST_F(D3DOrvelDrawTest, LitTriangleTakesItsShadeFromAPointAndADirectionalLight)
 // zero) and, where the device takes it, as the destination factor (source factor zero).
 TEST_F(D3DOrvelDrawTest, ElevenBlendFactorsOverAKnownBackground)
 {
-    const float s[4] = {200 / 255.0f, 150 / 255.0f, 50 / 255.0f, 128 / 255.0f};
+    const float s[4] = {200 / 255.0f, 150 / 255.0f, 50 / 255.0f, 96 / 255.0f}; // alpha far from 1 - alpha
     const float d[4] = {64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1.0f};
     const ORVenum factors[]
         = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
@@ -236,7 +245,7 @@ TEST_F(D3DOrvelDrawTest, ElevenBlendFactorsOverAKnownBackground)
     };
     std::vector<Drawn> drawn;
     o->orvEnable(GL_BLEND);
-    o->orvColor4ub(200, 150, 50, 128);
+    o->orvColor4ub(200, 150, 50, 96);
     for (size_t i = 0; i < std::size(factors); ++i) {
         const LONG x = static_cast<LONG>(i) * 28 + 4;
         drawn.push_back({factors[i], GL_ZERO, {x, 10, x + 20, 30}});
@@ -356,8 +365,9 @@ TEST_F(D3DOrvelDrawTest, TextureFactorTintsUnlitTexturedGeometry)
         S_OK);
     ASSERT_EQ(pDevice->SetTexture(0, pTexture.Get()), D3D_OK);
     o->orvDisable(GL_LIGHTING);
-    o->orvColor3f(1.0f, 0.5f, 0.0f);
-    Quad({150, 10, 250, 110}, 0.5f, true);
+    // Blue vertices; the last colour call, orange, is the tint.
+    o->orvColor3f(0.0f, 0.0f, 1.0f);
+    Quad({150, 10, 250, 110}, 0.5f, true, [](ORVEL* p) { p->orvColor3f(1.0f, 0.5f, 0.0f); });
     ASSERT_EQ(pDevice->SetTexture(0, nullptr), D3D_OK);
     const BackBufferImage image = Read();
     EXPECT_TRUE(ColorNear(image.At(35, 35), 0xFFFF0000, 2));
@@ -541,6 +551,56 @@ TEST_F(D3DOrvelDrawTest, SphereMapGenerationIsTheCameraSpaceReflectionVector)
     pDevice->GetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, &dwFlags);
     EXPECT_EQ(dwIndex, 0u);
     EXPECT_EQ(dwFlags, 0u);
+}
+
+// Perspective, frustum, look-at, rotation and scaling place points where OpenGL would: checked
+// through the raster position (back-buffer pixels, rows from the bottom).
+TEST_F(D3DOrvelDrawTest, ProjectionsAndLookAtPlacePointsAsOpenGLWould)
+{
+    auto rasterOf = [&](float a_fX, float a_fY, float a_fZ) {
+        const float point[3] = {a_fX, a_fY, a_fZ};
+        o->orvRasterPos3fv(point);
+        std::vector<float> position(4, 0.0f);
+        o->orvGetFloatv(GL_CURRENT_RASTER_POSITION, position.data());
+        return position;
+    };
+    // 90 degrees, aspect 4 : 3, camera 5 units from the origin (off the z axis) looking at it.
+    o->orvMatrixMode(GL_PROJECTION);
+    o->orvLoadIdentity();
+    o->orvPerspective(90.0, 4.0 / 3.0, 1.0, 100.0);
+    o->orvMatrixMode(GL_MODELVIEW);
+    o->orvLoadIdentity();
+    o->orvLookAt(3, 0, 4, 0, 0, 0, 0, 1, 0);
+    std::vector<float> p = rasterOf(0, 0, 0);
+    EXPECT_NEAR(p[0], 160.0f, 0.01f);
+    EXPECT_NEAR(p[1], 120.0f, 0.01f);
+    EXPECT_NEAR(p[2], (100.0f / 99.0f) * (1.0f - 1.0f / 5.0f), 1e-4f); // depth of distance 5
+    p = rasterOf(1, 0.5f, 0); // (0.8, 0.5, -4.4) from the eye
+    EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.75f * 0.8f / 4.4f, 0.01f);
+    EXPECT_NEAR(p[1], 120.0f + 120.0f * 0.5f / 4.4f, 0.01f);
+    // The same projection as a frustum.
+    o->orvMatrixMode(GL_PROJECTION);
+    o->orvLoadIdentity();
+    o->orvFrustum(-4.0 / 3.0, 4.0 / 3.0, -1.0, 1.0, 1.0, 100.0);
+    p = rasterOf(1, 0.5f, 0); // (0.8, 0.5, -4.4) from the eye
+    EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.75f * 0.8f / 4.4f, 0.01f);
+    EXPECT_NEAR(p[1], 120.0f + 120.0f * 0.5f / 4.4f, 0.01f);
+    // A quarter turn about z takes x to y; a scaling applies before it (called last).
+    o->orvMatrixMode(GL_PROJECTION);
+    o->orvLoadIdentity();
+    o->orvMatrixMode(GL_MODELVIEW);
+    o->orvLoadIdentity();
+    o->orvRotatef(90, 0, 0, 1);
+    o->orvScalef(0.5f, 1, 1);
+    p = rasterOf(1, 0, 0.5f);
+    EXPECT_NEAR(p[0], 160.0f, 0.01f);
+    EXPECT_NEAR(p[1], 120.0f + 120.0f * 0.5f, 0.01f);
+    // orvMultMatrixf and orvLoadMatrixf take OpenGL's column order.
+    const float translate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.25f, 0, 0, 1};
+    o->orvLoadMatrixf(translate);
+    o->orvMultMatrixf(translate);
+    p = rasterOf(0, 0, 0.5f);
+    EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.5f, 0.01f);
 }
 
 } // namespace
