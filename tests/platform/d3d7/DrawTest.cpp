@@ -223,6 +223,24 @@ TEST_F(DrawTest, VertexBufferDrawsAndItsIndexedForm)
     EXPECT_TRUE(ColorNear(Pixel(110, 110), kBlue));
 }
 
+// A long list is drawn whole: its first, middle and last triangles all land.
+TEST_F(DrawTest, LongListDrawsEveryTriangle)
+{
+    std::vector<D3DTLVERTEX> v(3000, D3DTLVERTEX {-10, -10, 0.5f, 1, kRed, 0, 0, 0});
+    auto place = [&](size_t triangle, float x, uint32_t color) {
+        const float corners[3][2] = {{x, 10}, {x + 20, 10}, {x, 30}};
+        for (size_t i = 0; i < 3; ++i)
+            v[triangle * 3 + i] = {corners[i][0], corners[i][1], 0.5f, 1, color, 0, 0, 0};
+    };
+    place(0, 10, kRed);
+    place(520, 60, kGreen);
+    place(999, 110, kBlue);
+    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v.data(), 3000, 0), D3D_OK);
+    EXPECT_TRUE(ColorNear(Pixel(14, 14), kRed));
+    EXPECT_TRUE(ColorNear(Pixel(64, 14), kGreen));
+    EXPECT_TRUE(ColorNear(Pixel(114, 14), kBlue));
+}
+
 TEST_F(DrawTest, StridedDrawReadsEachStream)
 {
     const float positions[3][3] = {{-1, 1, 0.5f}, {0, 1, 0.5f}, {-1, 0, 0.5f}};
