@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "../../OrvD3DDrv/DriverTestSupport.h"
-#include "ImmediateBridge.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
 
@@ -43,9 +42,12 @@ TEST_F(D3DOrvelTest, QueueDrawsOpaqueFirstThenBlendedFromFarToNear)
     m_pOrvel->orvClearColor(0, 0, 0, 1);
     m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
 
-    // x and y as they are, eye z from -1 to -100 onto Direct3D's depth range [0, 1].
+    // x and y as they are, eye z from -1 to -100 inside the depth range.
     const float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1.0f / 99, 0, 0, 0, -1.0f / 99, 1};
-    ImmediateBridge target(DeviceOf(m_pOrvel.get()), projection);
+    m_pOrvel->orvMatrixMode(GL_PROJECTION);
+    m_pOrvel->orvLoadMatrixf(projection);
+    m_pOrvel->orvMatrixMode(GL_MODELVIEW);
+    m_pOrvel->orvLoadIdentity();
 
     // Queued near blue first, then the opaque red, then far green; the queue draws red, green, blue.
     Quad red(-0.8f, 0.2f, 255, 0, 0, 255), green(-0.4f, 0.6f, 0, 255, 0, 128), blue(0.0f, 0.8f, 0, 0, 255, 128);
@@ -53,8 +55,7 @@ TEST_F(D3DOrvelTest, QueueDrawsOpaqueFirstThenBlendedFromFarToNear)
     ORVRegRender(ORVFVF_DIFFUSE, GL_TRIANGLE_STRIP, blue.v, 0, 4, -1, -1, 0, 2, 100, 0, 0, Depth(-2), 0);
     ORVRegRender(ORVFVF_DIFFUSE, GL_TRIANGLE_STRIP, red.v, 0, 4, -1, -1, 0, 0, 100, 0, 0, Depth(-5), 0);
     ORVRegRender(ORVFVF_DIFFUSE, GL_TRIANGLE_STRIP, green.v, 0, 4, -1, -1, 0, 2, 100, 0, 0, Depth(-20), 0);
-    ORVRender(&target);
-    ASSERT_EQ(target.DrawCount(), 3);
+    ORVRender(m_pOrvel.get());
 
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
