@@ -1,0 +1,275 @@
+#include "orvel/MAXLexer.h"
+
+#include "orvel/ORVTextNumber.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// A number is converted from the buffer in place; this many bytes are kept ahead of it, so only
+// a number written with more digits than that could be cut at a block end.
+constexpr size_t MAX_LOOKAHEAD = 4096;
+
+constexpr std::array<bool, 256> MakeSpaceTable()
+{
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[c] = true;
+    return table;
+}
+
+constexpr std::array<bool, 256> SPACE = MakeSpaceTable();
+
+inline bool IsSpace(char a_c)
+{
+    return SPACE[static_cast<unsigned char>(a_c)];
+}
+
+}  // namespace
+
+MAXLexer::MAXLexer(CFILE* a_pFile, size_t a_nBlock)
+    : m_pFile(a_pFile), m_nBlock(std::max<size_t>(a_nBlock, 1)), m_Buffer(MAX_LOOKAHEAD + m_nBlock)
+{
+    m_pCur = m_pEnd = m_Buffer.data();
+    // An empty file keeps nLast as the largest value, so the length wraps to 0.
+    const std::uint64_t nLength = static_cast<std::uint32_t>(a_pFile->nLast + 1u);
+    const std::uint64_t nPos = Cftell(a_pFile);
+    m_nFileLeft = nPos < nLength ? nLength - nPos : 0;
+}
+
+bool MAXLexer::Fill()
+{
+    const size_t nKeep = static_cast<size_t>(m_pEnd - m_pCur);
+    if (m_bFileEnd) {
+        m_bSkipLF = false;
+        return false;
+    }
+    std::memmove(m_Buffer.data(), m_pCur, nKeep);
+    m_pCur = m_Buffer.data();
+    m_pEnd = m_pCur + nKeep;
+    const size_t nAsk = std::min(m_Buffer.size() - nKeep, m_nBlock);
+    if (nAsk == 0)
+        return false;
+    const std::uint32_t nGot = Cfread(m_pEnd, 1, static_cast<std::uint32_t>(nAsk), m_pFile);
+    if (nGot == 0) {
+        m_bFileEnd = true;
+        m_bSkipLF = false;
+        return false;
+    }
+    m_nFileLeft -= std::min<std::uint64_t>(nGot, m_nFileLeft);
+    m_pEnd += nGot;
+    if (m_bSkipLF) {
+        m_bSkipLF = false;
+        if (nKeep == 0 && *m_pCur == '\n')
+            ++m_pCur;
+    }
+    return true;
+}
+
+bool MAXLexer::SkipSpaceAndFill()
+{
+    for (;;) {
+        while (m_pCur < m_pEnd && IsSpace(*m_pCur))
+            ++m_pCur;
+        if (m_pCur < m_pEnd)
+            return true;
+        if (!Fill())
+            return false;
+    }
+}
+
+void MAXLexer::ConsumeSeparator()
+{
+    if (*m_pCur++ != '\r')
+        return;
+    if (m_pCur < m_pEnd) {
+        if (*m_pCur == '\n')
+            ++m_pCur;
+    } else {
+        m_bSkipLF = true;
+    }
+}
+
+void MAXLexer::EnsureLookahead()
+{
+    while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) {
+    }
+}
+
+std::string_view MAXLexer::ReadToken()
+{
+    if (!SkipSpaceAndFill())
+        return {};
+    char* p = m_pCur;
+    while (p < m_pEnd && !IsSpace(*p))
+        ++p;
+    if (p < m_pEnd) {
+        const std::string_view token(m_pCur, std::min<size_t>(static_cast<size_t>(p - m_pCur), MAX_TEXT));
+        m_pCur = p;
+        ConsumeSeparator();
+        return token;
+    }
+    // The token runs into the next block: collect it in m_Token.
+    size_t nLength = 0;
+    for (;;) {
+        const size_t nTake = std::min<size_t>(static_cast<size_t>(p - m_pCur), MAX_TEXT - nLength);
+        std::memcpy(m_Token + nLength, m_pCur, nTake);
+        nLength += nTake;
+        m_pCur = p;
+        if (p < m_pEnd) {
+            ConsumeSeparator();
+            break;
+        }
+        if (!Fill())
+            break;
+        p = m_pCur;
+        while (p < m_pEnd && !IsSpace(*p))
+            ++p;
+    }
+    return {m_Token, nLength};
+}
+
+std::string MAXLexer::ReadQuotedString()
+{
+    for (;;) {
+        const void* pQuote = std::memchr(m_pCur, '"', static_cast<size_t>(m_pEnd - m_pCur));
+        if (pQuote != nullptr) {
+            m_pCur = static_cast<char*>(const_cast<void*>(pQuote)) + 1;
+            break;
+        }
+        m_pCur = m_pEnd;
+        if (!Fill())
+            return {};
+    }
+    // Enough raw bytes that MAX_TEXT remain when every CR LF in them becomes LF.
+    constexpr size_t MAX_RAW = 2 * MAX_TEXT + 1;
+    std::string strText;
+    for (;;) {
+        const void* pQuote = std::memchr(m_pCur, '"', static_cast<size_t>(m_pEnd - m_pCur));
+        char* pStop = pQuote != nullptr ? static_cast<char*>(const_cast<void*>(pQuote)) : m_pEnd;
+        const size_t nTake = std::min<size_t>(static_cast<size_t>(pStop - m_pCur), MAX_RAW - strText.size());
+        strText.append(m_pCur, nTake);
+        m_pCur = pStop;
+        if (pQuote != nullptr) {
+            ++m_pCur;
+            break;
+        }
+        if (!Fill())
+            break;
+    }
+    size_t nOut = 0;
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+            continue;
+        strText[nOut++] = strText[i];
+    }
+    strText.resize(std::min(nOut, MAX_TEXT));
+    return strText;
+}
+
+void MAXLexer::SkipRestOfLine()
+{
+    for (;;) {
+        const void* pFeed = std::memchr(m_pCur, '\n', static_cast<size_t>(m_pEnd - m_pCur));
+        if (pFeed != nullptr) {
+            m_pCur = static_cast<char*>(const_cast<void*>(pFeed)) + 1;
+            return;
+        }
+        m_pCur = m_pEnd;
+        if (!Fill())
+            return;
+    }
+}
+
+void MAXLexer::SkipBlock()
+{
+    // Counted rather than recursive: a file of nothing but "{" must not exhaust the stack.
+    size_t nDepth = 0;
+    for (;;) {
+        const std::string_view token = ReadToken();
+        if (token.empty())
+            return;
+        if (token == "}") {
+            if (nDepth == 0)
+                return;
+            --nDepth;
+        } else if (token == "{") {
+            ++nDepth;
+        }
+    }
+}
+
+bool MAXLexer::ReadInt(std::int32_t& a_rnValue)
+{
+    if (!SkipSpaceAndFill())
+        return false;
+    EnsureLookahead();
+    const ORVNumberScan scan = ORVScanInt(m_pCur, m_pEnd, a_rnValue);
+    if (scan.pNext == m_pCur)
+        return false;
+    m_pCur = const_cast<char*>(scan.pNext);
+    return true;
+}
+
+bool MAXLexer::ReadFloat(float& a_rfValue)
+{
+    if (!SkipSpaceAndFill())
+        return false;
+    EnsureLookahead();
+    const ORVNumberScan scan = ORVScanFloat(m_pCur, m_pEnd, a_rfValue);
+    if (scan.pNext == m_pCur)
+        return false;
+    m_pCur = const_cast<char*>(scan.pNext);
+    return true;
+}
+
+bool MAXLexer::ReadFloats(float* a_pValues, int a_nCount)
+{
+    for (int i = 0; i < a_nCount; ++i) {
+        if (!ReadFloat(a_pValues[i]))
+            return false;
+    }
+    return true;
+}
+
+bool MAXLexer::ReadInts(std::int32_t* a_pValues, int a_nCount)
+{
+    for (int i = 0; i < a_nCount; ++i) {
+        if (!ReadInt(a_pValues[i]))
+            return false;
+    }
+    return true;
+}
+
+bool MAXLexer::SkipWord()
+{
+    if (!SkipSpaceAndFill())
+        return false;
+    for (;;) {
+        while (m_pCur < m_pEnd && !IsSpace(*m_pCur))
+            ++m_pCur;
+        if (m_pCur < m_pEnd || !Fill())
+            return true;
+    }
+}
+
+void MAXLexer::SkipSpace()
+{
+    SkipSpaceAndFill();
+}
+
+bool MAXLexer::AtEnd()
+{
+    while (m_pCur == m_pEnd) {
+        if (!Fill())
+            return true;
+    }
+    return false;
+}
+
+std::uint64_t MAXLexer::BytesLeft() const
+{
+    return static_cast<std::uint64_t>(m_pEnd - m_pCur) + m_nFileLeft;
+}
