@@ -29,14 +29,17 @@ inline bool IsSpace(char a_c)
 
 }  // namespace
 
-MAXLexer::MAXLexer(CFILE* a_pFile, size_t a_nBlock)
-    : m_pFile(a_pFile), m_nBlock(std::max<size_t>(a_nBlock, 1)), m_Buffer(MAX_LOOKAHEAD + m_nBlock)
+MAXLexer::MAXLexer(CFILE* a_pFile, size_t a_nBlock) : m_pFile(a_pFile)
 {
-    m_pCur = m_pEnd = m_Buffer.data();
     // An empty file keeps nLast as the largest value, so the length wraps to 0.
     const std::uint64_t nLength = static_cast<std::uint32_t>(a_pFile->nLast + 1u);
     const std::uint64_t nPos = Cftell(a_pFile);
     m_nFileLeft = nPos < nLength ? nLength - nPos : 0;
+    // A small file takes a buffer of its own size, read at once.
+    m_nBlock = static_cast<size_t>(std::clamp<std::uint64_t>(m_nFileLeft, 1, std::max<size_t>(a_nBlock, 1)));
+    m_nCapacity = MAX_LOOKAHEAD + m_nBlock;
+    m_pBuffer.reset(new char[m_nCapacity]);
+    m_pCur = m_pEnd = m_pBuffer.get();
 }
 
 bool MAXLexer::Fill()
@@ -46,10 +49,10 @@ bool MAXLexer::Fill()
         m_bSkipLF = false;
         return false;
     }
-    std::memmove(m_Buffer.data(), m_pCur, nKeep);
-    m_pCur = m_Buffer.data();
+    std::memmove(m_pBuffer.get(), m_pCur, nKeep);
+    m_pCur = m_pBuffer.get();
     m_pEnd = m_pCur + nKeep;
-    const size_t nAsk = std::min(m_Buffer.size() - nKeep, m_nBlock);
+    const size_t nAsk = std::min(m_nCapacity - nKeep, m_nBlock);
     if (nAsk == 0)
         return false;
     const std::uint32_t nGot = Cfread(m_pEnd, 1, static_cast<std::uint32_t>(nAsk), m_pFile);

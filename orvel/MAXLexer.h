@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 class MAXLexer {
 public:
@@ -63,8 +63,9 @@ private:
     void EnsureLookahead();
 
     CFILE* m_pFile;
-    size_t m_nBlock;
-    std::vector<char> m_Buffer;
+    size_t m_nBlock = 0;
+    size_t m_nCapacity = 0;
+    std::unique_ptr<char[]> m_pBuffer;
     char* m_pCur = nullptr;
     char* m_pEnd = nullptr;
     std::uint64_t m_nFileLeft = 0;  // bytes not yet read from the file
