@@ -6,28 +6,6 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-// A number is converted from the buffer in place; this many bytes are kept ahead of it, so only
-// a number written with more digits than that could be cut at a block end.
-constexpr size_t MAX_LOOKAHEAD = 4096;
-
-constexpr std::array<bool, 256> MakeSpaceTable()
-{
-    std::array<bool, 256> table{};
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
-        table[c] = true;
-    return table;
-}
-
-constexpr std::array<bool, 256> SPACE = MakeSpaceTable();
-
-inline bool IsSpace(char a_c)
-{
-    return SPACE[static_cast<unsigned char>(a_c)];
-}
-
-}  // namespace
 
 MAXLexer::MAXLexer(CFILE* a_pFile, size_t a_nBlock) : m_pFile(a_pFile)
 {
@@ -71,50 +49,28 @@ bool MAXLexer::Fill()
     return true;
 }
 
-bool MAXLexer::SkipSpaceAndFill()
+bool MAXLexer::SkipSpaceAcrossBlocks()
 {
     for (;;) {
+        if (!Fill())
+            return false;
         while (m_pCur < m_pEnd && IsSpace(*m_pCur))
             ++m_pCur;
         if (m_pCur < m_pEnd)
             return true;
-        if (!Fill())
-            return false;
     }
 }
 
-void MAXLexer::ConsumeSeparator()
-{
-    if (*m_pCur++ != '\r')
-        return;
-    if (m_pCur < m_pEnd) {
-        if (*m_pCur == '\n')
-            ++m_pCur;
-    } else {
-        m_bSkipLF = true;
-    }
-}
-
-void MAXLexer::EnsureLookahead()
+void MAXLexer::FillLookahead()
 {
     while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) {
     }
 }
 
-std::string_view MAXLexer::ReadToken()
+std::string_view MAXLexer::ReadTokenAcrossBlocks(char* a_pEnd)
 {
-    if (!SkipSpaceAndFill())
-        return {};
-    char* p = m_pCur;
-    while (p < m_pEnd && !IsSpace(*p))
-        ++p;
-    if (p < m_pEnd) {
-        const std::string_view token(m_pCur, std::min<size_t>(static_cast<size_t>(p - m_pCur), MAX_TEXT));
-        m_pCur = p;
-        ConsumeSeparator();
-        return token;
-    }
     // The token runs into the next block: collect it in m_Token.
+    char* p = a_pEnd;
     size_t nLength = 0;
     for (;;) {
         const size_t nTake = std::min<size_t>(static_cast<size_t>(p - m_pCur), MAX_TEXT - nLength);

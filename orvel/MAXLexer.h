@@ -11,10 +11,12 @@
 
 #include "orvel/ORVFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class MAXLexer {
@@ -29,7 +31,7 @@ public:
 
     // Skips white space and collects bytes up to the next white space, which is consumed too; an
     // empty view at the end of the file. The view lasts until the next call.
-    std::string_view ReadToken();
+    inline std::string_view ReadToken();
     // Skips every byte up to a double quote and returns the text up to the closing one (consumed)
     // or the end of the file; empty when the file ends before an opening quote.
     std::string ReadQuotedString();
@@ -57,10 +59,42 @@ public:
     const char* Path() const { return m_pFile->szPath; }
 
 private:
+    static constexpr size_t MAX_LOOKAHEAD = 4096;  // bytes kept ahead of a number being converted
+    static constexpr std::array<bool, 256> SPACE = [] {
+        std::array<bool, 256> table{};
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            table[c] = true;
+        return table;
+    }();
+    static bool IsSpace(char a_c) { return SPACE[static_cast<unsigned char>(a_c)]; }
+
+    // The scanning runs inline; only block ends leave it.
     bool Fill();
-    bool SkipSpaceAndFill();
-    void ConsumeSeparator();
-    void EnsureLookahead();
+    bool SkipSpaceAndFill()
+    {
+        while (m_pCur < m_pEnd && IsSpace(*m_pCur))
+            ++m_pCur;
+        return m_pCur < m_pEnd || SkipSpaceAcrossBlocks();
+    }
+    bool SkipSpaceAcrossBlocks();
+    std::string_view ReadTokenAcrossBlocks(char* a_pEnd);
+    void ConsumeSeparator()
+    {
+        if (*m_pCur++ != '\r')
+            return;
+        if (m_pCur < m_pEnd) {
+            if (*m_pCur == '\n')
+                ++m_pCur;
+        } else {
+            m_bSkipLF = true;
+        }
+    }
+    void EnsureLookahead()
+    {
+        if (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD)
+            FillLookahead();
+    }
+    void FillLookahead();
 
     CFILE* m_pFile;
     size_t m_nBlock = 0;
@@ -73,3 +107,18 @@ private:
     bool m_bSkipLF = false;         // a token ended with CR at the end of the buffer
     char m_Token[MAX_TEXT];
 };
+
+std::string_view MAXLexer::ReadToken()
+{
+    if (!SkipSpaceAndFill())
+        return {};
+    char* p = m_pCur;
+    while (p < m_pEnd && !IsSpace(*p))
+        ++p;
+    if (p == m_pEnd)
+        return ReadTokenAcrossBlocks(p);
+    const std::string_view token(m_pCur, std::min<size_t>(static_cast<size_t>(p - m_pCur), MAX_TEXT));
+    m_pCur = p;
+    ConsumeSeparator();
+    return token;
+}

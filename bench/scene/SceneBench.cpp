@@ -120,30 +120,33 @@ const BenchScene& Scene()
 
 void BM_FileLayerRead(benchmark::State& a_State)
 {
+    const BenchScene& scene = Scene();  // written before the timing
     std::vector<char> buffer(MAXLexer::DEFAULT_BLOCK);
     for (auto _ : a_State) {
-        CFILE* pFile = Cfopen(Scene().Path().c_str(), "rt");
+        CFILE* pFile = Cfopen(scene.Path().c_str(), "rt");
         size_t nTotal = 0;
         for (std::uint32_t n; (n = Cfread(buffer.data(), 1, static_cast<std::uint32_t>(buffer.size()), pFile)) > 0;)
             nTotal += n;
         Cfclose(pFile);
-        if (nTotal != Scene().Bytes())
+        if (nTotal != scene.Bytes())
             a_State.SkipWithError("short read");
         benchmark::DoNotOptimize(buffer.data());
     }
-    a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(Scene().Bytes()));
+    a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(scene.Bytes()));
 }
 
 void BM_LoadMAXScene(benchmark::State& a_State)
 {
+    const BenchScene& scene = Scene();
     size_t nMeshes = 0;
     for (auto _ : a_State) {
-        const auto pScene = LoadMAXScene(Scene().Path().c_str());
+        const auto pScene = LoadMAXScene(scene.Path().c_str());
         nMeshes = pScene->meshnames.size() + pScene->physiquemeshnames.size();
         benchmark::DoNotOptimize(pScene.get());
     }
     a_State.counters["meshes"] = static_cast<double>(nMeshes);
-    a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(Scene().Bytes()));
+    a_State.counters["MB"] = static_cast<double>(scene.Bytes()) / (1 << 20);
+    a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(scene.Bytes()));
 }
 
 }  // namespace
