@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 
-
 MAXLexer::MAXLexer(CFILE* a_pFile, size_t a_nBlock) : m_pFile(a_pFile)
 {
     // An empty file keeps nLast as the largest value, so the length wraps to 0.
@@ -63,8 +62,7 @@ bool MAXLexer::SkipSpaceAcrossBlocks()
 
 void MAXLexer::FillLookahead()
 {
-    while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) {
-    }
+    while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) { }
 }
 
 std::string_view MAXLexer::ReadTokenAcrossBlocks(char* a_pEnd)
@@ -90,24 +88,34 @@ std::string_view MAXLexer::ReadTokenAcrossBlocks(char* a_pEnd)
     return {m_Token, nLength};
 }
 
-std::string MAXLexer::ReadQuotedString()
+char* MAXLexer::Find(char a_c) const
+{
+    return static_cast<char*>(std::memchr(m_pCur, a_c, static_cast<size_t>(m_pEnd - m_pCur)));
+}
+
+bool MAXLexer::SkipPast(char a_c)
 {
     for (;;) {
-        const void* pQuote = std::memchr(m_pCur, '"', static_cast<size_t>(m_pEnd - m_pCur));
-        if (pQuote != nullptr) {
-            m_pCur = static_cast<char*>(const_cast<void*>(pQuote)) + 1;
-            break;
+        if (char* p = Find(a_c)) {
+            m_pCur = p + 1;
+            return true;
         }
         m_pCur = m_pEnd;
         if (!Fill())
-            return {};
+            return false;
     }
+}
+
+std::string MAXLexer::ReadQuotedString()
+{
+    if (!SkipPast('"'))
+        return {};
     // Enough raw bytes that MAX_TEXT remain when every CR LF in them becomes LF.
     constexpr size_t MAX_RAW = 2 * MAX_TEXT + 1;
     std::string strText;
     for (;;) {
-        const void* pQuote = std::memchr(m_pCur, '"', static_cast<size_t>(m_pEnd - m_pCur));
-        char* pStop = pQuote != nullptr ? static_cast<char*>(const_cast<void*>(pQuote)) : m_pEnd;
+        char* pQuote = Find('"');
+        char* pStop = pQuote != nullptr ? pQuote : m_pEnd;
         const size_t nTake = std::min<size_t>(static_cast<size_t>(pStop - m_pCur), MAX_RAW - strText.size());
         strText.append(m_pCur, nTake);
         m_pCur = pStop;
@@ -130,16 +138,7 @@ std::string MAXLexer::ReadQuotedString()
 
 void MAXLexer::SkipRestOfLine()
 {
-    for (;;) {
-        const void* pFeed = std::memchr(m_pCur, '\n', static_cast<size_t>(m_pEnd - m_pCur));
-        if (pFeed != nullptr) {
-            m_pCur = static_cast<char*>(const_cast<void*>(pFeed)) + 1;
-            return;
-        }
-        m_pCur = m_pEnd;
-        if (!Fill())
-            return;
-    }
+    SkipPast('\n');
 }
 
 void MAXLexer::SkipBlock()
@@ -160,46 +159,36 @@ void MAXLexer::SkipBlock()
     }
 }
 
-bool MAXLexer::ReadInt(std::int32_t& a_rnValue)
+template <class T> bool MAXLexer::ReadNumber(T& a_rValue, ORVNumberScan (*a_pScan)(const char*, const char*, T&))
 {
     if (!SkipSpaceAndFill())
         return false;
     EnsureLookahead();
-    const ORVNumberScan scan = ORVScanInt(m_pCur, m_pEnd, a_rnValue);
+    const ORVNumberScan scan = a_pScan(m_pCur, m_pEnd, a_rValue);
     if (scan.pNext == m_pCur)
         return false;
     m_pCur = const_cast<char*>(scan.pNext);
     return true;
+}
+
+bool MAXLexer::ReadInt(std::int32_t& a_rnValue)
+{
+    return ReadNumber(a_rnValue, &ORVScanInt);
 }
 
 bool MAXLexer::ReadFloat(float& a_rfValue)
 {
-    if (!SkipSpaceAndFill())
-        return false;
-    EnsureLookahead();
-    const ORVNumberScan scan = ORVScanFloat(m_pCur, m_pEnd, a_rfValue);
-    if (scan.pNext == m_pCur)
-        return false;
-    m_pCur = const_cast<char*>(scan.pNext);
-    return true;
+    return ReadNumber(a_rfValue, &ORVScanFloat);
 }
 
 bool MAXLexer::ReadFloats(float* a_pValues, int a_nCount)
 {
-    for (int i = 0; i < a_nCount; ++i) {
-        if (!ReadFloat(a_pValues[i]))
-            return false;
-    }
-    return true;
+    return std::all_of(a_pValues, a_pValues + a_nCount, [this](float& a_rf) { return ReadFloat(a_rf); });
 }
 
 bool MAXLexer::ReadInts(std::int32_t* a_pValues, int a_nCount)
 {
-    for (int i = 0; i < a_nCount; ++i) {
-        if (!ReadInt(a_pValues[i]))
-            return false;
-    }
-    return true;
+    return std::all_of(a_pValues, a_pValues + a_nCount, [this](std::int32_t& a_rn) { return ReadInt(a_rn); });
 }
 
 bool MAXLexer::SkipWord()

@@ -7,11 +7,8 @@ void MAXSceneReader::ParseLightObject()
     NodeKeys keys;
     keys.bOnce = true;
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            break;
-        if (token == "*LIGHT_TYPE") {
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*LIGHT_TYPE") {
             const std::string_view type = m_rLex.ReadToken();
             if (type == "Omni")
                 pLight->lighttype = 1;
@@ -19,18 +16,18 @@ void MAXSceneReader::ParseLightObject()
                 pLight->lighttype = 0;
             else if (type == "Target")
                 pLight->lighttype = 2;
-        } else if (token == "*LIGHT_SHADOWS") {
+        } else if (a_Token == "*LIGHT_SHADOWS") {
             pLight->shadows = m_rLex.ReadToken() == "Off" ? 0 : 1;
-        } else if (token == "*LIGHT_SPOTSHAPE") {
+        } else if (a_Token == "*LIGHT_SPOTSHAPE") {
             pLight->spotshape = m_rLex.ReadToken() == "Circle" ? 0 : 1;
-        } else if (token == "*LIGHT_SETTINGS") {
+        } else if (a_Token == "*LIGHT_SETTINGS") {
             ParseLightSettings(pLight->settings);
-        } else if (token == "*LIGHT_ANIMATION") {
+        } else if (a_Token == "*LIGHT_ANIMATION") {
             ParseKeys(pLight->keycount, pLight->keys, [this](MAXLightSettings& a_rKey) { ParseLightSettings(a_rKey); });
         } else {
-            ParseNodeKeyword(token, *pLight, keys);
+            ParseNodeKeyword(a_Token, *pLight, keys);
         }
-    }
+    });
     RegisterNode(std::move(pLight), &m_rScene.lightnames, true);
 }
 
@@ -40,18 +37,15 @@ void MAXSceneReader::ParseCameraObject()
     NodeKeys keys;
     keys.bOnce = true;
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            break;
-        if (token == "*CAMERA_SETTINGS")
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*CAMERA_SETTINGS")
             ParseCameraSettings(pCamera->settings);
-        else if (token == "*CAMERA_ANIMATION")
-            ParseKeys(pCamera->keycount, pCamera->keys,
-                      [this](MAXCameraSettings& a_rKey) { ParseCameraSettings(a_rKey); });
+        else if (a_Token == "*CAMERA_ANIMATION")
+            ParseKeys(
+                pCamera->keycount, pCamera->keys, [this](MAXCameraSettings& a_rKey) { ParseCameraSettings(a_rKey); });
         else
-            ParseNodeKeyword(token, *pCamera, keys);
-    }
+            ParseNodeKeyword(a_Token, *pCamera, keys);
+    });
     RegisterNode(std::move(pCamera), &m_rScene.cameranames, true);
 }
 
@@ -60,49 +54,43 @@ void MAXSceneReader::ParseLightSettings(MAXLightSettings& a_rSettings)
     m_rLex.SkipRestOfLine();
     a_rSettings.attnstart = -1.0f;
     a_rSettings.attnend = -1.0f;
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            return;
-        if (token == "*LIGHT_COLOR")
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*LIGHT_COLOR")
             m_rLex.ReadFloats(a_rSettings.color, 3);
-        else if (token == "*LIGHT_INTENS")
+        else if (a_Token == "*LIGHT_INTENS")
             m_rLex.ReadFloat(a_rSettings.intensity);
-        else if (token == "*LIGHT_ASPECT")
+        else if (a_Token == "*LIGHT_ASPECT")
             m_rLex.ReadFloat(a_rSettings.aspect);
-        else if (token == "*LIGHT_HOTSPOT")
+        else if (a_Token == "*LIGHT_HOTSPOT")
             m_rLex.ReadFloat(a_rSettings.hotspot);
-        else if (token == "*LIGHT_FALLOFF")
+        else if (a_Token == "*LIGHT_FALLOFF")
             m_rLex.ReadFloat(a_rSettings.falloff);
-        else if (token == "*LIGHT_MAPRANGE")
+        else if (a_Token == "*LIGHT_MAPRANGE")
             m_rLex.ReadFloat(a_rSettings.maprange);
-        else if (token == "*LIGHT_MAPSIZE")
+        else if (a_Token == "*LIGHT_MAPSIZE")
             m_rLex.ReadFloat(a_rSettings.mapsize);
-        else if (token == "*LIGHT_ATTNSTART")
+        else if (a_Token == "*LIGHT_ATTNSTART")
             m_rLex.ReadFloat(a_rSettings.attnstart);
-        else if (token == "*LIGHT_ATTNEND")
+        else if (a_Token == "*LIGHT_ATTNEND")
             m_rLex.ReadFloat(a_rSettings.attnend);
-        else if (token == "{")
+        else if (a_Token == "{")
             m_rLex.SkipBlock();
-    }
+    });
 }
 
 void MAXSceneReader::ParseCameraSettings(MAXCameraSettings& a_rSettings)
 {
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            return;
-        if (token == "*CAMERA_NEAR")
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*CAMERA_NEAR")
             m_rLex.ReadFloat(a_rSettings.nearplane);
-        else if (token == "*CAMERA_FAR")
+        else if (a_Token == "*CAMERA_FAR")
             m_rLex.ReadFloat(a_rSettings.farplane);
-        else if (token == "*CAMERA_FOV")
+        else if (a_Token == "*CAMERA_FOV")
             m_rLex.ReadFloat(a_rSettings.fov);
-        else if (token == "{")
+        else if (a_Token == "{")
             m_rLex.SkipBlock();
-    }
+    });
 }
 
 template <class Settings, class ParseOne>

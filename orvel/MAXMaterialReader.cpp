@@ -12,10 +12,7 @@ void MAXSceneReader::ParseMaterialList()
     list[0].selfillum = 1.0f;
 
     m_rLex.SkipRestOfLine();
-    m_rLex.ReadToken();
-    std::int32_t nCount = 0;
-    m_rLex.ReadInt(nCount);
-    m_rLex.SkipRestOfLine();
+    std::int32_t nCount = ReadCountLine(0);
     // A material is at least a header line and two quoted strings.
     nCount = CheckCount(nCount, 5, "*MATERIAL_LIST materials");
 
@@ -53,15 +50,13 @@ void MAXSceneReader::ParseMaterialList()
         m_bRecheckMaterials = true;
 }
 
-void MAXSceneReader::ParseMultiMaterial(std::vector<MAXMaterial>& a_rList, std::int32_t& a_rnStart, std::int32_t& a_rnCount)
+void MAXSceneReader::ParseMultiMaterial(
+    std::vector<MAXMaterial>& a_rList, std::int32_t& a_rnStart, std::int32_t& a_rnCount)
 {
     // The multi-material's own colours are never read.
     for (int i = 0; i < 8; ++i)
         m_rLex.SkipRestOfLine();
-    m_rLex.ReadToken();
-    std::int32_t nSubCount = 0;
-    m_rLex.ReadInt(nSubCount);
-    m_rLex.SkipRestOfLine();
+    std::int32_t nSubCount = ReadCountLine(0);
     // A sub-material is at least a word and its index, and two quoted strings.
     nSubCount = CheckCount(nSubCount, 7, "*NUMSUBMTLS sub-materials");
 
@@ -95,33 +90,30 @@ void MAXSceneReader::ParseMultiMaterial(std::vector<MAXMaterial>& a_rList, std::
 
 void MAXSceneReader::ParseMaterial(MAXMaterial& a_rMaterial)
 {
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            return;
-        if (token == "*MATERIAL_AMBIENT")
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*MATERIAL_AMBIENT")
             m_rLex.ReadFloats(a_rMaterial.ambient, 3);
-        else if (token == "*MATERIAL_DIFFUSE")
+        else if (a_Token == "*MATERIAL_DIFFUSE")
             m_rLex.ReadFloats(a_rMaterial.diffuse, 3);
-        else if (token == "*MATERIAL_SPECULAR")
+        else if (a_Token == "*MATERIAL_SPECULAR")
             m_rLex.ReadFloats(a_rMaterial.specular, 3);
-        else if (token == "*MATERIAL_SHINE")
+        else if (a_Token == "*MATERIAL_SHINE")
             m_rLex.ReadFloat(a_rMaterial.shine);
-        else if (token == "*MATERIAL_SHINESTRENGTH")
+        else if (a_Token == "*MATERIAL_SHINESTRENGTH")
             m_rLex.ReadFloat(a_rMaterial.shinestrength);
-        else if (token == "*MATERIAL_TRANSPARENCY")
+        else if (a_Token == "*MATERIAL_TRANSPARENCY")
             m_rLex.ReadFloat(a_rMaterial.transparency);
-        else if (token == "*MATERIAL_SELFILLUM")
+        else if (a_Token == "*MATERIAL_SELFILLUM")
             m_rLex.ReadFloat(a_rMaterial.selfillum);
-        else if (token == "*MATERIAL_TWOSIDED")
+        else if (a_Token == "*MATERIAL_TWOSIDED")
             a_rMaterial.twosided = 1;
-        else if (token == "*MAP_DIFFUSE")
+        else if (a_Token == "*MAP_DIFFUSE")
             ParseMap(a_rMaterial.mapdiffuse);
-        else if (token == "*MAP_OPACITY")
+        else if (a_Token == "*MAP_OPACITY")
             ParseMap(a_rMaterial.mapopacity);
-        else if (token == "{")
+        else if (a_Token == "{")
             m_rLex.SkipBlock();
-    }
+    });
 }
 
 void MAXSceneReader::ParseMap(std::string& a_rstrFile)
@@ -134,9 +126,5 @@ void MAXSceneReader::ParseMap(std::string& a_rstrFile)
         a_rstrFile = m_rLex.ReadQuotedString();
     }
     // To the first "}", without regard to nesting.
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            return;
-    }
+    ForEachToken([](std::string_view) {});
 }

@@ -6,18 +6,16 @@
 namespace {
 
 // Zeroed arrays: the vector and matrix types leave their members uninitialised on purpose.
-template <class T>
-MAXArray<T> MakeArray(std::int32_t a_nCount)
+template <class T> MAXArray<T> MakeArray(std::int32_t a_nCount)
 {
     if (a_nCount <= 0)
         return nullptr;
     MAXArray<T> pArray(new T[static_cast<size_t>(a_nCount)]);
-    std::fill_n(pArray.get(), a_nCount, T{});
+    std::fill_n(pArray.get(), a_nCount, T {});
     return pArray;
 }
 
-template <>
-MAXArray<ORVVector3> MakeArray<ORVVector3>(std::int32_t a_nCount)
+template <> MAXArray<ORVVector3> MakeArray<ORVVector3>(std::int32_t a_nCount)
 {
     if (a_nCount <= 0)
         return nullptr;
@@ -44,7 +42,33 @@ void ReadFaceCorners(MAXLexer& a_rLex, MAXFace& a_rFace)
     }
 }
 
-}  // namespace
+// "%f%f": a texture vertex's u and v.
+void ReadTexVertex(MAXLexer& a_rLex, MAXTexVertex& a_rVertex)
+{
+    float uv[2] = {};
+    a_rLex.ReadFloats(uv, 2);
+    a_rVertex = {uv[0], uv[1]};
+}
+
+} // namespace
+
+template <class T, class ReadEntry>
+void MAXSceneReader::ParseList(std::int32_t a_nCount, std::uint32_t a_nItems, const char* a_szWhat,
+    MAXArray<T>& a_rList, std::int32_t& a_rnMade, ReadEntry a_ReadEntry)
+{
+    m_rLex.SkipRestOfLine();
+    const std::int32_t nCount = CheckCount(a_nCount, EntryBytes(a_nItems), a_szWhat);
+    a_rList = MakeArray<T>(nCount);
+    a_rnMade = nCount;
+    for (std::int32_t i = 0; i < nCount; ++i) {
+        // The entry keyword and the entry's number: entries are kept in file order.
+        m_rLex.ReadToken();
+        m_rLex.ReadToken();
+        a_ReadEntry(a_rList[i]);
+        m_rLex.SkipRestOfLine();
+    }
+    m_rLex.SkipBlock();
+}
 
 void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
 {
@@ -58,49 +82,59 @@ void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
     std::int32_t nColorVertices = a_rMesh.numcvertex;
     std::int32_t nColorFaces = a_rMesh.numcvfaces;
 
+    const auto readVector = [this](ORVVector3& a_rVector) {
+        float xyz[3] = {};
+        m_rLex.ReadFloats(xyz, 3);
+        a_rVector = ORVVector3(xyz[0], xyz[1], xyz[2]);
+    };
+    const auto readIndices = [this](MAXFace& a_rFace) { m_rLex.ReadInts(a_rFace.v, 3); };
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            break;
-        if (token == "*MESH_NUMVERTEX") {
+    ForEachToken([&](std::string_view a_Token) {
+        if (a_Token == "*MESH_NUMVERTEX") {
             m_rLex.ReadInt(a_rMesh.numvertex);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_NUMFACES") {
+        } else if (a_Token == "*MESH_NUMFACES") {
             m_rLex.ReadInt(a_rMesh.numfaces);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_VERTEX_LIST") {
-            ParseVertexList(a_rMesh.numvertex, a_rMesh.vertexlist, nVertices, "*MESH_VERTEX_LIST");
-        } else if (token == "*MESH_FACE_LIST") {
+        } else if (a_Token == "*MESH_VERTEX_LIST") {
+            ParseList(a_rMesh.numvertex, 5, "*MESH_VERTEX_LIST", a_rMesh.vertexlist, nVertices, readVector);
+        } else if (a_Token == "*MESH_FACE_LIST") {
             ParseFaceList(a_rMesh, nFaces);
-        } else if (token == "*MESH_NUMTVERTEX") {
+        } else if (a_Token == "*MESH_NUMTVERTEX") {
             m_rLex.ReadInt(a_rMesh.numtvertex);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_TVERTLIST") {
-            ParseTexVertexList(a_rMesh, nTexVertices);
-        } else if (token == "*MESH_NUMTVFACES") {
+        } else if (a_Token == "*MESH_TVERTLIST") {
+            // A third coordinate on the line is skipped.
+            ParseList(a_rMesh.numtvertex, 4, "*MESH_TVERTLIST", a_rMesh.tvertlist, nTexVertices,
+                [this](MAXTexVertex& a_rVertex) { ReadTexVertex(m_rLex, a_rVertex); });
+        } else if (a_Token == "*MESH_NUMTVFACES") {
             m_rLex.ReadInt(a_rMesh.numtvfaces);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_TFACELIST") {
-            ParseIndexList(a_rMesh.numtvfaces, a_rMesh.tfacelist, nTexFaces, "*MESH_TFACELIST");
-        } else if (token == "*MESH_FACEMAPLIST") {
+        } else if (a_Token == "*MESH_TFACELIST") {
+            ParseList(a_rMesh.numtvfaces, 5, "*MESH_TFACELIST", a_rMesh.tfacelist, nTexFaces, readIndices);
+        } else if (a_Token == "*MESH_FACEMAPLIST") {
             ParseFaceMapList(a_rMesh, nTexVertices, nTexFaces);
-        } else if (token == "*MESH_NUMCVERTEX") {
+        } else if (a_Token == "*MESH_NUMCVERTEX") {
             m_rLex.ReadInt(a_rMesh.numcvertex);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_CVERTLIST") {
-            ParseColorVertexList(a_rMesh, nColorVertices);
-        } else if (token == "*MESH_NUMCVFACES") {
+        } else if (a_Token == "*MESH_CVERTLIST") {
+            ParseList(a_rMesh.numcvertex, 5, "*MESH_CVERTLIST", a_rMesh.cvertlist, nColorVertices,
+                [this](MAXColorVertex& a_rVertex) {
+                    float rgb[3] = {};
+                    m_rLex.ReadFloats(rgb, 3);
+                    a_rVertex = {rgb[0], rgb[1], rgb[2]};
+                });
+        } else if (a_Token == "*MESH_NUMCVFACES") {
             m_rLex.ReadInt(a_rMesh.numcvfaces);
             m_rLex.SkipRestOfLine();
-        } else if (token == "*MESH_CFACELIST") {
-            ParseIndexList(a_rMesh.numcvfaces, a_rMesh.cfacelist, nColorFaces, "*MESH_CFACELIST");
-        } else if (token == "*MESH_NORMALS") {
+        } else if (a_Token == "*MESH_CFACELIST") {
+            ParseList(a_rMesh.numcvfaces, 5, "*MESH_CFACELIST", a_rMesh.cfacelist, nColorFaces, readIndices);
+        } else if (a_Token == "*MESH_NORMALS") {
             ParseNormals(a_rMesh, nNormals);
-        } else if (token == "{") {
+        } else if (a_Token == "{") {
             m_rLex.SkipBlock();
         }
-    }
+    });
 
     a_rMesh.numvertex = nVertices;
     a_rMesh.numfaces = nFaces;
@@ -116,82 +150,15 @@ void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
 }
 
 void MAXSceneReader::CheckIndices(const MAXNode& a_rOwner, const MAXArray<MAXFace>& a_rFaces, std::int32_t a_nFaces,
-                                  std::int32_t a_nVertices, const char* a_szWhat) const
+    std::int32_t a_nVertices, const char* a_szWhat) const
 {
     for (std::int32_t f = 0; f < a_nFaces; ++f) {
         for (std::int32_t nIndex : a_rFaces[f].v) {
             if (nIndex < 0 || nIndex >= a_nVertices)
-                Fail("Mesh \"%s\": %s %d uses vertex %d of %d", a_rOwner.name.c_str(), a_szWhat, f, nIndex, a_nVertices);
+                Fail(
+                    "Mesh \"%s\": %s %d uses vertex %d of %d", a_rOwner.name.c_str(), a_szWhat, f, nIndex, a_nVertices);
         }
     }
-}
-
-void MAXSceneReader::ParseVertexList(std::int32_t a_nCount, MAXArray<ORVVector3>& a_rList, std::int32_t& a_rnMade,
-                                     const char* a_szWhat)
-{
-    m_rLex.SkipRestOfLine();
-    const std::int32_t nCount = CheckCount(a_nCount, EntryBytes(5), a_szWhat);
-    a_rList = MakeArray<ORVVector3>(nCount);
-    a_rnMade = nCount;
-    for (std::int32_t i = 0; i < nCount; ++i) {
-        m_rLex.ReadToken();
-        m_rLex.ReadToken();
-        float xyz[3] = {};
-        m_rLex.ReadFloats(xyz, 3);
-        a_rList[i] = ORVVector3(xyz[0], xyz[1], xyz[2]);
-        m_rLex.SkipRestOfLine();
-    }
-    m_rLex.SkipBlock();
-}
-
-void MAXSceneReader::ParseTexVertexList(MAXMesh& a_rMesh, std::int32_t& a_rnMade)
-{
-    m_rLex.SkipRestOfLine();
-    const std::int32_t nCount = CheckCount(a_rMesh.numtvertex, EntryBytes(4), "*MESH_TVERTLIST");
-    a_rMesh.tvertlist = MakeArray<MAXTexVertex>(nCount);
-    a_rnMade = nCount;
-    for (std::int32_t i = 0; i < nCount; ++i) {
-        m_rLex.ReadToken();
-        m_rLex.ReadToken();
-        float uv[2] = {};
-        m_rLex.ReadFloats(uv, 2);
-        a_rMesh.tvertlist[i] = {uv[0], uv[1]};
-        m_rLex.SkipRestOfLine();
-    }
-    m_rLex.SkipBlock();
-}
-
-void MAXSceneReader::ParseColorVertexList(MAXMesh& a_rMesh, std::int32_t& a_rnMade)
-{
-    m_rLex.SkipRestOfLine();
-    const std::int32_t nCount = CheckCount(a_rMesh.numcvertex, EntryBytes(5), "*MESH_CVERTLIST");
-    a_rMesh.cvertlist = MakeArray<MAXColorVertex>(nCount);
-    a_rnMade = nCount;
-    for (std::int32_t i = 0; i < nCount; ++i) {
-        m_rLex.ReadToken();
-        m_rLex.ReadToken();
-        float rgb[3] = {};
-        m_rLex.ReadFloats(rgb, 3);
-        a_rMesh.cvertlist[i] = {rgb[0], rgb[1], rgb[2]};
-        m_rLex.SkipRestOfLine();
-    }
-    m_rLex.SkipBlock();
-}
-
-void MAXSceneReader::ParseIndexList(std::int32_t a_nCount, MAXArray<MAXFace>& a_rList, std::int32_t& a_rnMade,
-                                    const char* a_szWhat)
-{
-    m_rLex.SkipRestOfLine();
-    const std::int32_t nCount = CheckCount(a_nCount, EntryBytes(5), a_szWhat);
-    a_rList = MakeArray<MAXFace>(nCount);
-    a_rnMade = nCount;
-    for (std::int32_t i = 0; i < nCount; ++i) {
-        m_rLex.ReadToken();
-        m_rLex.ReadToken();
-        m_rLex.ReadInts(a_rList[i].v, 3);
-        m_rLex.SkipRestOfLine();
-    }
-    m_rLex.SkipBlock();
 }
 
 void MAXSceneReader::ParseFaceList(MAXMesh& a_rMesh, std::int32_t& a_rnMade)
@@ -229,9 +196,7 @@ void MAXSceneReader::ParseFaceMapList(MAXMesh& a_rMesh, std::int32_t& a_rnTexMad
         m_rLex.SkipRestOfLine();
         for (std::int32_t n = 0; n < 3; ++n) {
             m_rLex.ReadToken();
-            float uv[2] = {};
-            m_rLex.ReadFloats(uv, 2);
-            a_rMesh.tvertlist[3 * m + n] = {uv[0], uv[1]};
+            ReadTexVertex(m_rLex, a_rMesh.tvertlist[3 * m + n]);
             m_rLex.SkipRestOfLine();
             a_rMesh.tfacelist[m].v[n] = 3 * m + n;
         }

@@ -57,41 +57,57 @@ MAXSceneReader::SectionType MAXSceneReader::GetSectionType(std::string_view a_To
 void MAXSceneReader::ParseSection(SectionType a_nType)
 {
     switch (a_nType) {
-    case SECTION_SCENE: ParseSceneInfo(); break;
-    case SECTION_MATERIAL_LIST: ParseMaterialList(); break;
-    case SECTION_NODE: ParseNodeObject(); break;
-    case SECTION_MESH: ParseMeshObject(); break;
-    case SECTION_PHYSIQUE_MESH: ParsePhysiqueMesh(); break;
-    case SECTION_ANIM_MESH: ParseAnimMesh(); break;
-    case SECTION_LIGHT: ParseLightObject(); break;
-    case SECTION_CAMERA: ParseCameraObject(); break;
-    case SECTION_BLOCK: m_rLex.SkipBlock(); break;
-    case SECTION_OTHER: break;
+    case SECTION_SCENE:
+        ParseSceneInfo();
+        break;
+    case SECTION_MATERIAL_LIST:
+        ParseMaterialList();
+        break;
+    case SECTION_NODE:
+        ParseNodeObject();
+        break;
+    case SECTION_MESH:
+        ParseMeshObject();
+        break;
+    case SECTION_PHYSIQUE_MESH:
+        ParsePhysiqueMesh();
+        break;
+    case SECTION_ANIM_MESH:
+        ParseAnimMesh();
+        break;
+    case SECTION_LIGHT:
+        ParseLightObject();
+        break;
+    case SECTION_CAMERA:
+        ParseCameraObject();
+        break;
+    case SECTION_BLOCK:
+        m_rLex.SkipBlock();
+        break;
+    case SECTION_OTHER:
+        break;
     }
 }
 
 void MAXSceneReader::ParseSceneInfo()
 {
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            return;
-        if (token == "*SCENE_FIRSTFRAME")
+    ForEachToken([this](std::string_view a_Token) {
+        if (a_Token == "*SCENE_FIRSTFRAME")
             m_rLex.ReadInt(m_rScene.firstframe);
-        else if (token == "*SCENE_LASTFRAME")
+        else if (a_Token == "*SCENE_LASTFRAME")
             m_rLex.ReadInt(m_rScene.lastframe);
-        else if (token == "*SCENE_FRAMESPEED")
+        else if (a_Token == "*SCENE_FRAMESPEED")
             m_rLex.ReadInt(m_rScene.framespeed);
-        else if (token == "*SCENE_FRAMEPERSAMPLE")
+        else if (a_Token == "*SCENE_FRAMEPERSAMPLE")
             m_rLex.ReadInt(m_rScene.framepersample);
-        else if (token == "*SCENE_BACKGROUND_STATIC")
+        else if (a_Token == "*SCENE_BACKGROUND_STATIC")
             m_rLex.ReadFloats(m_rScene.background, 3);
-        else if (token == "*SCENE_AMBIENT_STATIC")
+        else if (a_Token == "*SCENE_AMBIENT_STATIC")
             m_rLex.ReadFloats(m_rScene.ambient, 3);
-        else if (token == "{")
+        else if (a_Token == "{")
             m_rLex.SkipBlock();
-    }
+    });
 }
 
 void MAXSceneReader::ParseNodeObject()
@@ -99,12 +115,7 @@ void MAXSceneReader::ParseNodeObject()
     auto pNode = std::make_unique<MAXNode>();
     NodeKeys keys;
     m_rLex.SkipRestOfLine();
-    for (;;) {
-        const std::string_view token = m_rLex.ReadToken();
-        if (token.empty() || token == "}")
-            break;
-        ParseNodeKeyword(token, *pNode, keys);
-    }
+    ForEachToken([&](std::string_view a_Token) { ParseNodeKeyword(a_Token, *pNode, keys); });
     RegisterNode(std::move(pNode), nullptr, false);
 }
 
@@ -142,7 +153,7 @@ void ReadMatrixRows(MAXLexer& a_rLex, ORVMatrix& a_rMatrix)
     a_rMatrix.m[15] = 1.0f;
 }
 
-}  // namespace
+} // namespace
 
 void MAXSceneReader::ParseNodeTM(ORVMatrix& a_rMatrix)
 {
@@ -156,10 +167,7 @@ void MAXSceneReader::ParseTMAnimation(MAXNode& a_rNode)
 {
     m_rLex.SkipRestOfLine();
     m_rLex.SkipRestOfLine();
-    m_rLex.ReadToken();
-    std::int32_t nCount = a_rNode.tmsamplecount;
-    m_rLex.ReadInt(nCount);
-    m_rLex.SkipRestOfLine();
+    std::int32_t nCount = ReadCountLine(a_rNode.tmsamplecount);
     // A sample is a header line and four rows of a word and three numbers.
     nCount = CheckCount(nCount, 32, "*TM_ANIMATION samples");
     a_rNode.tmsamplecount = nCount;
@@ -181,8 +189,8 @@ void MAXSceneReader::RegisterNode(std::unique_ptr<MAXNode> a_pNode, std::vector<
         ShowSceneWarning((a_bObject ? "Duplicated Node Name found : " : "Duplicated Node Name : \n\n") + strName);
         // The displaced record's name leaves its kind's list, so that no list names a record of
         // another kind.
-        for (std::vector<std::string>* pList : {&m_rScene.meshnames, &m_rScene.physiquemeshnames, &m_rScene.animmeshnames,
-                                                &m_rScene.lightnames, &m_rScene.cameranames})
+        for (std::vector<std::string>* pList : {&m_rScene.meshnames, &m_rScene.physiquemeshnames,
+                 &m_rScene.animmeshnames, &m_rScene.lightnames, &m_rScene.cameranames})
             pList->erase(std::remove(pList->begin(), pList->end(), strName), pList->end());
         it->second = std::move(a_pNode);
     } else {
@@ -192,12 +200,20 @@ void MAXSceneReader::RegisterNode(std::unique_ptr<MAXNode> a_pNode, std::vector<
         a_pList->push_back(strName);
 }
 
+std::int32_t MAXSceneReader::ReadCountLine(std::int32_t a_nCount)
+{
+    m_rLex.ReadToken();
+    m_rLex.ReadInt(a_nCount);
+    m_rLex.SkipRestOfLine();
+    return a_nCount;
+}
+
 std::int32_t MAXSceneReader::CheckCount(std::int64_t a_nCount, std::uint32_t a_nMinBytes, const char* a_szWhat) const
 {
     const std::uint64_t nLeft = m_rLex.BytesLeft();
     if (a_nCount < 0 || a_nCount > INT32_MAX || static_cast<std::uint64_t>(a_nCount) * a_nMinBytes > nLeft)
         Fail("%s: a count of %lld does not fit in the %llu bytes left", a_szWhat, static_cast<long long>(a_nCount),
-             static_cast<unsigned long long>(nLeft));
+            static_cast<unsigned long long>(nLeft));
     return static_cast<std::int32_t>(a_nCount);
 }
 

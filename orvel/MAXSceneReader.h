@@ -21,7 +21,7 @@ std::unique_ptr<MAXScene> ReadMAXScene(CFILE* a_pFile, size_t a_nBlock = MAXLexe
 
 class MAXSceneReader {
 public:
-    MAXSceneReader(MAXScene& a_rScene, MAXLexer& a_rLexer) : m_rScene(a_rScene), m_rLex(a_rLexer) {}
+    MAXSceneReader(MAXScene& a_rScene, MAXLexer& a_rLexer) : m_rScene(a_rScene), m_rLex(a_rLexer) { }
 
     void Run();
 
@@ -44,6 +44,25 @@ private:
         bool bTMRead = false;
         bool bAnimRead = false;
     };
+
+    // Hands each token to a_OnToken up to the "}" that closes the block, or the end of the file.
+    template <class OnToken> void ForEachToken(OnToken a_OnToken)
+    {
+        for (;;) {
+            const std::string_view token = m_rLex.ReadToken();
+            if (token.empty() || token == "}")
+                return;
+            a_OnToken(token);
+        }
+    }
+    // A line of a word, not compared, and a count ("*MATERIAL_COUNT 3"); a_nCount stays when no
+    // number follows.
+    std::int32_t ReadCountLine(std::int32_t a_nCount);
+    // A list of a_nCount entries (each a line of two words and then what a_ReadEntry reads) made
+    // into a_rList; a_rnMade becomes the entries made.
+    template <class T, class ReadEntry>
+    void ParseList(std::int32_t a_nCount, std::uint32_t a_nItems, const char* a_szWhat, MAXArray<T>& a_rList,
+        std::int32_t& a_rnMade, ReadEntry a_ReadEntry);
 
     static SectionType GetSectionType(std::string_view a_Token);
     void ParseSection(SectionType a_nType);
@@ -79,17 +98,11 @@ private:
     // a_rOwner: the object whose block holds the mesh (the mesh itself, or an animated mesh for
     // its frames), named in errors.
     void ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner);
-    void ParseVertexList(std::int32_t a_nCount, MAXArray<ORVVector3>& a_rList, std::int32_t& a_rnMade,
-                         const char* a_szWhat);
-    void ParseTexVertexList(MAXMesh& a_rMesh, std::int32_t& a_rnMade);
-    void ParseColorVertexList(MAXMesh& a_rMesh, std::int32_t& a_rnMade);
-    void ParseIndexList(std::int32_t a_nCount, MAXArray<MAXFace>& a_rList, std::int32_t& a_rnMade,
-                        const char* a_szWhat);
     void ParseFaceList(MAXMesh& a_rMesh, std::int32_t& a_rnMade);
     void ParseFaceMapList(MAXMesh& a_rMesh, std::int32_t& a_rnTexMade, std::int32_t& a_rnFacesMade);
     void ParseNormals(MAXMesh& a_rMesh, std::int32_t& a_rnMade);
     void CheckIndices(const MAXNode& a_rOwner, const MAXArray<MAXFace>& a_rFaces, std::int32_t a_nFaces,
-                      std::int32_t a_nVertices, const char* a_szWhat) const;
+        std::int32_t a_nVertices, const char* a_szWhat) const;
 
     void ParseLightObject();
     void ParseCameraObject();
@@ -109,5 +122,5 @@ private:
 
     MAXScene& m_rScene;
     MAXLexer& m_rLex;
-    bool m_bRecheckMaterials = false;  // a material list replaced the tables after a mesh was read
+    bool m_bRecheckMaterials = false; // a material list replaced the tables after a mesh was read
 };

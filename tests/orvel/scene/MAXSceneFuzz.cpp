@@ -102,7 +102,7 @@ void CheckScene(const MAXScene& a_Scene)
     Require(nInTrees == a_Scene.nodetrees.size() && nInTrees <= a_Scene.nodes.size());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -35,8 +35,7 @@ protected:
 std::string DescribeScene(const MAXScene& a_Scene);
 
 // The record of a name, of the kind the caller expects (the scene's name lists say which).
-template <class T>
-const T& Node(const MAXScene& a_Scene, const std::string& a_strName)
+template <class T> const T& Node(const MAXScene& a_Scene, const std::string& a_strName)
 {
     const MAXNode* pNode = a_Scene.GetNode(a_strName);
     if (pNode == nullptr)
@@ -49,8 +48,15 @@ const T& Node(const MAXScene& a_Scene, const std::string& a_strName)
 // and a camera with keys.
 datagen::SceneFile RichScene();
 
+// A "Multi/Sub-Object" material with one sub-material per entry, numbered from 0, two-sided
+// where the entry is true.
+datagen::SceneMaterial MultiMaterial(const std::vector<bool>& a_TwoSided);
+
+// A mesh object "M" of one face (0, 1, 2) per sub-material index, under the material reference.
+datagen::SceneObject MeshWithSubMaterials(std::optional<std::int32_t> a_Ref, const std::vector<std::int32_t>& a_Ids);
+
 // A mesh object of the given faces (corner indices and sub-materials) over a_nVertices vertices
 // (vertex v at (v, v / 2, -1)), with the corner normals (0.25, 0, z), (0, 0.5, z), (0, 0, -z) on
 // face f, z = 1 + f: every corner of every face has a normal of its own.
-datagen::SceneObject MeshObject(const std::string& a_strName, std::int32_t a_nVertices,
-                                const std::vector<datagen::SceneFace>& a_Faces);
+datagen::SceneObject MeshObject(
+    const std::string& a_strName, std::int32_t a_nVertices, const std::vector<datagen::SceneFace>& a_Faces);
