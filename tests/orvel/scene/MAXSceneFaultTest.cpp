@@ -305,6 +305,7 @@ TEST_F(SceneFaults, AnimationWithoutAUsableFrameStepIsPassedOver)
         {datagen::SceneHeader {0, 100, 30, 0, {}, {}}}, // step 0
         {datagen::SceneHeader {0, 100, 30, -5, {}, {}}}, // negative step
         {datagen::SceneHeader {0, -20, 30, 1, {}, {}}}, // last frame before the first
+        {datagen::SceneHeader {0, 2, 30, -5, {}, {}}}, // a negative step that rounds to one frame
     };
     for (const Case& c : cases) {
         SceneObject anim = MeshObject("Anim", 3, {{{0, 1, 2}, 0}});
