@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Message.h"
 
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32KeyMap.h"
 #include "platform/win32/Win32Window.h"
@@ -97,21 +98,29 @@ int32_t ButtonMessage(int a_nButton, bool a_bDown, int a_nClicks)
     return a_nClicks == 2 ? nBase + 2 : nBase;
 }
 
+// The pointer's window point as the game sees it: in full screen a pixel of its picture.
+POINT TakeClientPoint(int a_nX, int a_nY)
+{
+    const POINT client = WindowToPicture(GetGameWindow(), POINT {a_nX, a_nY});
+    SetCursorClientPos(client.x, client.y);
+    return client;
+}
+
 void HandleButton(const SDL_MouseButtonEvent& a_Event, bool a_bDown)
 {
-    SetCursorClientPos(a_Event.x, a_Event.y);
+    const POINT client = TakeClientPoint(a_Event.x, a_Event.y);
     SetMouseButtonState(a_Event.button, a_bDown);
     const int32_t nMessage = ButtonMessage(a_Event.button, a_bDown, a_Event.clicks);
     if (nMessage != 0)
-        Dispatch(nMessage, MouseKeyFlags(), MakeLParam(a_Event.x, a_Event.y));
+        Dispatch(nMessage, MouseKeyFlags(), MakeLParam(client.x, client.y));
 }
 
 void HandleMotion(const SDL_MouseMotionEvent& a_Event)
 {
-    SetCursorClientPos(a_Event.x, a_Event.y);
+    const POINT client = TakeClientPoint(a_Event.x, a_Event.y);
     if (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE)
         SDL_ShowCursor(SDL_DISABLE);
-    Dispatch(WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(a_Event.x, a_Event.y));
+    Dispatch(WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(client.x, client.y));
 }
 
 void HandleWheel(const SDL_MouseWheelEvent& a_Event, const TPumpTarget& a_Target)

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Text.h"
 
 #include <SDL.h>
@@ -98,6 +99,8 @@ int DestroyWindow(HWND a_hWnd)
     if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
         return 0;
     g_hMainWindow = nullptr;
+    // A later window may get the same handle; it must not inherit this one's picture.
+    SetFullScreenPicture(a_hWnd, 0, 0);
     SDL_SetWindowFullscreen(a_hWnd, 0);
     SDL_DestroyWindow(a_hWnd);
     return 1;
