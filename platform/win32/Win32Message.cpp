@@ -220,6 +220,9 @@ int PumpWindowMessages(int a_bFullScreen, int32_t* a_pWheel, int32_t* a_pClosed)
     const TPumpTarget target{a_bFullScreen != 0, a_pWheel != nullptr ? a_pWheel : &nWheel,
                              a_pClosed != nullptr ? a_pClosed : &bClosed};
     *target.pWheel = 0;
+    // A closed window stays closed for the rest of the run: nothing more is taken or handed on.
+    if (*target.pClosed != 0)
+        return 0;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event, target);

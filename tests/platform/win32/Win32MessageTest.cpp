@@ -119,6 +119,15 @@ TEST_F(Win32Pump, CloseRequestSetsTheFlagAndStopsThePump)
     EXPECT_EQ(SDL_GetWindowFlags(m_hWnd) & SDL_WINDOW_SHOWN, 0u) << "hidden, kept for the renderer";
     EXPECT_EQ(GetGameWindow(), m_hWnd);
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1) << "the key waits";
+
+    // Closed for the rest of the run, whatever comes after.
+    const size_t nHandedOn = Messages().size();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushMotion(3, 4);
+    for (int nCall = 0; nCall < 3; ++nCall)
+        EXPECT_EQ(Pump(), 0) << "call " << nCall;
+    EXPECT_EQ(Messages().size(), nHandedOn) << "nothing more is handed on";
+    EXPECT_EQ(m_bClosed, 1);
 }
 
 TEST_F(Win32Pump, QuitClosesToo)

@@ -66,6 +66,15 @@ TEST_F(SystemMainWindow, CloseRequestEndsThePump)
     EXPECT_EQ(g_bWindowClosed, 1);
     EXPECT_EQ(IsAsyncKeyDown('A'), 0) << "messages after the close wait in the queue";
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+
+    // Every later pump says closed too: a frame loop started after the close leaves at once.
+    PushMotion(5, 6);
+    PushWheel(-1);
+    for (int nCall = 0; nCall < 3; ++nCall) {
+        EXPECT_EQ(PumpMessages(), 0) << "call " << nCall;
+        EXPECT_EQ(GetWheelDelta(), 0);
+    }
+    EXPECT_EQ(g_bWindowClosed, 1);
 }
 
 TEST_F(SystemMainWindow, EveryMessageIsOfferedToTheRootUIObject)
