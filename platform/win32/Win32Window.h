@@ -36,3 +36,8 @@ int ShowWindow(HWND a_hWnd, int a_nCommand);
 // Full screen over the whole desktop without changing its display mode (1), or back to the
 // window (0). Returns 1 on success.
 int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen);
+
+// Gives the desktop back without destroying what another thread may still draw with: the main
+// window leaves full screen and is hidden. For a process that is about to end from a thread other
+// than the main one (the exit hook, which destroys the window, does not run then).
+void LeaveFullScreenForExit();

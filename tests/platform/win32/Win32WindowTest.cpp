@@ -2,10 +2,12 @@
 
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32Process.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <unistd.h>
 
@@ -124,6 +126,24 @@ TEST(Win32WindowDeathTest, ExitBeforeShutDownLeavesFullScreenAndClosesTheWindow)
             std::exit(3);
         },
         testing::ExitedWithCode(7), "");
+}
+
+// What a process ending from another thread does first: the window is no longer full screen, nor
+// seen at all, but still there for the main thread that may be drawing into it.
+TEST_F(Win32Window, LeavingFullScreenForExitHidesTheWindowAndKeepsIt)
+{
+    ASSERT_EQ(SetWindowFullScreen(m_hWnd, 1), 1);
+    std::async(std::launch::async, [] { LeaveFullScreenForExit(); }).get();
+    const Uint32 uFlags = SDL_GetWindowFlags(m_hWnd);
+    EXPECT_EQ(uFlags & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(uFlags & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_EQ(GetGameWindow(), m_hWnd);
+}
+
+TEST(Win32Process, OnlyTheFirstThreadIsTheMainThread)
+{
+    EXPECT_EQ(IsMainThread(), 1);
+    EXPECT_EQ(std::async(std::launch::async, [] { return IsMainThread(); }).get(), 0);
 }
 
 TEST_F(Win32Window, CursorFollowsThePointerInClientAndScreenCoordinates)

@@ -7,8 +7,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -173,6 +175,31 @@ TEST(SystemErrorBoxDeathTest, CriticalErrorEndsTheProcessAndGivesBackTheDisplay)
     EXPECT_EXIT(criticalError(), testing::ExitedWithCode(7),
                 "Kesta Runel - Critical\n다음과 같은 치명적인 오류로 인해 프로그램을 종료합니다! \\( Error Level 1 \\)\n\n"
                 "\\[CharData.0001.cha\\] Fiile Open Error");
+}
+
+// A critical error on another thread (the sound library's callbacks have their own) while the
+// main thread goes on with its frames: the box is shown and the process ends with code 1, every
+// time, without anything torn down under the main thread (which the sanitisers would report).
+TEST(SystemErrorBoxThreads, CriticalErrorFromAnotherThreadEndsTheProcessEveryTime)
+{
+    for (int nRun = 0; nRun < 20; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        // A process that tears itself down under a running thread may hang in the sanitiser's
+        // report instead of ending: it is killed after a while (exit status 137).
+        FILE* pPipe = popen("timeout -s KILL 30 '" KR_CRITICAL_FROM_THREAD "' 2>&1", "r");
+        ASSERT_NE(pPipe, nullptr);
+        std::string strOutput;
+        char szBuffer[4096];
+        for (size_t nRead; (nRead = std::fread(szBuffer, 1, sizeof szBuffer, pPipe)) > 0;)
+            strOutput.append(szBuffer, nRead);
+        const int nStatus = pclose(pPipe);
+        ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by signal " << WTERMSIG(nStatus) << "\n" << strOutput;
+        EXPECT_EQ(WEXITSTATUS(nStatus), 1) << strOutput;
+        EXPECT_NE(strOutput.find("Kesta Runel - Critical"), std::string::npos) << strOutput;
+        EXPECT_NE(strOutput.find("[Sound\\0001.wav] Fiile Open Error"), std::string::npos) << strOutput;
+        ASSERT_EQ(strOutput.find("Sanitizer"), std::string::npos) << strOutput;
+        ASSERT_EQ(strOutput.find("runtime error"), std::string::npos) << strOutput;
+    }
 }
 
 }  // namespace
