@@ -8,12 +8,15 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "orvel/ORVDriver.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Path.h"
 #include "platform/win32/Win32Registry.h"
 
 std::unique_ptr<QXSetting> g_pSetting;
 char g_szDriverPath[260] = "";
 
 namespace {
+
+QXDriverProbe g_pDriverProbe = nullptr;
 
 int32_t g_nSpeakerMode = 0;
 int32_t g_nTextureDetail = 0;
@@ -68,6 +71,18 @@ const char* GetDriverPath(int32_t a_byDriver)
     default:
         return ".\\Drv\\Orv3dfxGl.dll";
     }
+}
+
+int32_t IsDriverInstalled(const char* a_szPath)
+{
+    if (g_pDriverProbe != nullptr)
+        return g_pDriverProbe(a_szPath);
+    return Win32IsRegularFile(MapModulePath(a_szPath)) ? 1 : 0;
+}
+
+void SetDriverProbe(QXDriverProbe a_pProbe)
+{
+    g_pDriverProbe = a_pProbe;
 }
 
 int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults)

@@ -42,6 +42,11 @@ QXSetting GetDefaultSetting();
 
 // The path of the renderer driver a driver byte names.
 const char* GetDriverPath(int32_t a_byDriver);
+// 1 when the library of a driver path is installed (its file is there), else 0.
+int32_t IsDriverInstalled(const char* a_szPath);
+// Tests give their own answer to IsDriverInstalled; null restores the look at the file.
+using QXDriverProbe = int32_t (*)(const char* a_szPath);
+void SetDriverProbe(QXDriverProbe a_pProbe);
 
 // The running copy of the record: from start-up to the end of shut-down.
 extern std::unique_ptr<QXSetting> g_pSetting;

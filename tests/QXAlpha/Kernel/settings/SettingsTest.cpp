@@ -10,7 +10,9 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVDriver.h"
+#include "platform/win32/Win32Module.h"
 #include "platform/win32/Win32Registry.h"
+#include "tests/QXAlpha/Kernel/settings/MissingDrivers.h"
 #include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
 
 namespace {
@@ -66,33 +68,55 @@ TEST_F(Settings, FirstStartWritesTheDefaultsAndReadsThemBack)
     EXPECT_EQ(SettingBytes(readBack), expected);
 }
 
+constexpr const char* kD3DPath = ".\\Drv\\OrvD3DDrv.dll";
+constexpr const char* kGlPath = "Drv\\OrvGlDrv.dll";
+
+// The driver the stored byte names is bound when its library is installed; a record that names
+// one that is not installed (the 3dfx driver never is) starts with the installed one, without
+// changing what is stored.
 TEST_F(Settings, StoredRecordNamesItsDriver)
 {
     struct Case {
         uint8_t byDriver;
-        const char* szPath;
-        int nResult;
+        std::vector<std::string> missing;
+        const char* szPath; // what is bound
+        uint8_t byInUse;
         int nModes;
     };
     const Case cases[] = {
-        {0, ".\\Drv\\OrvD3DDrv.dll", ORVDRV_BOUND, 5},
-        {1, "Drv\\OrvGlDrv.dll", ORVDRV_BOUND, 2},
-        {2, ".\\Drv\\Orv3dfxGl.dll", ORVDRV_NOT_LOADED, 0},
-        {255, ".\\Drv\\Orv3dfxGl.dll", ORVDRV_NOT_LOADED, 0},
+        {0, {}, kD3DPath, 0, 5},
+        {1, {}, kGlPath, 1, 2},
+        {2, {}, kD3DPath, 0, 5},
+        {255, {}, kD3DPath, 0, 5},
+        {1, {kGlPath}, kD3DPath, 0, 5},
+        {0, {kD3DPath}, kGlPath, 1, 2},
+        {2, {kD3DPath}, kGlPath, 1, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.byDriver));
+        SCOPED_TRACE(std::to_string(c.byDriver) + " missing " + std::to_string(c.missing.size()));
+        const MissingDrivers missing(c.missing);
         QXSetting setting = SampleSetting();
         setting.byDriver = c.byDriver;
         StoreSetting(setting);
         QXDriverSetup setup(0);
         EXPECT_EQ(setup.m_pSetting->byDriver, c.byDriver) << "a stored record keeps its driver byte";
-        EXPECT_EQ(setup.m_bOpenGL, c.byDriver);
+        EXPECT_EQ(setup.m_bOpenGL, c.byInUse);
         EXPECT_STREQ(g_szDriverPath, c.szPath);
-        EXPECT_EQ(setup.GetDriverResult(), c.nResult);
+        EXPECT_EQ(setup.GetDriverResult(), ORVDRV_BOUND);
         EXPECT_EQ(GetDisplayModeCount(), c.nModes);
-        EXPECT_EQ(StoredSetting()->byDriver, c.byDriver);
+        EXPECT_EQ(StoredSetting()->byDriver, c.byDriver) << "the record is not rewritten";
     }
+}
+
+TEST_F(Settings, DriverPathsOfTheDriverBytes)
+{
+    EXPECT_STREQ(GetDriverPath(0), ".\\Drv\\OrvD3DDrv.dll");
+    EXPECT_STREQ(GetDriverPath(1), "Drv\\OrvGlDrv.dll");
+    EXPECT_STREQ(GetDriverPath(2), ".\\Drv\\Orv3dfxGl.dll");
+    EXPECT_STREQ(GetDriverPath(255), ".\\Drv\\Orv3dfxGl.dll");
+    EXPECT_EQ(IsDriverInstalled(GetDriverPath(0)), 1) << "the fake drivers beside the tests";
+    EXPECT_EQ(IsDriverInstalled(GetDriverPath(1)), 1);
+    EXPECT_EQ(IsDriverInstalled(GetDriverPath(2)), 0);
 }
 
 TEST_F(Settings, LongerValueCountsAsMissing)
@@ -200,12 +224,34 @@ TEST_F(Settings, ApplyAlwaysStartsInFullScreen)
     EXPECT_EQ(StoredSetting()->byScreenMode, 0) << "the record is not changed";
 }
 
-TEST_F(Settings, LoadSettingsStopsWhenTheDriverIsMissing)
+TEST_F(Settings, LoadSettingsStartsWithTheInstalledDriverAndSaysSoOnce)
+{
+    QXSetting setting = SampleSetting();
+    setting.byDriver = QX_DRIVER_OPENGL;
+    StoreSetting(setting);
+    const MissingDrivers missing({kGlPath});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSettings(), 1);
+    const std::string strOutput = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(g_ShownBoxes.empty()) << "no box: the game starts";
+    EXPECT_STREQ(g_szDriverPath, kD3DPath);
+    EXPECT_EQ(GetDisplayModeCount(), 5);
+    EXPECT_EQ(g_CreateInfo.m_nWidth, 1024);
+    const std::string strLine = "Renderer driver not installed: " + MapModulePath(kGlPath) + "; starting with "
+        + MapModulePath(kD3DPath) + "\n";
+    EXPECT_EQ(strOutput, strLine) << "said once, through the debug output";
+    EXPECT_EQ(StoredSetting()->byDriver, QX_DRIVER_OPENGL) << "the record is left as it is";
+}
+
+TEST_F(Settings, LoadSettingsStopsWhenNoDriverIsInstalled)
 {
     QXSetting setting = SampleSetting();
     setting.byDriver = 2;
     StoreSetting(setting);
-    EXPECT_EQ(LoadSettings(), 0);
+    {
+        const MissingDrivers missing({kD3DPath, kGlPath});
+        EXPECT_EQ(LoadSettings(), 0);
+    }
     ASSERT_EQ(g_ShownBoxes.size(), 1u);
     EXPECT_EQ(g_ShownBoxes[0].strCaption, "Kesta Runel - Warning");
     EXPECT_NE(g_ShownBoxes[0].strText.find("Renderer driver not found: "), std::string::npos) << g_ShownBoxes[0].strText;
