@@ -144,21 +144,33 @@ TEST_F(Settings, UnreadableValueIsNotOverwritten)
     EXPECT_TRUE(std::filesystem::is_symlink(strValue)) << "what is stored is left alone";
 }
 
-TEST_F(Settings, ShorterValueLeavesTheRest)
+// A stored value shorter than the record is not a record: the game runs on the defaults and the
+// value stays as it is. A reader without defaults gets the bytes there are.
+TEST_F(Settings, ShorterValueIsNotTheRecord)
 {
     const QXSetting sample = SampleSetting();
+    const QXSetting defaults = GetDefaultSetting();
+    for (const size_t nStored : {size_t {0}, size_t {8}, size_t {51}}) {
+        SCOPED_TRACE(nStored);
+        StoreValue(&sample, nStored);
+        std::vector<uint8_t> buffer(52, 0xAB);
+        EXPECT_EQ(ReadRegistryValue(QX_SETTING_VALUE, buffer.data(), 52, &defaults), 1);
+        EXPECT_EQ(buffer, SettingBytes(defaults));
+        EXPECT_EQ(StoredValue()->size(), nStored) << "what is stored is not rewritten";
+
+        QXDriverSetup setup(0);
+        EXPECT_EQ(SettingBytes(*setup.m_pSetting), SettingBytes(defaults)) << "never a 0 x 0 x 0 screen";
+        ASSERT_NE(g_pSetting, nullptr);
+        EXPECT_EQ(g_pSetting->nHeight, 480);
+        EXPECT_EQ(StoredValue()->size(), nStored);
+    }
+
     StoreValue(&sample, 8);  // screen, driver, reserved and the width
     std::vector<uint8_t> buffer(52, 0xAB);
-    const QXSetting defaults = GetDefaultSetting();
-    EXPECT_EQ(ReadRegistryValue(QX_SETTING_VALUE, buffer.data(), 52, &defaults), 1);
+    EXPECT_EQ(ReadRegistryValue(QX_SETTING_VALUE, buffer.data(), 52, nullptr), 1);
     const std::vector<uint8_t> bytes = SettingBytes(sample);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 8, buffer.begin()));
     EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 8, buffer.end()), std::vector<uint8_t>(44, 0xAB));
-    EXPECT_EQ(StoredValue()->size(), 8u) << "a value that was read is not rewritten";
-
-    QXDriverSetup setup(0);
-    EXPECT_EQ(setup.m_pSetting->nWidth, 1024);
-    EXPECT_EQ(setup.m_pSetting->nHeight, 0) << "the record starts zeroed";
 }
 
 TEST_F(Settings, KeyIsCreatedOnlyWhileFreeRunIsOn)
