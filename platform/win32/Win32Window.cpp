@@ -46,17 +46,6 @@ void StartVideo()
     SDL_GL_LoadLibrary(nullptr);
 }
 
-void SetIconFromFile(HWND a_hWnd, const char* a_szIconFile)
-{
-    if (a_szIconFile == nullptr || a_szIconFile[0] == '\0')
-        return;
-    SDL_Surface* pIcon = SDL_LoadBMP(a_szIconFile);
-    if (pIcon == nullptr)
-        return;
-    SDL_SetWindowIcon(a_hWnd, pIcon);
-    SDL_FreeSurface(pIcon);
-}
-
 }  // namespace
 
 HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const char* a_szIconFile)
@@ -81,7 +70,7 @@ HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const 
         error.PushMessagef("Couldn't create the main window: %s", SDL_GetError());
         throw error;
     }
-    SetIconFromFile(hWnd, a_szIconFile);
+    LoadWindowIcon(hWnd, a_szIconFile);
     SDL_DisableScreenSaver();
     // Keys are read as keys; no input method should pop up over the game.
     SDL_StopTextInput();
@@ -146,4 +135,16 @@ void LeaveFullScreenForExit()
         return;
     SDL_SetWindowFullscreen(hWnd, 0);
     SDL_HideWindow(hWnd);
+}
+
+int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile)
+{
+    if (a_hWnd == nullptr || a_szIconFile == nullptr || a_szIconFile[0] == '\0')
+        return 0;
+    SDL_Surface* pIcon = SDL_LoadBMP(a_szIconFile);
+    if (pIcon == nullptr)
+        return 0;
+    SDL_SetWindowIcon(a_hWnd, pIcon);
+    SDL_FreeSurface(pIcon);
+    return 1;
 }

@@ -10,9 +10,9 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
 // Opens the main window: the title (code page 949), a client area of the given size, centred on
-// the screen, visible. The icon comes from a BMP file standing in for the icon resource; a
-// missing or unreadable file leaves the default icon. The screen saver stays off while the video
-// system runs. Throws SystemError when there is no video system or the window cannot be made,
+// the screen, visible. The icon comes from a BMP file standing in for the icon resource
+// (LoadWindowIcon); a missing or unreadable file leaves the default icon. The screen saver stays
+// off while the video system runs. Throws SystemError when there is no video system or the window cannot be made,
 // or when a main window is already open.
 // The first window also registers an exit hook: a process that ends before the window is
 // destroyed (start-up failure, critical error, uncaught exception) leaves full screen and
@@ -41,3 +41,7 @@ int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen);
 // window leaves full screen and is hidden. For a process that is about to end from a thread other
 // than the main one (the exit hook, which destroys the window, does not run then).
 void LeaveFullScreenForExit();
+
+// Gives the window the picture of a BMP file as its icon (the window's and the task bar's): 1, or
+// 0 when the file is missing or unreadable (the icon stays as it was).
+int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile);
