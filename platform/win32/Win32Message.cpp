@@ -155,7 +155,7 @@ void HandleWindowEvent(const SDL_WindowEvent& a_Event, const TPumpTarget& a_Targ
         return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (a_Target.bFullScreen && hWnd != nullptr)
-            SDL_MinimizeWindow(hWnd);
+            ShowWindow(hWnd, SW_MINIMIZE);
         Dispatch(WM_KILLFOCUS, 0, 0);
         return;
     case SDL_WINDOWEVENT_MOVED:
@@ -171,6 +171,7 @@ void HandleWindowEvent(const SDL_WindowEvent& a_Event, const TPumpTarget& a_Targ
         int nHeight = 0;
         if (hWnd != nullptr)
             SDL_GetWindowSize(hWnd, &nWidth, &nHeight);
+        SetWindowMinimized(hWnd, a_Event.event == SDL_WINDOWEVENT_MINIMIZED ? 1 : 0);
         const int32_t nKind = a_Event.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
                               : a_Event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED
                                                                            : SIZE_RESTORED;

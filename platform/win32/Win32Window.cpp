@@ -13,6 +13,9 @@
 namespace {
 
 std::atomic<HWND> g_hMainWindow{nullptr};
+// Minimised on the game's request or by the desktop, until restored or shown again. Kept here too:
+// a video driver that cannot minimise (SDL's offscreen driver) still shows what was asked.
+std::atomic<bool> g_bMinimized {false};
 bool g_bVideoStarted = false;
 bool g_bExitHookRegistered = false;
 
@@ -88,6 +91,7 @@ int DestroyWindow(HWND a_hWnd)
     if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
         return 0;
     g_hMainWindow = nullptr;
+    g_bMinimized = false;
     // A later window may get the same handle; it must not inherit this one's picture.
     SetFullScreenPicture(a_hWnd, 0, 0);
     SDL_SetWindowFullscreen(a_hWnd, 0);
@@ -114,8 +118,14 @@ int ShowWindow(HWND a_hWnd, int a_nCommand)
     switch (a_nCommand) {
     case SW_HIDE: SDL_HideWindow(a_hWnd); break;
     case SW_SHOW: SDL_ShowWindow(a_hWnd); break;
-    case SW_MINIMIZE: SDL_MinimizeWindow(a_hWnd); break;
-    case SW_RESTORE: SDL_RestoreWindow(a_hWnd); break;
+    case SW_MINIMIZE:
+        SDL_MinimizeWindow(a_hWnd);
+        g_bMinimized = true;
+        break;
+    case SW_RESTORE:
+        SDL_RestoreWindow(a_hWnd);
+        g_bMinimized = false;
+        break;
     default: break;
     }
     return bWasVisible ? 1 : 0;
@@ -147,4 +157,17 @@ int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile)
     SDL_SetWindowIcon(a_hWnd, pIcon);
     SDL_FreeSurface(pIcon);
     return 1;
+}
+
+int IsIconic(HWND a_hWnd)
+{
+    if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
+        return 0;
+    return g_bMinimized || (SDL_GetWindowFlags(a_hWnd) & SDL_WINDOW_MINIMIZED) != 0 ? 1 : 0;
+}
+
+void SetWindowMinimized(HWND a_hWnd, int a_bMinimized)
+{
+    if (a_hWnd != nullptr && a_hWnd == g_hMainWindow)
+        g_bMinimized = a_bMinimized != 0;
 }

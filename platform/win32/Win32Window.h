@@ -32,6 +32,10 @@ int GetClientRect(HWND a_hWnd, RECT* a_pRect);
 
 // SW_HIDE, SW_SHOW, SW_MINIMIZE or SW_RESTORE; returns 1 when the window was visible before.
 int ShowWindow(HWND a_hWnd, int a_nCommand);
+// 1 while the main window is minimised (asked with SW_MINIMIZE, or by the desktop), else 0.
+int IsIconic(HWND a_hWnd);
+// Fed by the message pump: the desktop minimised (1) or restored (0) the window.
+void SetWindowMinimized(HWND a_hWnd, int a_bMinimized);
 
 // Full screen over the whole desktop without changing its display mode (1), or back to the
 // window (0). Returns 1 on success.

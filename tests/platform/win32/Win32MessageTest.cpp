@@ -130,6 +130,23 @@ TEST_F(Win32Pump, CloseRequestSetsTheFlagAndStopsThePump)
     EXPECT_EQ(m_bClosed, 1);
 }
 
+// Losing the focus minimises a full-screen game (the desktop is the player's again), not a
+// windowed one; the desktop's restoring ends it.
+TEST_F(Win32Pump, LosingFocusInFullScreenMinimises)
+{
+    for (const bool bFullScreen : {false, true}) {
+        SCOPED_TRACE(bFullScreen ? "full screen" : "window");
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        EXPECT_EQ(Pump(bFullScreen), 1);
+        EXPECT_EQ(IsIconic(m_hWnd), bFullScreen ? 1 : 0);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().nMessage, WM_KILLFOCUS);
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        EXPECT_EQ(Pump(bFullScreen), 1);
+        EXPECT_EQ(IsIconic(m_hWnd), 0);
+    }
+}
+
 TEST_F(Win32Pump, QuitClosesToo)
 {
     SDL_Event event{};
