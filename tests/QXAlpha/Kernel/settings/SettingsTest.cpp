@@ -33,8 +33,8 @@ QXSetting SampleSetting()
     setting.nHeight = 768;
     setting.nColorBits = 32;
     setting.nSpeaker = 3;
-    setting.nMipMap = 0;
-    setting.nDynamic = 0;
+    setting.nMipMap = 0; // neighbours that differ, and differ from the defaults' 1 and 1
+    setting.nDynamic = 1;
     setting.nTexture = 2;
     setting.nChar = 1;
     setting.nPosSound = 0;
@@ -117,6 +117,50 @@ TEST_F(Settings, DriverPathsOfTheDriverBytes)
     EXPECT_EQ(IsDriverInstalled(GetDriverPath(0)), 1) << "the fake drivers beside the tests";
     EXPECT_EQ(IsDriverInstalled(GetDriverPath(1)), 1);
     EXPECT_EQ(IsDriverInstalled(GetDriverPath(2)), 0);
+}
+
+// The stored bytes, offset by offset, land in their fields and options. Two records whose on/off
+// options are opposite, so that no two neighbouring fields hold the same value in both.
+TEST_F(Settings, StoredBytesLandInTheirFields)
+{
+    struct Case {
+        uint8_t byScreen, byDriver;
+        int32_t words[12]; // width, height, bits, speaker, mip-maps, dynamics, texture, character,
+            // music, voice, effect, positional sound
+    };
+    const Case cases[] = {
+        {0, 1, {800, 600, 32, 3, 0, 1, 2, 1, 11, 22, 33, 0}},
+        {1, 0, {1024, 768, 16, 1, 1, 0, 1, 0, 44, 55, 66, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        std::vector<uint8_t> bytes(52, 0);
+        bytes[0] = c.byScreen;
+        bytes[1] = c.byDriver;
+        for (size_t i = 0; i < std::size(c.words); ++i)
+            PutInt(bytes, 4 + 4 * i, c.words[i]);
+        StoreValue(bytes.data(), bytes.size());
+
+        QXDriverSetup setup(0);
+        const QXSetting& r = *setup.m_pSetting;
+        EXPECT_EQ(r.byScreenMode, c.byScreen);
+        EXPECT_EQ(r.byDriver, c.byDriver);
+        const int32_t fields[] = {r.nWidth, r.nHeight, r.nColorBits, r.nSpeaker, r.nMipMap, r.nDynamic, r.nTexture,
+            r.nChar, r.nBgmVolume, r.nVoiceVolume, r.nEffectVolume, r.nPosSound};
+        for (size_t i = 0; i < std::size(fields); ++i)
+            EXPECT_EQ(fields[i], c.words[i]) << "word at offset " << 4 + 4 * i;
+
+        setup.Apply();
+        EXPECT_EQ(g_CreateInfo.m_nWidth, c.words[0]);
+        EXPECT_EQ(g_CreateInfo.m_nHeight, c.words[1]);
+        EXPECT_EQ(g_CreateInfo.m_nColorBits, c.words[2]);
+        EXPECT_EQ(GetSpeakerMode(), c.words[3]);
+        EXPECT_EQ(GetMipMapMode(), c.words[4]);
+        EXPECT_EQ(GetDynamicMode(), c.words[5]);
+        EXPECT_EQ(GetTextureDetail(), c.words[6]);
+        EXPECT_EQ(GetCharDetail(), c.words[7]);
+        EXPECT_EQ(GetPosSoundMode(), c.words[11]);
+    }
 }
 
 TEST_F(Settings, LongerValueCountsAsMissing)
@@ -229,7 +273,7 @@ TEST_F(Settings, ApplyAlwaysStartsInFullScreen)
     EXPECT_EQ(g_CreateInfo.m_nDepthBits, 32);
     EXPECT_EQ(GetSpeakerMode(), 3);
     EXPECT_EQ(GetMipMapMode(), 0);
-    EXPECT_EQ(GetDynamicMode(), 0);
+    EXPECT_EQ(GetDynamicMode(), 1);
     EXPECT_EQ(GetTextureDetail(), 2);
     EXPECT_EQ(GetCharDetail(), 1);
     EXPECT_EQ(GetPosSoundMode(), 0);
