@@ -182,23 +182,29 @@ TEST(SystemErrorBoxDeathTest, CriticalErrorEndsTheProcessAndGivesBackTheDisplay)
 // time, without anything torn down under the main thread (which the sanitisers would report).
 TEST(SystemErrorBoxThreads, CriticalErrorFromAnotherThreadEndsTheProcessEveryTime)
 {
-    for (int nRun = 0; nRun < 20; ++nRun) {
-        SCOPED_TRACE("run " + std::to_string(nRun));
-        // A process that tears itself down under a running thread may hang in the sanitiser's
-        // report instead of ending: it is killed after a while (exit status 137).
-        FILE* pPipe = popen("timeout -s KILL 30 '" KR_CRITICAL_FROM_THREAD "' 2>&1", "r");
-        ASSERT_NE(pPipe, nullptr);
-        std::string strOutput;
-        char szBuffer[4096];
-        for (size_t nRead; (nRead = std::fread(szBuffer, 1, sizeof szBuffer, pPipe)) > 0;)
-            strOutput.append(szBuffer, nRead);
-        const int nStatus = pclose(pPipe);
-        ASSERT_TRUE(WIFEXITED(nStatus)) << "ended by signal " << WTERMSIG(nStatus) << "\n" << strOutput;
-        EXPECT_EQ(WEXITSTATUS(nStatus), 1) << strOutput;
-        EXPECT_NE(strOutput.find("Kesta Runel - Critical"), std::string::npos) << strOutput;
-        EXPECT_NE(strOutput.find("[Sound\\0001.wav] Fiile Open Error"), std::string::npos) << strOutput;
-        ASSERT_EQ(strOutput.find("Sanitizer"), std::string::npos) << strOutput;
-        ASSERT_EQ(strOutput.find("runtime error"), std::string::npos) << strOutput;
+    // Twenty runs, five at a time. A process that tears itself down under a running thread may
+    // hang in the sanitiser's report instead of ending: it is killed after a while (status 137).
+    constexpr int kRuns = 20;
+    constexpr int kAtOnce = 5;
+    for (int nFirst = 0; nFirst < kRuns; nFirst += kAtOnce) {
+        std::vector<FILE*> pipes;
+        for (int i = 0; i < kAtOnce; ++i) {
+            pipes.push_back(popen("timeout -s KILL 60 '" KR_CRITICAL_FROM_THREAD "' 2>&1", "r"));
+            ASSERT_NE(pipes.back(), nullptr);
+        }
+        for (int i = 0; i < kAtOnce; ++i) {
+            SCOPED_TRACE("run " + std::to_string(nFirst + i));
+            std::string strOutput;
+            char szBuffer[4096];
+            for (size_t nRead; (nRead = std::fread(szBuffer, 1, sizeof szBuffer, pipes[i])) > 0;)
+                strOutput.append(szBuffer, nRead);
+            const int nStatus = pclose(pipes[i]);
+            EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 1) << "status " << nStatus << "\n" << strOutput;
+            EXPECT_NE(strOutput.find("Kesta Runel - Critical"), std::string::npos) << strOutput;
+            EXPECT_NE(strOutput.find("[Sound\\0001.wav] Fiile Open Error"), std::string::npos) << strOutput;
+            EXPECT_EQ(strOutput.find("Sanitizer"), std::string::npos) << strOutput;
+            EXPECT_EQ(strOutput.find("runtime error"), std::string::npos) << strOutput;
+        }
     }
 }
 
