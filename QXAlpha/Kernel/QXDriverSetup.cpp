@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "QXAlpha/Kernel/QXError.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVDriver.h"
+#include "platform/win32/Win32Module.h"
 
 QXDriverSetup::QXDriverSetup(int32_t /*a_nUnused*/)
     : m_pSetting(std::make_unique<QXSetting>()),
@@ -32,9 +34,26 @@ QXDriverSetup::QXDriverSetup(int32_t /*a_nUnused*/)
     // The screen choice starts as the dialog shows it, so that OK stores what was shown.
     m_bFullScreen = m_pSetting->byScreenMode != 0 ? 1 : 0;
     m_nScreenRadio = m_bFullScreen ? 0 : -1;
-    m_bOpenGL = m_pSetting->byDriver;
+    m_bOpenGL = ChooseInstalledDriver(m_pSetting->byDriver);
 
-    BindDriver(GetDriverPath(m_pSetting->byDriver));
+    BindDriver(GetDriverPath(m_bOpenGL));
+}
+
+uint8_t QXDriverSetup::ChooseInstalledDriver(uint8_t a_byDriver)
+{
+    const char* szPath = GetDriverPath(a_byDriver);
+    if (IsDriverInstalled(szPath))
+        return a_byDriver;
+    // A record that names a driver which is not installed (chosen on another set-up) would stop
+    // every start: the installed one stands in. The record itself stays as it is.
+    for (const uint8_t byInstalled : {QX_DRIVER_D3D, QX_DRIVER_OPENGL}) {
+        if (IsDriverInstalled(GetDriverPath(byInstalled))) {
+            DebugPrint("Renderer driver not installed: %s; starting with %s", MapModulePath(szPath).c_str(),
+                MapModulePath(GetDriverPath(byInstalled)).c_str());
+            return byInstalled;
+        }
+    }
+    return a_byDriver; // none at all: start-up says that it was not found
 }
 
 QXDriverSetup::~QXDriverSetup() = default;

@@ -35,8 +35,8 @@ extern const DLGTEMPLATE g_SetupDialog;
 class QXDriverSetup {
 public:
     // Reads the record (the defaults when it is missing or cannot be read), makes the running copy
-    // g_pSetting, and binds and initialises the driver that the record names. The argument is
-    // ignored.
+    // g_pSetting, and binds and initialises the driver that the record names, or the installed one
+    // when that is not installed (the record is not changed). The argument is ignored.
     explicit QXDriverSetup(int32_t a_nUnused);
     ~QXDriverSetup();
 
@@ -63,7 +63,7 @@ public:
     std::unique_ptr<QXSetting> m_pSetting;        // the record being read or edited
     std::unique_ptr<DISPMODEINFO> m_pModeInfo;    // one display mode
     uint8_t m_bFullScreen;                        // screen choice for OK: 1 full screen, 0 window
-    uint8_t m_bOpenGL;                            // driver choice: the record's byte, 1 OpenGL, 0 Direct3D
+    uint8_t m_bOpenGL; // driver choice: the one in use, 1 OpenGL, 0 Direct3D
     HDLG m_hDlg;
     HCTL m_hModeList;
     int32_t m_nDriverRadio;  // 0 Direct3D marked, -1 OpenGL marked
@@ -76,6 +76,9 @@ public:
     int32_t m_nPosSound;
 
 private:
+    // The driver byte itself when its library is installed; else the first installed of the
+    // Direct3D and OpenGL drivers (said once through the debug output), or the byte when none is.
+    static uint8_t ChooseInstalledDriver(uint8_t a_byDriver);
     // Terminates and releases the bound driver, then binds and initialises the one at the path.
     void BindDriver(const char* a_szPath);
     // Selects the first listed mode of that size and depth; the selection stays when none is.

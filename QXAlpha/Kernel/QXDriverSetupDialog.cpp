@@ -81,7 +81,11 @@ intptr_t QXDriverSetup::OnInitDialog(HDLG a_hDlg)
     // The screen choice for OK follows what is shown.
     m_bFullScreen = m_pSetting->byScreenMode != 0 ? 1 : 0;
     m_nScreenRadio = m_bFullScreen ? 0 : -1;
-    m_nDriverRadio = m_pSetting->byDriver == QX_DRIVER_OPENGL ? -1 : 0;
+    // The driver in use is shown (the record's, unless that one is not installed); a driver that
+    // is not installed cannot be chosen.
+    m_nDriverRadio = m_bOpenGL == QX_DRIVER_OPENGL ? -1 : 0;
+    EnableWindow(GetDlgItem(a_hDlg, IDC_OPENGL), IsDriverInstalled(GetDriverPath(QX_DRIVER_OPENGL)));
+    EnableWindow(GetDlgItem(a_hDlg, IDC_DIRECT3D), IsDriverInstalled(GetDriverPath(QX_DRIVER_D3D)));
     m_nSpeaker = m_pSetting->nSpeaker;
     m_nMipMap = m_pSetting->nMipMap;
     m_nDynamic = m_pSetting->nDynamic;

@@ -11,6 +11,7 @@
 #include "platform/pivrel/FormatBuffer.h"
 #include "platform/win32/Win32Debug.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -93,8 +94,9 @@ void ErrorCritical(const char* a_szFormat, ...)
     va_start(args, a_szFormat);
     ShowErrorBox(LEVEL_CRITICAL, a_szFormat, args);
     va_end(args);
-    // exit, not _Exit: the window layer's exit hook gives the desktop back its display.
-    std::exit(EXIT_FAILURE);
+    // From the main thread an ordinary exit (the window layer's exit hook gives the desktop back
+    // its display); from any other thread nothing the main thread still uses is torn down.
+    EndProcess(EXIT_FAILURE);
 }
 
 int ErrorDanger(const char* a_szFormat, ...)

@@ -9,7 +9,9 @@ constexpr const char* QX_PRODUCT_TITLE = "Kesta Runel";
 // Longest formatted message and longest box text of the error boxes, in bytes.
 constexpr int QX_ERROR_TEXT_MAX = 2047;
 
-// Level 1: shows the box, then ends the process (exit code 1) without any shut-down step.
+// Level 1: shows the box, then ends the process (exit code 1) without any shut-down step. Any
+// thread may call it: on the main thread the process exits normally, on another it leaves full
+// screen and ends at once, tearing down nothing the main thread may still be using.
 [[noreturn]] void ErrorCritical(const char* a_szFormat, ...) __attribute__((format(printf, 1, 2)));
 // Level 2 and level 3: show the box and return its result.
 int ErrorDanger(const char* a_szFormat, ...) __attribute__((format(printf, 1, 2)));

@@ -13,5 +13,6 @@ extern int32_t g_nWheel;
 void CreateMainWindow();
 
 // Takes every waiting message without blocking: 1 when the queue is empty and the frame loop goes
-// on, 0 once the window received its close request (or the program was asked to quit).
+// on, 0 once the window received its close request (or the program was asked to quit), and on
+// every call after that.
 int32_t PumpMessages();

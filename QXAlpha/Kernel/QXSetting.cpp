@@ -8,12 +8,15 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "orvel/ORVDriver.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Path.h"
 #include "platform/win32/Win32Registry.h"
 
 std::unique_ptr<QXSetting> g_pSetting;
 char g_szDriverPath[260] = "";
 
 namespace {
+
+QXDriverProbe g_pDriverProbe = nullptr;
 
 int32_t g_nSpeakerMode = 0;
 int32_t g_nTextureDetail = 0;
@@ -70,6 +73,18 @@ const char* GetDriverPath(int32_t a_byDriver)
     }
 }
 
+int32_t IsDriverInstalled(const char* a_szPath)
+{
+    if (g_pDriverProbe != nullptr)
+        return g_pDriverProbe(a_szPath);
+    return Win32IsRegularFile(MapModulePath(a_szPath)) ? 1 : 0;
+}
+
+void SetDriverProbe(QXDriverProbe a_pProbe)
+{
+    g_pDriverProbe = a_pProbe;
+}
+
 int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults)
 {
     const KeyPtr pKey = OpenGameKey();
@@ -77,10 +92,16 @@ int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSiz
         return 0;
     uint32_t nSize = a_nSize;
     const LSTATUS nStatus = RegQueryValueEx(pKey.get(), a_szName, nullptr, a_pBuffer, &nSize);
-    if (nStatus == ERROR_SUCCESS)
+    if (nStatus == ERROR_SUCCESS && (nSize == a_nSize || a_pDefaults == nullptr))
         return 1;
     if (a_pDefaults == nullptr)
         return 0;
+    // A value shorter than a record with defaults is not that record (it would leave zeros, a
+    // screen of 0 x 0 x 0): the defaults are used, and what is stored stays as it is.
+    if (nStatus == ERROR_SUCCESS) {
+        std::memcpy(a_pBuffer, a_pDefaults, a_nSize);
+        return 1;
+    }
     // Only a missing or over-long value is replaced by the defaults. A value that exists but
     // cannot be read now is left as it is, so a passing failure never loses the stored settings.
     const bool bReplace = nStatus == ERROR_FILE_NOT_FOUND || nStatus == ERROR_MORE_DATA;

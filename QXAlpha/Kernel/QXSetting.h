@@ -42,15 +42,22 @@ QXSetting GetDefaultSetting();
 
 // The path of the renderer driver a driver byte names.
 const char* GetDriverPath(int32_t a_byDriver);
+// 1 when the library of a driver path is installed (its file is there), else 0.
+int32_t IsDriverInstalled(const char* a_szPath);
+// Tests give their own answer to IsDriverInstalled; null restores the look at the file.
+using QXDriverProbe = int32_t (*)(const char* a_szPath);
+void SetDriverProbe(QXDriverProbe a_pProbe);
 
 // The running copy of the record: from start-up to the end of shut-down.
 extern std::unique_ptr<QXSetting> g_pSetting;
 // The path of the renderer driver in use.
 extern char g_szDriverPath[260];
 
-// Reads the value of the game's key into the buffer (a shorter value leaves the rest as it was).
-// The key is created when free-run is on, else only opened. When the value is missing or longer
-// than the buffer, the defaults (when given) are written as the value and copied into the buffer.
+// Reads the value of the game's key into the buffer. The key is created when free-run is on, else
+// only opened. When the value is missing or longer than the buffer, the defaults (when given) are
+// written as the value and copied into the buffer. A value shorter than the buffer is read as it
+// is (the rest of the buffer stays) when there are no defaults; with defaults it is not the record
+// asked for: the defaults are copied into the buffer and the stored value is left alone.
 // 1 on success, 0 when the key cannot be had, or there are no defaults, or they cannot be written.
 int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults);
 // Writes the value (the key opened or created as above): 1 or 0.

@@ -11,6 +11,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/Direct3D.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32LeakScope.h"
 #include "platform/d3d7/PrimarySurface.h"
 #include "platform/d3d7/RenderTarget.h"
@@ -221,6 +222,7 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD,
     }
     m_mode = {width, height, bits, 0};
     m_bModeSet = true;
+    SetFullScreenPicture(m_window, static_cast<int>(width), static_cast<int>(height));
     return DD_OK;
 }
 
@@ -255,6 +257,7 @@ HRESULT DirectDraw::LeaveFullScreen()
     if (!m_bModeSet)
         return DD_OK;
     m_bModeSet = false;
+    SetFullScreenPicture(m_window, 0, 0);
     const Placement now = CurrentPlacement();
     if (now.bordered == m_fullScreen.bordered)
         SDL_SetWindowBordered(m_window, m_windowed.bordered ? SDL_TRUE : SDL_FALSE);

@@ -7,6 +7,7 @@
 
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32LeakScope.h"
 #include "platform/d3d7/RenderTarget.h"
 
@@ -110,11 +111,11 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     // Primary coordinates to drawable pixels (top-down): x' = x * scale + offset.
     float sx, sy, ox, oy;
     if (m_pOwner->IsFullScreen()) {
-        const float scale = std::min(static_cast<float>(dw) / Width(), static_cast<float>(dh) / Height());
-        const int w = static_cast<int>(Width() * scale + 0.5f), h = static_cast<int>(Height() * scale + 0.5f);
-        sx = sy = scale;
-        ox = static_cast<float>((dw - w) / 2);
-        oy = static_cast<float>((dh - h) / 2);
+        // The window layer maps the pointer through the same fit.
+        const TPictureFit fit = FitPicture(Width(), Height(), dw, dh);
+        sx = sy = fit.fScale;
+        ox = static_cast<float>(fit.nLeft);
+        oy = static_cast<float>(fit.nTop);
     } else {
         int wx = 0, wy = 0, ww = 1, wh = 1;
         SDL_GetWindowPosition(m_pOwner->Window(), &wx, &wy);

@@ -1,15 +1,18 @@
 #include "platform/win32/Win32Cursor.h"
 
+#include "platform/win32/Win32FullScreen.h"
+
 #include <SDL.h>
 
 namespace {
 POINT g_ClientPos{0, 0};
 int g_nShowCount = 0;
 
+// Where the client area starts on the screen. A full-screen picture is the whole screen.
 POINT WindowOrigin(HWND a_hWnd)
 {
     POINT origin{0, 0};
-    if (a_hWnd != nullptr)
+    if (a_hWnd != nullptr && !GetFullScreenPicture(a_hWnd, nullptr, nullptr))
         SDL_GetWindowPosition(a_hWnd, &origin.x, &origin.y);
     return origin;
 }
@@ -32,7 +35,8 @@ int SetCursorPos(int a_nX, int a_nY)
     POINT point{a_nX, a_nY};
     ScreenToClient(hWnd, &point);
     g_ClientPos = point;
-    SDL_WarpMouseInWindow(hWnd, point.x, point.y);
+    const POINT window = PictureToWindow(hWnd, point);
+    SDL_WarpMouseInWindow(hWnd, window.x, window.y);
     return 1;
 }
 

@@ -1,6 +1,8 @@
 // The system cursor. Screen coordinates are the desktop's; client coordinates are relative to the
-// main window's drawing area. SDL reports the pointer only while it is over the window (or while
-// a button holds it), so the position is the last one seen there.
+// main window's drawing area. While the window shows a full-screen picture (Win32FullScreen.h),
+// both are the picture's pixels, as on a screen switched to the game's resolution. SDL reports
+// the pointer only while it is over the window (or while a button holds it), so the position is
+// the last one seen there.
 #pragma once
 
 #include "platform/win32/Win32Window.h"
@@ -24,5 +26,6 @@ int ShowCursor(int a_bShow);
 // Frees the cursor from any confinement to the window (the game only ever releases it).
 int ClipCursor(std::nullptr_t);
 
-// Fed by the message pump: the pointer was seen at this client point of the main window.
+// Fed by the message pump: the pointer was seen at this client point of the main window (a
+// window point already mapped to the full-screen picture).
 void SetCursorClientPos(int a_nX, int a_nY);

@@ -39,6 +39,8 @@ intptr_t SendDialogMessage(HDLG a_hDlg, uint32_t a_nMessage, uintptr_t a_wParam,
 intptr_t SendDialogCommand(HDLG a_hDlg, int a_nID, int a_nCode, int a_nSelection)
 {
     const HCTL hControl = GetDlgItem(a_hDlg, a_nID);
+    if (hControl != nullptr && !hControl->bEnabled)
+        return 0;
     if (hControl != nullptr) {
         if (a_nCode == BN_CLICKED && hControl->pTemplate->nKind == DLGITEMKIND::RadioButton)
             hControl->nCheck = BST_CHECKED;
@@ -87,6 +89,20 @@ HCTL GetDlgItem(HDLG a_hDlg, int a_nID)
             return pItem.get();
     }
     return nullptr;
+}
+
+int EnableWindow(HCTL a_hControl, int a_bEnable)
+{
+    if (a_hControl == nullptr)
+        return 0;
+    const bool bWasDisabled = !a_hControl->bEnabled;
+    a_hControl->bEnabled = a_bEnable != 0;
+    return bWasDisabled ? 1 : 0;
+}
+
+int IsWindowEnabled(HCTL a_hControl)
+{
+    return a_hControl != nullptr && a_hControl->bEnabled ? 1 : 0;
 }
 
 void CheckDlgButton(HDLG a_hDlg, int a_nID, int a_nCheck)

@@ -111,7 +111,7 @@ using DialogPtr = std::unique_ptr<Win32Dialog, DialogDeleter>;
 // Calls the dialog procedure with the message and returns its result.
 intptr_t SendDialogMessage(HDLG a_hDlg, uint32_t a_nMessage, uintptr_t a_wParam, intptr_t a_lParam);
 // What the toolkit sends for a control: marks a clicked radio button, sets a list's selection
-// (CBN_SELCHANGE with a_nSelection), then sends WM_COMMAND.
+// (CBN_SELCHANGE with a_nSelection), then sends WM_COMMAND. A disabled control sends nothing (0).
 intptr_t SendDialogCommand(HDLG a_hDlg, int a_nID, int a_nCode, int a_nSelection = CB_ERR);
 
 // Ends a modal dialog with the result; a headless dialog keeps it for GetDialogResult.
@@ -125,6 +125,12 @@ intptr_t GetDialogUserData(HDLG a_hDlg);
 
 // The control of that id, or null.
 HCTL GetDlgItem(HDLG a_hDlg, int a_nID);
+// Enables or disables a control (a null control is ignored); returns 1 when it was disabled
+// before, else 0. A disabled control is shown greyed and sends nothing.
+int EnableWindow(HCTL a_hControl, int a_bEnable);
+// 1 when the control is enabled, 0 when it is disabled or null.
+int IsWindowEnabled(HCTL a_hControl);
+
 // Buttons: marks or clears; unknown ids are ignored (0 for the query).
 void CheckDlgButton(HDLG a_hDlg, int a_nID, int a_nCheck);
 int IsDlgButtonChecked(HDLG a_hDlg, int a_nID);

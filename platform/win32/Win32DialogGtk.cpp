@@ -38,6 +38,7 @@ void SyncView(TGtkDialog& a_rDialog)
 {
     a_rDialog.bSyncing = true;
     for (auto& [pItem, pWidget] : a_rDialog.Widgets) {
+        gtk_widget_set_sensitive(pWidget, pItem->bEnabled ? TRUE : FALSE);
         switch (pItem->pTemplate->nKind) {
         case DLGITEMKIND::RadioButton:
             // A choice of the toolkit keeps one button marked: marking one clears the others.

@@ -11,6 +11,7 @@
 struct Win32DialogItem {
     const DLGITEMTEMPLATE* pTemplate;
     int nCheck = BST_UNCHECKED;
+    bool bEnabled = true;
     std::vector<std::pair<std::string, intptr_t>> Items;  // text (code page 949), data
     int nSelection = CB_ERR;
 };

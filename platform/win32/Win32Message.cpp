@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Message.h"
 
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32KeyMap.h"
 #include "platform/win32/Win32Window.h"
@@ -97,21 +98,29 @@ int32_t ButtonMessage(int a_nButton, bool a_bDown, int a_nClicks)
     return a_nClicks == 2 ? nBase + 2 : nBase;
 }
 
+// The pointer's window point as the game sees it: in full screen a pixel of its picture.
+POINT TakeClientPoint(int a_nX, int a_nY)
+{
+    const POINT client = WindowToPicture(GetGameWindow(), POINT {a_nX, a_nY});
+    SetCursorClientPos(client.x, client.y);
+    return client;
+}
+
 void HandleButton(const SDL_MouseButtonEvent& a_Event, bool a_bDown)
 {
-    SetCursorClientPos(a_Event.x, a_Event.y);
+    const POINT client = TakeClientPoint(a_Event.x, a_Event.y);
     SetMouseButtonState(a_Event.button, a_bDown);
     const int32_t nMessage = ButtonMessage(a_Event.button, a_bDown, a_Event.clicks);
     if (nMessage != 0)
-        Dispatch(nMessage, MouseKeyFlags(), MakeLParam(a_Event.x, a_Event.y));
+        Dispatch(nMessage, MouseKeyFlags(), MakeLParam(client.x, client.y));
 }
 
 void HandleMotion(const SDL_MouseMotionEvent& a_Event)
 {
-    SetCursorClientPos(a_Event.x, a_Event.y);
+    const POINT client = TakeClientPoint(a_Event.x, a_Event.y);
     if (SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE)
         SDL_ShowCursor(SDL_DISABLE);
-    Dispatch(WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(a_Event.x, a_Event.y));
+    Dispatch(WM_MOUSEMOVE, MouseKeyFlags(), MakeLParam(client.x, client.y));
 }
 
 void HandleWheel(const SDL_MouseWheelEvent& a_Event, const TPumpTarget& a_Target)
@@ -146,7 +155,7 @@ void HandleWindowEvent(const SDL_WindowEvent& a_Event, const TPumpTarget& a_Targ
         return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (a_Target.bFullScreen && hWnd != nullptr)
-            SDL_MinimizeWindow(hWnd);
+            ShowWindow(hWnd, SW_MINIMIZE);
         Dispatch(WM_KILLFOCUS, 0, 0);
         return;
     case SDL_WINDOWEVENT_MOVED:
@@ -162,6 +171,7 @@ void HandleWindowEvent(const SDL_WindowEvent& a_Event, const TPumpTarget& a_Targ
         int nHeight = 0;
         if (hWnd != nullptr)
             SDL_GetWindowSize(hWnd, &nWidth, &nHeight);
+        SetWindowMinimized(hWnd, a_Event.event == SDL_WINDOWEVENT_MINIMIZED ? 1 : 0);
         const int32_t nKind = a_Event.event == SDL_WINDOWEVENT_MINIMIZED   ? SIZE_MINIMIZED
                               : a_Event.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED
                                                                            : SIZE_RESTORED;
@@ -211,6 +221,9 @@ int PumpWindowMessages(int a_bFullScreen, int32_t* a_pWheel, int32_t* a_pClosed)
     const TPumpTarget target{a_bFullScreen != 0, a_pWheel != nullptr ? a_pWheel : &nWheel,
                              a_pClosed != nullptr ? a_pClosed : &bClosed};
     *target.pWheel = 0;
+    // A closed window stays closed for the rest of the run: nothing more is taken or handed on.
+    if (*target.pClosed != 0)
+        return 0;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event, target);

@@ -69,5 +69,6 @@ void SetMessageDispatcher(MessageDispatcher a_pDispatcher);
 // Takes the waiting events without blocking. The wheel value is set to 0 first and then counts
 // this pump's wheel notches; the closed flag is set to 1 on a close request or quit (and never
 // cleared here). a_bFullScreen says whether the game runs full screen. Returns 1 when the queue
-// was emptied, 0 when the game should leave its frame loop (remaining events stay queued).
+// was emptied, 0 when the game should leave its frame loop (remaining events stay queued); once
+// the closed flag is 1, every call returns 0 at once and takes nothing.
 int PumpWindowMessages(int a_bFullScreen, int32_t* a_pWheel, int32_t* a_pClosed);

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Text.h"
 
 #include <SDL.h>
@@ -12,6 +13,9 @@
 namespace {
 
 std::atomic<HWND> g_hMainWindow{nullptr};
+// Minimised on the game's request or by the desktop, until restored or shown again. Kept here too:
+// a video driver that cannot minimise (SDL's offscreen driver) still shows what was asked.
+std::atomic<bool> g_bMinimized {false};
 bool g_bVideoStarted = false;
 bool g_bExitHookRegistered = false;
 
@@ -45,17 +49,6 @@ void StartVideo()
     SDL_GL_LoadLibrary(nullptr);
 }
 
-void SetIconFromFile(HWND a_hWnd, const char* a_szIconFile)
-{
-    if (a_szIconFile == nullptr || a_szIconFile[0] == '\0')
-        return;
-    SDL_Surface* pIcon = SDL_LoadBMP(a_szIconFile);
-    if (pIcon == nullptr)
-        return;
-    SDL_SetWindowIcon(a_hWnd, pIcon);
-    SDL_FreeSurface(pIcon);
-}
-
 }  // namespace
 
 HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const char* a_szIconFile)
@@ -80,7 +73,7 @@ HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const 
         error.PushMessagef("Couldn't create the main window: %s", SDL_GetError());
         throw error;
     }
-    SetIconFromFile(hWnd, a_szIconFile);
+    LoadWindowIcon(hWnd, a_szIconFile);
     SDL_DisableScreenSaver();
     // Keys are read as keys; no input method should pop up over the game.
     SDL_StopTextInput();
@@ -98,6 +91,9 @@ int DestroyWindow(HWND a_hWnd)
     if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
         return 0;
     g_hMainWindow = nullptr;
+    g_bMinimized = false;
+    // A later window may get the same handle; it must not inherit this one's picture.
+    SetFullScreenPicture(a_hWnd, 0, 0);
     SDL_SetWindowFullscreen(a_hWnd, 0);
     SDL_DestroyWindow(a_hWnd);
     return 1;
@@ -122,8 +118,14 @@ int ShowWindow(HWND a_hWnd, int a_nCommand)
     switch (a_nCommand) {
     case SW_HIDE: SDL_HideWindow(a_hWnd); break;
     case SW_SHOW: SDL_ShowWindow(a_hWnd); break;
-    case SW_MINIMIZE: SDL_MinimizeWindow(a_hWnd); break;
-    case SW_RESTORE: SDL_RestoreWindow(a_hWnd); break;
+    case SW_MINIMIZE:
+        SDL_MinimizeWindow(a_hWnd);
+        g_bMinimized = true;
+        break;
+    case SW_RESTORE:
+        SDL_RestoreWindow(a_hWnd);
+        g_bMinimized = false;
+        break;
     default: break;
     }
     return bWasVisible ? 1 : 0;
@@ -134,4 +136,38 @@ int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen)
     if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
         return 0;
     return SDL_SetWindowFullscreen(a_hWnd, a_bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0 ? 1 : 0;
+}
+
+void LeaveFullScreenForExit()
+{
+    const HWND hWnd = g_hMainWindow.load();
+    if (hWnd == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    SDL_SetWindowFullscreen(hWnd, 0);
+    SDL_HideWindow(hWnd);
+}
+
+int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile)
+{
+    if (a_hWnd == nullptr || a_szIconFile == nullptr || a_szIconFile[0] == '\0')
+        return 0;
+    SDL_Surface* pIcon = SDL_LoadBMP(a_szIconFile);
+    if (pIcon == nullptr)
+        return 0;
+    SDL_SetWindowIcon(a_hWnd, pIcon);
+    SDL_FreeSurface(pIcon);
+    return 1;
+}
+
+int IsIconic(HWND a_hWnd)
+{
+    if (a_hWnd == nullptr || a_hWnd != g_hMainWindow)
+        return 0;
+    return g_bMinimized || (SDL_GetWindowFlags(a_hWnd) & SDL_WINDOW_MINIMIZED) != 0 ? 1 : 0;
+}
+
+void SetWindowMinimized(HWND a_hWnd, int a_bMinimized)
+{
+    if (a_hWnd != nullptr && a_hWnd == g_hMainWindow)
+        g_bMinimized = a_bMinimized != 0;
 }

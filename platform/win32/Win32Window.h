@@ -10,9 +10,9 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
 // Opens the main window: the title (code page 949), a client area of the given size, centred on
-// the screen, visible. The icon comes from a BMP file standing in for the icon resource; a
-// missing or unreadable file leaves the default icon. The screen saver stays off while the video
-// system runs. Throws SystemError when there is no video system or the window cannot be made,
+// the screen, visible. The icon comes from a BMP file standing in for the icon resource
+// (LoadWindowIcon); a missing or unreadable file leaves the default icon. The screen saver stays
+// off while the video system runs. Throws SystemError when there is no video system or the window cannot be made,
 // or when a main window is already open.
 // The first window also registers an exit hook: a process that ends before the window is
 // destroyed (start-up failure, critical error, uncaught exception) leaves full screen and
@@ -32,7 +32,20 @@ int GetClientRect(HWND a_hWnd, RECT* a_pRect);
 
 // SW_HIDE, SW_SHOW, SW_MINIMIZE or SW_RESTORE; returns 1 when the window was visible before.
 int ShowWindow(HWND a_hWnd, int a_nCommand);
+// 1 while the main window is minimised (asked with SW_MINIMIZE, or by the desktop), else 0.
+int IsIconic(HWND a_hWnd);
+// Fed by the message pump: the desktop minimised (1) or restored (0) the window.
+void SetWindowMinimized(HWND a_hWnd, int a_bMinimized);
 
 // Full screen over the whole desktop without changing its display mode (1), or back to the
 // window (0). Returns 1 on success.
 int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen);
+
+// Gives the desktop back without destroying what another thread may still draw with: the main
+// window leaves full screen and is hidden. For a process that is about to end from a thread other
+// than the main one (the exit hook, which destroys the window, does not run then).
+void LeaveFullScreenForExit();
+
+// Gives the window the picture of a BMP file as its icon (the window's and the task bar's): 1, or
+// 0 when the file is missing or unreadable (the icon stays as it was).
+int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile);

@@ -1,7 +1,11 @@
 // The renderer object: creation in a window and in full screen, clearing, viewport, presentation,
 // text output, descriptions, capabilities and the window given back.
+#include <GL/gl.h>
+#include <SDL.h>
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DriverTestSupport.h"
 #include "orvel/ORVELEnums.h"
@@ -135,6 +139,59 @@ TEST_F(D3DOrvelTest, BackOutWritesTextAtItsPlace)
     EXPECT_EQ(m_pOrvel->BackOut(0, 0, "%s", strLong.c_str()), 1);
     EXPECT_EQ(m_pOrvel->PrimaryOut(0, 0, "%s", strLong.c_str()), 1);
     EXPECT_EQ(m_pOrvel->UpdateFrame(), 1);
+}
+
+// The window as last shown: client pixels as 0xRRGGBB, top row first.
+std::vector<uint32_t> ReadShownWindow(HWND a_hWnd, int* a_pnWidth, int* a_pnHeight)
+{
+    SDL_GL_GetDrawableSize(a_hWnd, a_pnWidth, a_pnHeight);
+    const int w = *a_pnWidth, h = *a_pnHeight;
+    std::vector<uint32_t> bottomUp(static_cast<size_t>(w) * h);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+    std::vector<uint32_t> pixels(bottomUp.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = bottomUp[static_cast<size_t>(h - 1 - y) * w + x] & 0xFFFFFF;
+    return pixels;
+}
+
+// PrimaryOut writes on the visible surface, over the next frame shown: blue text on the opaque
+// white background, at (10 - x, 10 - y) of the client area for the screen point (x, y).
+TEST_F(D3DOrvelTest, PrimaryOutWritesBlueTextOnWhiteAtItsPlace)
+{
+    const ORVCreateInfo info = Request(m_hWnd, 0, 0);
+    m_pOrvel.reset(CreateOrvel(&info));
+    m_pOrvel->orvClearColor(0.0f, 0.0f, 128.0f / 255.0f, 1.0f);
+    m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(m_pOrvel->PrimaryOut(2, -4, "Frame %d", 12), 1) << LastOrvelError();
+    EXPECT_EQ(m_pOrvel->UpdateFrame(), 1) << LastOrvelError();
+
+    int w = 0, h = 0;
+    const std::vector<uint32_t> pixels = ReadShownWindow(m_hWnd, &w, &h);
+    ASSERT_EQ(w, kClientWidth);
+    ASSERT_EQ(h, kClientHeight);
+    // Eight characters of 8 x 16 pixels from (8, 14).
+    const RECT text {8, 14, 8 + 8 * 8, 14 + 16};
+    int nBlue = 0, nWhite = 0, nOther = 0, nOutside = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t color = pixels[static_cast<size_t>(y) * w + x];
+            const bool bInside = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
+            if (!bInside)
+                nOutside += color != 0x000080 ? 1 : 0;
+            else if (color == 0x0000FF)
+                ++nBlue;
+            else if (color == 0xFFFFFF)
+                ++nWhite;
+            else
+                ++nOther;
+        }
+    }
+    EXPECT_GT(nBlue, 40) << "the text";
+    EXPECT_GT(nWhite, 200) << "its opaque background";
+    EXPECT_EQ(nOther, 0);
+    EXPECT_EQ(nOutside, 0) << "the frame elsewhere";
 }
 
 TEST_F(D3DOrvelTest, DepthBufferOnlyWhenDepthBitsAreAsked)

@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -242,17 +243,54 @@ TEST(ORVQuater, SquadAndSplineAtTheKeys)
     ExpectQuatNear(q, q1);
     q.ORVQuatSquad(q1, q2, s1, s2, 1.0f);
     ExpectQuatNear(q, q2);
-    // With the control quaternions at the keys, the middle lies on the arc.
-    q.ORVQuatSquad(AboutZ(0.2f), AboutZ(1.0f), AboutZ(0.2f), AboutZ(1.0f), 0.5f);
-    ExpectQuatNear(q, AboutZ(0.6f));
+}
 
-    // Keys evenly spaced on one arc: the control point is the key itself.
-    q.ORVQuatSpline(AboutZ(0.1f), AboutZ(0.5f), AboutZ(0.9f));
-    ExpectQuatNear(q, AboutZ(0.5f));
-    // A bend pulls the control point away from the key, but it stays a unit quaternion.
+// Between the keys the control quaternions pull with weight 2t(1 - t). All rotations are about x,
+// far enough apart that every step is a true spherical one, so the results are exact angles.
+TEST(ORVQuater, SquadBlendsKeysAndControlsByTwoTOneMinusT)
+{
+    struct TCase {
+        float fKey1, fKey2, fControl1, fControl2, fT;
+        float fAngle;
+    };
+    const TCase cases[] = {
+        {0.0f, 0.0f, 0.8f, 0.8f, 0.5f, 0.4f}, // weight 0.5 toward the controls
+        {0.0f, 0.0f, 0.8f, 0.8f, 0.25f, 0.3f}, // weight 0.375, not t
+        {0.0f, 0.0f, 0.8f, 2.0f, 0.25f, 0.4125f}, // the controls at t: 1.1
+        {0.0f, 1.0f, 2.0f, 2.0f, 0.5f, 1.25f}, // the keys at t: 0.5
+        {0.0f, 1.0f, 2.0f, 2.0f, 0.25f, 0.90625f}, // 0.25 + 0.375 x (2 - 0.25)
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE("keys " + std::to_string(c.fKey1) + ", " + std::to_string(c.fKey2) + " controls "
+            + std::to_string(c.fControl1) + ", " + std::to_string(c.fControl2) + " at " + std::to_string(c.fT));
+        ORVQuater q;
+        q.ORVQuatSquad(AboutX(c.fKey1), AboutX(c.fKey2), AboutX(c.fControl1), AboutX(c.fControl2), c.fT);
+        ExpectQuatNear(q, AboutX(c.fAngle));
+    }
+}
+
+// The inner control point at a key: cur x exp(-(log(cur* x prev) + log(cur* x next)) / 4).
+TEST(ORVQuater, SplineGivesTheInnerControlPoint)
+{
+    struct TCase {
+        float fPrev, fCur, fNext;
+        float fAngle;
+    };
+    const TCase cases[] = {
+        {0.0f, 0.0f, 0.8f, -0.2f}, // a quarter of the half angle, away from the next key
+        {0.8f, 0.0f, 0.0f, -0.2f}, {0.0f, 0.6f, 1.6f, 0.5f}, // logs -0.3 and 0.5 about the current key
+        {0.1f, 0.5f, 0.9f, 0.5f}, // evenly spaced: the key itself
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fPrev) + ", " + std::to_string(c.fCur) + ", " + std::to_string(c.fNext));
+        ORVQuater q;
+        q.ORVQuatSpline(AboutX(c.fPrev), AboutX(c.fCur), AboutX(c.fNext));
+        ExpectQuatNear(q, AboutX(c.fAngle));
+    }
+    // Off one axis the control point is still a unit quaternion.
+    ORVQuater q;
     q.ORVQuatSpline(AboutZ(0.1f), AboutZ(0.5f), AboutZ(0.5f) * AboutX(0.4f));
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
-    EXPECT_GT(std::fabs(q.x), 0.01f);
 }
 
 struct AxisAngle {

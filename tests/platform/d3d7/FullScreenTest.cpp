@@ -4,6 +4,8 @@
 
 #include "D3D7Fixture.h"
 
+#include "platform/win32/Win32FullScreen.h"
+
 namespace {
 
 class FullScreenTest : public D3D7Test {
@@ -92,6 +94,24 @@ TEST_F(FullScreenTest, FlipScalesToFitWithBlackBars)
     EXPECT_TRUE(ColorNear(at(w - bar - 4, h - 4), 0xFF0000));
     EXPECT_TRUE(ColorNear(at(bar + shown / 2 + 4, h / 2 - 4), 0xFF0000));
     EXPECT_TRUE(ColorNear(at(bar + shown / 2 - 4, h / 2 - 4), 0x0000FF));
+
+    // The window layer maps the pointer through the same fit: every window pixel of a row shows
+    // the colour of the picture pixel the pointer reads there.
+    int pictureWidth = 0, pictureHeight = 0;
+    ASSERT_EQ(GetFullScreenPicture(m_window, &pictureWidth, &pictureHeight), 1);
+    EXPECT_EQ(pictureWidth, 640);
+    EXPECT_EQ(pictureHeight, 480);
+    for (int x = bar; x < w - bar; ++x) {
+        const POINT pixel = WindowToPicture(m_window, POINT {x, h / 4});
+        // Pixels next to the quarter's edge may blend with the scaling.
+        if (pixel.x < 318) {
+            EXPECT_TRUE(ColorNear(at(x, h / 4), 0x0000FF)) << "window " << x << ", picture " << pixel.x;
+        } else if (pixel.x > 321) {
+            EXPECT_TRUE(ColorNear(at(x, h / 4), 0xFF0000)) << "window " << x << ", picture " << pixel.x;
+        }
+    }
+    EXPECT_EQ(WindowToPicture(m_window, POINT {bar, h - 1}).x, 0);
+    EXPECT_EQ(WindowToPicture(m_window, POINT {w - bar - 1, h - 1}).y, 479);
 }
 
 TEST_F(FullScreenTest, FlipIsForTheChainOnly)
@@ -108,7 +128,9 @@ TEST_F(FullScreenTest, FlipIsForTheChainOnly)
 TEST_F(FullScreenTest, RestoringTheModeGivesTheWindowBack)
 {
     CreateFullScreen(16);
+    EXPECT_EQ(GetFullScreenPicture(m_window, nullptr, nullptr), 1);
     ASSERT_EQ(m_dd->RestoreDisplayMode(), DD_OK);
+    EXPECT_EQ(GetFullScreenPicture(m_window, nullptr, nullptr), 0) << "the pointer reads window pixels again";
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(m_window, &x, &y);
     SDL_GetWindowSize(m_window, &w, &h);

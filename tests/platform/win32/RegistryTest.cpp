@@ -1,10 +1,14 @@
 // The window layer's registry store: keys are folders, values files with their exact bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win32/Win32Registry.h"
 #include "tests/support/FifoGuard.h"
@@ -76,6 +80,39 @@ TEST_F(Registry, ValuesKeepTheirBytesExactly)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
         ++nFiles;
     EXPECT_EQ(nFiles, 1);
+}
+
+std::vector<std::string> KeyFolderEntries(const std::string& a_strFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(a_strFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A rewrite replaces the value's file whole: a reader that opened it before still reads the old
+// bytes. A write that cannot be made returns its error and leaves no temporary file behind.
+TEST_F(Registry, RewriteReplacesTheFileAndAFailedWriteLeavesNothing)
+{
+    Key key;
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    const std::array<uint8_t, 4> oldBytes = {1, 2, 3, 4};
+    const std::array<uint8_t, 2> newBytes = {9, 8};
+    ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, oldBytes.data(), oldBytes.size()), ERROR_SUCCESS);
+    std::ifstream reader(GetRegistryValuePath(kKey, "Blob"), std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_SUCCESS);
+    const std::vector<uint8_t> read {std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(read, std::vector<uint8_t>(oldBytes.begin(), oldBytes.end())) << "the opened file is not rewritten";
+    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(newBytes.begin(), newBytes.end()));
+
+    // The value's path is a folder that is not empty: the new file cannot take its place.
+    const std::string strFolder = m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel";
+    fs::create_directories(GetRegistryValuePath(kKey, "Taken") + "/inside");
+    EXPECT_EQ(RegSetValueEx(key.h, "Taken", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(KeyFolderEntries(strFolder), (std::vector<std::string> {"Blob", "Taken"})) << "no temporary file";
+    EXPECT_TRUE(fs::is_directory(GetRegistryValuePath(kKey, "Taken") + "/inside"));
 }
 
 TEST_F(Registry, LongerValueIsNotCopied)

@@ -1,10 +1,13 @@
 #include "Win32TestWindow.h"
 
+#include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32KeyMap.h"
 
 #include <array>
 #include <future>
+#include <string>
 
 namespace {
 
@@ -116,6 +119,32 @@ TEST_F(Win32Pump, CloseRequestSetsTheFlagAndStopsThePump)
     EXPECT_EQ(SDL_GetWindowFlags(m_hWnd) & SDL_WINDOW_SHOWN, 0u) << "hidden, kept for the renderer";
     EXPECT_EQ(GetGameWindow(), m_hWnd);
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1) << "the key waits";
+
+    // Closed for the rest of the run, whatever comes after.
+    const size_t nHandedOn = Messages().size();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushMotion(3, 4);
+    for (int nCall = 0; nCall < 3; ++nCall)
+        EXPECT_EQ(Pump(), 0) << "call " << nCall;
+    EXPECT_EQ(Messages().size(), nHandedOn) << "nothing more is handed on";
+    EXPECT_EQ(m_bClosed, 1);
+}
+
+// Losing the focus minimises a full-screen game (the desktop is the player's again), not a
+// windowed one; the desktop's restoring ends it.
+TEST_F(Win32Pump, LosingFocusInFullScreenMinimises)
+{
+    for (const bool bFullScreen : {false, true}) {
+        SCOPED_TRACE(bFullScreen ? "full screen" : "window");
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        EXPECT_EQ(Pump(bFullScreen), 1);
+        EXPECT_EQ(IsIconic(m_hWnd), bFullScreen ? 1 : 0);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().nMessage, WM_KILLFOCUS);
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        EXPECT_EQ(Pump(bFullScreen), 1);
+        EXPECT_EQ(IsIconic(m_hWnd), 0);
+    }
 }
 
 TEST_F(Win32Pump, QuitClosesToo)
@@ -198,6 +227,140 @@ TEST_F(Win32Pump, EventsReachTheDispatcherAsWindowsMessages)
     }
     EXPECT_EQ(m_nWheel, 1);
     EXPECT_EQ(m_bClosed, 0);
+}
+
+TEST(Win32FullScreen, PictureFitsBetweenBarsKeepingItsShape)
+{
+    struct TCase {
+        int nAreaWidth, nAreaHeight;
+        TPictureFit fit;
+    };
+    const TCase cases[] = {
+        {1024, 768, {1.6f, 0, 0, 1024, 768}}, // the desktop's shape: no bars
+        {1280, 768, {1.6f, 128, 0, 1024, 768}}, // wider: bars left and right
+        {1024, 960, {1.6f, 0, 96, 1024, 768}}, // taller: bars above and below
+        {500, 300, {0.625f, 50, 0, 400, 300}}, // smaller than the game
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nAreaWidth) + "x" + std::to_string(c.nAreaHeight));
+        const TPictureFit fit = FitPicture(640, 480, c.nAreaWidth, c.nAreaHeight);
+        EXPECT_FLOAT_EQ(fit.fScale, c.fit.fScale);
+        EXPECT_EQ(fit.nLeft, c.fit.nLeft);
+        EXPECT_EQ(fit.nTop, c.fit.nTop);
+        EXPECT_EQ(fit.nWidth, c.fit.nWidth);
+        EXPECT_EQ(fit.nHeight, c.fit.nHeight);
+    }
+    EXPECT_EQ(FitPicture(640, 480, 0, 768).fScale, 0.0f);
+}
+
+// Full screen on a desktop larger than the game: the window covers the desktop and shows the
+// 640 x 480 picture scaled between bars. Pointer positions, in messages and in the cursor, are
+// the picture's pixels; a point over a bar reads the picture's nearest edge.
+TEST_F(Win32Pump, FullScreenPointerReadsInPicturePixels)
+{
+    struct TCase {
+        int nWindowWidth, nWindowHeight;
+        POINT window, picture;
+    };
+    const TCase cases[] = {
+        {1024, 768, {512, 384}, {320, 240}},
+        {1024, 768, {0, 0}, {0, 0}},
+        {1024, 768, {1023, 767}, {639, 479}},
+        {1024, 768, {100, 700}, {62, 437}},
+        // Bars of 128 pixels left and right.
+        {1280, 768, {640, 384}, {320, 240}},
+        {1280, 768, {128, 0}, {0, 0}},
+        {1280, 768, {127, 5}, {0, 3}},
+        {1280, 768, {1151, 767}, {639, 479}},
+        {1280, 768, {1279, 384}, {639, 240}},
+        // Bars of 96 pixels above and below.
+        {1024, 960, {512, 480}, {320, 240}},
+        {1024, 960, {0, 95}, {0, 0}},
+        {1024, 960, {1023, 863}, {639, 479}},
+        {1024, 960, {300, 959}, {187, 479}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " at "
+            + std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+        SDL_SetWindowSize(m_hWnd, c.nWindowWidth, c.nWindowHeight);
+        SetFullScreenPicture(m_hWnd, 640, 480);
+        Pump(true); // the resize's own messages
+        Messages().clear();
+        PushMotion(c.window.x, c.window.y);
+        PushButton(SDL_BUTTON_LEFT, true, c.window.x, c.window.y);
+        PushButton(SDL_BUTTON_LEFT, false, c.window.x, c.window.y);
+        EXPECT_EQ(Pump(true), 1);
+        ASSERT_EQ(Messages().size(), 3u);
+        for (const TRecordedMessage& message : Messages())
+            EXPECT_EQ(message.nLParam, MakeLParam(c.picture.x, c.picture.y)) << "message " << message.nMessage;
+        // In full screen the picture is the whole screen: screen and client points agree.
+        POINT point {};
+        EXPECT_EQ(GetCursorPos(&point), 1);
+        EXPECT_EQ(point.x, c.picture.x);
+        EXPECT_EQ(point.y, c.picture.y);
+        EXPECT_EQ(ScreenToClient(m_hWnd, &point), 1);
+        EXPECT_EQ(point.x, c.picture.x);
+    }
+    int nWidth = 0;
+    int nHeight = 0;
+    EXPECT_EQ(GetFullScreenPicture(m_hWnd, &nWidth, &nHeight), 1);
+    EXPECT_EQ(nWidth, 640);
+    EXPECT_EQ(nHeight, 480);
+
+    // Back in the window, points are the window's own again.
+    SetFullScreenPicture(m_hWnd, 0, 0);
+    EXPECT_EQ(GetFullScreenPicture(m_hWnd, nullptr, nullptr), 0);
+    Pump();
+    Messages().clear();
+    PushMotion(700, 500);
+    EXPECT_EQ(Pump(), 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].nLParam, MakeLParam(700, 500));
+}
+
+// Moving the cursor to a picture pixel puts the pointer over that pixel's centre in the window.
+TEST_F(Win32Pump, FullScreenCursorMovesToThePicturePixel)
+{
+    struct TCase {
+        int nWindowWidth, nWindowHeight;
+        POINT picture, window;
+    };
+    const TCase cases[] = {
+        {1024, 768, {320, 240}, {512, 384}},
+        {1024, 768, {0, 479}, {0, 767}},
+        {1280, 768, {320, 240}, {640, 384}},
+        {1280, 768, {639, 0}, {1151, 0}},
+        {1024, 960, {320, 240}, {512, 480}},
+        {1024, 960, {10, 479}, {16, 863}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " to "
+            + std::to_string(c.picture.x) + "," + std::to_string(c.picture.y));
+        SDL_SetWindowSize(m_hWnd, c.nWindowWidth, c.nWindowHeight);
+        SetFullScreenPicture(m_hWnd, 640, 480);
+        const POINT window = PictureToWindow(m_hWnd, c.picture);
+        EXPECT_EQ(window.x, c.window.x);
+        EXPECT_EQ(window.y, c.window.y);
+        const POINT back = WindowToPicture(m_hWnd, window);
+        EXPECT_EQ(back.x, c.picture.x);
+        EXPECT_EQ(back.y, c.picture.y);
+
+        ASSERT_EQ(SetCursorPos(c.picture.x, c.picture.y), 1);
+        POINT point {};
+        GetCursorPos(&point);
+        EXPECT_EQ(point.x, c.picture.x);
+        EXPECT_EQ(point.y, c.picture.y);
+        int nX = -1;
+        int nY = -1;
+        SDL_GetMouseState(&nX, &nY);
+        EXPECT_EQ(nX, c.window.x) << "the pointer itself";
+        EXPECT_EQ(nY, c.window.y);
+    }
+    // A destroyed window takes its picture with it: a new window shows its client area again.
+    DestroyWindow(m_hWnd);
+    m_hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
+    EXPECT_EQ(GetFullScreenPicture(m_hWnd, nullptr, nullptr), 0);
+    EXPECT_EQ(WindowToPicture(m_hWnd, POINT {700, 500}).x, 700);
 }
 
 TEST_F(Win32Pump, AltAndDeleteAreVisibleToAnotherThread)

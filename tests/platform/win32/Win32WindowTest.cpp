@@ -2,10 +2,12 @@
 
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Cursor.h"
+#include "platform/win32/Win32Process.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <unistd.h>
 
@@ -65,21 +67,32 @@ TEST_F(Win32Window, ClientRectIsTheDrawingAreaSize)
     EXPECT_EQ(GetClientRect(m_hWnd, nullptr), 0);
 }
 
-TEST(Win32WindowIcon, IconFromBmpFileOrNoneWhenMissing)
+// The build writes the icon into the program's folder, where the main window looks for it.
+TEST_F(Win32Window, IconFromTheProgramFolderOfTheBuild)
 {
-    const std::string strIcon = (std::filesystem::temp_directory_path() /
-                                 ("win32_icon_" + std::to_string(getpid()) + ".bmp")).string();
-    SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(pSurface, nullptr);
-    ASSERT_EQ(SDL_SaveBMP(pSurface, strIcon.c_str()), 0);
-    SDL_FreeSurface(pSurface);
-    HWND hWnd = CreateGameWindow("Kesta Runel", 320, 240, strIcon.c_str());
-    EXPECT_NE(hWnd, nullptr);
-    DestroyWindow(hWnd);
-    std::filesystem::remove(strIcon);
-    hWnd = CreateGameWindow("Kesta Runel", 320, 240, strIcon.c_str());
-    EXPECT_NE(hWnd, nullptr);
-    DestroyWindow(hWnd);
+    const std::string strIcon = std::string(KR_BIN_DIR) + "/KestaRunel.bmp";
+    EXPECT_EQ(LoadWindowIcon(m_hWnd, strIcon.c_str()), 1);
+    SDL_Surface* pIcon = SDL_LoadBMP(strIcon.c_str());
+    ASSERT_NE(pIcon, nullptr) << SDL_GetError();
+    EXPECT_EQ(pIcon->w, 32);
+    EXPECT_EQ(pIcon->h, 32);
+    SDL_FreeSurface(pIcon);
+
+    const std::string strMissing
+        = (std::filesystem::temp_directory_path() / ("win32_icon_" + std::to_string(getpid()) + ".bmp")).string();
+    EXPECT_EQ(LoadWindowIcon(m_hWnd, strMissing.c_str()), 0);
+    {
+        std::FILE* pFile = std::fopen(strMissing.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs("not a picture", pFile);
+        std::fclose(pFile);
+    }
+    EXPECT_EQ(LoadWindowIcon(m_hWnd, strMissing.c_str()), 0);
+    std::filesystem::remove(strMissing);
+    EXPECT_EQ(LoadWindowIcon(m_hWnd, nullptr), 0);
+    DestroyWindow(m_hWnd);
+    m_hWnd = CreateGameWindow("Kesta Runel", 320, 240, strIcon.c_str());
+    EXPECT_NE(m_hWnd, nullptr);
 }
 
 TEST(Win32WindowTitle, Cp949TitleIsShownAsUtf8)
@@ -124,6 +137,24 @@ TEST(Win32WindowDeathTest, ExitBeforeShutDownLeavesFullScreenAndClosesTheWindow)
             std::exit(3);
         },
         testing::ExitedWithCode(7), "");
+}
+
+// What a process ending from another thread does first: the window is no longer full screen, nor
+// seen at all, but still there for the main thread that may be drawing into it.
+TEST_F(Win32Window, LeavingFullScreenForExitHidesTheWindowAndKeepsIt)
+{
+    ASSERT_EQ(SetWindowFullScreen(m_hWnd, 1), 1);
+    std::async(std::launch::async, [] { LeaveFullScreenForExit(); }).get();
+    const Uint32 uFlags = SDL_GetWindowFlags(m_hWnd);
+    EXPECT_EQ(uFlags & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(uFlags & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_EQ(GetGameWindow(), m_hWnd);
+}
+
+TEST(Win32Process, OnlyTheFirstThreadIsTheMainThread)
+{
+    EXPECT_EQ(IsMainThread(), 1);
+    EXPECT_EQ(std::async(std::launch::async, [] { return IsMainThread(); }).get(), 0);
 }
 
 TEST_F(Win32Window, CursorFollowsThePointerInClientAndScreenCoordinates)

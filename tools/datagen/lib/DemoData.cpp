@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/PartyWriter.h"
 #include "tools/datagen/lib/TableWriter.h"
 
@@ -79,6 +80,7 @@ std::vector<ValueRow> DemoValues()
 void WriteDemoData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
+    WriteGameIcon(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
 
     Party party;

@@ -117,6 +117,23 @@ TEST_F(JobTimerTest, PausedTimeIsLeftOut)
     EXPECT_EQ(TicksAt(manager, job, 1533), 1);
 }
 
+TEST_F(JobTimerTest, EveryPauseBeforeAnUpdateIsLeftOut)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job); // at 1000
+    // Two pauses of 100 ms each: 253 ms elapsed, 53 of them running.
+    for (const auto& [dwPause, dwResume] : {std::pair {1010u, 1110u}, std::pair {1120u, 1220u}}) {
+        TestClock::Set(dwPause);
+        manager.PauseTimer(hJob);
+        TestClock::Set(dwResume);
+        manager.ResumeTimer(hJob);
+    }
+    EXPECT_EQ(TicksAt(manager, job, 1253), 1);
+    EXPECT_EQ(TicksAt(manager, job, 1265), 0) << "20 ms were kept, 12 more are not an interval";
+    EXPECT_EQ(TicksAt(manager, job, 1266), 1);
+}
+
 TEST_F(JobTimerTest, ResetOfAPausedTimerLeavesItRunning)
 {
     QXJobManager manager;

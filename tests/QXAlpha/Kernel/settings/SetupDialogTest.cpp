@@ -15,6 +15,7 @@
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Module.h"
+#include "tests/QXAlpha/Kernel/settings/MissingDrivers.h"
 #include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
 
 namespace {
@@ -190,10 +191,38 @@ TEST_F(SetupDialog, OkStoresTheChoices)
     EXPECT_EQ(next.m_pSetting->byScreenMode, 0);
 }
 
+// A driver whose library is not installed is shown but cannot be chosen; a record that names it
+// shows the driver in use instead, which OK then stores.
+TEST_F(SetupDialog, DriverButtonOfAMissingLibraryIsDisabled)
+{
+    QXSetting setting = WindowedSetting();
+    setting.byDriver = QX_DRIVER_OPENGL;
+    {
+        Open(setting);
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 203)), 1) << "both installed";
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 204)), 1);
+        EXPECT_EQ(Marked({203, 204}), std::vector<int> {203});
+    }
+    const MissingDrivers missing({"Drv\\OrvGlDrv.dll"});
+    Open(setting);
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 203)), 0) << "OpenGL's library is absent";
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 204)), 1);
+    EXPECT_EQ(Marked({203, 204}), std::vector<int> {204}) << "the driver in use";
+    EXPECT_EQ(ListedModes().size(), 3u) << "the Direct3D driver's modes";
+    // A disabled button sends nothing, so nothing changes.
+    EXPECT_EQ(Click(203), 0);
+    EXPECT_STREQ(g_szDriverPath, ".\\Drv\\OrvD3DDrv.dll");
+    EXPECT_EQ(Marked({203, 204}), std::vector<int> {204});
+    EXPECT_EQ(m_pSetup->m_bOpenGL, QX_DRIVER_D3D);
+    EXPECT_EQ(Click(IDOK), 1);
+    EXPECT_EQ(StoredSetting()->byDriver, QX_DRIVER_D3D) << "OK stores a driver that starts";
+}
+
 TEST_F(SetupDialog, OkWithoutModesKeepsTheRecordsMode)
 {
     QXSetting setting = WindowedSetting();
-    setting.byDriver = 2;  // a driver that is not there: no modes
+    setting.byDriver = 2; // no driver installed at all: no modes
+    const MissingDrivers missing({".\\Drv\\OrvD3DDrv.dll", "Drv\\OrvGlDrv.dll"});
     Open(setting);
     EXPECT_EQ(ComboBox_GetCount(m_hList), 0);
     Click(201);

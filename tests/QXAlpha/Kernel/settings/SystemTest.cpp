@@ -14,6 +14,7 @@
 #include "orvel/ORVDriver.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Module.h"
+#include "tests/QXAlpha/Kernel/settings/MissingDrivers.h"
 #include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
 
@@ -248,6 +249,7 @@ TEST_F(SystemStart, MissingDriverStopsBeforeTheWindow)
     QXSetting setting = Sample();
     setting.byDriver = 2;
     StoreSetting(setting);
+    const MissingDrivers missing({".\\Drv\\OrvD3DDrv.dll", "Drv\\OrvGlDrv.dll"});
     EXPECT_EQ(InitSystem(nullptr), 0);
     EXPECT_TRUE(g_Log.empty());
     EXPECT_EQ(GetGameWindow(), nullptr);

@@ -8,8 +8,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,6 +157,37 @@ TEST(SystemErrorBoxDeathTest, CriticalErrorEndsTheProcessAndGivesBackTheDisplay)
     EXPECT_EXIT(criticalError(), testing::ExitedWithCode(7),
                 "Kesta Runel - Critical\n다음과 같은 치명적인 오류로 인해 프로그램을 종료합니다! \\( Error Level 1 \\)\n\n"
                 "\\[CharData.0001.cha\\] Fiile Open Error");
+}
+
+// A critical error on another thread (the sound library's callbacks have their own) while the
+// main thread goes on with its frames: the box is shown and the process ends with code 1, every
+// time, without anything torn down under the main thread (which the sanitisers would report).
+TEST(SystemErrorBoxThreads, CriticalErrorFromAnotherThreadEndsTheProcessEveryTime)
+{
+    // Twenty runs, five at a time. A process that tears itself down under a running thread may
+    // hang in the sanitiser's report instead of ending: it is killed after a while (status 137).
+    constexpr int kRuns = 20;
+    constexpr int kAtOnce = 5;
+    for (int nFirst = 0; nFirst < kRuns; nFirst += kAtOnce) {
+        std::vector<FILE*> pipes;
+        for (int i = 0; i < kAtOnce; ++i) {
+            pipes.push_back(popen("timeout -s KILL 60 '" KR_CRITICAL_FROM_THREAD "' 2>&1", "r"));
+            ASSERT_NE(pipes.back(), nullptr);
+        }
+        for (int i = 0; i < kAtOnce; ++i) {
+            SCOPED_TRACE("run " + std::to_string(nFirst + i));
+            std::string strOutput;
+            char szBuffer[4096];
+            for (size_t nRead; (nRead = std::fread(szBuffer, 1, sizeof szBuffer, pipes[i])) > 0;)
+                strOutput.append(szBuffer, nRead);
+            const int nStatus = pclose(pipes[i]);
+            EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 1) << "status " << nStatus << "\n" << strOutput;
+            EXPECT_NE(strOutput.find("Kesta Runel - Critical"), std::string::npos) << strOutput;
+            EXPECT_NE(strOutput.find("[Sound\\0001.wav] Fiile Open Error"), std::string::npos) << strOutput;
+            EXPECT_EQ(strOutput.find("Sanitizer"), std::string::npos) << strOutput;
+            EXPECT_EQ(strOutput.find("runtime error"), std::string::npos) << strOutput;
+        }
+    }
 }
 
 }  // namespace

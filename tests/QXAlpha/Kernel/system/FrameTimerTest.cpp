@@ -77,6 +77,11 @@ TEST_F(SystemFrameTimer, PausedTimeIsLeftOutOfTheNextStep)
     g_nClock += 10;
     EXPECT_EQ(UpdateFrameTimer(), 60u);
     EXPECT_EQ(g_nCalls, 1);
+    // The pause was left out of that step only: the next 10 ms are one interval.
+    g_nClock += 10;
+    g_nCalls = 0;
+    EXPECT_EQ(UpdateFrameTimer(), 70u);
+    EXPECT_EQ(g_nCalls, 1);
 }
 
 TEST_F(SystemFrameTimer, APauseAcrossAnUpdateNeverTurnsTheStepNegative)

@@ -2,10 +2,14 @@
 
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32FullScreen.h"
+#include "platform/win32/Win32Message.h"
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,119 @@ TEST_F(SystemInput, SetCursorPositionMovesTheCursorToTheClientPoint)
     EXPECT_EQ(GetPrevCursorPosition().x, before.x) << "the previous position stays";
     EXPECT_EQ(LayerClientCursor().x, 40);
     EXPECT_EQ(LayerClientCursor().y, 30);
+}
+
+// A root UI object that keeps the point of every mouse move it is offered.
+class MoveRecorder : public QXWindowSystem {
+public:
+    int DispatchMessage(int a_nMessage, int a_nA, int a_nB) override
+    {
+        if (a_nMessage == WM_MOUSEMOVE)
+            m_Points.push_back(a_nB);
+        (void)a_nA;
+        return 0;
+    }
+    std::vector<int> m_Points;
+};
+
+// The game starts in full screen: the renderer makes the window cover the desktop and shows the
+// 640 x 480 picture in it scaled between bars. Everything the game reads and sets is in the
+// picture's pixels.
+class SystemFullScreenInput : public SystemWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SystemWindowFixture::SetUp();
+        g_CreateInfo.m_nScreenMode = 1;
+        SDL_Rect bounds {};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        ASSERT_EQ(bounds.w, 1024) << "SDL's offscreen desktop";
+        ASSERT_EQ(bounds.h, 768);
+        SDL_SetWindowPosition(GetMainWindow(), bounds.x, bounds.y);
+        ShowDesktop(bounds.w, bounds.h);
+    }
+    // A desktop of that size (the window covers it), as the renderer leaves it.
+    void ShowDesktop(int a_nWidth, int a_nHeight)
+    {
+        SDL_SetWindowSize(GetMainWindow(), a_nWidth, a_nHeight);
+        SetFullScreenPicture(GetMainWindow(), 640, 480);
+        PumpMessages();
+    }
+    static POINT PointerInWindow()
+    {
+        POINT point {-1, -1};
+        SDL_GetMouseState(&point.x, &point.y);
+        return point;
+    }
+};
+
+TEST_F(SystemFullScreenInput, PointerReadsInTheGamesPixels)
+{
+    struct TCase {
+        int nDesktopWidth, nDesktopHeight;
+        POINT window, game;
+    };
+    const TCase cases[] = {
+        {1024, 768, {512, 384}, {320, 240}},
+        {1024, 768, {0, 0}, {0, 0}},
+        {1024, 768, {1023, 767}, {639, 479}},
+        {1024, 768, {800, 100}, {500, 62}},
+        // Bars left and right (128 pixels each), then above and below (96 each).
+        {1280, 768, {640, 384}, {320, 240}},
+        {1280, 768, {128, 0}, {0, 0}},
+        {1280, 768, {1151, 767}, {639, 479}},
+        {1280, 768, {20, 767}, {0, 479}},
+        {1024, 960, {512, 480}, {320, 240}},
+        {1024, 960, {0, 96}, {0, 0}},
+        {1024, 960, {1023, 863}, {639, 479}},
+        {1024, 960, {1023, 959}, {639, 479}},
+    };
+    MoveRecorder root;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight) + " at "
+            + std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+        ShowDesktop(c.nDesktopWidth, c.nDesktopHeight);
+        g_pWindowSystem = &root;
+        root.m_Points.clear();
+        PushMotion(c.window.x, c.window.y);
+        ASSERT_EQ(PumpMessages(), 1);
+        g_pWindowSystem = nullptr;
+        UpdateInput();
+        EXPECT_EQ(GetCursorPosition().x, c.game.x);
+        EXPECT_EQ(GetCursorPosition().y, c.game.y);
+        EXPECT_EQ(root.m_Points, std::vector<int> {MakeLParam(c.game.x, c.game.y)}) << "what the interface is offered";
+    }
+}
+
+TEST_F(SystemFullScreenInput, ResetAndSetPutThePointerOverThePicture)
+{
+    struct TCase {
+        int nDesktopWidth, nDesktopHeight;
+        POINT centre; // where ResetInput parks the pointer in the window
+        POINT game, window; // a SetCursorPosition and where it lands
+    };
+    const TCase cases[] = {
+        {1024, 768, {512, 384}, {639, 479}, {1023, 767}},
+        {1280, 768, {640, 384}, {0, 0}, {128, 0}},
+        {1024, 960, {512, 480}, {100, 470}, {160, 848}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight));
+        ShowDesktop(c.nDesktopWidth, c.nDesktopHeight);
+        ResetInput();
+        EXPECT_EQ(GetCursorPosition().x, 320);
+        EXPECT_EQ(GetCursorPosition().y, 240);
+        EXPECT_EQ(PointerInWindow().x, c.centre.x);
+        EXPECT_EQ(PointerInWindow().y, c.centre.y);
+        SetCursorPosition(c.game.x, c.game.y);
+        EXPECT_EQ(PointerInWindow().x, c.window.x);
+        EXPECT_EQ(PointerInWindow().y, c.window.y);
+        // The next sample reads back the point that was set.
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        EXPECT_EQ(GetCursorPosition().x, c.game.x);
+        EXPECT_EQ(GetCursorPosition().y, c.game.y);
+    }
 }
 
 TEST_F(SystemInput, WaitKeyPressTakesMessagesWhileItWaits)

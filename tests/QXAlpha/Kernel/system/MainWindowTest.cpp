@@ -66,6 +66,38 @@ TEST_F(SystemMainWindow, CloseRequestEndsThePump)
     EXPECT_EQ(g_bWindowClosed, 1);
     EXPECT_EQ(IsAsyncKeyDown('A'), 0) << "messages after the close wait in the queue";
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 1);
+
+    // Every later pump says closed too: a frame loop started after the close leaves at once.
+    PushMotion(5, 6);
+    PushWheel(-1);
+    for (int nCall = 0; nCall < 3; ++nCall) {
+        EXPECT_EQ(PumpMessages(), 0) << "call " << nCall;
+        EXPECT_EQ(GetWheelDelta(), 0);
+    }
+    EXPECT_EQ(g_bWindowClosed, 1);
+}
+
+TEST_F(SystemMainWindow, LosingFocusInFullScreenMinimisesTheWindow)
+{
+    RecordingRoot root;
+    g_pWindowSystem = &root;
+    for (const int32_t nScreenMode : {0, 1}) {
+        SCOPED_TRACE(nScreenMode);
+        g_CreateInfo.m_nScreenMode = nScreenMode;
+        ShowWindow(GetMainWindow(), SW_RESTORE);
+        PumpMessages(); // the restoring's own messages
+        root.m_Messages.clear();
+        SDL_Event event {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(GetMainWindow());
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        EXPECT_EQ(PumpMessages(), 1) << "a minimised game goes on";
+        EXPECT_EQ(IsIconic(GetMainWindow()), nScreenMode);
+        ASSERT_EQ(root.m_Messages.size(), 1u);
+        EXPECT_EQ(root.m_Messages[0].nMessage, WM_KILLFOCUS);
+    }
+    g_pWindowSystem = nullptr;
 }
 
 TEST_F(SystemMainWindow, EveryMessageIsOfferedToTheRootUIObject)

@@ -37,8 +37,10 @@ TEST(SystemCrc32, ASecondUpdateGoesOnFromTheFinishedValue)
     uint32_t uCrc = 0;
     Crc32Init(&uCrc);
     Crc32Update(&uCrc, "1234", 4);
+    EXPECT_EQ(uCrc, 0x9BE3E0A3u) << "the finished CRC-32 of \"1234\"";
     Crc32Update(&uCrc, "56789", 5);
-    EXPECT_NE(uCrc, 0xCBF43926u) << "callers checksum a buffer in one update";
+    // Not the CRC-32 of "123456789" (0xCBF43926): callers checksum a buffer in one update.
+    EXPECT_EQ(uCrc, 0xF22931C4u);
 }
 
 TEST(SystemRand, FixedSeedGivesTheSameSequenceAndCountsDraws)

@@ -115,15 +115,23 @@ TEST_F(WindowSystem, NullEntriesAreCaught)
     // The list refuses null elements, so plant one through a node.
     m_System.m_FocusList.GetHeadPosition()->pData = nullptr;
     m_System.m_ExclusiveList.GetHeadPosition()->pData = nullptr;
-    for (auto call : {+[](QXWindowSystem& s, QXGameObj2* w) { s.KillFocus(w); },
-                      +[](QXWindowSystem& s, QXGameObj2* w) { s.RemoveExclusive(w); },
-                      +[](QXWindowSystem& s, QXGameObj2* w) { s.IsExclusive(w); }}) {
+    // Each call walks its own list and names what it found there.
+    struct TCase {
+        const char* szCall;
+        void (*pCall)(QXWindowSystem&, QXGameObj2*);
+        const char* szExpression;
+    };
+    const TCase cases[] = {
+        {"KillFocus", [](QXWindowSystem& s, QXGameObj2* w) { s.KillFocus(w); }, "pFocus != NULL"},
+        {"RemoveExclusive", [](QXWindowSystem& s, QXGameObj2* w) { s.RemoveExclusive(w); }, "pExclusive != NULL"},
+        {"IsExclusive", [](QXWindowSystem& s, QXGameObj2* w) { s.IsExclusive(w); }, "pExclusive != NULL"},
+    };
+    for (const TCase& c : cases) {
         try {
-            call(m_System, &B);
-            ADD_FAILURE() << "no assertion";
+            c.pCall(m_System, &B);
+            ADD_FAILURE() << c.szCall << ": no assertion";
         } catch (const AssertionFailedException& e) {
-            EXPECT_TRUE(e.GetExpression() == "pFocus != NULL" || e.GetExpression() == "pExclusive != NULL")
-                << e.GetExpression();
+            EXPECT_EQ(e.GetExpression(), c.szExpression) << c.szCall;
         }
     }
 }
@@ -197,7 +205,11 @@ TEST(ScreenLayout, OffsetsAndAnchors)
     EXPECT_EQ(xy(AnchorBottomLeft(QXPoint(10, 20))), (std::pair{10, 308}));
     EXPECT_EQ(xy(AnchorTopRight(QXPoint(10, 20))), (std::pair{394, 20}));
     EXPECT_EQ(xy(AnchorBottomRight(QXPoint(10, 20))), (std::pair{394, 308}));
-    EXPECT_EQ(xy(QXPoint(static_cast<int16_t>(40000), -5)), (std::pair{40000 - 65536, -5})) << "16-bit coordinates wrap";
+    // Coordinates are 16-bit: wider values wrap as QXPoint takes them.
+    int32_t nWide = 40000;
+    int32_t nNegative = -70000;
+    EXPECT_EQ(xy(QXPoint(nWide, nNegative)), (std::pair {40000 - 65536, -70000 + 65536})) << "16-bit coordinates wrap";
+    EXPECT_EQ(xy(QXPoint(-5, 32767)), (std::pair {-5, 32767}));
 }
 
 TEST(ScreenLayout, ClampStep)
