@@ -105,7 +105,7 @@ TEST_F(Registry, RewriteReplacesTheFileAndAFailedWriteLeavesNothing)
     ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_SUCCESS);
     const std::vector<uint8_t> read {std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
     EXPECT_EQ(read, std::vector<uint8_t>(oldBytes.begin(), oldBytes.end())) << "the opened file is not rewritten";
-    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(newBytes.begin(), newBytes.end()));
+    EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(newBytes.begin(), newBytes.end()));
 
     // The value's path is a folder that is not empty: the new file cannot take its place.
     const std::string strFolder = m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel";
