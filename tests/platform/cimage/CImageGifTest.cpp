@@ -31,7 +31,7 @@ int ReadMemory(void* a_pUser, uint8_t* a_pDest, int a_nSize)
 
 int Decode(CImageImpl& a_Image, const std::vector<uint8_t>& a_Bytes, size_t a_nFailAt = SIZE_MAX)
 {
-    Memory memory{&a_Bytes, 0, a_nFailAt};
+    Memory memory {&a_Bytes, 0, a_nFailAt};
     return CImageDecodeGif(a_Image, ReadMemory, &memory);
 }
 

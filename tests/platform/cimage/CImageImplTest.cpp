@@ -11,7 +11,8 @@ TEST(CImageImplTest, RowsArePaddedToFourBytes)
         int nDepth;
         uint32_t nEffWidth;
     };
-    const Case cases[] = {{1, 1, 4}, {33, 1, 8}, {3, 4, 4}, {9, 4, 8}, {5, 8, 8}, {3, 16, 8}, {5, 24, 16}, {4, 24, 12}, {3, 32, 12}};
+    const Case cases[]
+        = {{1, 1, 4}, {33, 1, 8}, {3, 4, 4}, {9, 4, 8}, {5, 8, 8}, {3, 16, 8}, {5, 24, 16}, {4, 24, 12}, {3, 32, 12}};
     for (const Case& c : cases) {
         CImageImpl image(CXIMAGE_FORMAT_BMP);
         ASSERT_TRUE(image.Create(c.nWidth, 2, c.nDepth)) << c.nWidth << "x" << c.nDepth;
@@ -27,8 +28,8 @@ TEST(CImageImplTest, RefusesAbsurdSizesAndDepths)
         int32_t nWidth, nHeight;
         int nDepth;
     };
-    const Case cases[] = {{0, 4, 8},      {4, 0, 8},      {-4, 4, 8},     {4, -4, 8},   {4, 4, 0},  {4, 4, 7},
-                          {4, 4, 12},     {4, 4, 64},     {16385, 1, 8},  {1, 16385, 8}, {16384, 16384, 32}};
+    const Case cases[] = {{0, 4, 8}, {4, 0, 8}, {-4, 4, 8}, {4, -4, 8}, {4, 4, 0}, {4, 4, 7}, {4, 4, 12}, {4, 4, 64},
+        {16385, 1, 8}, {1, 16385, 8}, {16384, 16384, 32}};
     for (const Case& c : cases) {
         CImageImpl image(CXIMAGE_FORMAT_BMP);
         EXPECT_FALSE(image.Create(c.nWidth, c.nHeight, c.nDepth)) << c.nWidth << "x" << c.nHeight << "x" << c.nDepth;
