@@ -30,7 +30,9 @@ std::unique_ptr<CImage> ReadPicture(uint32_t a_nId, const char* a_szPath)
     if (Cfread(type, 1, 4, pFile.get()) != 4)
         return nullptr;
     const uint32_t nType = type[0] | (type[1] << 8) | (type[2] << 16) | (static_cast<uint32_t>(type[3]) << 24);
-    Cfseek(pFile.get(), TEXTURE_HEADER_SKIP, 1);
+    // A preload buffer reports a seek past its end instead of throwing.
+    if (Cfseek(pFile.get(), TEXTURE_HEADER_SKIP, 1) < 0)
+        return nullptr;
     return pImage->ReadFile(pFile.get(), static_cast<int>(nType)) ? std::move(pImage) : nullptr;
 }
 

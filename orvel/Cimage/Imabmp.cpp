@@ -79,7 +79,7 @@ bool CImageBMP::Read(CFILE* fp)
     uint32_t nOffset = 0;
     if (ImaGet16(fileHeader) == BMP_SIGNATURE)
         nOffset = ImaGet32(fileHeader + 10);
-    else if (Cfseek(fp, static_cast<int32_t>(nStart), 0) != 0)
+    else if (Cfseek(fp, static_cast<int32_t>(nStart), 0) < 0)
         return false;
 
     BmpHeader header;
@@ -105,7 +105,7 @@ bool CImageBMP::Read(CFILE* fp)
 
     if (nOffset != 0) {
         if (static_cast<uint64_t>(nStart) + nOffset > ImaLength(fp)
-            || Cfseek(fp, static_cast<int32_t>(nStart + nOffset), 0) != 0)
+            || Cfseek(fp, static_cast<int32_t>(nStart + nOffset), 0) < 0)
             return false;
     }
     if (nNeeded > ImaBytesLeft(fp) || !Create(header.nWidth, header.nHeight, static_cast<int>(header.nDepth)))

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "PictureTest.h"
+#include "orvel/CLoadManager.h"
+#include "orvel/Cimage/ImaBytes.h"
 #include "orvel/Cimage/Imabmp.h"
 #include "orvel/Cimage/Imagif.h"
 #include "orvel/Cimage/Imajpg.h"
@@ -133,4 +135,48 @@ TEST_F(PictureTest, SavingByName)
     ExpectPicture(again, picture);
     EXPECT_EQ(image.SaveFile("saved.jpg", -1), 1);
     EXPECT_TRUE(std::filesystem::exists(Work() / "saved.jpg"));
+}
+
+TEST_F(PictureTest, ReadsFromPreloadedBuffers)
+{
+    const datagen::Picture indexed = datagen::PatternPicture(9, 6, 8, 32);
+    const datagen::Picture full = datagen::PatternPicture(9, 6, 24);
+    struct Case {
+        const char* szName;
+        int nType;
+        std::vector<uint8_t> bytes;
+        const datagen::Picture* pPicture;
+    };
+    const Case cases[] = {
+        {"Pre\\a.bmp", CXIMAGE_FORMAT_BMP, datagen::WriteBmp(indexed), &indexed},
+        {"Pre\\b.bmp", CXIMAGE_FORMAT_BMP, datagen::WriteBmp(full, false), &full},
+        {"Pre\\c.tga", CXIMAGE_FORMAT_TGA, datagen::WriteTga(full), &full},
+        {"Pre\\d.gif", CXIMAGE_FORMAT_GIF, datagen::WriteGif(indexed), &indexed},
+        {"Pre\\e.jpg", CXIMAGE_FORMAT_JPG, datagen::WriteJpeg(full), nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string strLoose = c.szName;
+        strLoose[3] = '/';
+        WriteLoose(Work(), strLoose, c.bytes);
+        g_pLM->Open(c.szName);
+        CFILE* fp = Cfopen(c.szName, "rb");
+        EXPECT_EQ(fp->Type, FT_BUFFER);
+        CImage image;
+        EXPECT_EQ(image.ReadFile(fp, c.nType), 1) << c.szName;
+        Cfclose(fp);
+        if (c.pPicture != nullptr)
+            ExpectPicture(image, *c.pPicture);
+        else
+            EXPECT_EQ(image.GetWidth(), 9);
+    }
+    // Offsets beyond a buffer are refused as beyond a file.
+    std::vector<uint8_t> bad = datagen::WriteBmp(full);
+    ImaPut32(bad.data() + datagen::BMP_OFF_BITS, 5000);
+    WriteLoose(Work(), "Pre/f.bmp", bad);
+    g_pLM->Open("Pre\\f.bmp");
+    CFILE* fp = Cfopen("Pre\\f.bmp", "rb");
+    EXPECT_EQ(fp->Type, FT_BUFFER);
+    CImage image;
+    EXPECT_EQ(image.ReadFile(fp, CXIMAGE_FORMAT_BMP), 0);
+    Cfclose(fp);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UploadRecorder.h"
+#include "orvel/CLoadManager.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVMesh.h"
 #include "orvel/ORVTextureLoad.h"
@@ -153,4 +154,17 @@ TEST_F(TextureTest, UnreadablePicturesLeaveNothingBehind)
     EXPECT_EQ(messages[0], "File Open Error : Txrs\\4321.txr");
     EXPECT_EQ(FindORVTexture(4321), -1);
     EXPECT_EQ(m_Orvel.LiveTextures(), 0u);
+}
+
+TEST_F(TextureTest, PreloadedTextureFile)
+{
+    const datagen::Picture picture = PatternPicture(16, 8, 24);
+    WriteTxr(77, CXIMAGE_FORMAT_BMP, datagen::WriteBmp(picture));
+    g_pLM->Open("Txrs\\0077.txr");
+    const int nHandle = AddORVTexture(&m_Orvel, 77, 0, 0, nullptr, 8);
+    ASSERT_GE(nHandle, 0);
+    Release(nHandle);
+    // 16 x 8 is halved to 8 wide; its first texel samples column 1 of the bottom row.
+    ASSERT_EQ(m_Orvel.Last().nWidth, 8);
+    EXPECT_EQ(m_Orvel.Last().Data[2], *picture.At(1, 7));
 }
