@@ -1,0 +1,16 @@
+// The BMP and TGA readers and writers by name open the named file itself, without the work root,
+// packs or preloaded buffers: the name is taken as an operating-system path (relative names from
+// the current directory, case-insensitive match as everywhere).
+#pragma once
+
+#include <memory>
+
+#include "orvel/ORVFile.h"
+
+struct ImaFileCloser {
+    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
+};
+using ImaFilePtr = std::unique_ptr<CFILE, ImaFileCloser>;
+
+// The open file, or null when a file to read is not there.
+ImaFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode);
