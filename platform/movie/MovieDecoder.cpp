@@ -235,7 +235,9 @@ bool MovieDecoder::Copy(uint8_t* a_pDest, int a_nPitch, uint32_t a_nRows, uint32
     if (nColumns <= 0 || nRows <= 0)
         return true;
     uint8_t* pTarget = a_pDest + static_cast<size_t>(a_nY) * a_nPitch + static_cast<size_t>(a_nX) * a_nBytesPerPixel;
-    if (nColumns >= m_nWidth && nRows >= m_nHeight)
+    // The scaler may fill a row up to its stride in blocks of pixels, so it writes straight into
+    // the buffer only where each row owns the whole pitch.
+    if (a_nX == 0 && nColumns >= m_nWidth && nRows >= m_nHeight)
         return Convert(pTarget, a_nPitch, a_nBytesPerPixel);
     // Clipped: convert the whole frame aside and copy what fits.
     const int nRowBytes = m_nWidth * a_nBytesPerPixel;
