@@ -39,21 +39,35 @@ void AdvanceMovieStandIn(QXMovieStandIn& a_Movie)
         BinkNextFrame(hBink);
 }
 
-void DrawMovieStandIn(QXMovieStandIn& a_Movie, uint32_t a_nBlend, uint32_t a_nAlphaPercent, uint32_t a_nEffect,
-                      uint32_t a_nEffectPercent)
+void DecodeMovieStandIn(QXMovieStandIn& a_Movie)
 {
     QXMovieImage* pImage = a_Movie.pChannel->pImage;
     ASSERT(pImage != NULL);
-    const HBINK hBink = a_Movie.pChannel->hBink;
     uint8_t* pPixels = nullptr;
     uint32_t nPitch = 0;
     uint32_t nSurfaceType = 0;
     g_pMovieSystem->GetImageBuffer(pImage, &pPixels, &nPitch, &nSurfaceType);
-    BinkCopyToBuffer(hBink, pPixels, static_cast<S32>(nPitch), pImage->height, 0, 0, nSurfaceType | BINKCOPYALL);
+    BinkCopyToBuffer(a_Movie.pChannel->hBink, pPixels, static_cast<S32>(nPitch), pImage->height, 0, 0,
+                     nSurfaceType | BINKCOPYALL);
     g_pMovieSystem->MarkImageDirty(pImage);
+}
+
+void DrawMovieStandIn(QXMovieStandIn& a_Movie, uint32_t a_nBlend, uint32_t a_nAlphaPercent, uint32_t a_nEffect,
+                      uint32_t a_nEffectPercent)
+{
+    DecodeMovieStandIn(a_Movie);
+    const HBINK hBink = a_Movie.pChannel->hBink;
     ORVMatrix modelView;
     GetModelViewMatrix(modelView.m);
-    g_pMovieSystem->DrawImageXY(pImage, 0, 0, static_cast<float>(g_CreateInfo.m_nWidth) / hBink->Width,
+    g_pMovieSystem->DrawImageXY(a_Movie.pChannel->pImage, 0, 0,
+                                static_cast<float>(g_CreateInfo.m_nWidth) / hBink->Width,
                                 static_cast<float>(g_CreateInfo.m_nHeight) / hBink->Height, 1.0f, modelView, a_nBlend,
                                 a_nAlphaPercent, a_nEffect, a_nEffectPercent);
+}
+
+void DrawPlacedMovieStandIn(QXMovieStandIn& a_Movie)
+{
+    ORVMatrix modelView;
+    GetModelViewMatrix(modelView.m);
+    g_pMovieSystem->DrawImage(a_Movie.pChannel->pImage, 0, 0, 1, 1, 1.0f, modelView);
 }

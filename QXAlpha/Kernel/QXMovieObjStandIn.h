@@ -19,6 +19,10 @@ void ReleaseMovieStandIn(QXMovieStandIn& a_Movie);
 // One step while playing: decode the current frame, then wait 30 ms while its time has not come,
 // else move to the next frame.
 void AdvanceMovieStandIn(QXMovieStandIn& a_Movie);
-// Decodes the current frame into the image and draws it stretched over the screen.
+// Decodes the current frame into the image and marks it for upload; asserts "pImage != NULL".
+void DecodeMovieStandIn(QXMovieStandIn& a_Movie);
+// The screen movie: decodes the current frame and draws it stretched over the screen.
 void DrawMovieStandIn(QXMovieStandIn& a_Movie, uint32_t a_nBlend, uint32_t a_nAlphaPercent, uint32_t a_nEffect,
                       uint32_t a_nEffectPercent);
+// The placed movie: draws the image (decoded in its processing step) at the origin, unscaled.
+void DrawPlacedMovieStandIn(QXMovieStandIn& a_Movie);

@@ -108,6 +108,24 @@ TEST_F(MovieSystemTest, PackedMovieIsDecodedIntoTheImageAndDrawnOverTheScreen)
     EXPECT_EQ(::fcntl(m_Movie.hFile, F_GETFD), -1) << "the file is closed";
 }
 
+TEST_F(MovieSystemTest, PlacedMovieIsDrawnUnscaledInItsOwnPlane)
+{
+    WriteLoose(Work(), "Mov/0015.BMC", Movie(10, 5));
+    LoadMovieStandIn(m_Movie, "Mov\\0015.BMC");
+    ASSERT_EQ(BinkDoFrame(m_Movie.pChannel->hBink), 0);
+    DecodeMovieStandIn(m_Movie);
+    QXMovieImage* pImage = m_Movie.pChannel->pImage;
+    EXPECT_EQ(pImage->dirty, 1);
+    EXPECT_NEAR(pImage->pPixels[120 * pImage->pitch + 3 * 100], kFirstSecond >> 16, 8);
+    m_Orvel.ClearCalls();
+    DrawPlacedMovieStandIn(m_Movie);
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 2u);
+    // The remnant column's tile: x from 256 to 256 + 64, z from 0 to its texture's 256.
+    const float* pSecond = pImage->pVertex.get() + 20;
+    const std::vector<float> vertices(pSecond, pSecond + 20);
+    EXPECT_EQ(vertices, (std::vector<float>{256, 0, 0, 0, 0, 256, 0, 256, 0, 1, 320, 0, 0, 1, 0, 320, 0, 256, 1, 1}));
+}
+
 TEST_F(MovieSystemTest, CloseMovieDoesNotWaitForTheFramesTime)
 {
     WriteLoose(Work(), "Mov/0012.BMC", Movie(1, 3));  // a frame a second
