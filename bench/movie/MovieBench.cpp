@@ -1,6 +1,5 @@
 // A 640 × 480 movie played the way the screen movie plays it: decode a frame, copy it into the
-// movie image, upload the image's tiles through the real renderer driver (offscreen on Mesa) and
-// queue them. Beside it, in the same run: FFmpeg's decoding alone of the same movie (the floor the
+// movie image, upload the image's tiles and queue them. Beside it, in the same run: FFmpeg's decoding alone of the same movie (the floor the
 // copy and the upload add to), and the decode and copy without the upload.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,9 +21,8 @@ extern "C" {
 
 #include "QXAlpha/Kernel/QXMovieSystem.h"
 #include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/ORVDriver.h"
+#include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
-#include "platform/win32/Win32Window.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/MovieWriter.h"
 #include "tools/datagen/lib/PackWriter.h"
@@ -101,27 +101,69 @@ void BM_FFmpegDecodeOnly(benchmark::State& a_State)
 }
 BENCHMARK(BM_FFmpegDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The real driver on an offscreen window, the movie system and one open movie.
+// The renderer driver has no texture calls yet, so the uploads go to a renderer that does what a
+// software driver does with them: copy the tile's rows into texture storage of its own.
+class CopyingOrvel : public ORVEL {
+public:
+    void orvGenTextures(ORVsizei n, ORVuint* textures) override
+    {
+        for (ORVsizei i = 0; i < n; ++i) {
+            m_Textures.emplace_back();
+            textures[i] = static_cast<ORVuint>(m_Textures.size());
+        }
+    }
+    void orvBindTexture(ORVenum, ORVuint texture) override { m_nBound = texture; }
+    void orvPixelStorei(ORVenum pname, ORVint param) override
+    {
+        if (pname == GL_UNPACK_ROW_LENGTH)
+            m_nRowLength = param;
+        else if (pname == GL_UNPACK_ALIGNMENT)
+            m_nAlignment = param;
+    }
+    void orvTexImage2D(ORVenum, ORVint, ORVint, ORVsizei width, ORVsizei height, ORVint, ORVenum format, ORVenum,
+                       const void* pixels) override
+    {
+        m_Textures[m_nBound - 1].assign(static_cast<size_t>(width) * height * Bpp(format), 0);
+        Copy(width, height, format, pixels);
+    }
+    void orvTexSubImage2D(ORVenum, ORVint, ORVint, ORVint, ORVsizei width, ORVsizei height, ORVenum format, ORVenum,
+                          const void* pixels) override
+    {
+        Copy(width, height, format, pixels);
+    }
+    bool CheckTextureFormat(ORVuint) override { return true; }
+
+private:
+    static int Bpp(ORVenum a_nFormat) { return a_nFormat == GL_RGBA ? 4 : 3; }
+    void Copy(ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat, const void* a_pPixels)
+    {
+        const int nBpp = Bpp(a_nFormat);
+        const size_t nRow = static_cast<size_t>(a_nWidth) * nBpp;
+        const size_t nSource = static_cast<size_t>(m_nRowLength > 0 ? m_nRowLength : a_nWidth) * nBpp;
+        const size_t nStride = (nSource + m_nAlignment - 1) / m_nAlignment * m_nAlignment;
+        std::vector<uint8_t>& texture = m_Textures[m_nBound - 1];
+        for (ORVsizei y = 0; y < a_nHeight; ++y)
+            std::memcpy(&texture[y * nRow], static_cast<const uint8_t*>(a_pPixels) + y * nStride, nRow);
+    }
+
+    std::vector<std::vector<uint8_t>> m_Textures;
+    ORVuint m_nBound = 0;
+    ORVint m_nRowLength = 0;
+    ORVint m_nAlignment = 4;
+};
+
+// The movie system on that renderer and one open movie.
 class Player {
 public:
     Player()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (LoadOrvelDriver("..\\bin\\Drv\\OrvD3DDrv.dll") != ORVDRV_BOUND || InitializeOrvel() != 1)
-            throw std::runtime_error("no renderer driver");
-        m_hWnd = CreateGameWindow("Kesta Runel", kWidth, kHeight, nullptr);
-        ORVCreateInfo info{};
-        info.m_hWnd = m_hWnd;
-        info.m_nWidth = kWidth;
-        info.m_nHeight = kHeight;
-        info.m_nColorBits = 32;
-        info.m_nDepthBits = 16;
-        m_pOrvel.reset(CreateOrvel(&info));
-        gOrvel = m_pOrvel.get();
+        gOrvel = &m_Orvel;
         m_hFile = ::open(MoviePath().c_str(), O_RDONLY);
         m_pChannel = m_System.OpenMovie(m_hFile);
-        if (m_pChannel == nullptr || m_pChannel->pImage == nullptr)
-            throw std::runtime_error(BinkGetError());
+        if (m_pChannel == nullptr)
+            throw std::runtime_error(std::string("the movie does not open: ") + BinkGetError());
+        if (m_pChannel->pImage == nullptr)
+            throw std::runtime_error("the renderer gave no texture names");
         m_Matrix.SetIdentity();
     }
     ~Player()
@@ -129,10 +171,6 @@ public:
         m_System.CloseMovie(m_pChannel);
         ::close(m_hFile);
         gOrvel = nullptr;
-        m_pOrvel.reset();
-        DestroyWindow(m_hWnd);
-        TerminateOrvel();
-        ReleaseOrvelDriver();
     }
 
     // One frame as the screen movie handles it, without the wait.
@@ -150,11 +188,9 @@ public:
         ORVClearRender();
         m_System.DrawImageXY(pImage, 0, 0, 1, 1, 1, m_Matrix, 2, 100, 0, 100);
     }
-    void Finish() { m_pOrvel->orvFinish(); }
 
 private:
-    HWND m_hWnd = nullptr;
-    std::unique_ptr<ORVEL> m_pOrvel;
+    CopyingOrvel m_Orvel;
     QXMovieSystem m_System;
     int m_hFile = -1;
     QXMovieChannel* m_pChannel = nullptr;
@@ -176,7 +212,6 @@ void BM_MovieDecodeCopyUpload(benchmark::State& a_State)
     Player player;
     for (auto _ : a_State) {
         player.Frame(true);
-        player.Finish();  // the uploads are done, not only queued in the driver
     }
     a_State.counters["fps"] =
         benchmark::Counter(static_cast<double>(a_State.iterations()), benchmark::Counter::kIsRate);
