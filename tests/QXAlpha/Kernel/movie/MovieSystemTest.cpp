@@ -1,0 +1,173 @@
+// The movie system with real movies: opened from pack members through the file layer, decoded into
+// the image, drawn over the screen, and closed without waiting for a frame's time.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Kernel/QXMovieObjStandIn.h"
+#include "QXAlpha/Kernel/QXMovieSystem.h"
+#include "QXAlpha/Kernel/QXSystem.h"
+#include "orvel/ORVELEnums.h"
+#include "orvel/ORVRender.h"
+#include "tests/support/AssertionText.h"
+#include "tests/support/FileLayerTest.h"
+#include "tests/support/RecordingOrvel.h"
+#include "tools/datagen/lib/MovieWriter.h"
+#include "tools/datagen/lib/PackWriter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kFirstSecond = 0xE03010;
+constexpr uint32_t kSecondSecond = 0x10A0F0;
+
+std::vector<uint8_t> Movie(int a_nFrameRate, int a_nFrames)
+{
+    datagen::MovieSpec spec;
+    spec.nWidth = 320;
+    spec.nHeight = 240;
+    spec.nFrameRate = a_nFrameRate;
+    spec.nFrames = a_nFrames;
+    return datagen::MakeMovie(spec, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, a_nFrameRate));
+}
+
+class MovieSystemTest : public FileLayerTest {
+protected:
+    void SetUp() override
+    {
+        FileLayerTest::SetUp();
+        gOrvel = &m_Orvel;
+        g_pMovieSystem = m_pSystem.get();
+        ASSERT_EQ(m_pSystem->Init(), 1);
+        ORVClearRender();
+        g_CreateInfo.m_nWidth = 640;
+        g_CreateInfo.m_nHeight = 480;
+    }
+    void TearDown() override
+    {
+        if (m_Movie.pChannel != nullptr)
+            ReleaseMovieStandIn(m_Movie);
+        ORVClearRender();
+        g_pMovieSystem = nullptr;
+        gOrvel = nullptr;
+        FileLayerTest::TearDown();
+    }
+
+    RecordingOrvel m_Orvel;
+    std::unique_ptr<QXMovieSystem> m_pSystem = std::make_unique<QXMovieSystem>();
+    QXMovieStandIn m_Movie;
+};
+
+TEST_F(MovieSystemTest, PackedMovieIsDecodedIntoTheImageAndDrawnOverTheScreen)
+{
+    datagen::WritePack(Work(), "Mov", "Mov.dat",
+                       {{"0009.BMC", TestBytes(333, 4)}, {"0010.BMC", Movie(10, 20)}, {"0011.BMC", {1}}});
+    LoadMovieStandIn(m_Movie, "Mov\\0010.BMC");
+    ASSERT_NE(m_Movie.pChannel, nullptr);
+    QXMovieImage* pImage = m_Movie.pChannel->pImage;
+    ASSERT_NE(pImage, nullptr);
+    EXPECT_EQ(pImage->width, 320u);
+    EXPECT_EQ(pImage->height, 240u);
+    EXPECT_EQ(pImage->total_textures, 2u);
+
+    uint8_t* pPixels = nullptr;
+    uint32_t nPitch = 0;
+    uint32_t nType = 0;
+    ASSERT_EQ(m_pSystem->GetImageBuffer(pImage, &pPixels, &nPitch, &nType), 1);
+    EXPECT_EQ(pPixels, pImage->pPixels.get());
+    EXPECT_EQ(nPitch, 960u);
+    EXPECT_EQ(nType, BINKSURFACE24R);
+
+    // Through the first second and into the next, as the screen movie steps it.
+    const HBINK h = m_Movie.pChannel->hBink;
+    while (h->FrameNum < 12)
+        AdvanceMovieStandIn(m_Movie);
+    BinkDoFrame(h);
+    m_Orvel.ClearCalls();
+    DrawMovieStandIn(m_Movie, 2, 100, 0, 100);
+    const uint8_t* pCentre = pPixels + 120 * nPitch + 160 * 3;
+    EXPECT_NEAR(pCentre[0], kSecondSecond >> 16, 8);
+    EXPECT_NEAR(pCentre[1], (kSecondSecond >> 8) & 0xFF, 8);
+    EXPECT_NEAR(pCentre[2], kSecondSecond & 0xFF, 8);
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 2u) << "the new frame is uploaded";
+    // Stretched over 640 × 480: the second tile starts at 256 × 2 and its quad is 64 × 2 wide.
+    const float* pSecond = pImage->pVertex.get() + 20;
+    EXPECT_FLOAT_EQ(pSecond[0], 512.0f);
+    EXPECT_FLOAT_EQ(pSecond[10], 640.0f);
+    EXPECT_FLOAT_EQ(pSecond[6], 512.0f) << "240 rows in a 256 texture, scaled by 2";
+
+    ReleaseMovieStandIn(m_Movie);
+    EXPECT_EQ(m_Orvel.LiveTextures(), 0u);
+    EXPECT_EQ(::fcntl(m_Movie.hFile, F_GETFD), -1) << "the file is closed";
+}
+
+TEST_F(MovieSystemTest, PlacedMovieIsDrawnUnscaledInItsOwnPlane)
+{
+    WriteLoose(Work(), "Mov/0015.BMC", Movie(10, 5));
+    LoadMovieStandIn(m_Movie, "Mov\\0015.BMC");
+    ASSERT_EQ(BinkDoFrame(m_Movie.pChannel->hBink), 0);
+    DecodeMovieStandIn(m_Movie);
+    QXMovieImage* pImage = m_Movie.pChannel->pImage;
+    EXPECT_EQ(pImage->dirty, 1);
+    EXPECT_NEAR(pImage->pPixels[120 * pImage->pitch + 3 * 100], kFirstSecond >> 16, 8);
+    m_Orvel.ClearCalls();
+    DrawPlacedMovieStandIn(m_Movie);
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 2u);
+    // The remnant column's tile: x from 256 to 256 + 64, z from 0 to its texture's 256.
+    const float* pSecond = pImage->pVertex.get() + 20;
+    const std::vector<float> vertices(pSecond, pSecond + 20);
+    EXPECT_EQ(vertices, (std::vector<float>{256, 0, 0, 0, 0, 256, 0, 256, 0, 1, 320, 0, 0, 1, 0, 320, 0, 256, 1, 1}));
+}
+
+TEST_F(MovieSystemTest, CloseMovieDoesNotWaitForTheFramesTime)
+{
+    WriteLoose(Work(), "Mov/0012.BMC", Movie(1, 3));  // a frame a second
+    LoadMovieStandIn(m_Movie, "Mov\\0012.BMC");
+    const HBINK h = m_Movie.pChannel->hBink;
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    ASSERT_EQ(BinkWait(h), 1);
+    const Clock::time_point start = Clock::now();
+    ReleaseMovieStandIn(m_Movie);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST_F(MovieSystemTest, UnplayableMovieGivesNoChannel)
+{
+    WriteLoose(Work(), "Mov/0013.BMC", TestBytes(4000, 5));
+    const int hFile = BinkOpenHandle("Mov\\0013.BMC");
+    EXPECT_EQ(m_pSystem->OpenMovie(hFile), nullptr);
+    EXPECT_NE(std::string(m_pSystem->GetLastError()).find("cannot be opened"), std::string::npos);
+    ::close(hFile);
+    EXPECT_EQ(FailedAssertion([&] { LoadMovieStandIn(m_Movie, "Mov\\0013.BMC"); }), "pObj->pChannel != NULL");
+    EXPECT_EQ(m_Movie.hFile, -1) << "the file of a movie that did not open is closed";
+}
+
+TEST_F(MovieSystemTest, NullArgumentsRaiseAssertions)
+{
+    EXPECT_EQ(FailedAssertion([&] { m_pSystem->CloseMovie(nullptr); }), "a_pChannel != NULL");
+    EXPECT_EQ(FailedAssertion([&] { m_pSystem->OpenMovie(-1); }), "a_Handle >= 0");
+}
+
+TEST_F(MovieSystemTest, ChannelWithoutImageIsPlayedAndClosedWithoutDrawing)
+{
+    class NamelessOrvel : public RecordingOrvel {
+    public:
+        void orvGenTextures(ORVsizei, ORVuint*) override {}
+    } orvel;
+    gOrvel = &orvel;
+    WriteLoose(Work(), "Mov/0014.BMC", Movie(10, 5));
+    LoadMovieStandIn(m_Movie, "Mov\\0014.BMC");
+    EXPECT_EQ(m_Movie.pChannel->pImage, nullptr);
+    EXPECT_EQ(FailedAssertion([&] { DrawMovieStandIn(m_Movie, 2, 100, 0, 100); }), "pImage != NULL");
+    ReleaseMovieStandIn(m_Movie);
+    gOrvel = &m_Orvel;
+}
+
+}  // namespace

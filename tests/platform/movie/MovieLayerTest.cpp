@@ -1,0 +1,309 @@
+// The movie calls on movies written by the movie writer: opened from pack members and plain
+// files, decoded frame by frame, paced by their frame rate, ended cleanly by damaged data.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/movie/Bink.h"
+#include "tests/support/FileLayerTest.h"
+#include "tools/datagen/lib/MovieWriter.h"
+#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/SoundWriter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kFirstSecond = 0xD02818;
+constexpr uint32_t kSecondSecond = 0x1850E0;
+
+// The two-second 320 × 240 movie of 10 frames a second, one colour per second.
+std::vector<uint8_t> TwoSecondMovie(datagen::MovieCodec a_Codec = datagen::MovieCodec::Mpeg4,
+                                    datagen::MovieContainer a_Container = datagen::MovieContainer::Avi)
+{
+    datagen::MovieSpec spec;
+    spec.nWidth = 320;
+    spec.nHeight = 240;
+    spec.nFrameRate = 10;
+    spec.nFrames = 20;
+    spec.Codec = a_Codec;
+    spec.Container = a_Container;
+    return datagen::MakeMovie(spec, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, 10));
+}
+
+// Closes the descriptor and the movie whatever the test's outcome.
+struct OpenMovie {
+    int hFile = -1;
+    HBINK hBink = nullptr;
+    ~OpenMovie()
+    {
+        BinkClose(hBink);
+        if (hFile >= 0)
+            ::close(hFile);
+    }
+};
+
+void ExpectColor(const uint8_t* a_pPixel, uint32_t a_nColor, const std::string& a_strWhere)
+{
+    const int expected[3] = {static_cast<int>(a_nColor >> 16), static_cast<int>((a_nColor >> 8) & 0xFF),
+                             static_cast<int>(a_nColor & 0xFF)};
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(a_pPixel[c], expected[c], 8) << a_strWhere << " channel " << c;
+}
+
+class MovieLayerTest : public FileLayerTest {
+protected:
+    // Opens a name through the file layer as the movie loader does.
+    void Open(OpenMovie& a_rMovie, const char* a_szName)
+    {
+        std::uint64_t nLength = 0;
+        a_rMovie.hFile = BinkOpenHandle(a_szName, &nLength);
+        a_rMovie.hBink = BinkOpen(a_rMovie.hFile, BINKFILEHANDLE, nLength);
+        ASSERT_NE(a_rMovie.hBink, nullptr) << BinkGetError();
+    }
+
+    // The movie as a pack member between two other members, so that neither its start nor its
+    // end is the data file's.
+    void WritePackedMovie(const std::vector<uint8_t>& a_Movie)
+    {
+        datagen::WritePack(Work(), "Mov", "Mov.dat",
+                           {{"0000.BMC", TestBytes(777, 1)}, {"0001.BMC", a_Movie}, {"0002.BMC", TestBytes(5000, 2)}});
+    }
+};
+
+TEST_F(MovieLayerTest, PackedMovieDecodesFrameByFrameAndWraps)
+{
+    WritePackedMovie(TwoSecondMovie());
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0001.BMC"));
+    const HBINK h = movie.hBink;
+    EXPECT_EQ(h->Width, 320u);
+    EXPECT_EQ(h->Height, 240u);
+    EXPECT_EQ(h->Frames, 20u);
+    EXPECT_EQ(h->FrameNum, 1u);
+    EXPECT_EQ(h->LastFrameNum, 0u);
+    EXPECT_EQ(h->FrameRate, 10u * h->FrameRateDiv);
+
+    constexpr int kPitch = 320 * 3 + 16;  // wider than a row: the pitch is the caller's
+    std::vector<uint8_t> pixels(kPitch * 240);
+    for (uint32_t nFrame = 1; nFrame <= 20; ++nFrame) {
+        ASSERT_EQ(h->FrameNum, nFrame);
+        ASSERT_EQ(BinkDoFrame(h), 0) << BinkGetError();
+        EXPECT_EQ(h->LastFrameNum, nFrame);
+        std::fill(pixels.begin(), pixels.end(), 0);
+        ASSERT_EQ(BinkCopyToBuffer(h, pixels.data(), kPitch, 240, 0, 0, BINKSURFACE24R | BINKCOPYALL), 0);
+        const uint32_t nColor = nFrame <= 10 ? kFirstSecond : kSecondSecond;
+        const std::string strFrame = "frame " + std::to_string(nFrame);
+        ExpectColor(&pixels[0], nColor, strFrame + " top left");
+        ExpectColor(&pixels[120 * kPitch + 160 * 3], nColor, strFrame + " centre");
+        ExpectColor(&pixels[239 * kPitch + 319 * 3], nColor, strFrame + " bottom right");
+        EXPECT_EQ(pixels[239 * kPitch + 320 * 3], 0) << "the pitch's padding stays untouched";
+        BinkNextFrame(h);
+    }
+    EXPECT_EQ(h->FrameNum, 1u) << "the last frame wraps to the first";
+    ASSERT_EQ(BinkDoFrame(h), 0) << BinkGetError();
+    ASSERT_EQ(BinkCopyToBuffer(h, pixels.data(), kPitch, 240, 0, 0, BINKSURFACE24R), 0);
+    ExpectColor(&pixels[120 * kPitch + 160 * 3], kFirstSecond, "the first frame again");
+}
+
+TEST_F(MovieLayerTest, ThirtyTwoBitCopyHasFullAlpha)
+{
+    WriteLoose(Work(), "Mov/0003.BMC", TwoSecondMovie(datagen::MovieCodec::Mjpeg, datagen::MovieContainer::Matroska));
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0003.BMC"));
+    EXPECT_EQ(movie.hBink->Frames, 20u) << "counted where the container does not say";
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    std::vector<uint8_t> pixels(320 * 4 * 240);
+    ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * 4, 240, 0, 0, BINKSURFACE32RA), 0);
+    ExpectColor(&pixels[(100 * 320 + 50) * 4], kFirstSecond, "32-bit");
+    EXPECT_EQ(pixels[(100 * 320 + 50) * 4 + 3], 255);
+}
+
+TEST_F(MovieLayerTest, CopyIsClippedToTheBufferAndPlacedAtItsOffset)
+{
+    WriteLoose(Work(), "Mov/0004.BMC", TwoSecondMovie());
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0004.BMC"));
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    // 100 rows of 150 pixels, the picture placed at (10, 20): most of it falls outside. The vector
+    // is exactly the buffer, so a write past it is an overflow the sanitiser reports.
+    constexpr int kPitch = 150 * 3;
+    std::vector<uint8_t> pixels(kPitch * 100, 0);
+    ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), kPitch, 100, 10, 20, BINKSURFACE24R), 0);
+    EXPECT_EQ(pixels[19 * kPitch + 50 * 3], 0) << "above the offset";
+    EXPECT_EQ(pixels[50 * kPitch + 9 * 3], 0) << "left of the offset";
+    ExpectColor(&pixels[20 * kPitch + 10 * 3], kFirstSecond, "the picture's corner");
+    ExpectColor(&pixels[99 * kPitch + 149 * 3], kFirstSecond, "the buffer's last pixel");
+}
+
+TEST_F(MovieLayerTest, NothingToCopyBeforeTheFirstFrameOrInAnUnknownType)
+{
+    WriteLoose(Work(), "Mov/0005.BMC", TwoSecondMovie());
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0005.BMC"));
+    std::vector<uint8_t> pixels(320 * 4 * 240, 7);
+    EXPECT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * 3, 240, 0, 0, BINKSURFACE24R), 1);
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    EXPECT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * 4, 240, 0, 0, 3), 1);
+    EXPECT_EQ(pixels[0], 7);
+}
+
+TEST_F(MovieLayerTest, SkippedFramesAreDecodedOnTheWay)
+{
+    WriteLoose(Work(), "Mov/0006.BMC", TwoSecondMovie());
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0006.BMC"));
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    for (int i = 0; i < 12; ++i)
+        BinkNextFrame(movie.hBink);
+    ASSERT_EQ(movie.hBink->FrameNum, 13u);
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    std::vector<uint8_t> pixels(320 * 3 * 240);
+    ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * 3, 240, 0, 0, BINKSURFACE24R), 0);
+    ExpectColor(&pixels[0], kSecondSecond, "frame 13");
+}
+
+TEST_F(MovieLayerTest, ReadsStopAtTheGivenLength)
+{
+    const std::vector<uint8_t> bytes = TwoSecondMovie(datagen::MovieCodec::Mpeg4, datagen::MovieContainer::Matroska);
+    WriteLoose(Work(), "Mov/0007.BMC", bytes);
+    OpenMovie movie;
+    movie.hFile = BinkOpenHandle("Mov\\0007.BMC");
+    // The first two thirds only: a container that does not say its frame count is counted within
+    // them, and every frame counted decodes.
+    movie.hBink = BinkOpen(movie.hFile, BINKFILEHANDLE, bytes.size() * 2 / 3);
+    ASSERT_NE(movie.hBink, nullptr) << BinkGetError();
+    const uint32_t nFrames = movie.hBink->Frames;
+    EXPECT_GT(nFrames, 5u);
+    EXPECT_LT(nFrames, 19u);
+    for (uint32_t n = 1; n <= nFrames; ++n) {
+        ASSERT_EQ(BinkDoFrame(movie.hBink), 0) << "frame " << n << ": " << BinkGetError();
+        BinkNextFrame(movie.hBink);
+    }
+    EXPECT_EQ(movie.hBink->FrameNum, 1u);
+}
+
+// Motion JPEG frames each start with a JPEG start-of-image marker; the n-th of them is frame n.
+size_t NthJpeg(const std::vector<uint8_t>& a_Bytes, int a_n)
+{
+    int nSeen = 0;
+    for (size_t i = 0; i + 2 < a_Bytes.size(); ++i)
+        if (a_Bytes[i] == 0xFF && a_Bytes[i + 1] == 0xD8 && a_Bytes[i + 2] == 0xFF && ++nSeen == a_n)
+            return i;
+    return 0;
+}
+
+TEST_F(MovieLayerTest, DecoderErrorMidMovieEndsItWithTheLastFrameKept)
+{
+    std::vector<uint8_t> bytes = TwoSecondMovie(datagen::MovieCodec::Mjpeg);
+    // Frame 13's data becomes something no JPEG decoder takes.
+    const size_t nAt = NthJpeg(bytes, 13);
+    ASSERT_GT(nAt, 0u);
+    for (size_t i = nAt; i < nAt + 600; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    WriteLoose(Work(), "Mov/0008.BMC", bytes);
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0008.BMC"));
+    const HBINK h = movie.hBink;
+    while (h->FrameNum < 13) {
+        ASSERT_EQ(BinkDoFrame(h), 0) << "frame " << h->FrameNum << ": " << BinkGetError();
+        BinkNextFrame(h);
+    }
+    EXPECT_EQ(BinkDoFrame(h), 1);
+    EXPECT_NE(std::string(BinkGetError()).find("ended"), std::string::npos) << BinkGetError();
+    EXPECT_EQ(h->LastFrameNum, 12u);
+    EXPECT_EQ(BinkWait(h), 0) << "an ended movie keeps nobody waiting";
+    BinkNextFrame(h);
+    EXPECT_EQ(h->FrameNum, 13u) << "an ended movie stays where it ended";
+    EXPECT_EQ(BinkDoFrame(h), 1);
+    std::vector<uint8_t> pixels(320 * 3 * 240);
+    ASSERT_EQ(BinkCopyToBuffer(h, pixels.data(), 320 * 3, 240, 0, 0, BINKSURFACE24R), 0);
+    ExpectColor(&pixels[120 * 320 * 3], kSecondSecond, "frame 12 stays");
+}
+
+TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
+{
+    datagen::MovieSpec spec;
+    spec.nWidth = 64;
+    spec.nHeight = 48;
+    spec.nFrameRate = 20;  // 50 ms a frame
+    spec.nFrames = 4;
+    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(spec, datagen::ColorPerSecond({0x808080}, 20)));
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
+    const HBINK h = movie.hBink;
+    EXPECT_EQ(BinkWait(h), 0) << "nothing to wait for before the first frame";
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    const Clock::time_point start = Clock::now();
+    // Polls until the movie lets the frame go; the time it took, in milliseconds.
+    const auto waited = [&] {
+        while (BinkWait(h) && Clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    EXPECT_EQ(BinkWait(h), 1);
+    const double fFirst = waited();
+    EXPECT_GE(fFirst, 49.0);
+    EXPECT_LT(fFirst, 50.0 + 40.0);
+    BinkNextFrame(h);
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    const double fSecond = waited();
+    EXPECT_GE(fSecond, 99.0) << "the second frame's time ends two frames after the first began";
+    EXPECT_LT(fSecond, 100.0 + 40.0);
+
+    BinkNextFrame(h);
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    ASSERT_EQ(BinkWait(h), 1);
+    BinkClosing(h);
+    EXPECT_EQ(BinkWait(h), 0) << "a closing movie is never waited for";
+}
+
+TEST_F(MovieLayerTest, UnplayableDataIsRefusedWithAReason)
+{
+    struct Case {
+        const char* szName;
+        std::vector<uint8_t> Bytes;
+    };
+    std::vector<uint8_t> truncated = TwoSecondMovie();
+    truncated.resize(100);
+    const Case cases[] = {
+        {"noise", TestBytes(20000, 9)},
+        {"a movie's first 100 bytes", truncated},
+        {"a sound without picture", datagen::MakeWav(datagen::MakeTone(8000, 1, 8000, 440, 0.5), 1, 8000)},
+    };
+    for (const Case& c : cases) {
+        WriteLoose(Work(), "Mov/0010.BMC", c.Bytes);
+        OpenMovie movie;
+        movie.hFile = BinkOpenHandle("Mov\\0010.BMC");
+        movie.hBink = BinkOpen(movie.hFile, BINKFILEHANDLE);
+        EXPECT_EQ(movie.hBink, nullptr) << c.szName;
+        EXPECT_NE(std::string(BinkGetError()).find("cannot be opened"), std::string::npos) << c.szName;
+    }
+    WriteLoose(Work(), "Mov/0011.BMC", TwoSecondMovie());
+    OpenMovie movie;
+    movie.hFile = BinkOpenHandle("Mov\\0011.BMC");
+    EXPECT_EQ(BinkOpen(movie.hFile, 0), nullptr) << "only file handles are taken";
+    EXPECT_EQ(BinkOpen(-1, BINKFILEHANDLE), nullptr);
+    EXPECT_EQ(BinkOpen(movie.hFile, BINKFILEHANDLE, 0), nullptr) << "an empty range";
+}
+
+TEST_F(MovieLayerTest, ReadingLeavesTheDescriptorWhereItWas)
+{
+    WritePackedMovie(TwoSecondMovie());
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0001.BMC"));
+    EXPECT_EQ(::lseek(movie.hFile, 0, SEEK_CUR), 777);
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0);
+    EXPECT_EQ(::lseek(movie.hFile, 0, SEEK_CUR), 777);
+}
+
+}  // namespace
