@@ -13,7 +13,7 @@ namespace {
 
 DDSURFACEDESC2 SurfaceRequest(DWORD a_dwFlags, DWORD a_dwCaps)
 {
-    DDSURFACEDESC2 desc {};
+    DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     desc.dwFlags = a_dwFlags;
     desc.ddsCaps.dwCaps = a_dwCaps;
@@ -30,12 +30,12 @@ HRESULT FindZBufferFormat(DDPIXELFORMAT* a_pFormat, void* a_pContext)
     return D3DENUMRET_OK;
 }
 
-} // namespace
+}  // namespace
 
 D3DOrvel::D3DOrvel()
     : m_pColoredVertices(std::make_unique<D3DLVERTEX[]>(kMaxImmediateVertices)),
-      m_pLitVertices(std::make_unique<D3DVERTEX[]>(kMaxImmediateVertices)), m_InternalCaps {
-                                                                                {0, 0, "Single-Pass Multi Texturing"}}
+      m_pLitVertices(std::make_unique<D3DVERTEX[]>(kMaxImmediateVertices)),
+      m_InternalCaps{{0, 0, "Single-Pass Multi Texturing"}}
 {
     m_ModelView = m_Projection = m_Texture = IdentityMatrix();
     for (D3DLIGHT7& light : m_Lights) {
@@ -50,8 +50,8 @@ std::unique_ptr<D3DOrvel> D3DOrvel::Create(const ORVCreateInfo& a_Info, const D3
     pOrvel->m_CreateInfo = a_Info;
     // Full screen: the display object itself makes the window a borderless one over the whole
     // desktop and gives back its border, place and size when full screen ends.
-    if (!pOrvel->CreateDirectDraw(a_Device.DriverGUID()) || !pOrvel->CreatePrimary() || !pOrvel->CreateClipper()
-        || !pOrvel->CreateBackBuffer() || !pOrvel->CreateDevice(a_Device.guidDevice) || !pOrvel->CreateMatrixStacks())
+    if (!pOrvel->CreateDirectDraw(a_Device.DriverGUID()) || !pOrvel->CreatePrimary() || !pOrvel->CreateClipper() ||
+        !pOrvel->CreateBackBuffer() || !pOrvel->CreateDevice(a_Device.guidDevice) || !pOrvel->CreateMatrixStacks())
         return nullptr;
     pOrvel->ReadDriverIdentifier();
     pOrvel->ReadCaps();
@@ -62,8 +62,8 @@ D3DOrvel::~D3DOrvel()
 {
     if (IsFullScreen() && m_pDirectDraw)
         m_pDirectDraw->RestoreDisplayMode();
-    for (ComPtr<IDirectDrawSurface7>& pTexture : m_pTextures)
-        pTexture.Reset();
+    for (TextureName& name : m_Textures)
+        name.pSurface.Reset();
     m_pPositionBuffer.Reset();
     m_pTransformedBuffer.Reset();
     m_pDevice.Reset();
@@ -82,6 +82,11 @@ D3DOrvel::~D3DOrvel()
     m_nCurrentTexture = 0;
     m_pDirectDraw.Reset();
     m_pInterleavedArray.reset();
+    // Buffers the game did not delete go with the object: no handle can reach them afterwards.
+    for (std::unique_ptr<D3DVertexBuffer>& pBuffer : m_pVertexBuffers)
+        pBuffer.reset();
+    for (std::unique_ptr<D3DIndexBuffer>& pBuffer : m_pIndexBuffers)
+        pBuffer.reset();
 }
 
 int D3DOrvel::CreateDirectDraw(const GUID* a_pDriverGUID)
@@ -92,13 +97,13 @@ int D3DOrvel::CreateDirectDraw(const GUID* a_pDriverGUID)
         return 0;
     if (!IsFullScreen())
         return ReportOrvelResult(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_NORMAL), "SetCooperativeLevel");
-    if (!ReportOrvelResult(
-            m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), "SetCooperativeLevel"))
+    if (!ReportOrvelResult(m_pDirectDraw->SetCooperativeLevel(GetWindow(), DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE),
+                           "SetCooperativeLevel"))
         return 0;
-    return ReportOrvelResult(
-        m_pDirectDraw->SetDisplayMode(static_cast<DWORD>(m_CreateInfo.m_nWidth),
-            static_cast<DWORD>(m_CreateInfo.m_nHeight), static_cast<DWORD>(m_CreateInfo.m_nColorBits), 0, 0),
-        "SetDisplayMode");
+    return ReportOrvelResult(m_pDirectDraw->SetDisplayMode(static_cast<DWORD>(m_CreateInfo.m_nWidth),
+                                                           static_cast<DWORD>(m_CreateInfo.m_nHeight),
+                                                           static_cast<DWORD>(m_CreateInfo.m_nColorBits), 0, 0),
+                             "SetDisplayMode");
 }
 
 int D3DOrvel::CreatePrimary()
@@ -108,12 +113,12 @@ int D3DOrvel::CreatePrimary()
         DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
         return m_pPrimary->Create(m_pDirectDraw.Get(), &desc, "Create Primary");
     }
-    DDSURFACEDESC2 desc = SurfaceRequest(
-        DDSD_CAPS | DDSD_BACKBUFFERCOUNT, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
+    DDSURFACEDESC2 desc = SurfaceRequest(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                                         DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
     desc.dwBackBufferCount = 1;
     if (!m_pPrimary->Create(m_pDirectDraw.Get(), &desc, "Create Primary"))
         return 0;
-    DDSCAPS2 caps {};
+    DDSCAPS2 caps{};
     caps.dwCaps = DDSCAPS_BACKBUFFER;
     IDirectDrawSurface7* pBack = nullptr;
     if (!ReportOrvelResult(m_pPrimary->GetSurface()->GetAttachedSurface(&caps, &pBack), "Get Attached Surface"))
@@ -136,7 +141,7 @@ int D3DOrvel::CreateBackBuffer()
     if (IsFullScreen())
         return 1;
     // A window draws at its client size, whatever size was asked for.
-    RECT client {};
+    RECT client{};
     GetClientRect(GetWindow(), &client);
     m_pBackBuffer = CreateOffscreen(client.right, client.bottom, DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY);
     if (!m_pBackBuffer)
@@ -160,23 +165,23 @@ int D3DOrvel::CreateZBuffer()
     // The requested bit count only decides whether there is a Z buffer.
     if (m_CreateInfo.m_nDepthBits == 0)
         return 1;
-    DDPIXELFORMAT format {};
-    if (!ReportOrvelResult(
-            m_pDirect3D->EnumZBufferFormats(IID_IDirect3DHALDevice, FindZBufferFormat, &format), "EnumZBuffer"))
+    DDPIXELFORMAT format{};
+    if (!ReportOrvelResult(m_pDirect3D->EnumZBufferFormats(IID_IDirect3DHALDevice, FindZBufferFormat, &format),
+                           "EnumZBuffer"))
         return 0;
     if (format.dwFlags == 0)
         return ReportOrvelResult(E_FAIL, "CreateZBuffer");
 
-    DDSURFACEDESC2 desc = SurfaceRequest(
-        DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT, DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY);
+    DDSURFACEDESC2 desc =
+        SurfaceRequest(DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT, DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY);
     desc.dwWidth = static_cast<DWORD>(m_pBackBuffer->GetWidth());
     desc.dwHeight = static_cast<DWORD>(m_pBackBuffer->GetHeight());
     desc.ddpfPixelFormat = format;
     auto pZBuffer = std::make_unique<CSurface>();
     if (!pZBuffer->Create(m_pDirectDraw.Get(), &desc, "CreateZBuffer"))
         return 0;
-    if (!ReportOrvelResult(
-            m_pBackBuffer->GetSurface()->AddAttachedSurface(pZBuffer->GetSurface()), "AddAttachedSurface"))
+    if (!ReportOrvelResult(m_pBackBuffer->GetSurface()->AddAttachedSurface(pZBuffer->GetSurface()),
+                           "AddAttachedSurface"))
         return 0;
     m_pZBuffer = std::move(pZBuffer);
     return 1;
@@ -184,13 +189,13 @@ int D3DOrvel::CreateZBuffer()
 
 int D3DOrvel::CreateDevice(const GUID& a_DeviceGUID)
 {
-    if (!ReportOrvelResult(
-            m_pDirectDraw->QueryInterface(IID_IDirect3D7, m_pDirect3D.PutVoid()), "QueryInterface : IDirect3D7"))
+    if (!ReportOrvelResult(m_pDirectDraw->QueryInterface(IID_IDirect3D7, m_pDirect3D.PutVoid()),
+                           "QueryInterface : IDirect3D7"))
         return 0;
     if (!CreateZBuffer())
         return 0;
-    if (!ReportOrvelResult(
-            m_pDirect3D->CreateDevice(a_DeviceGUID, m_pBackBuffer->GetSurface(), m_pDevice.Put()), "Create 3D Device"))
+    if (!ReportOrvelResult(m_pDirect3D->CreateDevice(a_DeviceGUID, m_pBackBuffer->GetSurface(), m_pDevice.Put()),
+                           "Create 3D Device"))
         return 0;
 
     IDirect3DDevice7* const d = m_pDevice.Get();
@@ -217,7 +222,7 @@ int D3DOrvel::CreateDevice(const GUID& a_DeviceGUID)
     d->SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     d->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
 
-    D3DVERTEXBUFFERDESC buffer {};
+    D3DVERTEXBUFFERDESC buffer{};
     buffer.dwSize = sizeof buffer;
     buffer.dwCaps = D3DVBCAPS_SYSTEMMEMORY;
     buffer.dwNumVertices = 4;
@@ -226,8 +231,8 @@ int D3DOrvel::CreateDevice(const GUID& a_DeviceGUID)
     if (!ReportOrvelResult(m_pDirect3D->CreateVertexBuffer(&buffer, m_pPositionBuffer.Put(), 0), "CreateVertexBuffer"))
         return 0;
     buffer.dwFVF = D3DFVF_TLVERTEX;
-    return ReportOrvelResult(
-        m_pDirect3D->CreateVertexBuffer(&buffer, m_pTransformedBuffer.Put(), 0), "CreateVertexBuffer");
+    return ReportOrvelResult(m_pDirect3D->CreateVertexBuffer(&buffer, m_pTransformedBuffer.Put(), 0),
+                             "CreateVertexBuffer");
 }
 
 int D3DOrvel::CreateMatrixStacks()

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "OrvD3DDrv/CSurface.h"
+#include "OrvD3DDrv/D3DDrvBuffers.h"
 #include "OrvD3DDrv/D3DDrvEnum.h"
 #include "orvel/ORVEL.h"
 #include "platform/d3d7/d3dx7.h"
@@ -71,10 +72,10 @@ public:
     void orvScalef(ORVfloat x, ORVfloat y, ORVfloat z) override;
     void orvTranslatef(ORVfloat x, ORVfloat y, ORVfloat z) override;
     void orvFrustum(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val,
-        ORVdouble far_val) override;
+                    ORVdouble far_val) override;
     void orvPerspective(ORVdouble fovy, ORVdouble aspect, ORVdouble zNear, ORVdouble zFar) override;
     void orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, ORVdouble centerX, ORVdouble centerY,
-        ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ) override;
+                   ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ) override;
     void orvPushMatrix() override;
     void orvPushMatrixC() override;
     void orvPopMatrix() override;
@@ -107,6 +108,52 @@ public:
     void orvNewList(ORVuint list, ORVenum mode) override;
     void orvEndList() override;
     void orvCallList(ORVuint list) override;
+
+    // Texture names, units and queries (D3DOrvelTexture.cpp).
+    void orvGenTextures(ORVsizei n, ORVuint* textures) override;
+    void orvDeleteTextures(ORVsizei n, const ORVuint* textures) override;
+    void orvBindTexture(ORVenum target, ORVuint texture) override;
+    void orvTexParameteri(ORVenum target, ORVenum pname, ORVint param) override;
+    void orvTexEnvf(ORVenum target, ORVenum pname, ORVfloat param) override;
+    void orvTexEnvi(ORVenum target, ORVenum pname, ORVint param) override;
+    void orvSelectTextureUnit(ORVuint unit) override;
+    void D3dSetTexture(ORVint index) override;
+    void ReleaseAll() override;
+    bool CheckTextureFormat(ORVuint internalFormat) override;
+    ORVuint GetSuitableTextureSize(ORVuint width, ORVuint height) override;
+
+    // Uploads and copies into textures (D3DOrvelUpload.cpp).
+    void orvPixelStorei(ORVenum pname, ORVint param) override;
+    void orvTexImage1D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVint border,
+                       ORVenum format, ORVenum type, const void* pixels) override;
+    void orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVsizei height,
+                       ORVint border, ORVenum format, ORVenum type, const void* pixels) override;
+    void orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width, ORVsizei height,
+                          ORVenum format, ORVenum type, const void* pixels) override;
+    ORVint orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, ORVsizei width, ORVsizei height, ORVenum format,
+                             ORVenum type, const void* data) override;
+    void D3dMakeDummyTexture(ORVint count) override;
+    void D3dCopyToTexture(ORVint index) override;
+
+    // Palettes of 8-bit textures (D3DOrvelPalette.cpp).
+    void orvColorTableEXT(ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format, ORVenum type,
+                          const void* table) override;
+    void orvColorSubTableEXT(ORVenum target, ORVsizei start, ORVsizei count, ORVenum format, ORVenum type,
+                             const void* data) override;
+    void orvGetColorTableEXT(ORVenum target, ORVenum format, ORVenum type, void* data) override;
+
+    // Vertex and index buffers (D3DOrvelBuffer.cpp).
+    ORVuint orvGenVertexBuffer(ORVint vertexCount, ORVuint vertexFormat) override;
+    void orvDelVertexBuffer(ORVuint buffer) override;
+    void* orvLockVertexBuffer(ORVuint buffer, ORVuint first, ORVint count) override;
+    void orvUnlockVertexBuffer(ORVuint buffer) override;
+    ORVuint orvGenIndexBuffer(ORVint indexCount, ORVenum type) override;
+    void orvDelIndexBuffer(ORVuint buffer) override;
+    void* orvLockIndexBuffer(ORVuint buffer, ORVuint first, ORVint count) override;
+    void orvUnlockIndexBuffer(ORVuint buffer) override;
+    void orvDrawVertexBuffer(ORVuint buffer, ORVuint unused1, ORVuint unused2, ORVint vertexCount) override;
+    void orvDrawIndexedVertexBuffer(ORVuint vertexBuffer, ORVenum mode, ORVuint indexBuffer, ORVuint first,
+                                    ORVint indexCount) override;
 
     ORVint PrimaryOut(ORVint x, ORVint y, const char* format, ...) override __attribute__((format(printf, 4, 5)));
     ORVint BackOut(ORVint x, ORVint y, const char* format, ...) override __attribute__((format(printf, 4, 5)));
@@ -154,15 +201,45 @@ private:
     // Screen x, y (rows from the top) and z of the last raster position; false when unreadable.
     bool ReadRasterPosition(float a_Position[3]);
     bool HasVertexSlot() const { return m_nVertexCount < kMaxImmediateVertices; }
+    // BeginScene unless the frame's scene is open.
+    void OpenScene();
 
-    ORVCreateInfo m_CreateInfo {};
+    // Per texture name: its surface (null until an upload) and the sampler values its binds set.
+    struct TextureName {
+        ComPtr<IDirectDrawSurface7> pSurface;
+        int32_t bInUse = 0;
+        DWORD dwMinFilter = D3DTFN_POINT;
+        DWORD dwMagFilter = D3DTFG_POINT;
+        DWORD dwMipFilter = D3DTFP_NONE;
+        DWORD dwAddressU = D3DTADDRESS_WRAP;
+        DWORD dwAddressV = D3DTADDRESS_WRAP;
+    };
+    // The record of a name, or null for a name outside the table.
+    TextureName* NameOf(int64_t a_nName);
+    TextureName* CurrentName() { return NameOf(m_nCurrentTexture); }
+    // Texture calls reach the device on unit 0, and on the others with single-pass multitexturing.
+    bool MultiTexturing() const;
+    bool UnitReachesDevice() const { return m_nTextureUnit == 0 || MultiTexturing(); }
+    // orvEnable and orvDisable of the texture targets.
+    void EnableTextureStage(bool a_bEnable);
+    // orvTexImage2D and orvBuild2DMipmaps: 1 when the texture of the current name was replaced.
+    int UploadTexture(ORVint a_nInternalFormat, ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat,
+                      const void* a_pPixels, bool a_bMipMaps);
+    // Loads texels of a D3DX format into a rectangle of every level of the current name's texture.
+    void LoadSubImage(const RECT& a_Rect, const void* a_pTexels, DWORD a_dwPitch, D3DX_SURFACEFORMAT a_Format);
+    IDirectDrawPalette* CurrentPalette(ComPtr<IDirectDrawPalette>* a_pHeld);
+
+    D3DVertexBuffer* VertexBufferOf(ORVuint a_nHandle);
+    D3DIndexBuffer* IndexBufferOf(ORVuint a_nHandle);
+
+    ORVCreateInfo m_CreateInfo{};
     ComPtr<IDirectDraw7> m_pDirectDraw;
     ComPtr<IDirect3D7> m_pDirect3D;
     ComPtr<IDirect3DDevice7> m_pDevice;
     ComPtr<IDirectDrawClipper> m_pClipper;
     std::unique_ptr<CSurface> m_pPrimary;
     std::unique_ptr<CSurface> m_pBackBuffer;
-    std::unique_ptr<CSurface> m_pZBuffer; // none when the request asks for no depth bits
+    std::unique_ptr<CSurface> m_pZBuffer;  // none when the request asks for no depth bits
 
     static constexpr int kMaxImmediateVertices = 16384;
     static constexpr int kMaxTextureNames = 4096;
@@ -171,20 +248,26 @@ private:
     uint8_t m_bColoredMode = 0;
     uint8_t m_bLitMode = 0;
     int32_t m_nMatrixMode = GL_MODELVIEW;
-    D3DMATRIX m_ModelView {};
-    D3DMATRIX m_Projection {};
-    D3DMATRIX m_Texture {};
+    D3DMATRIX m_ModelView{};
+    D3DMATRIX m_Projection{};
+    D3DMATRIX m_Texture{};
     std::unique_ptr<D3DLVERTEX[]> m_pColoredVertices;
     std::unique_ptr<D3DVERTEX[]> m_pLitVertices;
     int32_t m_nVertexCount = 0;
     int32_t m_nPrimitiveMode = 0;
     D3DCOLOR m_dwCurrentColor = 0xFFFFFFFF;
     float m_CurrentNormal[3] = {};
-    D3DLIGHT7 m_Lights[D3D7_MAX_LIGHTS] {};
-    D3DMATERIAL7 m_Material {};
+    D3DLIGHT7 m_Lights[D3D7_MAX_LIGHTS]{};
+    D3DMATERIAL7 m_Material{};
     int32_t m_nCurrentTexture = 0;
-    // Texture surfaces by texture name (filled by the texture operations).
-    ComPtr<IDirectDrawSurface7> m_pTextures[kMaxTextureNames];
+    TextureName m_Textures[kMaxTextureNames];
+    int32_t m_nTextureUnit = 0;
+    int32_t m_nUnpackRowLength = 0;
+    std::unique_ptr<D3DVertexBuffer> m_pVertexBuffers[D3DDRV_MAX_BUFFERS];
+    std::unique_ptr<D3DIndexBuffer> m_pIndexBuffers[D3DDRV_MAX_BUFFERS];
+    // The streams of the vertex buffer drawn last by orvDrawVertexBuffer, rebuilt for another.
+    ORVuint m_nStridedBuffer = 0;
+    D3DDRAWPRIMITIVESTRIDEDDATA m_Strided{};
     struct InterleavedArray {
         ORVenum nFormat;
         const void* pData;

@@ -28,12 +28,17 @@ D3DPRIMITIVETYPE PrimitiveOf(int32_t a_nMode)
 // The driver-wide counter that orvNewList hands out as the current texture name.
 int32_t g_nListCounter = 0;
 
-} // namespace
+}  // namespace
 
 void D3DOrvel::orvBegin(ORVenum mode)
 {
     m_nPrimitiveMode = static_cast<int32_t>(mode);
     m_nVertexCount = 0;
+    OpenScene();
+}
+
+void D3DOrvel::OpenScene()
+{
     if (!m_bInScene) {
         m_bInScene = 1;
         m_pDevice->BeginScene();
@@ -84,8 +89,8 @@ void D3DOrvel::orvColor4fv(const ORVfloat* v)
 
 void D3DOrvel::orvColor4ub(ORVubyte red, ORVubyte green, ORVubyte blue, ORVubyte alpha)
 {
-    SetColor((static_cast<D3DCOLOR>(alpha) << 24) | (static_cast<D3DCOLOR>(red) << 16)
-        | (static_cast<D3DCOLOR>(green) << 8) | blue);
+    SetColor((static_cast<D3DCOLOR>(alpha) << 24) | (static_cast<D3DCOLOR>(red) << 16) |
+             (static_cast<D3DCOLOR>(green) << 8) | blue);
 }
 
 void D3DOrvel::orvColor4ubv(const ORVubyte* v)
@@ -163,12 +168,12 @@ void D3DOrvel::orvVertex3fv(const ORVfloat* v)
     orvVertex3f(v[0], v[1], v[2]);
 }
 
-void D3DOrvel::orvVertex4fv(const ORVfloat*) { }
+void D3DOrvel::orvVertex4fv(const ORVfloat*) {}
 
 void D3DOrvel::orvInterleavedArrays(ORVenum format, ORVsizei, const void* pointer)
 {
     if (format == GL_N3F_V3F)
-        m_pInterleavedArray = std::make_unique<InterleavedArray>(InterleavedArray {format, pointer});
+        m_pInterleavedArray = std::make_unique<InterleavedArray>(InterleavedArray{format, pointer});
 }
 
 void D3DOrvel::orvDrawArrays(ORVenum mode, ORVint first, ORVsizei count)
@@ -216,7 +221,7 @@ void D3DOrvel::orvNewList(ORVuint, ORVenum)
 void D3DOrvel::orvEndList()
 {
     if (m_nCurrentTexture >= 0 && m_nCurrentTexture < kMaxTextureNames)
-        m_pDevice->SetTexture(static_cast<DWORD>(m_nCurrentTexture), m_pTextures[m_nCurrentTexture].Get());
+        m_pDevice->SetTexture(static_cast<DWORD>(m_nCurrentTexture), m_Textures[m_nCurrentTexture].pSurface.Get());
 }
 
 // List n binds texture n - 1 to stage n - 1; list 0 names no texture and does nothing.
@@ -225,6 +230,6 @@ void D3DOrvel::orvCallList(ORVuint list)
     if (list == 0 || list > static_cast<ORVuint>(kMaxTextureNames))
         return;
     const int32_t nName = static_cast<int32_t>(list - 1);
-    m_pDevice->SetTexture(static_cast<DWORD>(nName), m_pTextures[nName].Get());
+    m_pDevice->SetTexture(static_cast<DWORD>(nName), m_Textures[nName].pSurface.Get());
     m_nCurrentTexture = nName;
 }

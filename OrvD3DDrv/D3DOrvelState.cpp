@@ -72,7 +72,7 @@ D3DRENDERSTATETYPE SwitchOf(ORVenum a_nCap)
     }
 }
 
-} // namespace
+}  // namespace
 
 void D3DOrvel::orvAlphaFunc(ORVenum func, ORVclampf ref)
 {
@@ -130,6 +130,8 @@ void D3DOrvel::orvEnable(ORVenum cap)
         d->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
         d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
         d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    } else if (cap == GL_TEXTURE_1D || cap == GL_TEXTURE_2D) {
+        EnableTextureStage(true);
     } else if (const D3DRENDERSTATETYPE state = SwitchOf(cap); state != 0) {
         d->SetRenderState(state, 1);
     }
@@ -151,6 +153,8 @@ void D3DOrvel::orvDisable(ORVenum cap)
     } else if (cap == GL_TEXTURE_GEN_S || cap == GL_TEXTURE_GEN_T) {
         d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
         d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
+    } else if (cap == GL_TEXTURE_1D || cap == GL_TEXTURE_2D) {
+        EnableTextureStage(false);
     } else if (const D3DRENDERSTATETYPE state = SwitchOf(cap); state != 0) {
         d->SetRenderState(state, 0);
     }
@@ -234,7 +238,7 @@ void D3DOrvel::orvGetBooleanv(ORVenum pname, ORVboolean* params)
         if (!ReadRasterPosition(position))
             return;
         // The back buffer's size: a window draws at its client size, whatever was asked for.
-        *params = position[0] >= 0.0f && position[0] < static_cast<float>(m_pBackBuffer->GetWidth())
-            && position[1] >= 0.0f && position[1] < static_cast<float>(m_pBackBuffer->GetHeight());
+        *params = position[0] >= 0.0f && position[0] < static_cast<float>(m_pBackBuffer->GetWidth()) &&
+                  position[1] >= 0.0f && position[1] < static_cast<float>(m_pBackBuffer->GetHeight());
     }
 }

@@ -1,6 +1,7 @@
-// Immediate-mode triangles and state changes per second through the renderer driver (the
-// renderer object over the Direct3D layer), and in the same run the same triangles drawn with
-// plain OpenGL calls on the same context, so that the ratio shows what the two layers cost. Each
+// Immediate-mode triangles, state changes, indexed vertex-buffer triangles and mip-mapped texture
+// uploads per second through the renderer driver (the renderer object over the Direct3D layer),
+// and in the same run the same work done with plain OpenGL calls on the same context, so that the
+// ratio shows what the two layers cost. Each
 // iteration ends with glFinish so that the drawing itself is part of the time on both sides. Run
 // offscreen: SDL_VIDEODRIVER=offscreen build/bench/driver_bench.
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -138,13 +140,124 @@ void PlainStateChanges(benchmark::State& a_State)
     a_State.SetItemsProcessed(a_State.iterations());
 }
 
+// Indexed triangles from one vertex buffer and one index buffer of the driver.
+void DriverIndexedTriangles(benchmark::State& a_State)
+{
+    const std::vector<Vertex> vertices = MakeTriangles(static_cast<int>(a_State.range(0)));
+    ORVEL* o = g_pOrvel;
+    const auto nCount = static_cast<ORVint>(vertices.size());
+    const ORVuint nVertices = o->orvGenVertexBuffer(nCount, 0x42);  // position, colour
+    const ORVuint nIndices = o->orvGenIndexBuffer(nCount, GL_UNSIGNED_SHORT);
+    std::memcpy(o->orvLockVertexBuffer(nVertices, 0, nCount), vertices.data(), vertices.size() * sizeof(Vertex));
+    auto* pIndices = static_cast<uint16_t*>(o->orvLockIndexBuffer(nIndices, 0, nCount));
+    for (ORVint i = 0; i < nCount; ++i)
+        pIndices[i] = static_cast<uint16_t>(nCount - 1 - i);
+    for (auto _ : a_State) {
+        o->orvDrawIndexedVertexBuffer(nVertices, GL_TRIANGLES, nIndices, 0, nCount);
+        glFinish();
+    }
+    o->orvDelVertexBuffer(nVertices);
+    o->orvDelIndexBuffer(nIndices);
+    a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+}
+
+void PlainIndexedTriangles(benchmark::State& a_State)
+{
+    const std::vector<Vertex> vertices = MakeTriangles(static_cast<int>(a_State.range(0)));
+    std::vector<uint16_t> indices(vertices.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<uint16_t>(indices.size() - 1 - i);
+    PlainState();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].r);
+    for (auto _ : a_State) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        glFinish();
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+}
+
+constexpr int kTextureSide = 256;
+
+std::vector<uint8_t> MakePicture()
+{
+    std::vector<uint8_t> rgba(static_cast<size_t>(kTextureSide) * kTextureSide * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 13 + (i >> 10));
+    return rgba;
+}
+
+// One 256 x 256 RGBA upload with its mip chain, made ready by one small draw that samples it.
+void DriverTextureUploads(benchmark::State& a_State)
+{
+    const std::vector<uint8_t> rgba = MakePicture();
+    ORVEL* o = g_pOrvel;
+    o->orvSelectTextureUnit(0);
+    o->orvEnable(GL_TEXTURE_2D);
+    for (auto _ : a_State) {
+        ORVuint nName = 0;
+        o->orvGenTextures(1, &nName);
+        o->orvBindTexture(GL_TEXTURE_2D, nName);
+        o->orvBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, kTextureSide, kTextureSide, GL_RGBA, GL_UNSIGNED_BYTE,
+                             rgba.data());
+        o->orvTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        o->orvBindTexture(GL_TEXTURE_2D, nName);
+        o->orvBegin(GL_TRIANGLES);
+        o->orvTexCoord2f(0, 0);
+        o->orvVertex3f(-0.01f, -0.01f, 0.5f);
+        o->orvTexCoord2f(1, 0);
+        o->orvVertex3f(0.01f, -0.01f, 0.5f);
+        o->orvTexCoord2f(0, 1);
+        o->orvVertex3f(0.0f, 0.01f, 0.5f);
+        o->orvEnd();
+        glFinish();
+        o->orvDeleteTextures(1, &nName);
+    }
+    o->orvDisable(GL_TEXTURE_2D);
+    a_State.SetItemsProcessed(a_State.iterations());
+}
+
+void PlainTextureUploads(benchmark::State& a_State)
+{
+    const std::vector<uint8_t> rgba = MakePicture();
+    PlainState();
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : a_State) {
+        GLuint nName = 0;
+        glGenTextures(1, &nName);
+        glBindTexture(GL_TEXTURE_2D, nName);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBegin(GL_TRIANGLES);
+        glTexCoord2f(0, 0);
+        glVertex3f(-0.01f, -0.01f, 0.5f);
+        glTexCoord2f(1, 0);
+        glVertex3f(0.01f, -0.01f, 0.5f);
+        glTexCoord2f(0, 1);
+        glVertex3f(0.0f, 0.01f, 0.5f);
+        glEnd();
+        glFinish();
+        glDeleteTextures(1, &nName);
+    }
+    glDisable(GL_TEXTURE_2D);
+    a_State.SetItemsProcessed(a_State.iterations());
+}
+
 // The rasteriser works on other threads: wall-clock time is what counts.
 BENCHMARK(DriverTriangles)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainTriangles)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(DriverStateChanges)->UseRealTime();
 BENCHMARK(PlainStateChanges)->UseRealTime();
+BENCHMARK(DriverIndexedTriangles)->Arg(300)->Arg(3000)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainIndexedTriangles)->Arg(300)->Arg(3000)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(DriverTextureUploads)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainTextureUploads)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -159,7 +272,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no window or device\n");
         return 1;
     }
-    ORVCreateInfo info {};
+    ORVCreateInfo info{};
     info.m_hWnd = hWnd;
     info.m_nWidth = kWidth;
     info.m_nHeight = kHeight;
@@ -177,6 +290,7 @@ int main(int argc, char** argv)
     g_pOrvel->orvMatrixMode(GL_MODELVIEW);
     g_pOrvel->orvLoadIdentity();
     g_pOrvel->orvDisable(GL_CULL_FACE);
+    g_pOrvel->orvDisable(GL_TEXTURE_2D); // untextured, as the plain side draws
     g_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,118 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "DrawFixture.h"
 #include "orvel/ORVELEnums.h"
 #include "platform/d3d7/d3dx7.h"
 #include "platform/win32/Win32ComPtr.h"
 
 namespace {
-
-constexpr int w = 320, h = 240; // the client size; the request asks for 640 x 480
-
-struct Rgb {
-    int r, g, b;
-};
-
-uint32_t Pack(Rgb a_Color)
-{
-    return 0xFF000000u | (static_cast<uint32_t>(a_Color.r) << 16) | (static_cast<uint32_t>(a_Color.g) << 8)
-        | static_cast<uint32_t>(a_Color.b);
-}
-
-// Clip coordinates of a pixel position with identity matrices and the whole target as viewport.
-float ClipX(float a_fPixel)
-{
-    return 2.0f * a_fPixel / w - 1.0f;
-}
-float ClipY(float a_fPixel)
-{
-    return 1.0f - 2.0f * a_fPixel / h;
-}
-
-class D3DOrvelDrawTest : public D3DOrvelTest {
-protected:
-    void SetUp() override
-    {
-        D3DOrvelTest::SetUp();
-        const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        o = m_pOrvel.get();
-        o->orvMatrixMode(GL_PROJECTION);
-        o->orvLoadIdentity();
-        o->orvMatrixMode(GL_MODELVIEW);
-        o->orvLoadIdentity();
-        Clear({64, 128, 192});
-    }
-
-    void Clear(Rgb a_Color)
-    {
-        o->orvClearColor((a_Color.r + 0.5f) / 255.0f, (a_Color.g + 0.5f) / 255.0f, (a_Color.b + 0.5f) / 255.0f, 1.0f);
-        o->orvClearDepth(1.0);
-        o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
-    // Two triangles over the pixel rectangle, counter-clockwise on screen (drawn under the
-    // device's starting clockwise culling), at depth z.
-    // a_pBeforeEnd runs after the vertices, before orvEnd.
-    void Quad(RECT a_Rect, float a_fZ, bool a_bTextured = false, void (*a_pBeforeEnd)(ORVEL*) = nullptr)
-    {
-        const float x0 = ClipX(static_cast<float>(a_Rect.left)), x1 = ClipX(static_cast<float>(a_Rect.right));
-        const float y0 = ClipY(static_cast<float>(a_Rect.top)), y1 = ClipY(static_cast<float>(a_Rect.bottom));
-        const float corners[6][4]
-            = {{x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}, {x0, y1, 0, 1}, {x1, y0, 1, 0}, {x0, y0, 0, 0}};
-        o->orvBegin(GL_TRIANGLES);
-        for (const auto& c : corners) {
-            if (a_bTextured)
-                o->orvTexCoord2f(c[2], c[3]);
-            o->orvVertex3f(c[0], c[1], a_fZ);
-        }
-        if (a_pBeforeEnd != nullptr)
-            a_pBeforeEnd(o);
-        o->orvEnd();
-    }
-
-    // A triangle in the rectangle, clockwise or counter-clockwise as it looks on screen.
-    void Triangle(RECT a_Rect, bool a_bClockwise)
-    {
-        const float x0 = ClipX(static_cast<float>(a_Rect.left)), x1 = ClipX(static_cast<float>(a_Rect.right));
-        const float y0 = ClipY(static_cast<float>(a_Rect.top)), y1 = ClipY(static_cast<float>(a_Rect.bottom));
-        o->orvBegin(GL_TRIANGLES);
-        o->orvVertex3f(x0, y1, 0.5f);
-        if (a_bClockwise) {
-            o->orvVertex3f(x0, y0, 0.5f);
-            o->orvVertex3f(x1, y1, 0.5f);
-        } else {
-            o->orvVertex3f(x1, y1, 0.5f);
-            o->orvVertex3f(x0, y0, 0.5f);
-        }
-        o->orvEnd();
-    }
-
-    BackBufferImage Read()
-    {
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(o, &image));
-        return image;
-    }
-
-    DWORD RenderState(D3DRENDERSTATETYPE a_State)
-    {
-        DWORD dwValue = 0;
-        EXPECT_EQ(DeviceOf(o)->GetRenderState(a_State, &dwValue), D3D_OK);
-        return dwValue;
-    }
-
-    D3DMATRIX Transform(D3DTRANSFORMSTATETYPE a_Type)
-    {
-        D3DMATRIX m {};
-        EXPECT_EQ(DeviceOf(o)->GetTransform(a_Type, &m), D3D_OK);
-        return m;
-    }
-
-    ORVEL* o = nullptr;
-};
 
 // The cull state starts clockwise; orvCullFace and orvFrontFace set it as the game's data expects;
 // enabling culling starts it over.
@@ -135,17 +29,17 @@ TEST_F(D3DOrvelDrawTest, CullStateFollowsTheCallsAsATable)
         {"front ccw", [](ORVEL* p) { p->orvFrontFace(GL_CCW); }, true, false},
         {"front cw", [](ORVEL* p) { p->orvFrontFace(GL_CW); }, false, true},
         {"enable resets",
-            [](ORVEL* p) {
-                p->orvCullFace(GL_BACK);
-                p->orvEnable(GL_CULL_FACE);
-            },
-            false, true},
+         [](ORVEL* p) {
+             p->orvCullFace(GL_BACK);
+             p->orvEnable(GL_CULL_FACE);
+         },
+         false, true},
         {"cull face while disabled",
-            [](ORVEL* p) {
-                p->orvDisable(GL_CULL_FACE);
-                p->orvCullFace(GL_BACK);
-            },
-            true, false},
+         [](ORVEL* p) {
+             p->orvDisable(GL_CULL_FACE);
+             p->orvCullFace(GL_BACK);
+         },
+         true, false},
     };
     for (const Case& c : cases) {
         o->orvEnable(GL_CULL_FACE);
@@ -208,11 +102,19 @@ TEST_F(D3DOrvelDrawTest, LitTriangleTakesItsShadeFromAPointAndADirectionalLight)
 // zero) and, where the device takes it, as the destination factor (source factor zero).
 TEST_F(D3DOrvelDrawTest, ElevenBlendFactorsOverAKnownBackground)
 {
-    const float s[4] = {200 / 255.0f, 150 / 255.0f, 50 / 255.0f, 96 / 255.0f}; // alpha far from 1 - alpha
+    const float s[4] = {200 / 255.0f, 150 / 255.0f, 50 / 255.0f, 96 / 255.0f};  // alpha far from 1 - alpha
     const float d[4] = {64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1.0f};
-    const ORVenum factors[]
-        = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA,
-            GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+    const ORVenum factors[] = {GL_ZERO,
+                               GL_ONE,
+                               GL_SRC_COLOR,
+                               GL_ONE_MINUS_SRC_COLOR,
+                               GL_SRC_ALPHA,
+                               GL_ONE_MINUS_SRC_ALPHA,
+                               GL_DST_ALPHA,
+                               GL_ONE_MINUS_DST_ALPHA,
+                               GL_DST_COLOR,
+                               GL_ONE_MINUS_DST_COLOR,
+                               GL_SRC_ALPHA_SATURATE};
     auto factor = [&](ORVenum a_nFactor, int c) {
         switch (a_nFactor) {
         case GL_ZERO:
@@ -271,7 +173,7 @@ TEST_F(D3DOrvelDrawTest, ElevenBlendFactorsOverAKnownBackground)
 TEST_F(D3DOrvelDrawTest, AlphaTestComparesWithTheTruncatedReference)
 {
     o->orvEnable(GL_ALPHA_TEST);
-    o->orvAlphaFunc(GL_GREATER, 0.5f); // reference 127
+    o->orvAlphaFunc(GL_GREATER, 0.5f);  // reference 127
     EXPECT_EQ(RenderState(D3DRENDERSTATE_ALPHAREF), 127u);
     EXPECT_EQ(RenderState(D3DRENDERSTATE_ALPHAFUNC), static_cast<DWORD>(D3DCMP_GREATER));
     o->orvColor4ub(255, 0, 0, 128);
@@ -292,14 +194,14 @@ TEST_F(D3DOrvelDrawTest, DepthTestWithItsThreeFunctions)
 {
     o->orvEnable(GL_DEPTH_TEST);
     o->orvDepthFunc(GL_LEQUAL);
-    const RECT r {40, 40, 120, 120};
+    const RECT r{40, 40, 120, 120};
     auto drawAt = [&](Rgb a_Color, float a_fZ) {
         o->orvColor3f(a_Color.r / 255.0f, a_Color.g / 255.0f, a_Color.b / 255.0f);
         Quad(r, a_fZ);
         return Read().At(80, 80);
     };
     EXPECT_TRUE(ColorNear(drawAt({255, 0, 0}, 0.5f), 0xFFFF0000, 2));
-    EXPECT_TRUE(ColorNear(drawAt({0, 255, 0}, 0.5f), 0xFF00FF00, 2)); // equal depth draws over
+    EXPECT_TRUE(ColorNear(drawAt({0, 255, 0}, 0.5f), 0xFF00FF00, 2));  // equal depth draws over
     EXPECT_TRUE(ColorNear(drawAt({255, 0, 0}, 0.6f), 0xFF00FF00, 2));
     o->orvDepthFunc(GL_LESS);
     EXPECT_TRUE(ColorNear(drawAt({0, 0, 255}, 0.5f), 0xFF00FF00, 2));
@@ -357,12 +259,12 @@ TEST_F(D3DOrvelDrawTest, TextureFactorTintsUnlitTexturedGeometry)
     DWORD dwFlags = D3DX_TEXTURE_NOMIPMAP, dwWidth = 2, dwHeight = 2;
     D3DX_SURFACEFORMAT format = D3DX_SF_A8R8G8B8;
     ComPtr<IDirectDrawSurface7> pTexture;
-    ASSERT_EQ(
-        D3DXCreateTexture(pDevice, &dwFlags, &dwWidth, &dwHeight, &format, nullptr, pTexture.Put(), nullptr), S_OK);
+    ASSERT_EQ(D3DXCreateTexture(pDevice, &dwFlags, &dwWidth, &dwHeight, &format, nullptr, pTexture.Put(), nullptr),
+              S_OK);
     const uint32_t texels[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF808080, 0xFF808080};
     ASSERT_EQ(D3DXLoadTextureFromMemory(pDevice, pTexture.Get(), D3DX_DEFAULT, texels, nullptr, D3DX_SF_A8R8G8B8,
-                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-        S_OK);
+                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+              S_OK);
     ASSERT_EQ(pDevice->SetTexture(0, pTexture.Get()), D3D_OK);
     o->orvDisable(GL_LIGHTING);
     // Blue vertices; the last colour call, orange, is the tint.
@@ -372,8 +274,8 @@ TEST_F(D3DOrvelDrawTest, TextureFactorTintsUnlitTexturedGeometry)
     const BackBufferImage image = Read();
     EXPECT_TRUE(ColorNear(image.At(35, 35), 0xFFFF0000, 2));
     EXPECT_TRUE(ColorNear(image.At(105, 35), 0xFF00FF00, 2));
-    EXPECT_TRUE(ColorNear(image.At(200, 30), Pack({255, 127, 0}), 3)); // white texels
-    EXPECT_TRUE(ColorNear(image.At(200, 90), Pack({128, 64, 0}), 3)); // grey texels
+    EXPECT_TRUE(ColorNear(image.At(200, 30), Pack({255, 127, 0}), 3));  // white texels
+    EXPECT_TRUE(ColorNear(image.At(200, 90), Pack({128, 64, 0}), 3));   // grey texels
 }
 
 // orvColor4f packs each component times 255, truncated.
@@ -429,8 +331,9 @@ TEST_F(D3DOrvelDrawTest, PushAndPopPerMatrixModeWithTheCVariants)
         ORVenum nMode;
         D3DTRANSFORMSTATETYPE type;
     };
-    for (const Mode& m : {Mode {GL_MODELVIEW, D3DTRANSFORMSTATE_WORLD},
-             Mode {GL_PROJECTION, D3DTRANSFORMSTATE_PROJECTION}, Mode {GL_TEXTURE, D3DTRANSFORMSTATE_TEXTURE0}}) {
+    for (const Mode& m :
+         {Mode{GL_MODELVIEW, D3DTRANSFORMSTATE_WORLD}, Mode{GL_PROJECTION, D3DTRANSFORMSTATE_PROJECTION},
+          Mode{GL_TEXTURE, D3DTRANSFORMSTATE_TEXTURE0}}) {
         o->orvMatrixMode(m.nMode);
         o->orvLoadIdentity();
         o->orvTranslatef(1, 2, 3);
@@ -438,7 +341,7 @@ TEST_F(D3DOrvelDrawTest, PushAndPopPerMatrixModeWithTheCVariants)
         o->orvPushMatrix();
         o->orvScalef(5, 5, 5);
         o->orvTranslatef(7, 0, 0);
-        EXPECT_EQ(Transform(m.type)._41, 7.0f * 5.0f + 1.0f) << m.nMode; // the last call applies first
+        EXPECT_EQ(Transform(m.type)._41, 7.0f * 5.0f + 1.0f) << m.nMode;  // the last call applies first
         o->orvPopMatrix();
         if (m.nMode != GL_MODELVIEW) {
             EXPECT_EQ(Transform(m.type)._41, 1.0f) << m.nMode;
@@ -489,7 +392,7 @@ TEST_F(D3DOrvelDrawTest, RasterPositionUsesTheBackBuffersSize)
     ORVboolean bValid = 0;
     o->orvGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &bValid);
     EXPECT_TRUE(bValid);
-    const float right[3] = {1.5f, 0.0f, 0.5f}; // x 400: inside 640, outside the client
+    const float right[3] = {1.5f, 0.0f, 0.5f};  // x 400: inside 640, outside the client
     o->orvRasterPos3fv(right);
     o->orvGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &bValid);
     EXPECT_FALSE(bValid);
@@ -523,7 +426,7 @@ TEST_F(D3DOrvelDrawTest, OverlongPrimitivesAndBadListsAreIgnored)
     o->orvBegin(GL_POINTS);
     for (int i = 0; i < 16384 + 10; ++i) {
         o->orvTexCoord2f(0.5f, 0.5f);
-        o->orvVertex3f(2.0f, 2.0f, 0.5f); // outside the view
+        o->orvVertex3f(2.0f, 2.0f, 0.5f);  // outside the view
     }
     o->orvTexCoord1f(0.25f);
     o->orvTexCoord2d(0.25, 0.5);
@@ -574,15 +477,15 @@ TEST_F(D3DOrvelDrawTest, ProjectionsAndLookAtPlacePointsAsOpenGLWould)
     std::vector<float> p = rasterOf(0, 0, 0);
     EXPECT_NEAR(p[0], 160.0f, 0.01f);
     EXPECT_NEAR(p[1], 120.0f, 0.01f);
-    EXPECT_NEAR(p[2], (100.0f / 99.0f) * (1.0f - 1.0f / 5.0f), 1e-4f); // depth of distance 5
-    p = rasterOf(1, 0.5f, 0); // (0.8, 0.5, -4.4) from the eye
+    EXPECT_NEAR(p[2], (100.0f / 99.0f) * (1.0f - 1.0f / 5.0f), 1e-4f);  // depth of distance 5
+    p = rasterOf(1, 0.5f, 0);                                           // (0.8, 0.5, -4.4) from the eye
     EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.75f * 0.8f / 4.4f, 0.01f);
     EXPECT_NEAR(p[1], 120.0f + 120.0f * 0.5f / 4.4f, 0.01f);
     // The same projection as a frustum.
     o->orvMatrixMode(GL_PROJECTION);
     o->orvLoadIdentity();
     o->orvFrustum(-4.0 / 3.0, 4.0 / 3.0, -1.0, 1.0, 1.0, 100.0);
-    p = rasterOf(1, 0.5f, 0); // (0.8, 0.5, -4.4) from the eye
+    p = rasterOf(1, 0.5f, 0);  // (0.8, 0.5, -4.4) from the eye
     EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.75f * 0.8f / 4.4f, 0.01f);
     EXPECT_NEAR(p[1], 120.0f + 120.0f * 0.5f / 4.4f, 0.01f);
     // A quarter turn about z takes x to y; a scaling applies before it (called last).
@@ -603,4 +506,4 @@ TEST_F(D3DOrvelDrawTest, ProjectionsAndLookAtPlacePointsAsOpenGLWould)
     EXPECT_NEAR(p[0], 160.0f + 160.0f * 0.5f, 0.01f);
 }
 
-} // namespace
+}  // namespace
