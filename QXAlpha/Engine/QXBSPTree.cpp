@@ -21,7 +21,7 @@ struct FileCloser {
     ~FileCloser() { Cfclose(pFile); }
 };
 
-} // namespace
+}  // namespace
 
 QXBSPTree::QXBSPTree(ORVEL* a_pRenderer) : m_pRenderer(a_pRenderer) {}
 
@@ -32,7 +32,10 @@ QXBSPTree::QXBSPTree(ORVEL* a_pRenderer, int a_nGuide) : m_pRenderer(a_pRenderer
     Load(szName);
 }
 
-QXBSPTree::QXBSPTree(ORVEL* a_pRenderer, const char* a_szFileName) : m_pRenderer(a_pRenderer) { Load(a_szFileName); }
+QXBSPTree::QXBSPTree(ORVEL* a_pRenderer, const char* a_szFileName) : m_pRenderer(a_pRenderer)
+{
+    Load(a_szFileName);
+}
 
 QXBSPTree::~QXBSPTree() = default;
 
@@ -189,8 +192,8 @@ void QXBSPTree::CreateBrushIndexBuffers()
                 brush.nCapacity[i] = brush.nFaceCount * 3;
                 brush.nIndexCount[i] = 0;
                 brush.IndexBufferID[i] = m_pRenderer->orvGenIndexBuffer(brush.nCapacity[i], kIndex16);
-                brush.pIndex[i] =
-                    static_cast<uint16_t*>(m_pRenderer->orvLockIndexBuffer(brush.IndexBufferID[i], 0, brush.nCapacity[i]));
+                brush.pIndex[i] = static_cast<uint16_t*>(
+                    m_pRenderer->orvLockIndexBuffer(brush.IndexBufferID[i], 0, brush.nCapacity[i]));
             }
         }
     }

@@ -44,7 +44,10 @@ int32_t QXGidReader::Int()
     return static_cast<int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
 }
 
-float QXGidReader::Float() { return std::bit_cast<float>(Int()); }
+float QXGidReader::Float()
+{
+    return std::bit_cast<float>(Int());
+}
 
 int32_t QXGidReader::Count(uint32_t a_nRecordBytes, const char* a_szWhat)
 {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kPolyBytes = 22;
 
-} // namespace
+}  // namespace
 
 QXNode::QXNode(QXBSPTree* a_pTree, QXNode* a_pParent, int32_t a_nSolid)
     : m_pTree(a_pTree), m_pParent(a_pParent), m_Poly(a_pTree), m_Plane(a_pTree), m_nSolid(a_nSolid)

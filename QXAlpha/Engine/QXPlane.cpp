@@ -6,7 +6,7 @@ namespace {
 
 constexpr float kOnPlane = 0.001f;
 
-} // namespace
+}  // namespace
 
 QXPlane::QXPlane(QXBSPTree* a_pTree) : m_pTree(a_pTree) {}
 

@@ -53,7 +53,10 @@ const QXBSPVertex& QXPoly::Vertex(int a_i) const
     return *GetVertexPtr(m_nIndex[a_i]);
 }
 
-void QXPoly::GetVertex(QXBSPVertex* a_pOut, int a_i) const { *a_pOut = Vertex(a_i); }
+void QXPoly::GetVertex(QXBSPVertex* a_pOut, int a_i) const
+{
+    *a_pOut = Vertex(a_i);
+}
 
 void QXPoly::GetPosition(ORVVector3* a_pOut, int a_i) const
 {

@@ -6,7 +6,10 @@
 
 QXRegion::QXRegion(QXGameObj2* a_pParent, int a_nTypeId) : QXGameObj2(a_pParent, a_nTypeId) {}
 
-int QXRegion::IsInside(float, float, float, float) { return 0; }
+int QXRegion::IsInside(float, float, float, float)
+{
+    return 0;
+}
 
 int QXRegion::HitTest(float a_fX, float a_fY, float a_fZ, float a_fR)
 {
@@ -29,8 +32,7 @@ QXBoxRegion::QXBoxRegion(float a_fX1, float a_fY1, float a_fZ1, float a_fX2, flo
           {nullptr, {a_fX2, a_fY2, a_fZ2}, {a_fX1, a_fY2, a_fZ2}, {a_fX1, a_fY1, a_fZ2}},
           {nullptr, {a_fX2, a_fY1, a_fZ1}, {a_fX1, a_fY1, a_fZ1}, {a_fX1, a_fY2, a_fZ1}},
       }
-{
-}
+{}
 
 int QXBoxRegion::IsInside(float a_fX, float a_fY, float a_fZ, float)
 {
@@ -44,8 +46,7 @@ int QXBoxRegion::IsInside(float a_fX, float a_fY, float a_fZ, float)
 QXCircleRegion::QXCircleRegion(float a_fRadiusX, float a_fRadiusY, float a_fHeight, QXGameObj2* a_pParent,
                                int a_nTypeId)
     : QXRegion(a_pParent, a_nTypeId), m_fRadiusX(a_fRadiusX), m_fRadiusY(a_fRadiusY), m_fHeight(a_fHeight)
-{
-}
+{}
 
 int QXCircleRegion::IsInside(float a_fX, float a_fY, float a_fZ, float a_fR)
 {

@@ -113,7 +113,8 @@ struct Scene {
         std::uniform_real_distribution<float> inside(kStep, kSize - kStep), step(-kStep, kStep);
         for (int i = 0; i < kSegments; ++i) {
             const ORVVector3 a(inside(generator.m_Random), inside(generator.m_Random), inside(generator.m_Random));
-            segments.push_back({a, a + ORVVector3(step(generator.m_Random), step(generator.m_Random), step(generator.m_Random))});
+            segments.push_back(
+                {a, a + ORVVector3(step(generator.m_Random), step(generator.m_Random), step(generator.m_Random))});
         }
     }
     ~Scene()
@@ -171,4 +172,4 @@ void BM_BruteForceSegment(benchmark::State& a_rState)
 }
 BENCHMARK(BM_BruteForceSegment);
 
-} // namespace
+}  // namespace

@@ -10,7 +10,10 @@ namespace {
 
 constexpr size_t kHeaderBytes = 1024;
 
-void PutFloat(std::vector<uint8_t>& a_Bytes, float a_fValue) { PutU32(a_Bytes, std::bit_cast<uint32_t>(a_fValue)); }
+void PutFloat(std::vector<uint8_t>& a_Bytes, float a_fValue)
+{
+    PutU32(a_Bytes, std::bit_cast<uint32_t>(a_fValue));
+}
 
 // Pre-order with an explicit stack, so that a deliberately deep chain cannot exhaust the writer's.
 void PutNodes(std::vector<uint8_t>& a_Bytes, const GidNode& a_Head)
@@ -37,7 +40,7 @@ void PutNodes(std::vector<uint8_t>& a_Bytes, const GidNode& a_Head)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<GidNode> GidLeaf(int32_t a_nSolid)
 {
@@ -46,8 +49,8 @@ std::unique_ptr<GidNode> GidLeaf(int32_t a_nSolid)
     return pNode;
 }
 
-std::unique_ptr<GidNode> GidInner(const GidPoly& a_Splitter, const GidPlane& a_Plane,
-                                  std::unique_ptr<GidNode> a_pFront, std::unique_ptr<GidNode> a_pBack)
+std::unique_ptr<GidNode> GidInner(const GidPoly& a_Splitter, const GidPlane& a_Plane, std::unique_ptr<GidNode> a_pFront,
+                                  std::unique_ptr<GidNode> a_pBack)
 {
     auto pNode = std::make_unique<GidNode>();
     pNode->bLeaf = false;
@@ -94,4 +97,4 @@ std::vector<uint8_t> WriteGid(const GidSpec& a_Spec)
     return bytes;
 }
 
-} // namespace datagen
+}  // namespace datagen

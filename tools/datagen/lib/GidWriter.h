@@ -51,8 +51,8 @@ struct GidSpec {
 
 std::unique_ptr<GidNode> GidLeaf(int32_t a_nSolid);
 // An inner node over two leaves or subtrees.
-std::unique_ptr<GidNode> GidInner(const GidPoly& a_Splitter, const GidPlane& a_Plane,
-                                  std::unique_ptr<GidNode> a_pFront, std::unique_ptr<GidNode> a_pBack);
+std::unique_ptr<GidNode> GidInner(const GidPoly& a_Splitter, const GidPlane& a_Plane, std::unique_ptr<GidNode> a_pFront,
+                                  std::unique_ptr<GidNode> a_pBack);
 
 // The file's bytes, little-endian.
 std::vector<uint8_t> WriteGid(const GidSpec& a_Spec);
@@ -61,4 +61,4 @@ std::vector<uint8_t> WriteGid(const GidSpec& a_Spec);
 void PutGidPoly(std::vector<uint8_t>& a_Bytes, const GidPoly& a_Poly);
 void PutGidPlane(std::vector<uint8_t>& a_Bytes, const GidPlane& a_Plane);
 
-} // namespace datagen
+}  // namespace datagen

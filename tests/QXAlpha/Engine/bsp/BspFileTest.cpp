@@ -111,7 +111,10 @@ TEST_F(BspFileTest, ATreeAtTheDepthLimitLoadsAndOneLevelDeeperIsRefused)
     EXPECT_EQ(m_Renderer.LiveVertexBuffers(), 0u);
 }
 
-std::vector<uint8_t> Bytes(const GidSpec& a_Spec) { return WriteGid(a_Spec); }
+std::vector<uint8_t> Bytes(const GidSpec& a_Spec)
+{
+    return WriteGid(a_Spec);
+}
 
 // A floor file with one field replaced at a byte offset.
 std::vector<uint8_t> Patched(size_t a_nOffset, int32_t a_nValue)
@@ -175,4 +178,4 @@ TEST_F(BspFileTest, EveryTruncationIsAnError)
     }
 }
 
-} // namespace
+}  // namespace

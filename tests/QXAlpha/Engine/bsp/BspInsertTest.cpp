@@ -98,4 +98,4 @@ TEST_F(BspInsertTest, CollectBackToFrontOrdersByTheEyesSide)
     EXPECT_EQ(order(0), (std::vector<int>{6, 3, 0, 100}));  // on the head plane: its own last
 }
 
-} // namespace
+}  // namespace

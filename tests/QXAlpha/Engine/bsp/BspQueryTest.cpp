@@ -50,13 +50,13 @@ TEST_F(BspQueryTest, SegmentsMeetSolidSpaceWithTheirWholeLength)
         int nHit;
     };
     const Case cases[] = {
-        {{1, 1, 5}, {1, 1, -5}, 1},          // front to back
-        {{1, 1, -5}, {1, 1, 5}, 1},          // back to front
-        {{1, 1, 5}, {9, 9, 1}, 0},           // front only
-        {{1, 1, 5}, {1, 1, -0.0005f}, 0},    // ends on the plane
-        {{0, 0, 0}, {20, 20, 0}, 0},         // lies in the plane: front as a whole
-        {{1, 1, 0}, {1, 1, -0.5f}, 1},       // from the plane into the back
-        {{5, 5, -1}, {50, -3, -2}, 1},       // back only
+        {{1, 1, 5}, {1, 1, -5}, 1},        // front to back
+        {{1, 1, -5}, {1, 1, 5}, 1},        // back to front
+        {{1, 1, 5}, {9, 9, 1}, 0},         // front only
+        {{1, 1, 5}, {1, 1, -0.0005f}, 0},  // ends on the plane
+        {{0, 0, 0}, {20, 20, 0}, 0},       // lies in the plane: front as a whole
+        {{1, 1, 0}, {1, 1, -0.5f}, 1},     // from the plane into the back
+        {{5, 5, -1}, {50, -3, -2}, 1},     // back only
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tree.TestSegment(c.a.x, c.a.y, c.a.z, c.b.x, c.b.y, c.b.z), c.nHit) << c.a.z << " " << c.b.z;
@@ -72,9 +72,9 @@ GidSpec TwoWalls()
 {
     GidSpec spec = FloorSubLevelOnly();
     spec.nNodeCounter = 7;
-    spec.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0),
-                          GidInner(Poly(0, 1, 2), Plane(1, 0, 0, -5), GidLeaf(0), GidLeaf(1)),
-                          GidInner(Poly(0, 1, 2), Plane(0, 1, 0, -5), GidLeaf(0), GidLeaf(1)));
+    spec.pHead =
+        GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidInner(Poly(0, 1, 2), Plane(1, 0, 0, -5), GidLeaf(0), GidLeaf(1)),
+                 GidInner(Poly(0, 1, 2), Plane(0, 1, 0, -5), GidLeaf(0), GidLeaf(1)));
     return spec;
 }
 
@@ -138,4 +138,4 @@ TEST_F(BspQueryTest, PolygonsReadTheirVerticesThroughTheirSubLevel)
     EXPECT_EQ(strided[17], 10);
 }
 
-} // namespace
+}  // namespace

@@ -2,7 +2,10 @@
 
 using namespace datagen;
 
-GidPlane Plane(float a_fNx, float a_fNy, float a_fNz, float a_fD) { return GidPlane{a_fNx, a_fNy, a_fNz, a_fD}; }
+GidPlane Plane(float a_fNx, float a_fNy, float a_fNz, float a_fD)
+{
+    return GidPlane{a_fNx, a_fNy, a_fNz, a_fD};
+}
 
 GidPoly Poly(uint16_t a_nA, uint16_t a_nB, uint16_t a_nC, int32_t a_nKey)
 {

@@ -55,4 +55,4 @@ TEST(PlaneTest, IntersectSegmentFindsTheCrossing)
     EXPECT_FLOAT_EQ(hit.z, 2);
 }
 
-} // namespace
+}  // namespace

@@ -16,14 +16,10 @@ TEST(RegionTest, ABoxIsAnUprightPrismWithTheToleranceOnItsSides)
     QXBoxRegion box(0, 0, 0, 10, 10, 5);
     EXPECT_EQ(box.m_ID, QXOID_BOX_REGION);
     const PointCase cases[] = {
-        {5, 5, 100, 0, 1},       // height is not tested
-        {5, 5, -100, 0, 1},
-        {10.0005f, 5, 0, 0, 1},  // within 0.001 of the side
-        {10.01f, 5, 0, 0, 0},
-        {-0.01f, 5, 0, 0, 0},
-        {5, 10.01f, 0, 0, 0},
-        {5, -0.01f, 0, 0, 0},
-        {10.01f, 5, 0, 5, 0},    // the radius is not used
+        {5, 5, 100, 0, 1},                             // height is not tested
+        {5, 5, -100, 0, 1},   {10.0005f, 5, 0, 0, 1},  // within 0.001 of the side
+        {10.01f, 5, 0, 0, 0}, {-0.01f, 5, 0, 0, 0},   {5, 10.01f, 0, 0, 0},
+        {5, -0.01f, 0, 0, 0}, {10.01f, 5, 0, 5, 0},  // the radius is not used
         {0, 0, 0, 0, 1},
     };
     for (const PointCase& c : cases)
@@ -52,14 +48,10 @@ TEST(RegionTest, ACircleWidensItsBoundsByTheRadius)
     QXCircleRegion circle(10, 10, 3);
     EXPECT_EQ(circle.m_ID, QXOID_CIRCLE_REGION);
     const PointCase cases[] = {
-        {0, 10, 0, 0, 1},
-        {0, 10.5f, 0, 0, 0},
-        {0, 10.5f, 0, 1, 1},
-        {0, 10.5f, 0, -1, 1},  // the radius counts by its size
-        {0, -10, 0, 0, 1},
-        {10, 0, 0, 0, 1},
-        {-10.5f, 0, 0, 0, 0},
-        {0, 0, 0, 0, 1},
+        {0, 10, 0, 0, 1},     {0, 10.5f, 0, 0, 0},
+        {0, 10.5f, 0, 1, 1},  {0, 10.5f, 0, -1, 1},  // the radius counts by its size
+        {0, -10, 0, 0, 1},    {10, 0, 0, 0, 1},
+        {-10.5f, 0, 0, 0, 0}, {0, 0, 0, 0, 1},
     };
     for (const PointCase& c : cases)
         EXPECT_EQ(circle.HitTest(c.x, c.y, c.z, c.r), c.nInside) << c.x << " " << c.y << " " << c.r;
@@ -95,4 +87,4 @@ TEST(RegionTest, AChildThatIsNoRegionIsAFailedPrecondition)
     EXPECT_NE(FailedAssertion([&] { region.HitTest(0, 0, 0, 0); }).find("QXOID_REGION_TAIL"), std::string::npos);
 }
 
-} // namespace
+}  // namespace
