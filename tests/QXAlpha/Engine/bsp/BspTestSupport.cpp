@@ -1,0 +1,68 @@
+#include "tests/QXAlpha/Engine/bsp/BspTestSupport.h"
+
+using namespace datagen;
+
+GidPlane Plane(float a_fNx, float a_fNy, float a_fNz, float a_fD)
+{
+    return GidPlane{a_fNx, a_fNy, a_fNz, a_fD};
+}
+
+GidPoly Poly(uint16_t a_nA, uint16_t a_nB, uint16_t a_nC, int32_t a_nKey)
+{
+    GidPoly poly;
+    poly.index = {a_nA, a_nB, a_nC};
+    poly.nKey = a_nKey;
+    return poly;
+}
+
+GidSpec FloorSubLevelOnly()
+{
+    GidSpec spec;
+    GidSubLevel sub;
+    sub.nFaces = 1;
+    sub.vertices = {GidVertex{0, 0, 0, 0, 0, 1, 0, 0}, GidVertex{10, 0, 0, 0, 0, 1, 1, 0},
+                    GidVertex{0, 10, 0, 0, 0, 1, 0, 1}};
+    spec.subLevels.push_back(sub);
+    return spec;
+}
+
+GidSpec FloorSpec()
+{
+    GidSpec spec = FloorSubLevelOnly();
+    spec.nNodeCounter = 3;
+    spec.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidLeaf(0), GidLeaf(1));
+    return spec;
+}
+
+GidSpec ChainSpec(int a_nInner)
+{
+    GidSpec spec = FloorSubLevelOnly();
+    std::unique_ptr<GidNode> pNode = GidLeaf(1);
+    for (int i = 0; i < a_nInner; ++i)
+        pNode = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, static_cast<float>(i)), GidLeaf(0), std::move(pNode));
+    spec.nNodeCounter = 2 * a_nInner + 1;
+    spec.pHead = std::move(pNode);
+    return spec;
+}
+
+void BspTest::TearDown()
+{
+    if (m_pTree) {
+        m_pTree->Release();
+        m_pTree.reset();
+    }
+    FileLayerTest::TearDown();
+}
+
+std::string BspTest::WriteGidFile(const std::string& a_strName, const std::vector<uint8_t>& a_Bytes)
+{
+    WriteLoose(Work(), a_strName, a_Bytes);
+    return a_strName;
+}
+
+QXBSPTree& BspTest::Load(const GidSpec& a_Spec, const std::string& a_strName)
+{
+    const std::string strName = WriteGidFile(a_strName, WriteGid(a_Spec));
+    m_pTree = std::make_unique<QXBSPTree>(&m_Renderer, strName.c_str());
+    return *m_pTree;
+}
