@@ -7,6 +7,7 @@
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Types.h"
 
 QXLight* g_pLight = nullptr;
 
@@ -105,7 +106,7 @@ int32_t QXLight::AllocSlot(const QXLightParam& a_rParam)
 void QXLight::FreeSlot(int32_t a_nSlot)
 {
     ASSERT(a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT);
-    ASSERT(m_bLightSlot[a_nSlot] == 1);
+    ASSERT(m_bLightSlot[a_nSlot] == TRUE);
     m_bLightSlot[a_nSlot] = 0;
 }
 
