@@ -28,12 +28,12 @@ public:
     virtual void SetPauseTime(int32_t a_nFrames) { SetPauseCount(a_nFrames); }
     virtual int32_t IsFinished() { return m_bFinished; }
     // Once a frame after drawing.
-    virtual void AfterFrame() { }
+    virtual void AfterFrame() {}
     // The free part of an actor's move and, through a_pVelocityOut when given, the velocity to keep.
     // The base has no obstacles to hit and answers the zero vector without writing anything.
     virtual ORVVector3 SweepMoveBounce(QXActorObj* a_pActor, const ORVVector3* a_pProbes, int32_t a_nProbes,
-        ORVVector3 a_vLocation, ORVVector3* a_pVelocityOut, ORVVector3* a_pMovement, float a_fBounce,
-        int32_t a_nOption);
+                                       ORVVector3 a_vLocation, ORVVector3* a_pVelocityOut, ORVVector3* a_pMovement,
+                                       float a_fBounce, int32_t a_nOption);
     // The last free point of a straight move.
     virtual ORVVector3 SweepMove(ORVVector3 a_vStart, ORVVector3 a_vMovement);
 
@@ -51,9 +51,9 @@ public:
 
 protected:
     int32_t m_bFinished;
-    QXJob* m_pJob; // not owned
+    QXJob* m_pJob;  // not owned
     int32_t m_nHideCount;
     int32_t m_nDisableCount;
     int32_t m_nPauseCount;
-    int32_t m_nFrame; // ticks run while neither paused nor disabled
+    int32_t m_nFrame;  // ticks run while neither paused nor disabled
 };

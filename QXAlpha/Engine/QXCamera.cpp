@@ -14,12 +14,22 @@ namespace {
 // A quarter turn as a 32-bit float: the steepest pitch.
 constexpr float kMaxPitch = 1.5707964f;
 
-} // namespace
+}  // namespace
 
 QXCamera::QXCamera(QXWorld* a_pWorld)
-    : m_pWorld(a_pWorld), m_vPosition(0, 0, 0), m_vTarget(0, 0, 0), m_vLocalDirection(0, 0, 0), m_vOffset(0, 0, 0),
-      m_vSide(0, 0, 0), m_vTurnedUp(0, 0, 0), m_vFront(0, 0, 0), m_vUp(0, 0, 1), m_vFrustumSide(0, 0, 0),
-      m_vAngle(0, 0, 0), m_fDistance(0.0f), m_bDirty(1)
+    : m_pWorld(a_pWorld),
+      m_vPosition(0, 0, 0),
+      m_vTarget(0, 0, 0),
+      m_vLocalDirection(0, 0, 0),
+      m_vOffset(0, 0, 0),
+      m_vSide(0, 0, 0),
+      m_vTurnedUp(0, 0, 0),
+      m_vFront(0, 0, 0),
+      m_vUp(0, 0, 1),
+      m_vFrustumSide(0, 0, 0),
+      m_vAngle(0, 0, 0),
+      m_fDistance(0.0f),
+      m_bDirty(1)
 {
     m_mView.SetIdentity();
 }

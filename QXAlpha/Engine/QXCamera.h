@@ -17,7 +17,7 @@ public:
     // a_pWorld (not owned, may be null) gives the frustum its distances and angles.
     explicit QXCamera(QXWorld* a_pWorld);
 
-    void Init() { }
+    void Init() {}
     // Stores the position, the local view direction and the distance, then Update.
     void Set(float a_fX, float a_fY, float a_fZ, float a_fDirX, float a_fDirY, float a_fDirZ, float a_fDistance);
     // The view from the angles: the camera stands a distance behind the position along the turned

@@ -11,7 +11,7 @@
 
 QXLight* g_pLight = nullptr;
 
-QXLight::QXLight() : m_bLightSlot {} { }
+QXLight::QXLight() : m_bLightSlot{} {}
 
 int32_t QXLight::AddLight(const QXLightParam& a_rParam)
 {
@@ -132,7 +132,7 @@ void QXLight::Apply(const ORVVector3& a_rPosition)
         else if (fDistance < fFar)
             fAttenuation = (fFar - fNear) / (fFar - fDistance);
         else
-            continue; // out of reach (a distance that is not a number too)
+            continue;  // out of reach (a distance that is not a number too)
         const unsigned int nLight = GL_LIGHT0 + static_cast<unsigned int>(pInfo->nSlot);
         ORVRegLightf(nLight, GL_CONSTANT_ATTENUATION, fAttenuation);
         ORVRegLightfv(nLight, GL_POSITION, pInfo->Light.Position);

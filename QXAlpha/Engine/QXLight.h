@@ -14,14 +14,14 @@ constexpr int32_t MAX_LIGHT_OBJECT = 64;
 
 // One light as the field file stores it (76 bytes).
 struct QXLightParam {
-    float Diffuse[4]; // r, g, b, a
+    float Diffuse[4];  // r, g, b, a
     float Specular[4];
-    float fNear; // full brightness up to here
-    float fFar; // no light from here on
-    int32_t bEnable; // 1 on
-    int32_t nID; // the name events use; not unique
+    float fNear;      // full brightness up to here
+    float fFar;       // no light from here on
+    int32_t bEnable;  // 1 on
+    int32_t nID;      // the name events use; not unique
     int32_t Reserved[3];
-    float Position[4]; // x, y, z, w as the renderer's light position takes it
+    float Position[4];  // x, y, z, w as the renderer's light position takes it
 };
 static_assert(sizeof(QXLightParam) == 76);
 
@@ -51,13 +51,13 @@ public:
 
 private:
     struct QXLightInfo {
-        int32_t nSlot; // 0 to 63, -1 when off
+        int32_t nSlot;  // 0 to 63, -1 when off
         QXLightParam Light;
     };
 
     void TurnOnInfo(QXLightInfo* pInfo);
 
-    std::vector<QXLightInfo> m_Lights; // in the order added
+    std::vector<QXLightInfo> m_Lights;  // in the order added
     int32_t m_bLightSlot[MAX_LIGHT_OBJECT];
 };
 

@@ -32,19 +32,38 @@ double DefaultFovY()
     return 2.0 * std::atan(dHalf * 0.75) * 57.2957764;
 }
 
-} // namespace
+}  // namespace
 
 QXWorld::QXWorld()
-    : m_dFovX(kDefaultFovX), m_dFovY(DefaultFovY()), m_dAspect(kDefaultAspect), m_dNear(kDefaultNear),
-      m_dFar(kDefaultFar), m_nWidth(g_CreateInfo.m_nWidth), m_nHeight(g_CreateInfo.m_nHeight), m_Ambient {},
-      m_bDirty(1), m_vTranslation(0, 0, 0), m_vRotation(0, 0, 0), m_vScale(1, 1, 1)
+    : m_dFovX(kDefaultFovX),
+      m_dFovY(DefaultFovY()),
+      m_dAspect(kDefaultAspect),
+      m_dNear(kDefaultNear),
+      m_dFar(kDefaultFar),
+      m_nWidth(g_CreateInfo.m_nWidth),
+      m_nHeight(g_CreateInfo.m_nHeight),
+      m_Ambient{},
+      m_bDirty(1),
+      m_vTranslation(0, 0, 0),
+      m_vRotation(0, 0, 0),
+      m_vScale(1, 1, 1)
 {
     m_mWorld.SetIdentity();
 }
 
 QXWorld::QXWorld(int32_t a_nWidth, int32_t a_nHeight, double a_dFovY, double a_dNear, double a_dFar)
-    : m_dFovX(0.0), m_dFovY(a_dFovY), m_dAspect(kDefaultAspect), m_dNear(a_dNear), m_dFar(a_dFar), m_nWidth(a_nWidth),
-      m_nHeight(a_nHeight), m_Ambient {}, m_bDirty(1), m_vTranslation(0, 0, 0), m_vRotation(0, 0, 0), m_vScale(1, 1, 1)
+    : m_dFovX(0.0),
+      m_dFovY(a_dFovY),
+      m_dAspect(kDefaultAspect),
+      m_dNear(a_dNear),
+      m_dFar(a_dFar),
+      m_nWidth(a_nWidth),
+      m_nHeight(a_nHeight),
+      m_Ambient{},
+      m_bDirty(1),
+      m_vTranslation(0, 0, 0),
+      m_vRotation(0, 0, 0),
+      m_vScale(1, 1, 1)
 {
     m_mWorld.SetIdentity();
 }

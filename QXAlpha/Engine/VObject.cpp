@@ -12,7 +12,7 @@ QXVObject::QXVObject(float a_fX, float a_fY, float a_fZ, QXGameObj2* a_pParent, 
     TransformTree();
 }
 
-QXVObject::QXVObject(QXGameObj2* a_pParent, int a_ID) : QXVObject(0.0f, 0.0f, 0.0f, a_pParent, a_ID) { }
+QXVObject::QXVObject(QXGameObj2* a_pParent, int a_ID) : QXVObject(0.0f, 0.0f, 0.0f, a_pParent, a_ID) {}
 
 QXVObject::~QXVObject() = default;
 
@@ -43,7 +43,8 @@ QXVObject* QXVObject::VisualParent() const
     return dynamic_cast<QXVObject*>(m_pParent);
 }
 
-template <class F> void QXVObject::ForEachVisualChildFromTail(F&& a_Call)
+template <class F>
+void QXVObject::ForEachVisualChildFromTail(F&& a_Call)
 {
     for (QXGameObj2* pChild = m_pChildTail; pChild != nullptr; pChild = pChild->m_pPrevious) {
         if (auto* pVisual = dynamic_cast<QXVObject*>(pChild))
@@ -273,10 +274,9 @@ void QXVObject::SetRotation2OrderTree(int32_t a_nOrder)
 
 QXVObjectScaled::QXVObjectScaled(float a_fX, float a_fY, float a_fZ, QXGameObj2* a_pParent, int a_ID)
     : QXVObject(a_fX, a_fY, a_fZ, a_pParent, a_ID)
-{
-}
+{}
 
-QXVObjectScaled::QXVObjectScaled(QXGameObj2* a_pParent, int a_ID) : QXVObject(a_pParent, a_ID) { }
+QXVObjectScaled::QXVObjectScaled(QXGameObj2* a_pParent, int a_ID) : QXVObject(a_pParent, a_ID) {}
 
 void QXVObjectScaled::BuildMatrix()
 {

@@ -132,8 +132,8 @@ public:
 protected:
     // a_rMatrix *= the three rotations of the order; nothing for an order outside 0 to 5.
     static void MultRotation(ORVMatrix& a_rMatrix, const ORVVector3& a_rAngles, int32_t a_nOrder);
-    static void SetAngles(
-        ORVVector3& a_rAngles, int32_t& a_rOrder, float a_fX, float a_fY, float a_fZ, int32_t a_nOrder)
+    static void SetAngles(ORVVector3& a_rAngles, int32_t& a_rOrder, float a_fX, float a_fY, float a_fZ,
+                          int32_t a_nOrder)
     {
         a_rAngles = ORVVector3(a_fX, a_fY, a_fZ);
         a_rOrder = a_nOrder;
@@ -141,7 +141,8 @@ protected:
     // The parent when it is a visual object, else null.
     QXVObject* VisualParent() const;
     // Calls a_Call on every visual child from the tail of the child list to its head.
-    template <class F> void ForEachVisualChildFromTail(F&& a_Call);
+    template <class F>
+    void ForEachVisualChildFromTail(F&& a_Call);
 
     QXGameObj2* m_pOwner;
     ORVVector3 m_vPosition;

@@ -26,7 +26,7 @@ float g_Triangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 // Draws as the model kinds do.
 class BenchModel : public QXVObject {
 public:
-    BenchModel(float a_fX, QXGameObj2* a_pParent) : QXVObject(a_fX, 0, 0, a_pParent, 336) { }
+    BenchModel(float a_fX, QXGameObj2* a_pParent) : QXVObject(a_fX, 0, 0, a_pParent, 336) {}
     void Render() override
     {
         if (IsHidden())
@@ -36,8 +36,8 @@ public:
         ORVMatrix modelView;
         GetModelViewMatrix(modelView.m);
         g_pLight->Apply(GetWorldPosition());
-        ORVRegRender(
-            ORVFVF_XYZ, GL_TRIANGLES, g_Triangle, 0u, 3u, -1, -1, 0u, ORV_BLEND_OPAQUE, 100u, 0u, 0u, modelView, 0u);
+        ORVRegRender(ORVFVF_XYZ, GL_TRIANGLES, g_Triangle, 0u, 3u, -1, -1, 0u, ORV_BLEND_OPAQUE, 100u, 0u, 0u,
+                     modelView, 0u);
         PopMatrix2();
         PopMatrix();
     }
@@ -46,9 +46,9 @@ public:
 struct Scene {
     RecordingOrvel orvel;
     QXWorld world;
-    QXCamera camera {&world};
+    QXCamera camera{&world};
     QXLight light;
-    QXVObject root {nullptr, 323};
+    QXVObject root{nullptr, 323};
 
     Scene()
     {
@@ -56,7 +56,7 @@ struct Scene {
         world.InitRenderState();
         camera.Set(0, -600, 100, 0, 1, -0.3f, 120);
         for (int i = 0; i < kLights; ++i) {
-            QXLightParam param {};
+            QXLightParam param{};
             param.Diffuse[0] = 1.0f;
             param.fNear = 100.0f;
             param.fFar = 5000.0f;
@@ -159,7 +159,7 @@ void BM_DirectFrame(benchmark::State& state)
                 ORVRegEnable(GL_LIGHT0 + l);
             }
             ORVRegRender(ORVFVF_XYZ, GL_TRIANGLES, g_Triangle, 0u, 3u, -1, -1, 0u, ORV_BLEND_OPAQUE, 100u, 0u, 0u,
-                modelView, 0u);
+                         modelView, 0u);
             orvel.orvPopMatrix();
             orvel.orvPopMatrix();
         }
@@ -170,4 +170,4 @@ void BM_DirectFrame(benchmark::State& state)
 }
 BENCHMARK(BM_DirectFrame);
 
-} // namespace
+}  // namespace

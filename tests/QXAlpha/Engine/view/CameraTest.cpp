@@ -26,9 +26,8 @@ TEST_F(CameraTest, SetStandsBehindThePositionAndLooksAtIt)
 
     ExpectVector(camera.GetOffset(), 0, 120, -36, "offset");
     ExpectVector(camera.GetTarget(), 0, -480, 64, "target");
-    EXPECT_EQ(m_Orvel.CallsOf("orvLookAt"),
-        std::vector<std::string> {
-            RecordingOrvel::Line("orvLookAt", 0.0, -720.0, 136.0, 0.0, -600.0, 100.0, 0.0, 0.0, 1.0)});
+    EXPECT_EQ(m_Orvel.CallsOf("orvLookAt"), std::vector<std::string>{RecordingOrvel::Line(
+                                                "orvLookAt", 0.0, -720.0, 136.0, 0.0, -600.0, 100.0, 0.0, 0.0, 1.0)});
     const TestMatrix expected = MatLookAt(0, -720, 136, 0, -600, 100, 0, 0, 1);
     EXPECT_TRUE(MatrixNear(camera.GetViewMatrix().m, expected));
     EXPECT_EQ(camera.IsDirty(), 0);
@@ -91,7 +90,7 @@ TEST_F(CameraTest, PitchBeyondAQuarterTurnIsRefusedWhileTheTurnStays)
 TEST_F(CameraTest, AnglesTurnTheDirectionZThenXThenY)
 {
     QXCamera camera(nullptr);
-    camera.Rotate(0, 0, -1.5707964f); // a quarter turn about Z
+    camera.Rotate(0, 0, -1.5707964f);  // a quarter turn about Z
     camera.Set(0, 0, 0, 0, 1, 0, 10);
     ExpectVector(camera.GetOffset(), -10, 0, 0, "offset");
     ExpectVector(camera.GetFront(), -1, 0, 0, "front without a world");
@@ -123,4 +122,4 @@ TEST_F(CameraTest, FrontIsTheScreensUpDirectionOnACameraWithAWorld)
     EXPECT_TRUE(MatrixNear(onWorld.GetViewMatrix().m, view));
 }
 
-} // namespace
+}  // namespace

@@ -53,7 +53,7 @@ TEST(DealerTest, BaseSweepsAnswerZeroAndWriteNothing)
     ORVVector3 velocity(7, 8, 9);
     ORVVector3 movement(10, 11, 12);
     EXPECT_EQ(dealer.SweepMoveBounce(nullptr, probes, 2, ORVVector3(1, 1, 1), &velocity, &movement, 0.5f, 0),
-        ORVVector3(0, 0, 0));
+              ORVVector3(0, 0, 0));
     EXPECT_EQ(velocity, ORVVector3(7, 8, 9));
     EXPECT_EQ(movement, ORVVector3(10, 11, 12));
     EXPECT_EQ(dealer.SweepMove(ORVVector3(5, 5, 5), ORVVector3(1, 0, 0)), ORVVector3(0, 0, 0));
@@ -65,7 +65,7 @@ TEST(DealerTest, DeletingTheDealerDeletesItsScene)
     auto* pDealer = new QXDealer(nullptr, nullptr, -1);
     auto* pChild = new QXDealer(nullptr, pDealer, 5);
     EXPECT_EQ(pDealer->FindChild(5), pChild);
-    delete pDealer; // the sanitizer reports a leak if the child stays
+    delete pDealer;  // the sanitizer reports a leak if the child stays
 }
 
-} // namespace
+}  // namespace

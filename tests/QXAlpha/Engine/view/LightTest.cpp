@@ -34,10 +34,10 @@ protected:
     }
 
     // A light at the origin whose diffuse red tells it apart.
-    static QXLightParam Param(
-        int32_t a_nID, float a_fRed, int32_t a_bEnable = 1, float a_fNear = 100.0f, float a_fFar = 500.0f)
+    static QXLightParam Param(int32_t a_nID, float a_fRed, int32_t a_bEnable = 1, float a_fNear = 100.0f,
+                              float a_fFar = 500.0f)
     {
-        QXLightParam param {};
+        QXLightParam param{};
         param.Diffuse[0] = a_fRed;
         param.Diffuse[3] = 1.0f;
         param.Specular[1] = 0.5f;
@@ -70,13 +70,8 @@ TEST_F(LightTest, AttenuationFallsFromNearToFar)
         float fAttenuation;
     };
     const Case cases[] = {
-        {100, 500, 50, 1, 1.0f},
-        {100, 500, 100, 1, 1.0f},
-        {100, 500, 300, 1, 2.0f},
-        {100, 500, 400, 1, 4.0f},
-        {100, 500, 500, 0, 0.0f},
-        {100, 500, 700, 0, 0.0f},
-        {200, 200, 200, 1, 1.0f}, // near = far: full up to it
+        {100, 500, 50, 1, 1.0f},  {100, 500, 100, 1, 1.0f}, {100, 500, 300, 1, 2.0f}, {100, 500, 400, 1, 4.0f},
+        {100, 500, 500, 0, 0.0f}, {100, 500, 700, 0, 0.0f}, {200, 200, 200, 1, 1.0f},  // near = far: full up to it
         {200, 200, 201, 0, 0.0f},
     };
     for (const Case& c : cases) {
@@ -92,8 +87,8 @@ TEST_F(LightTest, AttenuationFallsFromNearToFar)
         ASSERT_EQ(static_cast<int>(drawn.size()), c.nLights) << c.fDistance;
         if (c.nLights == 1) {
             EXPECT_FLOAT_EQ(drawn[0].fAttenuation, c.fAttenuation) << c.fDistance;
-            EXPECT_EQ(drawn[0].Position, (std::vector<float> {10, 20, 30, 1}));
-            EXPECT_EQ(drawn[0].Diffuse, (std::vector<float> {0.75f, 0, 0, 1}));
+            EXPECT_EQ(drawn[0].Position, (std::vector<float>{10, 20, 30, 1}));
+            EXPECT_EQ(drawn[0].Diffuse, (std::vector<float>{0.75f, 0, 0, 1}));
         }
         light.RemoveAll();
     }
@@ -109,8 +104,8 @@ TEST_F(LightTest, ApplyWithoutLightsTurnsLightingOnAndEveryLightOff)
     EXPECT_TRUE(DrawLitEntry().empty());
     size_t nLightsOff = 0;
     for (ORVenum nLight = GL_LIGHT0; nLight < GL_LIGHT0 + 64; ++nLight)
-        nLightsOff
-            += std::count(m_Orvel.Calls().begin(), m_Orvel.Calls().end(), RecordingOrvel::Line("orvDisable", nLight));
+        nLightsOff +=
+            std::count(m_Orvel.Calls().begin(), m_Orvel.Calls().end(), RecordingOrvel::Line("orvDisable", nLight));
     EXPECT_EQ(nLightsOff, 64u);
     EXPECT_EQ(
         std::count(m_Orvel.Calls().begin(), m_Orvel.Calls().end(), RecordingOrvel::Line("orvEnable", GL_LIGHTING)), 1);
@@ -125,23 +120,23 @@ TEST_F(LightTest, SlotsAreReusedLowestFirst)
     EXPECT_EQ(m_Light.IsOn(2), 0);
     m_Light.AddLight(Param(4, 0.4f));
     // The queue packs the lights that are on by slot: the new light sits between the first and third.
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.1f, 0.4f, 0.3f}));
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.1f, 0.4f, 0.3f}));
 }
 
 TEST_F(LightTest, TwoLightsOfOneId)
 {
     m_Light.AddLight(Param(7, 0.1f));
-    m_Light.AddLight(Param(7, 0.2f)); // on as well: the earlier light of the id is not touched
+    m_Light.AddLight(Param(7, 0.2f));  // on as well: the earlier light of the id is not touched
     m_Light.AddLight(Param(8, 0.3f));
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.1f, 0.2f, 0.3f}));
     m_Light.TurnOff(7);
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.3f}));
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.3f}));
     m_Light.TurnOn(7);
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.1f, 0.3f}));
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.1f, 0.3f}));
     EXPECT_EQ(m_Light.IsOn(7), 1);
     m_Light.RemoveLight(7);
     EXPECT_EQ(m_Light.GetLightCount(), 1);
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.3f}));
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.3f}));
 }
 
 TEST_F(LightTest, A65thLightStaysOffWithAWarning)
@@ -173,8 +168,8 @@ TEST_F(LightTest, LightsAddedOffStayOffUntilTurnedOn)
     EXPECT_EQ(m_Light.IsOn(99), 0);
     EXPECT_TRUE(RedsAt(ORVVector3(0, 0, 0)).empty());
     m_Light.TurnOn(3);
-    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float> {0.3f}));
-    m_Light.TurnOff(99); // unknown: nothing
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.3f}));
+    m_Light.TurnOff(99);  // unknown: nothing
     m_Light.RemoveLight(99);
     EXPECT_EQ(m_Light.GetLightCount(), 1);
 }
@@ -197,4 +192,4 @@ TEST(LightDeathTest, TurningOnAnUnknownIdEndsTheGame)
     EXPECT_DEATH(light.TurnOn(42), "Kesta Runel - Critical(.|\n)*Light Not Found \\[ 42 \\]");
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ std::vector<std::string> g_Events;
 // A drawing kind as every kind draws: the model-view read between the second matrix's push and pop.
 class MarkerObject : public QXVObject {
 public:
-    MarkerObject(const char* a_szName, QXGameObj2* a_pParent) : QXVObject(a_pParent, 500), m_strName(a_szName) { }
+    MarkerObject(const char* a_szName, QXGameObj2* a_pParent) : QXVObject(a_pParent, 500), m_strName(a_szName) {}
     void Process() override
     {
         QXVObject::Process();
@@ -42,7 +42,7 @@ public:
     }
 
     std::string m_strName;
-    TestMatrix m_ModelView {};
+    TestMatrix m_ModelView{};
     QXGameObj2* m_pFrom = nullptr;
 };
 
@@ -111,9 +111,8 @@ TEST_F(VObjectTest, ChildrenDrawOldestFirstAndProcessNewestFirst)
     root.RenderTree();
     root.ProcessTree();
     root.TransformTree();
-    EXPECT_EQ(g_Events,
-        (std::vector<std::string> {"render A", "render B", "render C", "process C", "process B", "process A",
-            "transform C", "transform B", "transform A"}));
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"render A", "render B", "render C", "process C", "process B",
+                                                  "process A", "transform C", "transform B", "transform A"}));
     EXPECT_EQ(m_Orvel.Depth(GL_MODELVIEW), 1u);
 }
 
@@ -218,14 +217,14 @@ TEST_F(VObjectTest, HiddenParentStillDrawsItsChildInsideItsLocalMatrix)
     MarkerObject parent("P", nullptr);
     auto* pChild = new MarkerObject("C", &parent);
     parent.SetPosition(100, 0, 0);
-    parent.SetPosition2(0, 50, 0); // the parent's own second matrix does not reach the child
+    parent.SetPosition2(0, 50, 0);  // the parent's own second matrix does not reach the child
     pChild->SetPosition(0, 0, 7);
     pChild->SetScale2(2, 2, 2);
     parent.SetHideTime(-1);
     parent.TransformTree();
     g_Events.clear();
     parent.RenderTree();
-    EXPECT_EQ(g_Events, (std::vector<std::string> {"render C"}));
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"render C"}));
     const TestMatrix expected = MatMultiply(MatTranslate(100, 0, 7), MatScale(2, 2, 2));
     EXPECT_TRUE(MatrixNear(pChild->m_ModelView.data(), expected));
     EXPECT_EQ(m_Orvel.Depth(GL_MODELVIEW), 1u);
@@ -265,7 +264,7 @@ TEST_F(VObjectTest, LockMatrixSuppressesThePushOfRenderTree)
     m_Orvel.ClearCalls();
     object.RenderTree();
     const size_t nUnlockedPushes = m_Orvel.CountOf("orvPushMatrix");
-    EXPECT_EQ(nUnlockedPushes, 2u); // the local matrix once, the second around the draw
+    EXPECT_EQ(nUnlockedPushes, 2u);  // the local matrix once, the second around the draw
 
     object.LockMatrix();
     EXPECT_TRUE(object.IsMatrixPushed());
@@ -278,7 +277,7 @@ TEST_F(VObjectTest, LockMatrixSuppressesThePushOfRenderTree)
     object.UnlockMatrix();
     EXPECT_EQ(m_Orvel.CountOf("orvPopMatrix"), 1u);
     EXPECT_EQ(m_Orvel.Depth(GL_MODELVIEW), 1u);
-    object.UnlockMatrix(); // not locked: nothing
+    object.UnlockMatrix();  // not locked: nothing
     EXPECT_EQ(m_Orvel.CountOf("orvPopMatrix"), 1u);
 }
 
@@ -308,4 +307,4 @@ TEST_F(VObjectTest, TreeSettersReachTheWholeSubtree)
     EXPECT_TRUE(MatrixNear(pGrandChild->GetMatrix2().m, MatScale(2, 3, 4)));
 }
 
-} // namespace
+}  // namespace

@@ -44,7 +44,7 @@ std::vector<float> ParseFloats(const std::string& a_strLine)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 void ViewTest::SetUp()
 {
@@ -68,7 +68,7 @@ std::vector<ViewTest::DrawnLight> ViewTest::DrawLitEntry()
     identity.SetIdentity();
     ORVClearRender();
     ORVRegRender(ORVFVF_XYZ | ORVFVF_NORMAL, GL_TRIANGLES, 1u, 1u, 0u, 3u, m_nMaterial, -1, 0u, ORV_BLEND_OPAQUE, 100u,
-        0u, 0u, identity, 0u);
+                 0u, 0u, identity, 0u);
     m_Orvel.ClearCalls();
     ORVRender(&m_Orvel);
     ORVClearRender();
@@ -77,7 +77,7 @@ std::vector<ViewTest::DrawnLight> ViewTest::DrawLitEntry()
     for (ORVenum nLight = GL_LIGHT0; nLight < GL_LIGHT0 + ORV_MAX_RENDER_LIGHT; ++nLight) {
         if (std::count(m_Orvel.Calls().begin(), m_Orvel.Calls().end(), RecordingOrvel::Line("orvEnable", nLight)) == 0)
             continue;
-        DrawnLight light {};
+        DrawnLight light{};
         const std::string strAttenuation = RecordingOrvel::Line("orvLightf", nLight, GL_CONSTANT_ATTENUATION);
         const std::string strDiffuse = RecordingOrvel::Line("orvLightfv", nLight, GL_DIFFUSE);
         const std::string strPosition = RecordingOrvel::Line("orvLightfv", nLight, GL_POSITION);
@@ -103,7 +103,7 @@ std::vector<ViewTest::DrawnLight> ViewTest::DrawLitEntry()
     for (int i = 0; i < 16; ++i) {
         if (!(std::fabs(a_pActual[i] - a_Expected[i]) <= a_fTolerance)) {
             return ::testing::AssertionFailure()
-                << "element " << i << " is " << a_pActual[i] << ", expected " << a_Expected[i];
+                   << "element " << i << " is " << a_pActual[i] << ", expected " << a_Expected[i];
         }
     }
     return ::testing::AssertionSuccess();

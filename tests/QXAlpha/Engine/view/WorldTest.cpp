@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kDefaultFovY = 34.5159;
 
-class WorldTest : public ViewTest { };
+class WorldTest : public ViewTest {};
 
 TEST_F(WorldTest, DefaultWorldOnA640By480Screen)
 {
@@ -51,7 +51,7 @@ TEST_F(WorldTest, AGivenViewLeavesTheHorizontalAngleUnset)
     world.InitRenderState();
     EXPECT_EQ(world.GetFovX(), 0.0);
     EXPECT_EQ(m_Orvel.CallsOf("orvPerspective").front(),
-        RecordingOrvel::Line("orvPerspective", 50.0, static_cast<double>(800.0f / 600.0f), 2.0, 900.0));
+              RecordingOrvel::Line("orvPerspective", 50.0, static_cast<double>(800.0f / 600.0f), 2.0, 900.0));
 }
 
 TEST_F(WorldTest, SettersReachTheProjectionAtTheNextApply)
@@ -117,7 +117,7 @@ TEST_F(WorldTest, AViewportWithoutHeightKeepsAFiniteProjection)
 {
     QXWorld world;
     world.InitRenderState();
-    for (auto [nWidth, nHeight] : {std::pair {640, 0}, std::pair {0, 480}}) {
+    for (auto [nWidth, nHeight] : {std::pair{640, 0}, std::pair{0, 480}}) {
         world.SetViewport(nWidth, nHeight);
         world.Apply();
         EXPECT_NEAR(world.GetAspect(), 1.3333, 1e-4);
@@ -141,16 +141,16 @@ TEST_F(WorldTest, LightModelSetsColourDistancesAndMarksDirty)
     EXPECT_EQ(world.GetNear(), 5.0);
     EXPECT_EQ(world.GetFar(), 3000.0);
     EXPECT_EQ(m_Orvel.CallsOf("orvLightModelfv").back(),
-        RecordingOrvel::Line("orvLightModelfv", GL_LIGHT_MODEL_AMBIENT, RecordingOrvel::Floats {ambient, 4}));
+              RecordingOrvel::Line("orvLightModelfv", GL_LIGHT_MODEL_AMBIENT, RecordingOrvel::Floats{ambient, 4}));
     EXPECT_EQ(m_Orvel.CallsOf("orvLightModeli").back(), RecordingOrvel::Line("orvLightModeli", 0x81F8, 0x81FA));
 
     // Three colour values: alpha 1, nothing read past the colour.
     world.SetLightModel(1.0f, 0.5f, 0.25f, 6.0f, 700.0f);
     const float expected[4] = {1.0f, 0.5f, 0.25f, 1.0f};
     EXPECT_EQ(m_Orvel.CallsOf("orvLightModelfv").back(),
-        RecordingOrvel::Line("orvLightModelfv", GL_LIGHT_MODEL_AMBIENT, RecordingOrvel::Floats {expected, 4}));
+              RecordingOrvel::Line("orvLightModelfv", GL_LIGHT_MODEL_AMBIENT, RecordingOrvel::Floats{expected, 4}));
     EXPECT_EQ(world.GetNear(), 6.0);
     EXPECT_EQ(world.GetFar(), 700.0);
 }
 
-} // namespace
+}  // namespace
