@@ -11,8 +11,7 @@ constexpr int kMaxAttempts = 1000;
 
 // Repeats a DirectDraw call while the surface is lost (after a_Restore succeeds) or still
 // drawing; the last result otherwise.
-template <class Call, class RestoreProc>
-HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
+template <class Call, class RestoreProc> HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
 {
     HRESULT hr = a_Call();
     for (int nAttempt = 1; nAttempt < kMaxAttempts; ++nAttempt) {
@@ -27,17 +26,18 @@ HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
     return hr;
 }
 
-}  // namespace
+} // namespace
 
 CSurface::~CSurface()
 {
-    if (!(m_ddsd.ddsCaps.dwCaps & DDSCAPS_BACKBUFFER))
-        Release();
+    // A flip chain's back buffer goes with its primary; its reference is not given back.
+    if (m_ddsd.ddsCaps.dwCaps & DDSCAPS_BACKBUFFER)
+        static_cast<void>(m_pSurface.Detach());
 }
 
 int CSurface::ReadDesc()
 {
-    DDSURFACEDESC2 desc{};
+    DDSURFACEDESC2 desc {};
     desc.dwSize = sizeof desc;
     if (!ReportOrvelResult(m_pSurface->GetSurfaceDesc(&desc), "GetSurfaceDesc"))
         return 0;
@@ -50,27 +50,25 @@ int CSurface::ReadDesc()
 int CSurface::Create(IDirectDraw7* a_pDirectDraw, DDSURFACEDESC2* a_pDesc, const char* a_szStep)
 {
     Release();
-    IDirectDrawSurface7* pSurface = nullptr;
-    if (!ReportOrvelResult(a_pDirectDraw->CreateSurface(a_pDesc, &pSurface, nullptr), a_szStep))
+    if (!ReportOrvelResult(a_pDirectDraw->CreateSurface(a_pDesc, m_pSurface.Put(), nullptr), a_szStep))
         return 0;
-    m_pSurface = pSurface;
     return ReadDesc();
 }
 
 int CSurface::Attach(IDirectDrawSurface7* a_pSurface)
 {
     Release();
-    m_pSurface = a_pSurface;
-    return m_pSurface != nullptr ? ReadDesc() : 0;
+    m_pSurface = ComPtr<IDirectDrawSurface7>::Attach(a_pSurface);
+    return m_pSurface ? ReadDesc() : 0;
 }
 
 int CSurface::Lock()
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Locking Surface");
     if (m_bLocked)
         return 1;
-    DDSURFACEDESC2 desc{};
+    DDSURFACEDESC2 desc {};
     desc.dwSize = sizeof desc;
     const HRESULT hr = Repeat([&] { return m_pSurface->Lock(nullptr, &desc, 0, nullptr); }, [&] { return Restore(); });
     if (!ReportOrvelResult(hr, "Locking Surface"))
@@ -95,45 +93,42 @@ int CSurface::Unlock()
 
 int CSurface::Restore()
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Restoring Surface");
-    void* pDirectDraw = nullptr;
-    HRESULT hr = m_pSurface->GetDDInterface(&pDirectDraw);
-    if (SUCCEEDED(hr)) {
-        IDirectDraw7* pOwner = static_cast<IDirectDraw7*>(pDirectDraw);
+    ComPtr<IDirectDraw7> pOwner;
+    HRESULT hr = m_pSurface->GetDDInterface(pOwner.PutVoid());
+    if (SUCCEEDED(hr))
         hr = pOwner->RestoreAllSurfaces();
-        pOwner->Release();
-    }
     return ReportOrvelResult(hr, "Restoring Surface");
 }
 
 int CSurface::Blt(RECT* a_pDest, CSurface* a_pSource, RECT* a_pSourceRect, DWORD a_dwFlags, DDBLTFX* a_pFX)
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Blitting");
     if (!Unlock())
         return 0;
-    IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface : nullptr;
+    IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface.Get() : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->Blt(a_pDest, pSource, a_pSourceRect, a_dwFlags, a_pFX); },
-                              [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
+        [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
     return ReportOrvelResult(hr, "Blitting");
 }
 
 int CSurface::BltFast(DWORD a_dwX, DWORD a_dwY, CSurface* a_pSource, RECT* a_pSourceRect, DWORD a_dwFlags)
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Blitting Fast");
     if (!Unlock())
         return 0;
-    IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface : nullptr;
+    IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface.Get() : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->BltFast(a_dwX, a_dwY, pSource, a_pSourceRect, a_dwFlags); },
-                              [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
+        [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
     return ReportOrvelResult(hr, "Blitting Fast");
 }
 
 int CSurface::GetDC(HDC* a_phDC)
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Getting DC");
     if (!Unlock())
         return 0;
@@ -143,34 +138,32 @@ int CSurface::GetDC(HDC* a_phDC)
 
 int CSurface::ReleaseDC(HDC a_hDC)
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Releasing DC");
     return ReportOrvelResult(m_pSurface->ReleaseDC(a_hDC), "Releasing DC");
 }
 
 int CSurface::Flip(CSurface* a_pTarget, DWORD a_dwFlags)
 {
-    if (m_pSurface == nullptr)
+    if (!m_pSurface)
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Flipping Surface");
     if (!Unlock())
         return 0;
-    IDirectDrawSurface7* pTarget = a_pTarget != nullptr ? a_pTarget->m_pSurface : nullptr;
+    IDirectDrawSurface7* pTarget = a_pTarget != nullptr ? a_pTarget->m_pSurface.Get() : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->Flip(pTarget, a_dwFlags); }, [&] { return Restore(); });
     return ReportOrvelResult(hr, "Flipping Surface");
 }
 
 void CSurface::Release()
 {
-    if (m_pSurface != nullptr)
-        m_pSurface->Release();
-    m_pSurface = nullptr;
+    m_pSurface.Reset();
     m_bLocked = 0;
     m_pBits = nullptr;
 }
 
 int CSurface::ColorFill(RECT* a_pRect, DWORD a_dwColor)
 {
-    DDBLTFX fx{};
+    DDBLTFX fx {};
     fx.dwSize = sizeof fx;
     // The value is in the surface's own format: a 16-bit surface takes the low 16 bits.
     const DWORD dwBits = m_ddsd.ddpfPixelFormat.dwRGBBitCount;

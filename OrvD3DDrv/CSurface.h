@@ -8,6 +8,7 @@
 
 #include "platform/d3d7/ddraw7.h"
 #include "platform/pivrel/TObject.h"
+#include "platform/win32/Win32ComPtr.h"
 
 class CSurface : public TObject {
     DECLARE_TCLASSINFO();
@@ -36,7 +37,7 @@ public:
     // A null rectangle fills the whole surface.
     int ColorFill(RECT* a_pRect, DWORD a_dwColor);
 
-    IDirectDrawSurface7* GetSurface() const { return m_pSurface; }
+    IDirectDrawSurface7* GetSurface() const { return m_pSurface.Get(); }
     const DDSURFACEDESC2& GetDesc() const { return m_ddsd; }
     int32_t GetWidth() const { return m_nWidth; }
     int32_t GetHeight() const { return m_nHeight; }
@@ -48,8 +49,8 @@ public:
 private:
     int ReadDesc();
 
-    IDirectDrawSurface7* m_pSurface = nullptr;
-    DDSURFACEDESC2 m_ddsd{};
+    ComPtr<IDirectDrawSurface7> m_pSurface;
+    DDSURFACEDESC2 m_ddsd {};
     int32_t m_bLocked = 0;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;

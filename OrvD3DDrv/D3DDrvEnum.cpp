@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <tuple>
 
-#include "OrvD3DDrv/D3DDrvCom.h"
+#include "platform/win32/Win32ComPtr.h"
 
 namespace {
 
-std::array<D3DDeviceInfo, D3DDRV_MAX_DEVICES> g_Devices{};
+std::array<D3DDeviceInfo, D3DDRV_MAX_DEVICES> g_Devices {};
 int32_t g_nKeptCount = 0;
 int32_t g_nSeenCount = 0;
 D3DDeviceConfirmProc g_pConfirm = nullptr;
@@ -34,10 +34,14 @@ void CopyDescription(char (&a_szTo)[40], const char* a_szFrom)
 bool RendersToDepth(const D3DDEVICEDESC7& a_Desc, DWORD a_dwBits)
 {
     switch (a_dwBits) {
-    case 32: return (a_Desc.dwDeviceRenderBitDepth & DDBD_32) != 0;
-    case 24: return (a_Desc.dwDeviceRenderBitDepth & DDBD_24) != 0;
-    case 16: return (a_Desc.dwDeviceRenderBitDepth & DDBD_16) != 0;
-    default: return false;
+    case 32:
+        return (a_Desc.dwDeviceRenderBitDepth & DDBD_32) != 0;
+    case 24:
+        return (a_Desc.dwDeviceRenderBitDepth & DDBD_24) != 0;
+    case 16:
+        return (a_Desc.dwDeviceRenderBitDepth & DDBD_16) != 0;
+    default:
+        return false;
     }
 }
 
@@ -56,7 +60,7 @@ HRESULT EnumDevicesCallback(char* a_szDescription, char* /*a_szName*/, D3DDEVICE
     DriverWork& work = *static_cast<DriverWork*>(a_pContext);
 
     // Built aside and copied into the table only once it is kept.
-    D3DDeviceInfo device{};
+    D3DDeviceInfo device {};
     device.bHardware = static_cast<int32_t>(a_pDesc->dwDevCaps & D3DDEVCAPS_HWRASTERIZATION);
     device.ddDeviceDesc = *a_pDesc;
     device.bDesktopCompatible = work.bDesktopCompatible;
@@ -100,19 +104,17 @@ HRESULT EnumDevicesCallback(char* a_szDescription, char* /*a_szName*/, D3DDEVICE
     return D3DENUMRET_OK;
 }
 
-BOOL EnumDirectDrawCallback(GUID* a_pGUID, char* a_szDescription, char* /*a_szName*/, void* /*a_pContext*/,
-                            HMONITOR /*a_hMonitor*/)
+BOOL EnumDirectDrawCallback(
+    GUID* a_pGUID, char* a_szDescription, char* /*a_szName*/, void* /*a_pContext*/, HMONITOR /*a_hMonitor*/)
 {
-    IDirectDraw7* pDirectDraw = nullptr;
-    if (FAILED(DirectDrawCreateEx(a_pGUID, reinterpret_cast<void**>(&pDirectDraw), IID_IDirectDraw7, nullptr)))
+    ComPtr<IDirectDraw7> directDraw;
+    if (FAILED(DirectDrawCreateEx(a_pGUID, directDraw.PutVoid(), IID_IDirectDraw7, nullptr)))
         return TRUE;
-    const ComPtr<IDirectDraw7> directDraw(pDirectDraw);
-    IDirect3D7* pDirect3D = nullptr;
-    if (FAILED(directDraw->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&pDirect3D))))
+    ComPtr<IDirect3D7> direct3D;
+    if (FAILED(directDraw->QueryInterface(IID_IDirect3D7, direct3D.PutVoid())))
         return TRUE;
-    const ComPtr<IDirect3D7> direct3D(pDirect3D);
 
-    DriverWork work{};
+    DriverWork work {};
     CopyDescription(work.szDescription, a_szDescription);
     work.ddDriverCaps.dwSize = sizeof work.ddDriverCaps;
     work.ddHELCaps.dwSize = sizeof work.ddHELCaps;
@@ -129,26 +131,25 @@ BOOL EnumDirectDrawCallback(GUID* a_pGUID, char* a_szDescription, char* /*a_szNa
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 bool CompareDisplayModes(const DDSURFACEDESC2& a_Left, const DDSURFACEDESC2& a_Right)
 {
-    return std::tie(a_Left.dwWidth, a_Left.dwHeight, a_Left.ddpfPixelFormat.dwRGBBitCount) <
-           std::tie(a_Right.dwWidth, a_Right.dwHeight, a_Right.ddpfPixelFormat.dwRGBBitCount);
+    return std::tie(a_Left.dwWidth, a_Left.dwHeight, a_Left.ddpfPixelFormat.dwRGBBitCount)
+        < std::tie(a_Right.dwWidth, a_Right.dwHeight, a_Right.ddpfPixelFormat.dwRGBBitCount);
 }
 
 HRESULT EnumerateDevices(D3DDeviceConfirmProc a_pConfirm)
 {
     // Every enumeration starts over: the table holds only what this one finds.
     for (D3DDeviceInfo& device : g_Devices)
-        device = D3DDeviceInfo{};
+        device = D3DDeviceInfo {};
     g_nKeptCount = 0;
     g_nSeenCount = 0;
     g_pConfirm = a_pConfirm;
 
     DirectDrawEnumerateExA(EnumDirectDrawCallback, nullptr,
-                           DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES |
-                               DDENUM_NONDISPLAYDEVICES);
+        DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES);
     if (g_nSeenCount == 0)
         return D3DDRVERR_NODEVICE;
     if (g_nKeptCount == 0)

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "OrvD3DDrv/CSurface.h"
-#include "OrvD3DDrv/D3DDrvCom.h"
 #include "OrvD3DDrv/D3DDrvEnum.h"
 #include "orvel/ORVEL.h"
 #include "platform/d3d7/d3dx7.h"
+#include "platform/win32/Win32ComPtr.h"
 
 // One row of the table of the driver's own optional features.
 struct D3DInternalCaps {
@@ -37,6 +37,77 @@ public:
     void orvClearDepth(ORVclampd depth) override;
     void orvViewport(ORVint x, ORVint y, ORVsizei width, ORVsizei height) override;
 
+    // Render states (D3DOrvelState.cpp).
+    void orvAlphaFunc(ORVenum func, ORVclampf ref) override;
+    void orvBlendFunc(ORVenum sfactor, ORVenum dfactor) override;
+    void orvCullFace(ORVenum mode) override;
+    void orvFrontFace(ORVenum mode) override;
+    void orvDepthFunc(ORVenum func) override;
+    void orvDepthMask(ORVboolean flag) override;
+    void orvEnable(ORVenum cap) override;
+    void orvDisable(ORVenum cap) override;
+    void orvFogf(ORVenum pname, ORVfloat param) override;
+    void orvFogfv(ORVenum pname, const ORVfloat* params) override;
+    void orvFogi(ORVenum pname, ORVint param) override;
+    void orvHint(ORVenum target, ORVenum mode) override;
+    void orvPolygonMode(ORVenum face, ORVenum mode) override;
+    void orvShadeModel(ORVenum mode) override;
+    void orvTexGeni(ORVenum coord, ORVenum pname, ORVint param) override;
+    void orvGetBooleanv(ORVenum pname, ORVboolean* params) override;
+
+    // Lights and material (D3DOrvelLight.cpp).
+    void orvColorMaterial(ORVenum face, ORVenum mode) override;
+    void orvLightModelfv(ORVenum pname, const ORVfloat* params) override;
+    void orvLightf(ORVenum light, ORVenum pname, ORVfloat param) override;
+    void orvLightfv(ORVenum light, ORVenum pname, const ORVfloat* params) override;
+    void orvMaterialfv(ORVenum face, ORVenum pname, const ORVfloat* params) override;
+
+    // Matrices, stacks and the raster position (D3DOrvelMatrix.cpp).
+    void orvMatrixMode(ORVenum mode) override;
+    void orvLoadIdentity() override;
+    void orvLoadMatrixf(const ORVfloat* m) override;
+    void orvMultMatrixf(const ORVfloat* m) override;
+    void orvRotatef(ORVfloat angle, ORVfloat x, ORVfloat y, ORVfloat z) override;
+    void orvScalef(ORVfloat x, ORVfloat y, ORVfloat z) override;
+    void orvTranslatef(ORVfloat x, ORVfloat y, ORVfloat z) override;
+    void orvFrustum(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val,
+        ORVdouble far_val) override;
+    void orvPerspective(ORVdouble fovy, ORVdouble aspect, ORVdouble zNear, ORVdouble zFar) override;
+    void orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, ORVdouble centerX, ORVdouble centerY,
+        ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ) override;
+    void orvPushMatrix() override;
+    void orvPushMatrixC() override;
+    void orvPopMatrix() override;
+    void orvPopMatrixC() override;
+    void orvTexGenfv(ORVenum coord, ORVenum pname, const ORVfloat* params) override;
+    void orvRasterPos3fv(const ORVfloat* v) override;
+    void orvGetFloatv(ORVenum pname, ORVfloat* params) override;
+
+    // Immediate mode and display-list texture moves (D3DOrvelImmediate.cpp).
+    void orvBegin(ORVenum mode) override;
+    void orvEnd() override;
+    void orvColor3f(ORVfloat red, ORVfloat green, ORVfloat blue) override;
+    void orvColor3fv(const ORVfloat* v) override;
+    void orvColor4f(ORVfloat red, ORVfloat green, ORVfloat blue, ORVfloat alpha) override;
+    void orvColor4fv(const ORVfloat* v) override;
+    void orvColor4ub(ORVubyte red, ORVubyte green, ORVubyte blue, ORVubyte alpha) override;
+    void orvColor4ubv(const ORVubyte* v) override;
+    void orvNormal3f(ORVfloat nx, ORVfloat ny, ORVfloat nz) override;
+    void orvNormal3fv(const ORVfloat* v) override;
+    void orvTexCoord1f(ORVfloat s) override;
+    void orvTexCoord2d(ORVdouble s, ORVdouble t) override;
+    void orvTexCoord2f(ORVfloat s, ORVfloat t) override;
+    void orvTexCoord2fv(const ORVfloat* v) override;
+    void orvVertex3f(ORVfloat x, ORVfloat y, ORVfloat z) override;
+    void orvVertex3fv(const ORVfloat* v) override;
+    void orvVertex4fv(const ORVfloat* v) override;
+    void orvDrawArrays(ORVenum mode, ORVint first, ORVsizei count) override;
+    void orvInterleavedArrays(ORVenum format, ORVsizei stride, const void* pointer) override;
+    ORVuint orvGenLists(ORVsizei range) override;
+    void orvNewList(ORVuint list, ORVenum mode) override;
+    void orvEndList() override;
+    void orvCallList(ORVuint list) override;
+
     ORVint PrimaryOut(ORVint x, ORVint y, const char* format, ...) override __attribute__((format(printf, 4, 5)));
     ORVint BackOut(ORVint x, ORVint y, const char* format, ...) override __attribute__((format(printf, 4, 5)));
 
@@ -51,7 +122,7 @@ public:
     void EnableInternalCaps(ORVuint index, bool enable) override;
 
     // The Direct3D device the object draws with (its render target is the back buffer).
-    IDirect3DDevice7* GetDevice() const { return m_pDevice.get(); }
+    IDirect3DDevice7* GetDevice() const { return m_pDevice.Get(); }
 
 private:
     D3DOrvel();
@@ -71,14 +142,54 @@ private:
     void ReadCaps();
     int Present();
 
-    ORVCreateInfo m_CreateInfo{};
+    // The matrix of the current mode and its transform state; null for another mode.
+    D3DMATRIX* CurrentMatrix();
+    ID3DXMatrixStack* CurrentStack();
+    void SetCurrentTransform();
+    // current := a_Matrix x current (a_Matrix applied first), then the transform is set.
+    void MultiplyCurrent(const D3DMATRIX& a_Matrix);
+    // Light a_nLight (GL_LIGHT0 + i) when i is one of the 32, else null.
+    D3DLIGHT7* LightOf(ORVenum a_nLight);
+    void SetColor(D3DCOLOR a_dwColor);
+    // Screen x, y (rows from the top) and z of the last raster position; false when unreadable.
+    bool ReadRasterPosition(float a_Position[3]);
+    bool HasVertexSlot() const { return m_nVertexCount < kMaxImmediateVertices; }
+
+    ORVCreateInfo m_CreateInfo {};
     ComPtr<IDirectDraw7> m_pDirectDraw;
     ComPtr<IDirect3D7> m_pDirect3D;
     ComPtr<IDirect3DDevice7> m_pDevice;
     ComPtr<IDirectDrawClipper> m_pClipper;
     std::unique_ptr<CSurface> m_pPrimary;
     std::unique_ptr<CSurface> m_pBackBuffer;
-    std::unique_ptr<CSurface> m_pZBuffer;  // none when the request asks for no depth bits
+    std::unique_ptr<CSurface> m_pZBuffer; // none when the request asks for no depth bits
+
+    static constexpr int kMaxImmediateVertices = 16384;
+    static constexpr int kMaxTextureNames = 4096;
+
+    // The state of the renderer interface kept beside the device.
+    uint8_t m_bColoredMode = 0;
+    uint8_t m_bLitMode = 0;
+    int32_t m_nMatrixMode = GL_MODELVIEW;
+    D3DMATRIX m_ModelView {};
+    D3DMATRIX m_Projection {};
+    D3DMATRIX m_Texture {};
+    std::unique_ptr<D3DLVERTEX[]> m_pColoredVertices;
+    std::unique_ptr<D3DVERTEX[]> m_pLitVertices;
+    int32_t m_nVertexCount = 0;
+    int32_t m_nPrimitiveMode = 0;
+    D3DCOLOR m_dwCurrentColor = 0xFFFFFFFF;
+    float m_CurrentNormal[3] = {};
+    D3DLIGHT7 m_Lights[D3D7_MAX_LIGHTS] {};
+    D3DMATERIAL7 m_Material {};
+    int32_t m_nCurrentTexture = 0;
+    // Texture surfaces by texture name (filled by the texture operations).
+    ComPtr<IDirectDrawSurface7> m_pTextures[kMaxTextureNames];
+    struct InterleavedArray {
+        ORVenum nFormat;
+        const void* pData;
+    };
+    std::unique_ptr<InterleavedArray> m_pInterleavedArray;
 
     D3DCOLOR m_dwClearColor = 0;
     float m_fClearDepth = 0.0f;

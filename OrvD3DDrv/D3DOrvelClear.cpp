@@ -1,21 +1,8 @@
 // Clearing the render target and placing the viewport.
-#include <algorithm>
 #include <cstdint>
 
+#include "OrvD3DDrv/D3DDrvColor.h"
 #include "OrvD3DDrv/D3DOrvel.h"
-
-namespace {
-
-// A8R8G8B8 from components in [0, 1]; each is clamped, scaled by 255 and truncated.
-D3DCOLOR PackColor(float a_fRed, float a_fGreen, float a_fBlue, float a_fAlpha)
-{
-    auto byte = [](float a_fValue) {
-        return static_cast<D3DCOLOR>(static_cast<int>(std::clamp(a_fValue, 0.0f, 1.0f) * 255.0f));
-    };
-    return (byte(a_fAlpha) << 24) | (byte(a_fRed) << 16) | (byte(a_fGreen) << 8) | byte(a_fBlue);
-}
-
-}  // namespace
 
 void D3DOrvel::orvClearColor(ORVclampf red, ORVclampf green, ORVclampf blue, ORVclampf alpha)
 {
@@ -44,7 +31,7 @@ void D3DOrvel::orvViewport(ORVint x, ORVint y, ORVsizei width, ORVsizei height)
 {
     // OpenGL counts rows from the bottom of the render target, Direct3D from its top. The target
     // is the back buffer, whose height in a window is the client area's, not the one asked for.
-    D3DVIEWPORT7 viewport{};
+    D3DVIEWPORT7 viewport {};
     viewport.dwX = static_cast<DWORD>(x);
     const int64_t nTop = static_cast<int64_t>(m_pBackBuffer->GetHeight()) - (static_cast<int64_t>(y) + height);
     viewport.dwY = static_cast<DWORD>(nTop);

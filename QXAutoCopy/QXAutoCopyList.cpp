@@ -5,7 +5,7 @@ namespace {
 const char* const kProgramFiles[] = {
     "KestaRunel", "libQXAlpha.so", "QXSetup", "libQXBeta.so", "libFenwhit.so", "libOrvel.so", "libPivrel.so",
     // The platform layers the game's libraries load beside them.
-    "libWin32.so", "libD3D7.so", "libWirlo.so",
+    "libWin32.so", "libD3D7.so", "libSound.so", "libWirlo.so",
 };
 
 // The drivers travel in the Drv folder.

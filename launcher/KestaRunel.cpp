@@ -3,32 +3,17 @@
 // after the program name, joined with spaces). "--setup" alone stands in for the setup program:
 // it shows the driver setup dialog of the game library instead, and exits.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "QXAlpha/QXAlphaEntry.h"
-
-namespace {
-
-std::string ExecutableFolder()
-{
-    std::string strPath(4096, '\0');
-    const ssize_t nLength = readlink("/proc/self/exe", strPath.data(), strPath.size());
-    if (nLength <= 0 || static_cast<size_t>(nLength) >= strPath.size())
-        return ".";
-    strPath.resize(static_cast<size_t>(nLength));
-    const size_t nSlash = strPath.rfind('/');
-    return nSlash == std::string::npos ? std::string(".") : strPath.substr(0, nSlash);
-}
-
-}  // namespace
+#include "platform/win32/Win32ProgramDirectory.h"
 
 int main(int argc, char** argv)
 {
-    const std::string strLibrary = ExecutableFolder() + "/libQXAlpha.so";
+    const std::string strLibrary = GetProgramDirectory() + "libQXAlpha.so";
     void* const hLibrary = dlopen(strLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (hLibrary == nullptr) {
         std::fprintf(stderr, "KestaRunel: cannot load the game library %s: %s\n", strLibrary.c_str(), dlerror());

@@ -17,9 +17,9 @@ namespace {
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(30);
 
 // Request handles of every preloader of the process, so that none repeats within a run.
-std::atomic<std::uint32_t> g_nLastHandle{0};
+std::atomic<std::uint32_t> g_nLastHandle {0};
 
-}  // namespace
+} // namespace
 
 CLoadManager::CLoadManager(std::int32_t a_nKBytes, bool a_bStartThread)
 {
@@ -27,11 +27,47 @@ CLoadManager::CLoadManager(std::int32_t a_nKBytes, bool a_bStartThread)
     m_nBufSize = a_nKBytes * 1024;
     m_pBuffer.reset(static_cast<std::uint8_t*>(Cmalloc(static_cast<size_t>(m_nBufSize))));
     ASSERT(m_pBuffer);
-    if (a_bStartThread) {
-        // A thread that does not start serves nothing; Cfopen then opens reserved names directly.
+    if (a_bStartThread)
+        Start();
+}
+
+void CLoadManager::Start()
+{
+    // A thread that does not start serves nothing; Cfopen then opens reserved names directly.
+    {
+        std::lock_guard<TMutex> lock(m_Lock);
+        m_bWork = 1;
         m_bThread = true;
-        Run();
     }
+    Run();
+}
+
+void CLoadManager::Stop()
+{
+    DisableLoadWork();
+    Wait();
+    RequestList dropped;
+    {
+        std::lock_guard<TMutex> lock(m_Lock);
+        for (auto it = m_ReqList.begin(); it != m_ReqList.end();) {
+            LOADINFO& info = **it;
+            if (info.nStep == STEP_FINISH && info.bOpened) {
+                ++it;
+                continue;
+            }
+            if (info.pPtr != nullptr)
+                FreeBuffer(info.pPtr);
+            info.pPtr = nullptr;
+            info.pCurPtr = nullptr;
+            dropped.push_back(std::move(*it));
+            it = m_ReqList.erase(it);
+        }
+        m_bStalled = false;
+        m_StepCV.notify_all();
+    }
+    // Closes the streams of requests that were never read.
+    for (auto& pInfo : dropped)
+        ReleaseLoadInfo(std::move(pInfo));
 }
 
 CLoadManager::~CLoadManager()
@@ -62,7 +98,7 @@ void CLoadManager::FreeArena::operator()(std::uint8_t* a_p) const
 std::uint32_t CLoadManager::NewHandle()
 {
     const std::uint32_t nHandle = ++g_nLastHandle;
-    ASSERT(nHandle != 0);  // 2^32 requests in one run: handles would repeat
+    ASSERT(nHandle != 0); // 2^32 requests in one run: handles would repeat
     return nHandle;
 }
 
@@ -93,20 +129,28 @@ std::uint32_t CLoadManager::OpenNamed(const char* a_szName, std::uint16_t a_nTyp
     ASSERT(pInfo);
     const std::uint32_t nHandle = pInfo->nHandle;
 
-    // Too large for the arena, or empty (a block of no bytes would share its neighbour's start):
-    // not queued. The handle names no request, so it counts as complete and Cfopen opens the file.
-    if (pInfo->nSize == 0 || pInfo->nSize > static_cast<std::uint32_t>(m_nBufSize)) {
-        ReleaseLoadInfo(std::move(pInfo));
-        return nHandle;
-    }
-
     std::unique_lock<TMutex> lock(m_Lock);
     const auto it = FindName(a_szName);
     if (it != m_ReqList.end()) {
+        // Another thread's Open queued the name meanwhile, and the open may have been handed that
+        // request's buffer. It is handed back, not closed: closing would give the buffer away.
         const std::uint32_t nQueued = (*it)->nHandle;
+        CFILE* pFile = pInfo->pFile.get();
+        if (pFile->Type == FT_BUFFER && pFile->pInfo->pOwner == this) {
+            pFile->pInfo->bOpened = false;
+            static_cast<void>(pInfo->pFile.release()); // the handle stays with its request
+        }
         lock.unlock();
         ReleaseLoadInfo(std::move(pInfo));
         return nQueued;
+    }
+
+    // Too large for the arena, or empty (a block of no bytes would share its neighbour's start):
+    // not queued. The handle names no request, so it counts as complete and Cfopen opens the file.
+    if (pInfo->nSize == 0 || pInfo->nSize > static_cast<std::uint32_t>(m_nBufSize)) {
+        lock.unlock();
+        ReleaseLoadInfo(std::move(pInfo));
+        return nHandle;
     }
     m_ReqList.push_back(std::move(pInfo));
     KickLoader();
@@ -140,14 +184,15 @@ std::unique_ptr<LOADINFO> CLoadManager::CreateNamed(const char* a_szName, std::u
     pInfo->nID = a_nID;
     pInfo->nStep = STEP_WAIT;
     pInfo->nReqCnt = 1;
+    pInfo->pOwner = this;
 
-    // Throws "File Open Error : %s" for a file found nowhere (and for a name too long to keep).
-    CFILE* pFile = Cfopen(a_szName, "rb");
-    // Open found no request of this name, so Cfopen cannot have handed out a buffer.
-    ASSERT(pFile->Type == FT_FILE);
-    pInfo->pFile.reset(pFile);
-    std::strcpy(pInfo->szName, a_szName);  // Cfopen refuses names that do not fit
-    pInfo->nSize = pFile->nLast + 1u;  // an empty file's nLast wraps, so its size is 0
+    // Throws "File Open Error : %s" for a file found nowhere (and for a name too long to keep). A
+    // request of the name queued meanwhile gives its buffer handle instead of a stream; the new
+    // request then reads that buffer like a stream (OpenNamed hands it back).
+    pInfo->pFile.reset(Cfopen(a_szName, "rb"));
+    const CFILE* pFile = pInfo->pFile.get();
+    std::strcpy(pInfo->szName, a_szName); // Cfopen refuses names that do not fit
+    pInfo->nSize = pFile->nLast + 1u; // an empty file's nLast wraps, so its size is 0
     pInfo->nHandle = NewHandle();
     pInfo->FC = CreateFileControl(pInfo.get());
     return pInfo;
@@ -158,7 +203,7 @@ void CLoadManager::ReleaseLoadInfo(std::unique_ptr<LOADINFO> a_pInfo)
     ASSERT(a_pInfo != NULL);
     ASSERT(a_pInfo->FC != NULL);
     ReleaseFileControl(std::move(a_pInfo->FC));
-    a_pInfo.reset();  // closes a stream that was never read
+    a_pInfo.reset(); // closes a stream that was never read
 }
 
 CLoadManager::RequestList::iterator CLoadManager::FindHandle(std::uint32_t a_nRequest)
@@ -210,13 +255,22 @@ bool CLoadManager::IsSettled(const LOADINFO& a_Info) const
     case STEP_FAILED:
         return true;
     case STEP_WAIT:
-        // No memory for it now: Cfopen cancels it instead of waiting.
-        return m_bStalled || !IsServed();
+        // Waiting for room is settled only when nothing in the arena can give any back.
+        return !IsServed() || (m_bStalled && !CanFreeRoom());
     case STEP_RELEASE:
         return !IsServed();
     default:
         return false;
     }
+}
+
+bool CLoadManager::CanFreeRoom() const
+{
+    for (const auto& pInfo : m_ReqList) {
+        if (pInfo->pPtr != nullptr && (pInfo->nStep == STEP_LOADING || (pInfo->nStep == STEP_FINISH && pInfo->bOpened)))
+            return true;
+    }
+    return false;
 }
 
 int CLoadManager::IsComplete()
@@ -258,6 +312,12 @@ int CLoadManager::GetStep(std::uint32_t a_nRequest)
     return it == m_ReqList.end() ? -1 : (*it)->nStep;
 }
 
+bool CLoadManager::IsWaitingForRoom()
+{
+    std::lock_guard<TMutex> lock(m_Lock);
+    return m_bStalled;
+}
+
 void CLoadManager::DisableLoadWork()
 {
     m_bWork = 0;
@@ -275,7 +335,7 @@ void CLoadManager::KickLoader()
 void CLoadManager::Cancel(LOADINFO& a_Info)
 {
     a_Info.nStep = STEP_RELEASE;
-    m_bStalled = false;  // the head may change
+    m_bStalled = false; // the head may change
     KickLoader();
 }
 
@@ -314,6 +374,7 @@ CFILE* CLoadManager::OpenReserved(const char* a_szName)
         case STEP_RELEASE:
             return nullptr;
         case STEP_WAIT:
+            // Room may only come from a handle this caller holds: it does not wait for it.
             if (m_bStalled || !IsServed()) {
                 Cancel(info);
                 return nullptr;
@@ -387,6 +448,7 @@ bool CLoadManager::Load(LOADINFO& a_Info, std::unique_lock<TMutex>& a_Lock)
         if (pPtr == nullptr) {
             // It and every request behind it wait for memory.
             m_bStalled = true;
+            m_StepCV.notify_all();
             return false;
         }
         m_bStalled = false;

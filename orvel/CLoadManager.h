@@ -8,10 +8,13 @@
 // name while the first still holds it opens the file itself (its own stream and cursor). The
 // holder's Cfclose gives the buffer back at once and the loader removes the request.
 //
-// Cfopen of a reserved name waits for the request to finish, except when the request still waits
-// for memory (or nothing serves the queue any more): then the request is cancelled and the file is
-// opened directly. A request that failed on the loader thread makes the next Cfopen of its name
-// throw that error on the calling thread.
+// A request that found no room in the arena keeps IsComplete at 0 while a block in the arena can
+// still be given back (its request is being read, or an open handle holds it); once nothing can
+// free room it answers complete. Cfopen of a reserved name waits for the request to finish, except
+// when the request waits for room (or nothing serves the queue any more): then the request is
+// cancelled and the file is opened directly, since the room may only come from the caller's own
+// handles. A request that failed on the loader thread makes the next Cfopen of its name throw that
+// error on the calling thread.
 //
 // One queue lock guards the queue, each request's step and holder, the allocation list and the
 // used count. The loader releases it for file reads and closes; nobody holds it while waiting.
@@ -30,11 +33,11 @@
 #include <vector>
 
 enum {
-    STEP_WAIT = 0,     // queued with its stream open, no buffer yet
-    STEP_LOADING = 1,  // buffer taken, being read by the loader thread
-    STEP_FINISH = 2,   // buffer full, stream closed; Cfopen hands out FC
-    STEP_RELEASE = 3,  // closed by its holder or cancelled; the loader removes it
-    STEP_FAILED = 4,   // reading failed; the next Cfopen of its name throws ErrorMessages
+    STEP_WAIT = 0, // queued with its stream open, no buffer yet
+    STEP_LOADING = 1, // buffer taken, being read by the loader thread
+    STEP_FINISH = 2, // buffer full, stream closed; Cfopen hands out FC
+    STEP_RELEASE = 3, // closed by its holder or cancelled; the loader removes it
+    STEP_FAILED = 4, // reading failed; the next Cfopen of its name throws ErrorMessages
 };
 
 constexpr std::int32_t ORV_PRELOAD_ARENA_KB = 10240;
@@ -53,20 +56,21 @@ struct CfcloseDeleter {
 
 // One preload request, owned by the preloader.
 struct LOADINFO {
-    std::uint16_t nType = 0;             // type code of a request made by (type, number); 0 by path
-    std::uint32_t nID = 0;               // file number of a request made by (type, number); 0 by path
-    char szName[ORV_MAX_PATH] = {};      // the file name, as given or as GetFileName formats it
-    std::int8_t nReqCnt = 0;             // holders: 1 when made; the holder's Close drops it
+    std::uint16_t nType = 0; // type code of a request made by (type, number); 0 by path
+    std::uint32_t nID = 0; // file number of a request made by (type, number); 0 by path
+    char szName[ORV_MAX_PATH] = {}; // the file name, as given or as GetFileName formats it
+    std::int8_t nReqCnt = 0; // holders: 1 when made; the holder's Close drops it
     std::uint8_t nStep = STEP_WAIT;
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile;  // the stream until the loader has read it
-    std::unique_ptr<CFILE> FC;           // the FT_BUFFER handle Cfopen hands out
-    std::uint32_t nSize = 0;             // bytes to load: the stream's nLast + 1
-    std::uint8_t* pCurPtr = nullptr;     // read cursor (game thread only)
-    std::uint8_t* pPtr = nullptr;        // the buffer in the arena; null until STEP_LOADING
+    std::unique_ptr<CFILE, CfcloseDeleter> pFile; // the stream until the loader has read it
+    std::unique_ptr<CFILE> FC; // the FT_BUFFER handle Cfopen hands out
+    std::uint32_t nSize = 0; // bytes to load: the stream's nLast + 1
+    std::uint8_t* pCurPtr = nullptr; // read cursor (game thread only)
+    std::uint8_t* pPtr = nullptr; // the buffer in the arena; null until STEP_LOADING
 
-    std::uint32_t nHandle = 0;           // the request handle Open returns
-    bool bOpened = false;                // FC is handed out and not yet closed
-    std::vector<std::string> ErrorMessages;  // why it failed (STEP_FAILED)
+    std::uint32_t nHandle = 0; // the request handle Open returns
+    bool bOpened = false; // FC is handed out and not yet closed
+    std::vector<std::string> ErrorMessages; // why it failed (STEP_FAILED)
+    ORVPreloadHook* pOwner = nullptr; // the preloader that serves its FT_BUFFER handle
 };
 
 class CLoadManager final : public TThread, public ORVPreloadHook {
@@ -76,6 +80,12 @@ public:
     explicit CLoadManager(std::int32_t a_nKBytes = ORV_PRELOAD_ARENA_KB, bool a_bStartThread = true);
     // Stops and joins the loader, then frees every request and the arena.
     ~CLoadManager() override;
+
+    // Starts the loader thread, also again after Stop.
+    void Start();
+    // Ends the loader's loop and joins its thread, then drops every request that no open handle
+    // holds. A held request stays until its handle is closed.
+    void Stop();
 
     // The handle of the queued request for the name, or of a new one. A file larger than the arena,
     // and an empty file, are not queued: their handle names no request and counts as complete.
@@ -89,7 +99,7 @@ public:
 
     // Writes the file name of a type code and number; type 6 and codes above 11 leave it untouched.
     static void GetFileName(std::uint16_t a_nType, std::uint32_t a_nID, char* a_pName);
-    void GetFileInfo(std::uint16_t /*a_nType*/, std::int32_t /*a_nID*/, FILEINFO* /*a_pInfo*/) {}
+    void GetFileInfo(std::uint16_t /*a_nType*/, std::int32_t /*a_nID*/, FILEINFO* /*a_pInfo*/) { }
 
     // First fit in address order; the space in front of the lowest block is only reused once the
     // list is empty. Null when no gap fits; throws "Buffer Alloc Failed" when even the empty arena
@@ -115,11 +125,11 @@ public:
     // The first queued request of the name that is not released, or null.
     LOADINFO* IsReservedLoad(const char* a_szName);
 
-    // 1 when no queued request keeps a Cfopen waiting: every one finished, failed, or waiting for
-    // memory that is not there.
+    // 1 when every queued request is settled: finished, failed, or waiting for room that nothing
+    // in the arena can free.
     int IsComplete();
-    // 0 while the request is queued and Cfopen of it would wait; else 1 (also for handles that
-    // name no queued request).
+    // 0 while the request is queued and not settled; else 1 (also for handles that name no queued
+    // request).
     int IsComplete(std::uint32_t a_nRequest);
     int GetReqCount();
 
@@ -135,6 +145,8 @@ public:
     LOADINFO* GetLoadInfo(std::uint32_t a_nRequest);
     // The step of a handle's request, read under the queue lock; -1 when it is not queued.
     int GetStep(std::uint32_t a_nRequest);
+    // True when the loader's last try found no room for the first waiting request.
+    bool IsWaitingForRoom();
 
     // One pass of the loader over the queue: true when it loaded, failed or removed a request.
     bool RunOnePass();
@@ -161,6 +173,7 @@ private:
     LOADINFO* FindReserved(const char* a_szName);
     bool IsQueued(const LOADINFO* a_pInfo) const;
     bool IsSettled(const LOADINFO& a_Info) const;
+    bool CanFreeRoom() const;
     bool IsServed() const;
     void Cancel(LOADINFO& a_Info);
     bool Load(LOADINFO& a_Info, std::unique_lock<TMutex>& a_Lock);
@@ -171,16 +184,16 @@ private:
     std::int32_t m_nUsed = 0;
     std::int32_t m_nBufSize = 0;
     std::vector<ALLOCINFO> m_AllocList;
-    std::atomic<int> m_bBusy{0};
+    std::atomic<int> m_bBusy {0};
     RequestList m_ReqList;
-    std::atomic<int> m_bWork{1};
+    std::atomic<int> m_bWork {1};
 
-    TAutoMutex m_Lock;                        // the queue lock
-    std::condition_variable_any m_LoaderCV;   // wakes the loader: new work, freed memory, stop
-    std::condition_variable_any m_StepCV;     // wakes a waiting Cfopen: a request changed step
-    bool m_bKick = false;                     // something changed since the loader's last pass
-    bool m_bStalled = false;                  // the last pass found no memory for the head request
-    bool m_bThread = false;                   // a loader thread was started
+    TAutoMutex m_Lock; // the queue lock
+    std::condition_variable_any m_LoaderCV; // wakes the loader: new work, freed memory, stop
+    std::condition_variable_any m_StepCV; // wakes a waiting Cfopen: a request changed step
+    bool m_bKick = false; // something changed since the loader's last pass
+    bool m_bStalled = false; // the last pass found no memory for the head request
+    bool m_bThread = false; // a loader thread was started
 };
 
 // The engine's preloader, made by ORVInitFile and removed by ORVOffFile.

@@ -9,7 +9,6 @@
 #include "platform/win32/Win32Path.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,13 +17,17 @@
 
 char WorkDir[ORV_MAX_PATH] = "";
 char CDDir[ORV_MAX_PATH] = "";
-std::atomic<std::uint32_t> Opened{0};
-std::atomic<std::uint32_t> TotalOpened{0};
+std::atomic<std::uint32_t> Opened {0};
+std::atomic<std::uint32_t> TotalOpened {0};
 
 namespace {
 
-std::atomic<ORVPreloadHook*> g_pPreloadHook{nullptr};
-std::unique_ptr<CLoadManager> g_pLoadManagerOwner;  // owns g_pLM
+std::atomic<ORVPreloadHook*> g_pPreloadHook {nullptr};
+
+// The process's one preloader, made by the first start-up. It is never destroyed: a buffer handle
+// may be read or closed by any thread until the process ends (an error path that skips shut-down,
+// or exit itself, included). Shut-down stops its thread; a later start-up starts it again.
+CLoadManager* g_pProcessPreloader = nullptr;
 
 void CopyPath(char (&a_szDest)[ORV_MAX_PATH], const std::string& a_strSource)
 {
@@ -44,16 +47,39 @@ std::string MakeRootChecked(const char* a_szRoot)
     return strRoot;
 }
 
+// The open(2) flags of a stream mode ("rb", "r+b", "wb", "a+", ...), and the mode for the stream
+// made on the descriptor.
+int OpenFlags(const char* a_szMode, std::string& a_strStreamMode)
+{
+    const bool bUpdate = std::strchr(a_szMode, '+') != nullptr;
+    a_strStreamMode.assign(1, a_szMode[0]);
+    if (bUpdate)
+        a_strStreamMode += '+';
+    switch (a_szMode[0]) {
+    case 'w':
+        return (bUpdate ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+        return (bUpdate ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+        return bUpdate ? O_RDWR : O_RDONLY;
+    }
+}
+
 // The regular file at a_strPath opened with the mode, or null. Directories open on Linux but
-// never on the system the game was made for, so they count as not found.
+// never on the system the game was made for, so they count as not found; a FIFO or device where
+// a data file is expected is not found either (and never blocks the open).
 std::FILE* OpenRegular(const std::string& a_strPath, const char* a_szMode, std::uint64_t& a_nSize)
 {
-    std::FILE* pStream = std::fopen(a_strPath.c_str(), a_szMode);
-    if (pStream == nullptr)
+    if (a_szMode[0] != 'r' && a_szMode[0] != 'w' && a_szMode[0] != 'a')
         return nullptr;
-    struct stat st;
-    if (::fstat(fileno(pStream), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(pStream);
+    std::string strStreamMode;
+    const int nFlags = OpenFlags(a_szMode, strStreamMode);
+    const int fd = Win32OpenRegularFile(a_strPath, nFlags, &a_nSize);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* pStream = ::fdopen(fd, strStreamMode.c_str());
+    if (pStream == nullptr) {
+        ::close(fd);
         return nullptr;
     }
     // Seeking once makes the stream keep its file offset, so that Cftell (used by every read)
@@ -62,22 +88,7 @@ std::FILE* OpenRegular(const std::string& a_strPath, const char* a_szMode, std::
         std::fclose(pStream);
         return nullptr;
     }
-    a_nSize = static_cast<std::uint64_t>(st.st_size);
     return pStream;
-}
-
-int OpenRegularFd(const std::string& a_strPath, std::uint64_t& a_nSize)
-{
-    const int fd = ::open(a_strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    a_nSize = static_cast<std::uint64_t>(st.st_size);
-    return fd;
 }
 
 // Opens a plain file into the handle: nBase 0, nLast its length minus one.
@@ -96,13 +107,15 @@ bool OpenPlain(CFILE& a_File, const std::string& a_strPath, const char* a_szMode
     }
     a_File.pStream = pStream;
     a_File.nBase = 0;
-    a_File.nLast = static_cast<std::uint32_t>(nSize) - 1u;  // an empty file wraps to the largest value
+    a_File.nLast = static_cast<std::uint32_t>(nSize) - 1u; // an empty file wraps to the largest value
     CopyPath(a_File.szPath, a_strPath);
     return true;
 }
 
-// Opens the member's data file (work root first, then the second root) into the handle.
-bool OpenMember(CFILE& a_File, const ORVPackMember& a_Member, const char* a_szMode)
+// Opens the member's data file (work root first, then the second root) into the handle. False
+// when neither opens, or when the member does not lie inside the one that does (the damage is
+// then in a_Member).
+bool OpenMember(CFILE& a_File, ORVPackMember& a_Member, const char* a_szMode)
 {
     for (const std::string& strPath : ORVPackDataPaths(a_Member, a_File.szName)) {
         std::uint64_t nSize = 0;
@@ -110,7 +123,8 @@ bool OpenMember(CFILE& a_File, const ORVPackMember& a_Member, const char* a_szMo
         if (pStream == nullptr)
             continue;
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> pOwner(pStream, std::fclose);
-        ORVPackCheckMember(a_Member, strPath, nSize, a_File.szName);
+        if (!ORVPackCheckMember(a_Member, strPath, nSize))
+            return false;
         if (::fseeko(pStream, static_cast<off_t>(a_Member.Entry.nOffset), SEEK_SET) != 0)
             ORVThrowOpenError(a_File.szName);
         a_File.pStream = pOwner.release();
@@ -122,6 +136,16 @@ bool OpenMember(CFILE& a_File, const ORVPackMember& a_Member, const char* a_szMo
     return false;
 }
 
+// "File Open Error : <name>", followed by why the name's pack could not be used, if it could not.
+[[noreturn]] void ThrowNotFound(const char* a_szName, const ORVPackMember& a_Member)
+{
+    SystemError error;
+    error.PushMessagef("File Open Error : %s", a_szName);
+    for (const std::string& strMessage : a_Member.Damage)
+        error.PushMessage(strMessage);
+    throw error;
+}
+
 CFILE* HandOut(std::unique_ptr<CFILE> a_pFile)
 {
     ++Opened;
@@ -129,7 +153,7 @@ CFILE* HandOut(std::unique_ptr<CFILE> a_pFile)
     return a_pFile.release();
 }
 
-}  // namespace
+} // namespace
 
 void ORVSetPreloadHook(ORVPreloadHook* a_pHook)
 {
@@ -141,15 +165,18 @@ ORVPreloadHook* ORVGetPreloadHook()
     return g_pPreloadHook.load();
 }
 
-int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* /*a_szUnused1*/,
-                const char* /*a_szUnused2*/)
+int ORVInitFile(
+    const char* a_szCDDir, const char* a_szWorkDir, const char* /*a_szUnused1*/, const char* /*a_szUnused2*/)
 {
     if (a_szWorkDir == nullptr || !ORVIsDirectory(a_szWorkDir))
         return 0;
     ORVSetRoots(a_szCDDir, a_szWorkDir);
     ASSERT(g_pLM == NULL);
-    g_pLoadManagerOwner = std::make_unique<CLoadManager>(ORV_PRELOAD_ARENA_KB);
-    g_pLM = g_pLoadManagerOwner.get();
+    if (g_pProcessPreloader == nullptr)
+        g_pProcessPreloader = new CLoadManager(ORV_PRELOAD_ARENA_KB); // owned by the process, see above
+    else
+        g_pProcessPreloader->Start();
+    g_pLM = g_pProcessPreloader;
     ORVSetPreloadHook(g_pLM);
     return 1;
 }
@@ -164,12 +191,14 @@ void ORVSetRoots(const char* a_szCDDir, const char* a_szWorkDir)
 
 void ORVOffFile()
 {
-    if (g_pLM == nullptr)
+    CLoadManager* pLM = g_pLM;
+    if (pLM == nullptr)
         return;
-    if (ORVGetPreloadHook() == g_pLM)
+    // From here on Cfopen opens every name itself; handles still open stay with the preloader.
+    if (ORVGetPreloadHook() == pLM)
         ORVSetPreloadHook(nullptr);
     g_pLM = nullptr;
-    g_pLoadManagerOwner.reset();  // stops and joins the loader thread
+    pLM->Stop();
 }
 
 int ORVFileExist(const char* a_szPath)
@@ -213,10 +242,18 @@ std::string ORVGetFileOnly(std::string a_strPath)
     return a_strPath.substr(i + 1);
 }
 
+ORVPreloadHook& ORVBufferOwner(const CFILE* a_pFile)
+{
+    ASSERT(a_pFile->pInfo != NULL);
+    ASSERT(a_pFile->pInfo->pOwner != NULL);
+    return *a_pFile->pInfo->pOwner;
+}
+
 CFILE* Cfopen(const char* a_szName, const char* a_szMode)
 {
     ASSERT(a_szName != NULL);
     ASSERT(a_szMode != NULL);
+    ORVCheckNameInsideRoot(a_szName);
 
     // A preload buffer can only be read; a writing open goes to the file itself.
     ORVPreloadHook* pHook = ORVGetPreloadHook();
@@ -231,7 +268,7 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
         error.PushMessage("Path Too Long");
         throw error;
     }
-    auto pFile = std::make_unique<CFILE>();  // zero-filled
+    auto pFile = std::make_unique<CFILE>(); // zero-filled
     pFile->Type = FT_FILE;
     CopyPath(pFile->szName, a_szName);
 
@@ -248,14 +285,16 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
     if (!ORVIsReadOnlyMode(a_szMode))
         ORVThrowOpenError(a_szName);
 
+    // A damaged pack is passed over like a missing one; its damage is told if the name is found
+    // nowhere else.
     ORVPackMember member;
-    if (ORVPackFind(a_szName, member) && OpenMember(*pFile, member, a_szMode))
+    if (ORVPackFind(a_szName, member) == ORVPackLookup::Found && OpenMember(*pFile, member, a_szMode))
         return HandOut(std::move(pFile));
 
     if (CDDir[0] != '\0' && OpenPlain(*pFile, ORVComposePath(CDDir, a_szName, a_szName), a_szMode))
         return HandOut(std::move(pFile));
 
-    ORVThrowOpenError(a_szName);
+    ThrowNotFound(a_szName, member);
 }
 
 void Cfclose(CFILE* a_pFile)
@@ -263,10 +302,7 @@ void Cfclose(CFILE* a_pFile)
     if (a_pFile == nullptr)
         return;
     if (a_pFile->Type == FT_BUFFER) {
-        ASSERT(a_pFile->pInfo != NULL);
-        ORVPreloadHook* pHook = ORVGetPreloadHook();
-        ASSERT(pHook != NULL);
-        pHook->Close(a_pFile);
+        ORVBufferOwner(a_pFile).Close(a_pFile);
         return;
     }
     std::unique_ptr<CFILE> pOwner(a_pFile);
@@ -278,33 +314,35 @@ void Cfclose(CFILE* a_pFile)
 int BinkOpenHandle(const char* a_szName, std::uint64_t* a_pnLength)
 {
     ASSERT(a_szName != NULL);
+    // Every name is joined to a root here, so none may climb out of it.
+    if (ORVNameLeavesRoot(a_szName)) {
+        SystemError error;
+        error.PushMessagef("File Open Error : %s", a_szName);
+        error.PushMessage("Name Leaves Its Root");
+        throw error;
+    }
     std::uint64_t nSize = 0;
-
-    int fd = OpenRegularFd(ORVComposePath(WorkDir, a_szName, a_szName), nSize);
-    if (fd < 0) {
-        ORVPackMember member;
-        if (ORVPackFind(a_szName, member)) {
-            for (const std::string& strPath : ORVPackDataPaths(member, a_szName)) {
-                fd = OpenRegularFd(strPath, nSize);
-                if (fd < 0)
-                    continue;
-                try {
-                    ORVPackCheckMember(member, strPath, nSize, a_szName);
-                    if (::lseek(fd, static_cast<off_t>(member.Entry.nOffset), SEEK_SET) < 0)
-                        ORVThrowOpenError(a_szName);
-                } catch (...) {
-                    ::close(fd);
-                    throw;
-                }
-                nSize = static_cast<std::uint64_t>(member.Entry.nLast) + 1;
+    int fd = Win32OpenRegularFile(ORVComposePath(WorkDir, a_szName, a_szName), O_RDONLY, &nSize);
+    ORVPackMember member;
+    if (fd < 0 && ORVPackFind(a_szName, member) == ORVPackLookup::Found) {
+        for (const std::string& strPath : ORVPackDataPaths(member, a_szName)) {
+            fd = Win32OpenRegularFile(strPath, O_RDONLY, &nSize);
+            if (fd < 0)
+                continue;
+            if (!ORVPackCheckMember(member, strPath, nSize)
+                || ::lseek(fd, static_cast<off_t>(member.Entry.nOffset), SEEK_SET) < 0) {
+                ::close(fd);
+                fd = -1;
                 break;
             }
+            nSize = static_cast<std::uint64_t>(member.Entry.nLast) + 1;
+            break;
         }
     }
     if (fd < 0 && CDDir[0] != '\0')
-        fd = OpenRegularFd(ORVComposePath(CDDir, a_szName, a_szName), nSize);
+        fd = Win32OpenRegularFile(ORVComposePath(CDDir, a_szName, a_szName), O_RDONLY, &nSize);
     if (fd < 0)
-        ORVThrowOpenError(a_szName);
+        ThrowNotFound(a_szName, member);
     if (a_pnLength != nullptr)
         *a_pnLength = nSize;
     return fd;

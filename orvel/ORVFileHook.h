@@ -1,6 +1,7 @@
 // The preloader's side of the file layer. Cfopen first asks the installed preloader for a queued
-// request of exactly the name; the calls on FT_BUFFER handles are served by it. Without a
-// preloader installed no name is reserved and no FT_BUFFER handle exists.
+// request of exactly the name. The calls on an FT_BUFFER handle are served by the preloader that
+// gave it (its request's pOwner), installed or not. Without a preloader installed no name is
+// reserved.
 #pragma once
 
 #include "orvel/ORVFile.h"
@@ -26,6 +27,9 @@ public:
     virtual void Close(CFILE* a_pFile) = 0;
 };
 
-// Installs the preloader (null removes it). The hook must outlive every FT_BUFFER handle it gave.
+// Installs the preloader (null removes it). A preloader must outlive every FT_BUFFER handle it gave.
 void ORVSetPreloadHook(ORVPreloadHook* a_pHook);
 ORVPreloadHook* ORVGetPreloadHook();
+
+// The preloader that gave an FT_BUFFER handle.
+ORVPreloadHook& ORVBufferOwner(const CFILE* a_pFile);

@@ -29,3 +29,33 @@ bool ORVIsReadOnlyMode(const char* a_szMode)
 {
     return a_szMode != nullptr && a_szMode[0] == 'r' && std::strchr(a_szMode, '+') == nullptr;
 }
+
+bool ORVNameLeavesRoot(std::string_view a_Name)
+{
+    int nDepth = 0;
+    size_t nPos = 0;
+    while (nPos <= a_Name.size()) {
+        size_t nEnd = a_Name.find_first_of("\\/", nPos);
+        if (nEnd == std::string_view::npos)
+            nEnd = a_Name.size();
+        const std::string_view component = a_Name.substr(nPos, nEnd - nPos);
+        if (component == "..") {
+            if (--nDepth < 0)
+                return true;
+        } else if (!component.empty() && component != ".") {
+            ++nDepth;
+        }
+        nPos = nEnd + 1;
+    }
+    return false;
+}
+
+void ORVCheckNameInsideRoot(const char* a_szName)
+{
+    if (Win32IsAbsoluteName(a_szName) || !ORVNameLeavesRoot(a_szName))
+        return;
+    SystemError error;
+    error.PushMessagef("File Open Error : %s", a_szName);
+    error.PushMessage("Name Leaves Its Root");
+    throw error;
+}

@@ -12,5 +12,13 @@
 // SystemError naming a_szCaller when the composed path does not fit in ORV_MAX_PATH - 1 characters.
 std::string ORVComposePath(std::string_view a_Root, std::string_view a_Name, const char* a_szCaller);
 
+// True when a relative name climbs above the root it is joined to: some ".." component (between
+// backslashes or slashes) has fewer folders before it than it leaves. "Txrs\..\Bgr\x" stays inside.
+bool ORVNameLeavesRoot(std::string_view a_Name);
+
+// Throws SystemError "File Open Error : <name>" for a relative name that climbs out of its root;
+// absolute names are left alone.
+void ORVCheckNameInsideRoot(const char* a_szName);
+
 // True for the modes that cannot write: "r" without "+".
 bool ORVIsReadOnlyMode(const char* a_szMode);

@@ -8,6 +8,7 @@
 
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/pivrel/FormatBuffer.h"
 #include "platform/win32/Win32Debug.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Text.h"
@@ -42,15 +43,13 @@ const std::string& LeadLine(TErrorLevel a_nLevel)
 
 int ShowErrorBox(TErrorLevel a_nLevel, const char* a_szFormat, va_list a_Args)
 {
-    // vsnprintf cuts at the buffer's end, so an overlong message never overruns.
+    // Cut at the buffer's end, so an overlong message never overruns.
     char szMessage[QX_ERROR_TEXT_MAX + 1];
-    if (std::vsnprintf(szMessage, sizeof(szMessage), a_szFormat, a_Args) < 0)
-        szMessage[0] = '\0';
+    FormatBufferv(szMessage, sizeof(szMessage), a_szFormat, a_Args);
     char szText[QX_ERROR_TEXT_MAX + 1];
-    if (std::snprintf(szText, sizeof(szText), "%s\n%s", LeadLine(a_nLevel).c_str(), szMessage) < 0)
-        szText[0] = '\0';
+    FormatBuffer(szText, sizeof(szText), "%s\n%s", LeadLine(a_nLevel).c_str(), szMessage);
     char szCaption[kMessageSize];
-    std::snprintf(szCaption, sizeof(szCaption), "%s - %s", QX_PRODUCT_TITLE, kErrorBoxes[a_nLevel].szLevel);
+    FormatBuffer(szCaption, sizeof(szCaption), "%s - %s", QX_PRODUCT_TITLE, kErrorBoxes[a_nLevel].szLevel);
     return MessageBox(GetMainWindow(), szText, szCaption, kErrorBoxes[a_nLevel].uIcon | MB_SYSTEMMODAL);
 }
 
@@ -121,8 +120,7 @@ void ShowMessage(const char* a_szFormat, ...)
     char szText[kMessageSize];
     va_list args;
     va_start(args, a_szFormat);
-    if (std::vsnprintf(szText, sizeof(szText), a_szFormat, args) < 0)
-        szText[0] = '\0';
+    FormatBufferv(szText, sizeof(szText), a_szFormat, args);
     va_end(args);
     MessageBox(nullptr, szText, QX_PRODUCT_TITLE, MB_OK);
 }
@@ -133,11 +131,8 @@ void DebugPrint(const char* a_szFormat, ...)
     constexpr size_t kLineEnd = 2;  // "\r\n"
     va_list args;
     va_start(args, a_szFormat);
-    const int nLength = std::vsnprintf(szText, sizeof(szText) - kLineEnd, a_szFormat, args);
+    const size_t nEnd = FormatBufferv(szText, sizeof(szText) - kLineEnd, a_szFormat, args);
     va_end(args);
-    if (nLength < 0)
-        szText[0] = '\0';
-    const size_t nEnd = std::char_traits<char>::length(szText);
     szText[nEnd] = '\r';
     szText[nEnd + 1] = '\n';
     szText[nEnd + 2] = '\0';
@@ -157,9 +152,8 @@ const char* GetDirectDrawErrorName(int32_t a_hResult)
 void ShowDirectDrawError(int32_t a_hResult, const char* a_szText)
 {
     char szText[kMessageSize];
-    if (std::snprintf(szText, sizeof(szText), "%s - %s", GetDirectDrawErrorName(a_hResult),
-                      a_szText != nullptr ? a_szText : "") < 0)
-        szText[0] = '\0';
+    FormatBuffer(szText, sizeof(szText), "%s - %s", GetDirectDrawErrorName(a_hResult),
+                 a_szText != nullptr ? a_szText : "");
     ErrorCritical("%s", szText);
 }
 

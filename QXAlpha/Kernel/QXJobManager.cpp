@@ -1,31 +1,19 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 
-#include <charconv>
 #include <chrono>
 #include <climits>
-#include <cstring>
-#include <exception>
 #include <memory>
 #include <thread>
 
 #include "QXAlpha/Engine/QXEngineInit.h"
 #include "QXAlpha/Kernel/QXError.h"
-#include "QXAlpha/Kernel/QXJobEntries.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/Kernel/QXSystem.h"
-#include "QXAlpha/QXAlphaEntry.h"
+#include "platform/win32/Win32Types.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Time.h"
 
-#ifndef FALSE
-#define FALSE 0
-#endif
-#ifndef TRUE
-#define TRUE 1
-#endif
-
 QXJobManager g_JobManager;
-JOBENTRY g_JobTable[MAX_JOB];
 int32_t g_bFreeRun = 1;
 
 namespace {
@@ -209,21 +197,6 @@ void QXJobManager::Update()
     }
 }
 
-void FillJobTable()
-{
-    for (JOBENTRY& pEntry : g_JobTable)
-        pEntry = nullptr;
-    g_JobTable[1] = QXTest1JobEntry;
-    g_JobTable[2] = QXEmptyJobEntry;
-    g_JobTable[3] = QXFrameTestJobEntry;
-    g_JobTable[11] = QXUITestJobEntry;
-    g_JobTable[21] = QXChapterJobEntry;
-    g_JobTable[31] = QXFieldJobEntry;
-    g_JobTable[41] = QXBattleJobEntry;
-    g_JobTable[42] = QXBattleTestJobEntry;
-    g_JobTable[51] = QXTitleJobEntry;
-}
-
 void ClearFreeRun()
 {
     g_bFreeRun = 0;
@@ -232,50 +205,6 @@ void ClearFreeRun()
 void SetFreeRun()
 {
     g_bFreeRun = 1;
-}
-
-namespace {
-
-// The decimal number after the first a_szOption, read as "%d" reads it (leading white space, a
-// sign), in the C locale; out-of-range numbers are clamped. a_nAbsent when the option is missing,
-// 0 when no number follows it.
-int32_t ParseNumberOption(const char* a_szCommandLine, const char* a_szOption, int32_t a_nAbsent)
-{
-    if (a_szCommandLine == nullptr)
-        return a_nAbsent;
-    const char* p = std::strstr(a_szCommandLine, a_szOption);
-    if (p == nullptr)
-        return a_nAbsent;
-    p += std::strlen(a_szOption);
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool bNegative = false;
-    if (*p == '+' || *p == '-') {
-        bNegative = *p == '-';
-        ++p;
-    }
-    const char* const pEnd = p + std::strlen(p);
-    unsigned long long nValue = 0;
-    const auto result = std::from_chars(p, pEnd, nValue);
-    if (result.ptr == p)
-        return 0;
-    if (result.ec == std::errc::result_out_of_range || nValue > static_cast<unsigned long long>(INT32_MAX) + 1)
-        return bNegative ? INT32_MIN : INT32_MAX;
-    if (bNegative)
-        return static_cast<int32_t>(-static_cast<long long>(nValue));
-    return nValue > INT32_MAX ? INT32_MAX : static_cast<int32_t>(nValue);
-}
-
-}  // namespace
-
-int32_t ParseFileOption(const char* a_szCommandLine)
-{
-    return ParseNumberOption(a_szCommandLine, "/file:", -1);
-}
-
-int32_t ParseJobOption(const char* a_szCommandLine)
-{
-    return ParseNumberOption(a_szCommandLine, "/job:", 0);
 }
 
 void RunJobLoop(int32_t a_JobID, int32_t a_nNumber)
@@ -290,21 +219,4 @@ void RunJobLoop(int32_t a_JobID, int32_t a_nNumber)
         g_JobManager.RunJob(JobID, nNumber, pParam);
     }
     TerminateEngine();
-}
-
-extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine,
-                        intptr_t /*a_nUnused3*/)
-{
-    // Whatever ends the run early is shown to the player; the system is not shut down after it.
-    try {
-        if (!InitSystem(a_hInstance))
-            return 0;
-        const int32_t nNumber = ParseFileOption(a_szCommandLine);
-        const int32_t JobID = ParseJobOption(a_szCommandLine);
-        RunJobLoop(JobID, nNumber);
-        TermSystem();
-    } catch (...) {
-        ShowCurrentException();
-    }
-    return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "QXAlpha/Kernel/QXJob.h"
+#include "QXAlpha/Kernel/QXJobTable.h"
 #include "QXAlpha/Kernel/QXPtrList.h"
 
 // The manager's record of one registered job; times are timeGetTime milliseconds.
@@ -67,24 +68,11 @@ private:
 
 extern QXJobManager g_JobManager;
 
-// A job entry: the number (a data-file number) and the parameter record, or null.
-using JOBENTRY = void (*)(int32_t a_nNumber, void* a_pParam);
-
-constexpr int32_t MAX_JOB = 70;
-// Empty slots are null.
-extern JOBENTRY g_JobTable[MAX_JOB];
-// Clears the table and sets the game's jobs.
-void FillJobTable();
-
 // 1 while Update does not wait for a job's interval; set when the library is loaded.
 extern int32_t g_bFreeRun;
 void ClearFreeRun();
 void SetFreeRun();
 
-// The number after the first "/file:" of the command line; -1 when absent, 0 when no number follows.
-int32_t ParseFileOption(const char* a_szCommandLine);
-// The job after the first "/job:"; 0 (no job) when absent or when no number follows.
-int32_t ParseJobOption(const char* a_szCommandLine);
 // Runs a_JobID and every job named after it with SetNextJob, between the engine-layer start-up
 // and shut-down.
 void RunJobLoop(int32_t a_JobID, int32_t a_nNumber);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/QXGlobalOwner.h"
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "QXAlpha/Kernel/QXMainWindow.h"
 #include "QXAlpha/Kernel/QXMovieSystem.h"
@@ -25,10 +26,10 @@ int32_t g_bWindowClosed = 0;
 namespace {
 
 // The owners behind the system globals.
-std::unique_ptr<ORVEL> g_pOrvelOwner;
-std::unique_ptr<QXSoundSystem> g_pSoundSystemOwner;
-std::unique_ptr<QXMovieSystem> g_pMovieSystemOwner;
-std::unique_ptr<QXWindowSystem> g_pWindowSystemOwner;
+QXGlobalOwner<ORVEL> g_OrvelOwner(gOrvel);
+QXGlobalOwner<QXSoundSystem> g_SoundSystemOwner(g_pSoundSystem);
+QXGlobalOwner<QXMovieSystem> g_MovieSystemOwner(g_pMovieSystem);
+QXGlobalOwner<QXWindowSystem> g_WindowSystemOwner(g_pWindowSystem);
 
 std::unique_ptr<QXSoundSystem> NewSoundSystem()
 {
@@ -60,16 +61,12 @@ int32_t InitSystem(void* a_hInstance)
 
     CreateMainWindow();
 
-    g_pOrvelOwner.reset(g_SystemCalls.pCreateOrvel(&g_CreateInfo));
-    gOrvel = g_pOrvelOwner.get();
+    g_OrvelOwner.Reset(std::unique_ptr<ORVEL>(g_SystemCalls.pCreateOrvel(&g_CreateInfo)));
     ASSERT(gOrvel != NULL);
 
-    g_pSoundSystemOwner = g_SystemCalls.pNewSoundSystem();
-    g_pSoundSystem = g_pSoundSystemOwner.get();
-    g_pMovieSystemOwner = g_SystemCalls.pNewMovieSystem();
-    g_pMovieSystem = g_pMovieSystemOwner.get();
-    g_pWindowSystemOwner = std::make_unique<QXWindowSystem>();
-    g_pWindowSystem = g_pWindowSystemOwner.get();
+    g_SoundSystemOwner.Reset(g_SystemCalls.pNewSoundSystem());
+    g_MovieSystemOwner.Reset(g_SystemCalls.pNewMovieSystem());
+    g_WindowSystemOwner.Reset(std::make_unique<QXWindowSystem>());
 
     if (!g_pSoundSystem->Init(GetSpeakerMode()))
         ErrorCritical("%s %s", g_pSoundSystem->GetLastError(), "Couldn't Create QX Sound System.");
@@ -96,8 +93,7 @@ void TermSystem()
 
     // A window left in the interface tree could still draw through the renderer deleted here.
     ASSERT(g_pWindowSystem == NULL || g_pWindowSystem->m_nChild == 0);
-    g_pOrvelOwner.reset();
-    gOrvel = nullptr;
+    g_OrvelOwner.Reset();
     g_SystemCalls.pTerminateOrvel();
     g_SystemCalls.pReleaseOrvelDriver();
     g_SystemCalls.pOffFile();
@@ -121,12 +117,9 @@ void TermSystem()
 
     if (g_pSoundSystem != nullptr)
         g_pSoundSystem->Shutdown();
-    g_pSoundSystemOwner.reset();
-    g_pSoundSystem = nullptr;
-    g_pWindowSystemOwner.reset();
-    g_pWindowSystem = nullptr;
-    g_pMovieSystemOwner.reset();
-    g_pMovieSystem = nullptr;
+    g_SoundSystemOwner.Reset();
+    g_WindowSystemOwner.Reset();
+    g_MovieSystemOwner.Reset();
 
     // A closed window is only hidden (the renderer may still hold it), so it is destroyed either
     // way; destroying a window that is already gone does nothing.

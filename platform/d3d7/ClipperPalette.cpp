@@ -4,9 +4,9 @@
 
 namespace d3d7 {
 
-HRESULT Clipper::Create(IDirectDrawClipper** ppOut)
+HRESULT Clipper::Create(IDirectDrawClipper** out)
 {
-    *ppOut = new Clipper;
+    *out = new Clipper;
     return DD_OK;
 }
 
@@ -24,13 +24,13 @@ HRESULT Clipper::GetHWnd(HWND* out)
     return DD_OK;
 }
 
-HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** ppOut)
+HRESULT Palette::Create(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out)
 {
     if (!entries || !(flags & DDPCAPS_8BIT))
         return DDERR_INVALIDPARAMS;
     auto* palette = new Palette;
     std::copy(entries, entries + 256, palette->m_entries);
-    *ppOut = palette;
+    *out = palette;
     return DD_OK;
 }
 

@@ -10,9 +10,9 @@ namespace d3d7 {
 
 class Clipper final : public ComObject<IDirectDrawClipper> {
 public:
-    static HRESULT Create(IDirectDrawClipper** ppOut);
-    HRESULT SetHWnd(DWORD dwFlags, HWND hWnd) override;
-    HRESULT GetHWnd(HWND* lphWnd) override;
+    static HRESULT Create(IDirectDrawClipper** out);
+    HRESULT SetHWnd(DWORD flags, HWND window) override;
+    HRESULT GetHWnd(HWND* out) override;
 
 private:
     Clipper() = default;
@@ -22,9 +22,9 @@ private:
 
 class Palette final : public ComObject<IDirectDrawPalette> {
 public:
-    static HRESULT Create(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** ppOut);
-    HRESULT GetEntries(DWORD dwFlags, DWORD dwBase, DWORD dwNumEntries, PALETTEENTRY* lpEntries) override;
-    HRESULT SetEntries(DWORD dwFlags, DWORD dwStartingEntry, DWORD dwCount, const PALETTEENTRY* lpEntries) override;
+    static HRESULT Create(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out);
+    HRESULT GetEntries(DWORD flags, DWORD base, DWORD count, PALETTEENTRY* entries) override;
+    HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, const PALETTEENTRY* entries) override;
 
 private:
     Palette() = default;

@@ -1,15 +1,13 @@
 // Reference counting shared by the layer's objects (internal).
 #pragma once
 
-#include <memory>
-
 #include "platform/d3d7/wintypes.h"
+#include "platform/win32/Win32ComPtr.h"
 
 namespace d3d7 {
 
 // Implements AddRef/Release over an interface; the object deletes itself at count 0.
-template <class Interface>
-class ComObject : public Interface {
+template <class Interface> class ComObject : public Interface {
 public:
     ComObject() = default;
     ComObject(const ComObject&) = delete;
@@ -23,14 +21,14 @@ public:
             OnFinalRelease();
         return n;
     }
-    HRESULT QueryInterface(REFIID riid, void** ppvObj) override
+    HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (!ppvObj)
+        if (!out)
             return E_POINTER;
-        *ppvObj = nullptr;
-        if (riid == IID_IUnknown || IsOwnInterface(riid)) {
+        *out = nullptr;
+        if (iid == IID_IUnknown || IsOwnInterface(iid)) {
             AddRef();
-            *ppvObj = static_cast<Interface*>(this);
+            *out = static_cast<Interface*>(this);
             return S_OK;
         }
         return E_NOINTERFACE;
@@ -46,16 +44,5 @@ protected:
 private:
     ULONG m_nRefs = 1;
 };
-
-// Holds the one reference of an object being made; Release frees it if making fails.
-struct ReleaseDeleter {
-    template <class T>
-    void operator()(T* object) const
-    {
-        object->Release();
-    }
-};
-template <class T>
-using Owned = std::unique_ptr<T, ReleaseDeleter>;
 
 } // namespace d3d7

@@ -11,14 +11,17 @@ DepthSurface::DepthSurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelF
 {
 }
 
-DepthSurface::~DepthSurface() { ReleaseGL(); }
+DepthSurface::~DepthSurface()
+{
+    ReleaseGL();
+}
 
-HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, DepthSurface** ppOut)
+HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, DepthSurface** out)
 {
     LeakScope scope;
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
-    Owned<DepthSurface> surface(new DepthSurface(owner, desc, format));
+    auto surface = ComPtr<DepthSurface>::Attach(new DepthSurface(owner, desc, format));
     GLenum storage = GL_DEPTH_COMPONENT24;
     if (format == PixelFormat::Z16)
         storage = GL_DEPTH_COMPONENT16;
@@ -32,7 +35,7 @@ HRESULT DepthSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, Pixe
     GL().BindRenderbuffer(GL_RENDERBUFFER, 0);
     if (glGetError() != GL_NO_ERROR)
         return DDERR_OUTOFMEMORY;
-    *ppOut = surface.release();
+    *out = surface.Detach();
     return DD_OK;
 }
 

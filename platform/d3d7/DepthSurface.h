@@ -7,7 +7,7 @@ namespace d3d7 {
 
 class DepthSurface final : public Surface {
 public:
-    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, DepthSurface** ppOut);
+    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, DepthSurface** out);
     unsigned Renderbuffer() const { return m_renderbuffer; }
     bool HasStencil() const { return Format() == PixelFormat::Z24S8; }
 

@@ -6,6 +6,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/Direct3D.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/GLClear.h"
 #include "platform/win32/Win32LeakScope.h"
 #include "platform/d3d7/Matrix.h"
 #include "platform/d3d7/RenderTarget.h"
@@ -24,10 +25,9 @@ DWORD FloatBits(float value)
 
 } // namespace
 
-Device::Device(Direct3D* direct3d, RenderTargetSurface* target) : m_pDirect3D(direct3d), m_pTarget(target)
+Device::Device(Direct3D* direct3d, RenderTargetSurface* target)
+    : m_pDirect3D(direct3d), m_pTargetRoot(target->Root()), m_pTarget(target)
 {
-    m_pDirect3D->AddRef();
-    m_pTarget->Root()->AddRef();
     m_world = m_view = m_projection = Identity();
     for (D3DMATRIX& m : m_textureMatrices)
         m = Identity();
@@ -35,14 +35,7 @@ Device::Device(Direct3D* direct3d, RenderTargetSurface* target) : m_pDirect3D(di
     SetDefaultStates();
 }
 
-Device::~Device()
-{
-    for (TextureSurface*& texture : m_textures)
-        if (texture)
-            static_cast<IDirectDrawSurface7*>(texture)->Release();
-    m_pTarget->Root()->Release();
-    m_pDirect3D->Release();
-}
+Device::~Device() = default;
 
 void Device::SetDefaultStates()
 {
@@ -93,8 +86,7 @@ HRESULT Device::GetDirect3D(IDirect3D7** out)
 {
     if (!out)
         return DDERR_INVALIDPARAMS;
-    m_pDirect3D->AddRef();
-    *out = m_pDirect3D;
+    m_pDirect3D.CopyTo(out);
     return D3D_OK;
 }
 
@@ -102,8 +94,7 @@ HRESULT Device::GetRenderTarget(IDirectDrawSurface7** out)
 {
     if (!out)
         return DDERR_INVALIDPARAMS;
-    m_pTarget->AddRef();
-    *out = m_pTarget;
+    ComPtr<IDirectDrawSurface7>(m_pTarget).CopyTo(out);
     return D3D_OK;
 }
 
@@ -146,17 +137,16 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         mask |= GL_STENCIL_BUFFER_BIT;
     if (!mask)
         return D3D_OK;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                 (color >> 24) / 255.0f);
+    float clearColor[4];
+    ArgbToFloats(color, clearColor);
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glClearStencil(static_cast<GLint>(stencil & 0xFF));
-    glEnable(GL_SCISSOR_TEST);
     const LONG vx0 = static_cast<LONG>(m_viewport.dwX), vy0 = static_cast<LONG>(m_viewport.dwY);
     const LONG vx1 = vx0 + static_cast<LONG>(m_viewport.dwWidth), vy1 = vy0 + static_cast<LONG>(m_viewport.dwHeight);
-    const D3DRECT whole{vx0, vy0, vx1, vy1};
+    const D3DRECT whole {vx0, vy0, vx1, vy1};
     const DWORD n = count ? count : 1;
     for (DWORD i = 0; i < n; ++i) {
         const D3DRECT& r = count ? rects[i] : whole;
@@ -164,10 +154,8 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         const LONG x1 = std::min(r.x2, vx1), y1 = std::min(r.y2, vy1);
         if (x0 >= x1 || y0 >= y1)
             continue;
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-        glClear(mask);
+        ClearRect({x0, y0, x1, y1}, mask);
     }
-    glDisable(GL_SCISSOR_TEST);
     return D3D_OK;
 }
 
@@ -217,14 +205,17 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix)
     }
 }
 
-D3DMATRIX Device::CombinedTransform() const { return Multiply(Multiply(m_world, m_view), m_projection); }
+D3DMATRIX Device::CombinedTransform() const
+{
+    return Multiply(Multiply(m_world, m_view), m_projection);
+}
 
 HRESULT Device::SetViewport(D3DVIEWPORT7* viewport)
 {
-    if (!viewport || viewport->dwWidth == 0 || viewport->dwHeight == 0 ||
-        static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth > static_cast<uint64_t>(m_pTarget->Width()) ||
-        static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight > static_cast<uint64_t>(m_pTarget->Height()) ||
-        !(viewport->dvMinZ >= 0.0f && viewport->dvMaxZ <= 1.0f && viewport->dvMinZ <= viewport->dvMaxZ))
+    if (!viewport || viewport->dwWidth == 0 || viewport->dwHeight == 0
+        || static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth > static_cast<uint64_t>(m_pTarget->Width())
+        || static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight > static_cast<uint64_t>(m_pTarget->Height())
+        || !(viewport->dvMinZ >= 0.0f && viewport->dvMaxZ <= 1.0f && viewport->dvMinZ <= viewport->dvMaxZ))
         return DDERR_INVALIDPARAMS;
     m_viewport = *viewport;
     return D3D_OK;
@@ -277,7 +268,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable)
         return DDERR_INVALIDPARAMS;
     if (!m_lightSet[index]) {
         // A light enabled before it was set is a white directional light along +z.
-        D3DLIGHT7 light{};
+        D3DLIGHT7 light {};
         light.dltType = D3DLIGHT_DIRECTIONAL;
         light.dcvDiffuse = {{1.0f}, {1.0f}, {1.0f}, {0.0f}};
         light.dvDirection = {{0.0f}, {0.0f}, {1.0f}};
@@ -319,11 +310,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirectDrawSurface7* texture)
     auto* surface = static_cast<Surface*>(texture);
     if (surface && surface->Kind() != SurfaceKind::Texture)
         return DDERR_INVALIDPARAMS;
-    if (texture)
-        texture->AddRef();
-    if (m_textures[stage])
-        static_cast<IDirectDrawSurface7*>(m_textures[stage])->Release();
-    m_textures[stage] = static_cast<TextureSurface*>(surface);
+    m_textures[stage] = ComPtr<TextureSurface>(static_cast<TextureSurface*>(surface));
     return D3D_OK;
 }
 
@@ -331,9 +318,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirectDrawSurface7** out)
 {
     if (!out || stage >= D3D7_MAX_STAGES)
         return DDERR_INVALIDPARAMS;
-    *out = m_textures[stage];
-    if (*out)
-        (*out)->AddRef();
+    m_textures[stage].CopyTo(out);
     return D3D_OK;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/d3d7/Device.h"
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/GLClear.h"
 #include "platform/d3d7/Matrix.h"
 #include "platform/d3d7/RenderTarget.h"
 #include "platform/d3d7/TextureSurface.h"
@@ -19,7 +20,7 @@ struct Source {
 
 Source StageSource(DWORD arg, int stage, bool alpha)
 {
-    Source s{GL_PRIMARY_COLOR, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR};
+    Source s {GL_PRIMARY_COLOR, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR};
     switch (arg & D3DTA_SELECTMASK) {
     case D3DTA_CURRENT:
         s.source = stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
@@ -125,7 +126,7 @@ void Device::ApplyTextureStages(const VertexLayout& layout)
             SetTexGen(GL_R, 0, false);
             continue;
         }
-        TextureSurface* texture = m_textures[unit];
+        TextureSurface* texture = m_textures[unit].Get();
         const unsigned name = texture ? texture->Prepare() : 0;
         if (name)
             ApplySampler(unit, *texture);
@@ -167,11 +168,7 @@ void Device::ApplyStageCombiner(int stage)
     const DWORD* ts = m_stageStates[stage];
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     float factor[4];
-    const DWORD tf = m_renderStates[D3DRENDERSTATE_TEXTUREFACTOR];
-    factor[0] = ((tf >> 16) & 0xFF) / 255.0f;
-    factor[1] = ((tf >> 8) & 0xFF) / 255.0f;
-    factor[2] = (tf & 0xFF) / 255.0f;
-    factor[3] = (tf >> 24) / 255.0f;
+    ArgbToFloats(m_renderStates[D3DRENDERSTATE_TEXTUREFACTOR], factor);
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
     SetCombiner(false, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], stage);
     SetCombiner(true, ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], stage);

@@ -5,6 +5,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/Device.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/GLClear.h"
 #include "platform/d3d7/Matrix.h"
 #include "platform/d3d7/RenderTarget.h"
 
@@ -14,34 +15,17 @@ namespace {
 
 GLenum CompareFunction(DWORD cmp)
 {
-    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static constexpr GLenum kFunctions[]
+        = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return cmp < 9 ? kFunctions[cmp] : GL_ALWAYS;
 }
 
 GLenum BlendFactor(DWORD blend)
 {
-    static constexpr GLenum kFactors[] = {GL_ONE,
-                                          GL_ZERO,
-                                          GL_ONE,
-                                          GL_SRC_COLOR,
-                                          GL_ONE_MINUS_SRC_COLOR,
-                                          GL_SRC_ALPHA,
-                                          GL_ONE_MINUS_SRC_ALPHA,
-                                          GL_DST_ALPHA,
-                                          GL_ONE_MINUS_DST_ALPHA,
-                                          GL_DST_COLOR,
-                                          GL_ONE_MINUS_DST_COLOR,
-                                          GL_SRC_ALPHA_SATURATE};
+    static constexpr GLenum kFactors[]
+        = {GL_ONE, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+            GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
     return blend < 12 ? kFactors[blend] : GL_ONE;
-}
-
-void ArgbToFloats(DWORD argb, float out[4])
-{
-    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = (argb & 0xFF) / 255.0f;
-    out[3] = (argb >> 24) / 255.0f;
 }
 
 float StateFloat(DWORD bits)
@@ -51,7 +35,10 @@ float StateFloat(DWORD bits)
     return value;
 }
 
-const float* Floats(const D3DCOLORVALUE& c) { return &c.r; }
+const float* Floats(const D3DCOLORVALUE& c)
+{
+    return &c.r;
+}
 
 void SetGLLight(GLenum id, const D3DLIGHT7& light)
 {
@@ -94,7 +81,7 @@ void Device::ApplyTransforms(const VertexLayout& layout)
         const float w = static_cast<float>(m_pTarget->Width()), h = static_cast<float>(m_pTarget->Height());
         glViewport(0, 0, m_pTarget->Width(), m_pTarget->Height());
         glDepthRange(0.0, 1.0);
-        D3DMATRIX screen{};
+        D3DMATRIX screen {};
         screen._11 = 2.0f / w;
         screen._22 = 2.0f / h;
         screen._33 = 2.0f;
@@ -109,9 +96,9 @@ void Device::ApplyTransforms(const VertexLayout& layout)
     }
     const D3DVIEWPORT7& vp = m_viewport;
     glViewport(static_cast<GLint>(vp.dwX), static_cast<GLint>(vp.dwY), static_cast<GLsizei>(vp.dwWidth),
-               static_cast<GLsizei>(vp.dwHeight));
+        static_cast<GLsizei>(vp.dwHeight));
     glDepthRange(vp.dvMinZ, vp.dvMaxZ);
-    D3DMATRIX correction{};
+    D3DMATRIX correction {};
     correction._11 = 1.0f;
     correction._22 = -1.0f;
     correction._33 = 2.0f;
@@ -231,7 +218,7 @@ void Device::ApplyRasterState(const VertexLayout& layout)
         glDisable(GL_COLOR_SUM);
 
     const DWORD fogMode = rs[D3DRENDERSTATE_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRENDERSTATE_FOGTABLEMODE]
-                                                                           : rs[D3DRENDERSTATE_FOGVERTEXMODE];
+                                                                         : rs[D3DRENDERSTATE_FOGVERTEXMODE];
     if (rs[D3DRENDERSTATE_FOGENABLE] && !layout.transformed && fogMode != D3DFOG_NONE) {
         glEnable(GL_FOG);
         glFogi(GL_FOG_MODE, fogMode == D3DFOG_EXP ? GL_EXP : fogMode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);

@@ -10,9 +10,9 @@
 
 namespace d3d7 {
 
-Direct3D::Direct3D(DirectDraw* owner) : m_pOwner(owner) { m_pOwner->AddRef(); }
+Direct3D::Direct3D(DirectDraw* owner) : m_pOwner(owner) { }
 
-Direct3D::~Direct3D() { m_pOwner->Release(); }
+Direct3D::~Direct3D() = default;
 
 HRESULT Direct3D::EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context)
 {
@@ -39,16 +39,16 @@ HRESULT Direct3D::EnumZBufferFormats(REFCLSID device, LPD3DENUMPIXELFORMATSCALLB
     return D3D_OK;
 }
 
-HRESULT Direct3D::CreateDevice(REFCLSID rclsid, IDirectDrawSurface7* target, IDirect3DDevice7** out)
+HRESULT Direct3D::CreateDevice(REFCLSID device, IDirectDrawSurface7* target, IDirect3DDevice7** out)
 {
     if (!out || !target)
         return DDERR_INVALIDPARAMS;
     *out = nullptr;
-    if (rclsid != IID_IDirect3DTnLHalDevice && rclsid != IID_IDirect3DHALDevice)
+    if (device != IID_IDirect3DTnLHalDevice && device != IID_IDirect3DHALDevice)
         return D3DERR_INVALID_DEVICE;
     auto* surface = static_cast<Surface*>(target);
-    if (surface->Kind() != SurfaceKind::RenderTarget || surface->Owner() != m_pOwner ||
-        !(surface->Desc().ddsCaps.dwCaps & DDSCAPS_3DDEVICE))
+    if (surface->Kind() != SurfaceKind::RenderTarget || surface->Owner() != m_pOwner.Get()
+        || !(surface->Desc().ddsCaps.dwCaps & DDSCAPS_3DDEVICE))
         return DDERR_INVALIDPARAMS;
     if (!m_pOwner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;

@@ -4,6 +4,7 @@
 
 #include "platform/d3d7/ComObject.h"
 #include "platform/d3d7/d3d7.h"
+#include "platform/win32/Win32ComPtr.h"
 
 namespace d3d7 {
 
@@ -13,20 +14,18 @@ class Direct3D final : public ComObject<IDirect3D7> {
 public:
     explicit Direct3D(DirectDraw* owner);
 
-    HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK7 lpEnumDevicesCallback, void* lpUserArg) override;
-    HRESULT EnumZBufferFormats(REFCLSID riidDevice, LPD3DENUMPIXELFORMATSCALLBACK lpEnumCallback,
-                               void* lpContext) override;
-    HRESULT CreateDevice(REFCLSID rclsid, IDirectDrawSurface7* lpDDS, IDirect3DDevice7** lplpD3DDevice) override;
-    HRESULT CreateVertexBuffer(D3DVERTEXBUFFERDESC* lpVBDesc, IDirect3DVertexBuffer7** lplpD3DVertexBuffer,
-                               DWORD dwFlags) override;
+    HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) override;
+    HRESULT EnumZBufferFormats(REFCLSID device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) override;
+    HRESULT CreateDevice(REFCLSID device, IDirectDrawSurface7* target, IDirect3DDevice7** out) override;
+    HRESULT CreateVertexBuffer(D3DVERTEXBUFFERDESC* desc, IDirect3DVertexBuffer7** out, DWORD flags) override;
 
-    DirectDraw* Owner() const { return m_pOwner; }
+    DirectDraw* Owner() const { return m_pOwner.Get(); }
 
 private:
     ~Direct3D() override;
-    bool IsOwnInterface(REFIID riid) const override { return riid == IID_IDirect3D7; }
+    bool IsOwnInterface(REFIID iid) const override { return iid == IID_IDirect3D7; }
 
-    DirectDraw* m_pOwner;
+    ComPtr<DirectDraw> m_pOwner;
 };
 
 // The description of the one device; with a context, its limits are OpenGL's.

@@ -1,6 +1,6 @@
 #include "platform/d3d7/DirectDraw.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,13 +39,13 @@ DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
 
 } // namespace
 
-HRESULT DirectDraw::Create(DirectDraw** ppOut)
+HRESULT DirectDraw::Create(DirectDraw** out)
 {
     if (!AcquireVideoSubsystem())
         return DDERR_GENERIC;
     auto* object = new DirectDraw;
     object->m_modes = ListDisplayModes();
-    *ppOut = object;
+    *out = object;
     return DD_OK;
 }
 
@@ -70,18 +70,18 @@ DirectDraw::~DirectDraw()
     ReleaseVideoSubsystem();
 }
 
-HRESULT DirectDraw::QueryInterface(REFIID riid, void** ppvObj)
+HRESULT DirectDraw::QueryInterface(REFIID iid, void** out)
 {
-    if (!ppvObj)
+    if (!out)
         return E_POINTER;
-    *ppvObj = nullptr;
-    if (riid == IID_IDirect3D7) {
-        *ppvObj = static_cast<IDirect3D7*>(new Direct3D(this));
+    *out = nullptr;
+    if (iid == IID_IDirect3D7) {
+        *out = static_cast<IDirect3D7*>(new Direct3D(this));
         return S_OK;
     }
-    if (riid == IID_IDirectDraw7 || riid == IID_IUnknown) {
+    if (iid == IID_IDirectDraw7 || iid == IID_IUnknown) {
         AddRef();
-        *ppvObj = static_cast<IDirectDraw7*>(this);
+        *out = static_cast<IDirectDraw7*>(this);
         return S_OK;
     }
     return E_NOINTERFACE;
@@ -96,8 +96,8 @@ HRESULT DirectDraw::GetCaps(DDCAPS* driver, DDCAPS* emulation)
         driver->dwSize = sizeof *driver;
         driver->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
         driver->dwVidMemTotal = driver->dwVidMemFree = 256u << 20;
-        driver->ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE | DDSCAPS_ZBUFFER | DDSCAPS_FLIP |
-                                 DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+        driver->ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE | DDSCAPS_ZBUFFER | DDSCAPS_FLIP
+            | DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
     }
     if (emulation) {
         std::memset(emulation, 0, sizeof *emulation);
@@ -126,7 +126,10 @@ HRESULT DirectDraw::EnumDisplayModes(DWORD, DDSURFACEDESC2* filter, void* contex
     return DD_OK;
 }
 
-DisplayMode DirectDraw::CurrentMode() const { return m_bModeSet ? m_mode : DesktopMode(); }
+DisplayMode DirectDraw::CurrentMode() const
+{
+    return m_bModeSet ? m_mode : DesktopMode();
+}
 
 HRESULT DirectDraw::GetDisplayMode(DDSURFACEDESC2* desc)
 {
@@ -223,7 +226,7 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD,
 
 DirectDraw::Placement DirectDraw::CurrentPlacement() const
 {
-    Placement p{};
+    Placement p {};
     SDL_GetWindowPosition(m_window, &p.x, &p.y);
     SDL_GetWindowSize(m_window, &p.width, &p.height);
     p.bordered = !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_BORDERLESS);
@@ -233,7 +236,7 @@ DirectDraw::Placement DirectDraw::CurrentPlacement() const
 // The desktop keeps its mode: the window becomes a borderless window over the whole display.
 HRESULT DirectDraw::EnterFullScreen()
 {
-    SDL_Rect bounds{};
+    SDL_Rect bounds {};
     const int display = SDL_GetWindowDisplayIndex(m_window);
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
         return DDERR_GENERIC;
@@ -262,7 +265,10 @@ HRESULT DirectDraw::LeaveFullScreen()
     return DD_OK;
 }
 
-HRESULT DirectDraw::RestoreDisplayMode() { return LeaveFullScreen(); }
+HRESULT DirectDraw::RestoreDisplayMode()
+{
+    return LeaveFullScreen();
+}
 
 HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** out, IUnknown* outer)
 {
@@ -277,8 +283,8 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** ou
         return hr;
     }
 
-    if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 ||
-        desc->dwHeight == 0 || desc->dwWidth > kMaxSide || desc->dwHeight > kMaxSide)
+    if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 || desc->dwHeight == 0
+        || desc->dwWidth > kMaxSide || desc->dwHeight > kMaxSide)
         return DDERR_INVALIDPARAMS;
     PixelFormat format = PixelFormat::Unknown;
     if (desc->dwFlags & DDSD_PIXELFORMAT) {
@@ -327,8 +333,9 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** ou
         return hr;
     }
     if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE)) {
-        if (m_context && (static_cast<GLint>(made.dwWidth) > GL().maxTextureSize ||
-                          static_cast<GLint>(made.dwHeight) > GL().maxTextureSize))
+        if (m_context
+            && (static_cast<GLint>(made.dwWidth) > GL().maxTextureSize
+                || static_cast<GLint>(made.dwHeight) > GL().maxTextureSize))
             return DDERR_INVALIDPARAMS;
         RenderTargetSurface* target = nullptr;
         HRESULT hr = RenderTargetSurface::Create(this, made, format, &target);
@@ -382,6 +389,9 @@ HRESULT DirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD)
     return DD_OK;
 }
 
-HRESULT DirectDraw::RestoreAllSurfaces() { return DD_OK; }
+HRESULT DirectDraw::RestoreAllSurfaces()
+{
+    return DD_OK;
+}
 
 } // namespace d3d7

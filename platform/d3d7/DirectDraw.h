@@ -17,21 +17,19 @@ class Surface;
 class DirectDraw final : public ComObject<IDirectDraw7> {
 public:
     // Takes a reference on SDL's video subsystem for the object's life.
-    static HRESULT Create(DirectDraw** ppOut);
+    static HRESULT Create(DirectDraw** out);
 
-    HRESULT GetCaps(DDCAPS* lpDDDriverCaps, DDCAPS* lpDDHELCaps) override;
-    HRESULT EnumDisplayModes(DWORD dwFlags, DDSURFACEDESC2* lpDDSurfaceDesc2, void* lpContext,
-                             LPDDENUMMODESCALLBACK2 lpEnumModesCallback) override;
-    HRESULT GetDisplayMode(DDSURFACEDESC2* lpDDSurfaceDesc2) override;
-    HRESULT SetCooperativeLevel(HWND hWnd, DWORD dwFlags) override;
-    HRESULT SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP, DWORD dwRefreshRate, DWORD dwFlags) override;
+    HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) override;
+    HRESULT EnumDisplayModes(
+        DWORD flags, DDSURFACEDESC2* filter, void* context, LPDDENUMMODESCALLBACK2 callback) override;
+    HRESULT GetDisplayMode(DDSURFACEDESC2* desc) override;
+    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
+    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate, DWORD flags) override;
     HRESULT RestoreDisplayMode() override;
-    HRESULT CreateSurface(DDSURFACEDESC2* lpDDSurfaceDesc2, IDirectDrawSurface7** lplpDDSurface,
-                          IUnknown* pUnkOuter) override;
-    HRESULT CreateClipper(DWORD dwFlags, IDirectDrawClipper** lplpDDClipper, IUnknown* pUnkOuter) override;
-    HRESULT CreatePalette(DWORD dwFlags, const PALETTEENTRY* lpColorTable, IDirectDrawPalette** lplpDDPalette,
-                          IUnknown* pUnkOuter) override;
-    HRESULT GetDeviceIdentifier(DDDEVICEIDENTIFIER2* lpdddi, DWORD dwFlags) override;
+    HRESULT CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** out, IUnknown* outer) override;
+    HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** out, IUnknown* outer) override;
+    HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* table, IDirectDrawPalette** out, IUnknown* outer) override;
+    HRESULT GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD flags) override;
     HRESULT RestoreAllSurfaces() override;
 
     // Makes the object's context current; false before SetCooperativeLevel gave it a window.
@@ -51,7 +49,7 @@ public:
     void Unregister(Surface* surface) { m_surfaces.erase(surface); }
 
     // IID_IDirectDraw7, or IID_IDirect3D7 for a new 3-D object holding a reference on this one.
-    HRESULT QueryInterface(REFIID riid, void** ppvObj) override;
+    HRESULT QueryInterface(REFIID iid, void** out) override;
 
 private:
     DirectDraw() = default;
@@ -71,9 +69,9 @@ private:
     void* m_context = nullptr;
     bool m_bExclusive = false;
     bool m_bModeSet = false;
-    DisplayMode m_mode{};
-    Placement m_windowed{};   // before full screen
-    Placement m_fullScreen{}; // as full screen left it
+    DisplayMode m_mode {};
+    Placement m_windowed {}; // before full screen
+    Placement m_fullScreen {}; // as full screen left it
     std::vector<DisplayMode> m_modes;
     std::set<Surface*> m_surfaces;
     unsigned m_whiteTexture = 0;

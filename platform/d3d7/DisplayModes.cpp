@@ -1,6 +1,6 @@
 #include "platform/d3d7/DisplayModes.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #include "platform/d3d7/GLApi.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 namespace d3d7 {
 

@@ -1,6 +1,6 @@
 #include "platform/d3d7/PrimarySurface.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,7 +23,7 @@ PrimarySurface::~PrimarySurface()
         m_pBackBuffer->DestroyWithChain();
 }
 
-HRESULT PrimarySurface::Create(DirectDraw* owner, const DDSURFACEDESC2& request, PrimarySurface** ppOut)
+HRESULT PrimarySurface::Create(DirectDraw* owner, const DDSURFACEDESC2& request, PrimarySurface** out)
 {
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
@@ -49,20 +49,20 @@ HRESULT PrimarySurface::Create(DirectDraw* owner, const DDSURFACEDESC2& request,
         desc.dwBackBufferCount = 1;
         desc.ddsCaps.dwCaps |= DDSCAPS_FRONTBUFFER;
     }
-    Owned<PrimarySurface> primary(new PrimarySurface(owner, desc, format));
+    auto primary = ComPtr<PrimarySurface>::Attach(new PrimarySurface(owner, desc, format));
     if (chain) {
         DDSURFACEDESC2 back = desc;
         back.dwFlags &= ~DDSD_BACKBUFFERCOUNT;
         back.dwBackBufferCount = 0;
-        back.ddsCaps.dwCaps = (request.ddsCaps.dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER)) |
-                              DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
+        back.ddsCaps.dwCaps = (request.ddsCaps.dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER))
+            | DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
         RenderTargetSurface* backBuffer = nullptr;
         if (HRESULT hr = RenderTargetSurface::Create(owner, back, format, &backBuffer); FAILED(hr))
             return hr;
-        backBuffer->JoinChain(primary.get());
+        backBuffer->JoinChain(primary.Get());
         primary->m_pBackBuffer = backBuffer;
     }
-    *ppOut = primary.release();
+    *out = primary.Detach();
     return DD_OK;
 }
 
@@ -84,8 +84,7 @@ HRESULT PrimarySurface::Flip(IDirectDrawSurface7* target, DWORD)
         return DDERR_SURFACELOST;
     if (IsLocked() || m_pBackBuffer->IsLocked())
         return DDERR_SURFACEBUSY;
-    return Present(*m_pBackBuffer, {0, 0, m_pBackBuffer->Width(), m_pBackBuffer->Height()},
-                   {0, 0, Width(), Height()});
+    return Present(*m_pBackBuffer, {0, 0, m_pBackBuffer->Width(), m_pBackBuffer->Height()}, {0, 0, Width(), Height()});
 }
 
 HRESULT PrimarySurface::BltFrom(const RECT& dest, Surface& source, const RECT& sourceRect)
@@ -127,8 +126,8 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     }
     const int x0 = static_cast<int>(dest.left * sx + ox + 0.5f), x1 = static_cast<int>(dest.right * sx + ox + 0.5f);
     const int y0 = static_cast<int>(dest.top * sy + oy + 0.5f), y1 = static_cast<int>(dest.bottom * sy + oy + 0.5f);
-    const bool scaled = (x1 - x0) != (sourceRect.right - sourceRect.left) ||
-                        (y1 - y0) != (sourceRect.bottom - sourceRect.top);
+    const bool scaled
+        = (x1 - x0) != (sourceRect.right - sourceRect.left) || (y1 - y0) != (sourceRect.bottom - sourceRect.top);
 
     GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -138,7 +137,7 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     GL().BindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
     // The source is stored top row first; the window's rows count from the bottom.
     GL().BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, x0, dh - y0, x1, dh - y1,
-                         GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+        GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!m_overlay.empty())
         DrawOverlay(sx, sy, ox, oy, dw, dh);

@@ -12,10 +12,10 @@ class RenderTargetSurface;
 
 class PrimarySurface final : public Surface {
 public:
-    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& request, PrimarySurface** ppOut);
+    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& request, PrimarySurface** out);
 
-    HRESULT Flip(IDirectDrawSurface7* lpDDSurfaceTargetOverride, DWORD dwFlags) override;
-    HRESULT GetAttachedSurface(DDSCAPS2* lpDDSCaps, IDirectDrawSurface7** lplpDDAttachedSurface) override;
+    HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) override;
+    HRESULT GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** out) override;
 
 private:
     PrimarySurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format);

@@ -3,6 +3,7 @@
 #include "platform/d3d7/DepthSurface.h"
 #include "platform/d3d7/DirectDraw.h"
 #include "platform/d3d7/GLApi.h"
+#include "platform/d3d7/GLClear.h"
 #include "platform/win32/Win32LeakScope.h"
 
 namespace d3d7 {
@@ -12,7 +13,10 @@ RenderTargetSurface::RenderTargetSurface(DirectDraw* owner, const DDSURFACEDESC2
 {
 }
 
-RenderTargetSurface::~RenderTargetSurface() { ReleaseGL(); }
+RenderTargetSurface::~RenderTargetSurface()
+{
+    ReleaseGL();
+}
 
 void RenderTargetSurface::OnFinalRelease()
 {
@@ -20,15 +24,15 @@ void RenderTargetSurface::OnFinalRelease()
         delete this;
 }
 
-HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format,
-                                    RenderTargetSurface** ppOut)
+HRESULT RenderTargetSurface::Create(
+    DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, RenderTargetSurface** out)
 {
     LeakScope scope;
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
-    Owned<RenderTargetSurface> surface(new RenderTargetSurface(owner, desc, format));
-    const bool alpha = format == PixelFormat::A8R8G8B8 || format == PixelFormat::A1R5G5B5 ||
-                       format == PixelFormat::A4R4G4B4;
+    auto surface = ComPtr<RenderTargetSurface>::Attach(new RenderTargetSurface(owner, desc, format));
+    const bool alpha
+        = format == PixelFormat::A8R8G8B8 || format == PixelFormat::A1R5G5B5 || format == PixelFormat::A4R4G4B4;
     glGetError();
     glGenTextures(1, &surface->m_colorTexture);
     glBindTexture(GL_TEXTURE_2D, surface->m_colorTexture);
@@ -36,20 +40,19 @@ HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& des
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, surface->Width(), surface->Height(), 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, nullptr);
+        GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     GL().GenFramebuffers(1, &surface->m_framebuffer);
     GL().BindFramebuffer(GL_FRAMEBUFFER, surface->m_framebuffer);
     GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->m_colorTexture, 0);
-    if (glGetError() != GL_NO_ERROR ||
-        GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (glGetError() != GL_NO_ERROR || GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return DDERR_OUTOFMEMORY;
     // A new surface starts black rather than with whatever the memory held.
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, alpha ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    *ppOut = surface.release();
+    *out = surface.Detach();
     return DD_OK;
 }
 
@@ -66,7 +69,10 @@ void RenderTargetSurface::ReleaseGL()
     m_colorTexture = 0;
 }
 
-bool RenderTargetSurface::MakeCurrent() { return m_pOwner && m_framebuffer && m_pOwner->MakeCurrent(); }
+bool RenderTargetSurface::MakeCurrent()
+{
+    return m_pOwner && m_framebuffer && m_pOwner->MakeCurrent();
+}
 
 bool RenderTargetSurface::BindForDrawing()
 {
@@ -84,8 +90,8 @@ void RenderTargetSurface::OnDepthAttached()
     DepthSurface* depth = AttachedDepth();
     const unsigned renderbuffer = depth ? depth->Renderbuffer() : 0;
     GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-    GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                 depth && depth->HasStencil() ? renderbuffer : 0);
+    GL().FramebufferRenderbuffer(
+        GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth && depth->HasStencil() ? renderbuffer : 0);
 }
 
 // Rows are stored top first, so OpenGL row y is the surface's row y.
@@ -98,7 +104,7 @@ HRESULT RenderTargetSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     return DD_OK;
 }
 
@@ -112,7 +118,7 @@ HRESULT RenderTargetSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
     GL().ActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_colorTexture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return DD_OK;
 }
@@ -125,14 +131,10 @@ HRESULT RenderTargetSurface::Fill(const RECT& rect, DWORD value)
     uint8_t texel[4];
     for (int i = 0; i < 4; ++i)
         texel[i] = static_cast<uint8_t>(value >> (8 * i));
-    const uint32_t argb = TexelToArgb(Format(), texel);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 (argb >> 24) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    float color[4];
+    ArgbToFloats(TexelToArgb(Format(), texel), color);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    ClearRect(rect, GL_COLOR_BUFFER_BIT);
     return DD_OK;
 }
 

@@ -9,8 +9,7 @@ namespace d3d7 {
 
 class RenderTargetSurface final : public Surface {
 public:
-    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format,
-                          RenderTargetSurface** ppOut);
+    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, RenderTargetSurface** out);
 
     // Makes the context current and binds the framebuffer for drawing; false when lost.
     bool BindForDrawing();

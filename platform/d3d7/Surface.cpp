@@ -17,12 +17,9 @@ Surface::Surface(DirectDraw* owner, SurfaceKind kind, const DDSURFACEDESC2& desc
 
 Surface::~Surface()
 {
-    if (m_pDepth)
-        m_pDepth->Release();
-    if (m_pPalette)
-        m_pPalette->Release();
-    if (m_pClipper)
-        m_pClipper->Release();
+    m_pDepth.Reset();
+    m_pPalette.Reset();
+    m_pClipper.Reset();
     if (m_pOwner)
         m_pOwner->Unregister(this);
 }
@@ -35,8 +32,8 @@ void Surface::Orphan()
 
 bool Surface::Contains(const RECT& r) const
 {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= Width() &&
-           r.bottom <= Height();
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= Width()
+        && r.bottom <= Height();
 }
 
 HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2* desc)
@@ -95,7 +92,7 @@ HRESULT Surface::MapMemory(bool read, uint8_t** bits, LONG* pitch)
             return hr;
         for (int y = 0; y < Height(); ++y)
             RowFromArgb(m_format, &argb[static_cast<size_t>(y) * Width()], &m_mapped[static_cast<size_t>(y) * rowBytes],
-                        Width());
+                Width());
     }
     *bits = m_mapped.data();
     *pitch = rowBytes;
@@ -110,7 +107,7 @@ HRESULT Surface::UnmapMemory(bool written)
         std::vector<uint32_t> argb(static_cast<size_t>(Width()) * Height());
         for (int y = 0; y < Height(); ++y)
             RowToArgb(m_format, &m_mapped[static_cast<size_t>(y) * rowBytes], &argb[static_cast<size_t>(y) * Width()],
-                      Width());
+                Width());
         hr = WriteArgb(Whole(), argb.data());
     }
     m_mapped.clear();
@@ -118,8 +115,14 @@ HRESULT Surface::UnmapMemory(bool written)
     return hr;
 }
 
-HRESULT Surface::ReadArgb(const RECT&, uint32_t*) { return DDERR_UNSUPPORTED; }
-HRESULT Surface::WriteArgb(const RECT&, const uint32_t*) { return DDERR_UNSUPPORTED; }
+HRESULT Surface::ReadArgb(const RECT&, uint32_t*)
+{
+    return DDERR_UNSUPPORTED;
+}
+HRESULT Surface::WriteArgb(const RECT&, const uint32_t*)
+{
+    return DDERR_UNSUPPORTED;
+}
 
 HRESULT Surface::Fill(const RECT& rect, DWORD value)
 {
@@ -165,8 +168,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* so
         return DDERR_INVALIDPARAMS;
     auto& src = *static_cast<Surface*>(source);
     RECT srcRect = sourceRect ? *sourceRect : src.Whole();
-    RECT dest{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (srcRect.right - srcRect.left),
-              static_cast<LONG>(y) + (srcRect.bottom - srcRect.top)};
+    RECT dest {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (srcRect.right - srcRect.left),
+        static_cast<LONG>(y) + (srcRect.bottom - srcRect.top)};
     return Blt(&dest, source, &srcRect, 0, nullptr);
 }
 
@@ -184,12 +187,16 @@ HRESULT Surface::BltFrom(const RECT& dest, Surface& source, const RECT& srcRect)
     for (int y = 0; y < dh; ++y) {
         const int sy = static_cast<int>(static_cast<int64_t>(y) * sh / dh);
         for (int x = 0; x < dw; ++x)
-            scaled[static_cast<size_t>(y) * dw + x] = src[static_cast<size_t>(sy) * sw + static_cast<int64_t>(x) * sw / dw];
+            scaled[static_cast<size_t>(y) * dw + x]
+                = src[static_cast<size_t>(sy) * sw + static_cast<int64_t>(x) * sw / dw];
     }
     return WriteArgb(dest, scaled.data());
 }
 
-HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD) { return DDERR_NOTFLIPPABLE; }
+HRESULT Surface::Flip(IDirectDrawSurface7*, DWORD)
+{
+    return DDERR_NOTFLIPPABLE;
+}
 
 HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** out)
 {
@@ -197,8 +204,7 @@ HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** out)
         return DDERR_INVALIDPARAMS;
     *out = nullptr;
     if ((caps->dwCaps & DDSCAPS_ZBUFFER) && m_pDepth) {
-        m_pDepth->AddRef();
-        *out = m_pDepth;
+        m_pDepth.CopyTo(out);
         return DD_OK;
     }
     return DDERR_NOTFOUND;
@@ -215,20 +221,18 @@ HRESULT Surface::AddAttachedSurface(IDirectDrawSurface7* attached)
         return DDERR_SURFACEALREADYATTACHED;
     if (surface->Width() != Width() || surface->Height() != Height())
         return DDERR_INVALIDPARAMS;
-    m_pDepth = static_cast<DepthSurface*>(surface);
-    m_pDepth->AddRef();
+    m_pDepth = ComPtr<DepthSurface>(static_cast<DepthSurface*>(surface));
     OnDepthAttached();
     return DD_OK;
 }
 
 HRESULT Surface::DeleteAttachedSurface(DWORD, IDirectDrawSurface7* attached)
 {
-    if (!m_pDepth || (attached && attached != m_pDepth))
+    if (!m_pDepth || (attached && attached != m_pDepth.Get()))
         return DDERR_SURFACENOTATTACHED;
-    DepthSurface* depth = m_pDepth;
-    m_pDepth = nullptr;
+    // The Z buffer is let go only after the framebuffer no longer refers to it.
+    const ComPtr<DepthSurface> depth = std::move(m_pDepth);
     OnDepthAttached();
-    depth->Release();
     return DD_OK;
 }
 
@@ -261,7 +265,7 @@ HRESULT Surface::ReleaseDC(HDC dc)
 // Reads the pixels under the text back, draws, and writes them again.
 HRESULT Surface::DrawText(const std::vector<TextItem>& items)
 {
-    RECT area{Width(), Height(), 0, 0};
+    RECT area {Width(), Height(), 0, 0};
     for (const TextItem& item : items) {
         const RECT b = TextBounds(item);
         area.left = std::min(area.left, std::max<LONG>(b.left, 0));
@@ -281,21 +285,13 @@ HRESULT Surface::DrawText(const std::vector<TextItem>& items)
 
 HRESULT Surface::SetClipper(IDirectDrawClipper* clipper)
 {
-    if (clipper)
-        clipper->AddRef();
-    if (m_pClipper)
-        m_pClipper->Release();
-    m_pClipper = clipper;
+    m_pClipper = ComPtr<IDirectDrawClipper>(clipper);
     return DD_OK;
 }
 
 HRESULT Surface::SetPalette(IDirectDrawPalette* palette)
 {
-    if (palette)
-        palette->AddRef();
-    if (m_pPalette)
-        m_pPalette->Release();
-    m_pPalette = palette;
+    m_pPalette = ComPtr<IDirectDrawPalette>(palette);
     return DD_OK;
 }
 
@@ -303,11 +299,8 @@ HRESULT Surface::GetPalette(IDirectDrawPalette** out)
 {
     if (!out)
         return DDERR_INVALIDPARAMS;
-    *out = m_pPalette;
-    if (!m_pPalette)
-        return DDERR_NOPALETTEATTACHED;
-    m_pPalette->AddRef();
-    return DD_OK;
+    m_pPalette.CopyTo(out);
+    return *out ? DD_OK : DDERR_NOPALETTEATTACHED;
 }
 
 HRESULT Surface::GetDDInterface(void** out)
@@ -317,13 +310,18 @@ HRESULT Surface::GetDDInterface(void** out)
     *out = nullptr;
     if (!m_pOwner)
         return DDERR_SURFACELOST;
-    m_pOwner->AddRef();
-    *out = static_cast<IDirectDraw7*>(m_pOwner);
+    *out = ComPtr<IDirectDraw7>(m_pOwner).Detach();
     return DD_OK;
 }
 
-HRESULT Surface::IsLost() { return m_pOwner ? DD_OK : DDERR_SURFACELOST; }
+HRESULT Surface::IsLost()
+{
+    return m_pOwner ? DD_OK : DDERR_SURFACELOST;
+}
 
-HRESULT Surface::Restore() { return m_pOwner ? DD_OK : DDERR_SURFACELOST; }
+HRESULT Surface::Restore()
+{
+    return m_pOwner ? DD_OK : DDERR_SURFACELOST;
+}
 
 } // namespace d3d7

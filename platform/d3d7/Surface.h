@@ -9,6 +9,7 @@
 #include "platform/d3d7/ComObject.h"
 #include "platform/d3d7/PixelFormat.h"
 #include "platform/d3d7/ddraw7.h"
+#include "platform/win32/Win32ComPtr.h"
 
 namespace d3d7 {
 class Surface;
@@ -32,23 +33,21 @@ enum class SurfaceKind { Primary, RenderTarget, Texture, Depth };
 
 class Surface : public ComObject<IDirectDrawSurface7> {
 public:
-    HRESULT GetSurfaceDesc(DDSURFACEDESC2* lpDDSurfaceDesc) override;
-    HRESULT Lock(RECT* lpDestRect, DDSURFACEDESC2* lpDDSurfaceDesc, DWORD dwFlags, HANDLE hEvent) override;
-    HRESULT Unlock(RECT* lpRect) override;
-    HRESULT Blt(RECT* lpDestRect, IDirectDrawSurface7* lpDDSrcSurface, RECT* lpSrcRect, DWORD dwFlags,
-                DDBLTFX* lpDDBltFx) override;
-    HRESULT BltFast(DWORD dwX, DWORD dwY, IDirectDrawSurface7* lpDDSrcSurface, RECT* lpSrcRect,
-                    DWORD dwTrans) override;
-    HRESULT Flip(IDirectDrawSurface7* lpDDSurfaceTargetOverride, DWORD dwFlags) override;
-    HRESULT GetAttachedSurface(DDSCAPS2* lpDDSCaps, IDirectDrawSurface7** lplpDDAttachedSurface) override;
-    HRESULT AddAttachedSurface(IDirectDrawSurface7* lpDDSAttachedSurface) override;
-    HRESULT DeleteAttachedSurface(DWORD dwFlags, IDirectDrawSurface7* lpDDSAttachedSurface) override;
-    HRESULT GetDC(HDC* lphDC) override;
-    HRESULT ReleaseDC(HDC hDC) override;
-    HRESULT SetClipper(IDirectDrawClipper* lpDDClipper) override;
-    HRESULT SetPalette(IDirectDrawPalette* lpDDPalette) override;
-    HRESULT GetPalette(IDirectDrawPalette** lplpDDPalette) override;
-    HRESULT GetDDInterface(void** lplpDD) override;
+    HRESULT GetSurfaceDesc(DDSURFACEDESC2* desc) override;
+    HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event) override;
+    HRESULT Unlock(RECT* rect) override;
+    HRESULT Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) override;
+    HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* sourceRect, DWORD trans) override;
+    HRESULT Flip(IDirectDrawSurface7* target, DWORD flags) override;
+    HRESULT GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** out) override;
+    HRESULT AddAttachedSurface(IDirectDrawSurface7* attached) override;
+    HRESULT DeleteAttachedSurface(DWORD flags, IDirectDrawSurface7* attached) override;
+    HRESULT GetDC(HDC* out) override;
+    HRESULT ReleaseDC(HDC dc) override;
+    HRESULT SetClipper(IDirectDrawClipper* clipper) override;
+    HRESULT SetPalette(IDirectDrawPalette* palette) override;
+    HRESULT GetPalette(IDirectDrawPalette** out) override;
+    HRESULT GetDDInterface(void** out) override;
     HRESULT IsLost() override;
     HRESULT Restore() override;
 
@@ -59,7 +58,7 @@ public:
     const DDSURFACEDESC2& Desc() const { return m_desc; }
     DirectDraw* Owner() const { return m_pOwner; }
     bool IsLocked() const { return m_bLocked; }
-    DepthSurface* AttachedDepth() const { return m_pDepth; }
+    DepthSurface* AttachedDepth() const { return m_pDepth.Get(); }
     // The surface whose life this one shares (a flip chain's front), or itself.
     virtual Surface* Root() { return this; }
 
@@ -75,15 +74,15 @@ protected:
     Surface(DirectDraw* owner, SurfaceKind kind, const DDSURFACEDESC2& desc, PixelFormat format);
     ~Surface() override;
 
-    bool IsOwnInterface(REFIID riid) const override { return riid == IID_IDirectDrawSurface7; }
-    virtual void ReleaseGL() {}
+    bool IsOwnInterface(REFIID iid) const override { return iid == IID_IDirectDrawSurface7; }
+    virtual void ReleaseGL() { }
     // Surface memory for Lock: by default a copy read back from ReadArgb and written back
     // through WriteArgb at Unlock.
     virtual HRESULT MapMemory(bool read, uint8_t** bits, LONG* pitch);
     virtual HRESULT UnmapMemory(bool written);
     virtual HRESULT BltFrom(const RECT& dest, Surface& source, const RECT& sourceRect);
     virtual HRESULT DrawText(const std::vector<TextItem>& items);
-    virtual void OnDepthAttached() {}
+    virtual void OnDepthAttached() { }
     RECT Whole() const { return {0, 0, Width(), Height()}; }
     bool Contains(const RECT& rect) const;
 
@@ -97,9 +96,9 @@ private:
     bool m_bLockWrites = false;
     std::vector<uint8_t> m_mapped;
     std::unique_ptr<D3D7DeviceContext> m_pDC;
-    DepthSurface* m_pDepth = nullptr;
-    IDirectDrawPalette* m_pPalette = nullptr;
-    IDirectDrawClipper* m_pClipper = nullptr;
+    ComPtr<DepthSurface> m_pDepth;
+    ComPtr<IDirectDrawPalette> m_pPalette;
+    ComPtr<IDirectDrawClipper> m_pClipper;
 };
 
 } // namespace d3d7

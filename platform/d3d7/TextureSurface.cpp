@@ -13,22 +13,31 @@ TextureSurface::TextureSurface(DirectDraw* owner, const DDSURFACEDESC2& desc, Pi
 {
 }
 
-TextureSurface::~TextureSurface() { ReleaseGL(); }
-
-HRESULT TextureSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels,
-                               TextureSurface** ppOut)
+TextureSurface::~TextureSurface()
 {
-    Owned<TextureSurface> surface(new TextureSurface(owner, desc, format));
+    ReleaseGL();
+}
+
+HRESULT TextureSurface::Create(
+    DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels, TextureSurface** out)
+{
+    auto surface = ComPtr<TextureSurface>::Attach(new TextureSurface(owner, desc, format));
     surface->m_levels.resize(static_cast<size_t>(levels));
     for (int i = 0; i < levels; ++i)
         surface->m_levels[static_cast<size_t>(i)].assign(
             static_cast<size_t>(surface->LevelPitch(i)) * surface->LevelHeight(i), 0);
-    *ppOut = surface.release();
+    *out = surface.Detach();
     return DD_OK;
 }
 
-int TextureSurface::LevelWidth(int level) const { return std::max(1, Width() >> level); }
-int TextureSurface::LevelHeight(int level) const { return std::max(1, Height() >> level); }
+int TextureSurface::LevelWidth(int level) const
+{
+    return std::max(1, Width() >> level);
+}
+int TextureSurface::LevelHeight(int level) const
+{
+    return std::max(1, Height() >> level);
+}
 
 void TextureSurface::FilterDown(int level, bool linear)
 {
@@ -48,9 +57,9 @@ void TextureSurface::FilterDown(int level, bool linear)
                     argb = TexelToArgb(format, src + (y0 * sw + x0) * bytes);
                 } else {
                     const uint32_t t[4] = {TexelToArgb(format, src + (y0 * sw + x0) * bytes),
-                                           TexelToArgb(format, src + (y0 * sw + x1) * bytes),
-                                           TexelToArgb(format, src + (y1 * sw + x0) * bytes),
-                                           TexelToArgb(format, src + (y1 * sw + x1) * bytes)};
+                        TexelToArgb(format, src + (y0 * sw + x1) * bytes),
+                        TexelToArgb(format, src + (y1 * sw + x0) * bytes),
+                        TexelToArgb(format, src + (y1 * sw + x1) * bytes)};
                     argb = 0;
                     for (int shift = 0; shift < 32; shift += 8) {
                         uint32_t sum = 2;
@@ -88,7 +97,7 @@ unsigned TextureSurface::Prepare()
             argb.resize(static_cast<size_t>(w) * h);
             for (int y = 0; y < h; ++y)
                 RowToArgb(Format(), LevelData(level) + static_cast<size_t>(y) * LevelPitch(level),
-                          &argb[static_cast<size_t>(y) * w], w);
+                    &argb[static_cast<size_t>(y) * w], w);
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
         }
         m_bChanged = false;
@@ -124,7 +133,7 @@ HRESULT TextureSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
     const int bytes = BytesPerPixel(Format());
     for (int y = rect.top; y < rect.bottom; ++y)
         RowToArgb(Format(), LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes,
-                  pixels + static_cast<size_t>(y - rect.top) * w, w);
+            pixels + static_cast<size_t>(y - rect.top) * w, w);
     return DD_OK;
 }
 
@@ -134,7 +143,7 @@ HRESULT TextureSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
     const int bytes = BytesPerPixel(Format());
     for (int y = rect.top; y < rect.bottom; ++y)
         RowFromArgb(Format(), pixels + static_cast<size_t>(y - rect.top) * w,
-                    LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes, w);
+            LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes, w);
     m_bChanged = true;
     return DD_OK;
 }

@@ -19,14 +19,14 @@ VertexBuffer::VertexBuffer(const D3DVERTEXBUFFERDESC& desc, const VertexLayout& 
     m_desc.dwSize = sizeof m_desc;
 }
 
-HRESULT VertexBuffer::Create(const D3DVERTEXBUFFERDESC& desc, IDirect3DVertexBuffer7** ppOut)
+HRESULT VertexBuffer::Create(const D3DVERTEXBUFFERDESC& desc, IDirect3DVertexBuffer7** out)
 {
     const VertexLayout layout = LayoutOf(desc.dwFVF);
     if (!layout.valid)
         return D3DERR_INVALIDVERTEXFORMAT;
     if (desc.dwNumVertices == 0 || desc.dwNumVertices > kMaxVertices)
         return DDERR_INVALIDPARAMS;
-    *ppOut = new VertexBuffer(desc, layout);
+    *out = new VertexBuffer(desc, layout);
     return D3D_OK;
 }
 
@@ -60,15 +60,14 @@ HRESULT VertexBuffer::GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc)
 }
 
 HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, IDirect3DVertexBuffer7* sourceBuffer,
-                                      DWORD srcIndex, IDirect3DDevice7* device, DWORD flags)
+    DWORD srcIndex, IDirect3DDevice7* device, DWORD flags)
 {
     auto* source = static_cast<VertexBuffer*>(sourceBuffer);
     if (!source || !device || !(op & D3DVOP_TRANSFORM))
         return DDERR_INVALIDPARAMS;
     if (!m_layout.transformed || source->m_layout.transformed)
         return D3DERR_INVALIDVERTEXFORMAT;
-    if (static_cast<uint64_t>(destIndex) + count > Count() ||
-        static_cast<uint64_t>(srcIndex) + count > source->Count())
+    if (static_cast<uint64_t>(destIndex) + count > Count() || static_cast<uint64_t>(srcIndex) + count > source->Count())
         return DDERR_INVALIDPARAMS;
     if (m_bLocked || source->m_bLocked)
         return D3DERR_VERTEXBUFFERLOCKED;
@@ -86,8 +85,8 @@ HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, ID
             c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
         const float rhw = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
         const float out[4] = {static_cast<float>(vp.dwX) + (1.0f + c[0] * rhw) * static_cast<float>(vp.dwWidth) * 0.5f,
-                              static_cast<float>(vp.dwY) + (1.0f - c[1] * rhw) * static_cast<float>(vp.dwHeight) * 0.5f,
-                              vp.dvMinZ + c[2] * rhw * (vp.dvMaxZ - vp.dvMinZ), rhw};
+            static_cast<float>(vp.dwY) + (1.0f - c[1] * rhw) * static_cast<float>(vp.dwHeight) * 0.5f,
+            vp.dvMinZ + c[2] * rhw * (vp.dvMaxZ - vp.dvMinZ), rhw};
         std::memcpy(dst, out, sizeof out);
         if (flags & D3DPV_DONOTCOPYDATA)
             continue;
@@ -97,7 +96,7 @@ HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, ID
             std::memcpy(dst + m_layout.specular, src + in.specular, 4);
         for (int t = 0; t < std::min(in.texCount, m_layout.texCount); ++t)
             std::memcpy(dst + m_layout.texOffset[t], src + in.texOffset[t],
-                        4 * static_cast<size_t>(std::min(in.texSize[t], m_layout.texSize[t])));
+                4 * static_cast<size_t>(std::min(in.texSize[t], m_layout.texSize[t])));
     }
     return D3D_OK;
 }

@@ -11,13 +11,13 @@ namespace d3d7 {
 
 class VertexBuffer final : public ComObject<IDirect3DVertexBuffer7> {
 public:
-    static HRESULT Create(const D3DVERTEXBUFFERDESC& desc, IDirect3DVertexBuffer7** ppOut);
+    static HRESULT Create(const D3DVERTEXBUFFERDESC& desc, IDirect3DVertexBuffer7** out);
 
-    HRESULT Lock(DWORD dwFlags, void** lplpData, DWORD* lpdwSize) override;
+    HRESULT Lock(DWORD flags, void** data, DWORD* size) override;
     HRESULT Unlock() override;
-    HRESULT ProcessVertices(DWORD dwVertexOp, DWORD dwDestIndex, DWORD dwCount, IDirect3DVertexBuffer7* lpSrcBuffer,
-                            DWORD dwSrcIndex, IDirect3DDevice7* lpD3DDevice, DWORD dwFlags) override;
-    HRESULT GetVertexBufferDesc(D3DVERTEXBUFFERDESC* lpVBDesc) override;
+    HRESULT ProcessVertices(DWORD op, DWORD destIndex, DWORD count, IDirect3DVertexBuffer7* sourceBuffer,
+        DWORD srcIndex, IDirect3DDevice7* device, DWORD flags) override;
+    HRESULT GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc) override;
 
     const VertexLayout& Layout() const { return m_layout; }
     uint8_t* Data() { return m_data.data(); }

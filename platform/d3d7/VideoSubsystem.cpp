@@ -1,6 +1,6 @@
 #include "platform/d3d7/VideoSubsystem.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "platform/win32/Win32LeakScope.h"
 

@@ -1,7 +1,8 @@
 #include "platform/win32/Win32Module.h"
 
+#include "platform/win32/Win32Path.h"
+
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cctype>
 
@@ -27,24 +28,9 @@ bool EndsWithDll(const std::string& a_strPath)
 
 }  // namespace
 
-std::string GetProgramDirectory()
-{
-    std::string strPath(4096, '\0');
-    const ssize_t nLength = readlink("/proc/self/exe", strPath.data(), strPath.size());
-    if (nLength <= 0 || static_cast<size_t>(nLength) >= strPath.size())
-        return "./";  // still a path, so that a module name is never searched for
-    strPath.resize(static_cast<size_t>(nLength));
-    strPath.resize(strPath.rfind('/') + 1);
-    return strPath;
-}
-
 std::string MapModulePath(const char* a_szPath)
 {
-    std::string strPath = a_szPath != nullptr ? a_szPath : "";
-    for (char& c : strPath) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strPath = Win32Slashes(a_szPath != nullptr ? a_szPath : "");
     if (EndsWithDll(strPath)) {
         const size_t nFile = strPath.rfind('/') + 1;  // npos + 1 is 0: no folder
         const std::string strName = strPath.substr(nFile, strPath.size() - 4 - nFile);

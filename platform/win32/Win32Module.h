@@ -10,12 +10,11 @@
 // Modules are loaded with every symbol resolved at once and kept local to the module.
 #pragma once
 
+#include "platform/win32/Win32ProgramDirectory.h"
+
 #include <string>
 
 using ModuleHandle = void*;
-
-// The directory of the running program's executable, ending with '/'.
-std::string GetProgramDirectory();
 
 // The file a module path names on Linux (rules above).
 std::string MapModulePath(const char* a_szPath);

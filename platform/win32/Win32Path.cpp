@@ -1,7 +1,10 @@
 #include "platform/win32/Win32Path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -55,16 +58,22 @@ bool Win32IsAbsoluteName(std::string_view a_Name)
     return a_Name.size() >= 2 && a_Name[0] == '\\' && a_Name[1] == '\\';
 }
 
+std::string Win32Slashes(std::string_view a_Name)
+{
+    std::string strName(a_Name);
+    for (char& c : strName) {
+        if (c == '\\')
+            c = '/';
+    }
+    return strName;
+}
+
 std::string Win32OSName(std::string_view a_Name)
 {
     const bool bDrive = a_Name.size() >= 2 && a_Name[1] == ':';
     if (bDrive)
         a_Name.remove_prefix(2);
-    std::string strPath(a_Name);
-    for (char& c : strPath) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strPath = Win32Slashes(a_Name);
     // "\\host\x", "C:\x" and "C:x" all name a path from the file-system root.
     if (strPath.size() >= 2 && strPath[0] == '/' && strPath[1] == '/')
         strPath.erase(0, 1);
@@ -75,11 +84,7 @@ std::string Win32OSName(std::string_view a_Name)
 
 std::string Win32MakeRoot(std::string_view a_Root)
 {
-    std::string strRoot(a_Root);
-    for (char& c : strRoot) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strRoot = Win32Slashes(a_Root);
     if (!strRoot.empty() && strRoot.back() != '/')
         strRoot += '/';
     return strRoot;
@@ -144,4 +149,30 @@ bool Win32IsRegularFile(const std::string& a_strPath)
 {
     struct stat st;
     return !a_strPath.empty() && ::stat(a_strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int Win32OpenRegularFile(const std::string& a_strPath, int a_nFlags, std::uint64_t* a_pnSize)
+{
+    int fd;
+    do {
+        fd = ::open(a_strPath.c_str(), a_nFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    const int nStatus = ::fcntl(fd, F_GETFL);
+    if (nStatus < 0 || ::fcntl(fd, F_SETFL, nStatus & ~O_NONBLOCK) != 0) {
+        const int nError = errno;
+        ::close(fd);
+        errno = nError;
+        return -1;
+    }
+    if (a_pnSize != nullptr)
+        *a_pnSize = static_cast<std::uint64_t>(st.st_size);
+    return fd;
 }

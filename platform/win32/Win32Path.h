@@ -14,6 +14,7 @@
 //   match always wins; among several inexact ones the first in byte order is taken.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ bool Win32EqualNoCase(std::string_view a_A, std::string_view a_B);
 
 // True when the name is absolute in one of the forms above.
 bool Win32IsAbsoluteName(std::string_view a_Name);
+
+// The name with every backslash turned into '/', and nothing else changed.
+std::string Win32Slashes(std::string_view a_Name);
 
 // The operating-system form of a name: backslashes become '/', a drive prefix "X:" is dropped.
 std::string Win32OSName(std::string_view a_Name);
@@ -41,3 +45,10 @@ std::string Win32FindPath(const std::string& a_strPath);
 bool Win32PathExists(const std::string& a_strPath);
 bool Win32IsDirectory(const std::string& a_strPath);
 bool Win32IsRegularFile(const std::string& a_strPath);
+
+// Opens a path where a regular file is expected without ever blocking: the open itself does not
+// wait (a FIFO would wait for a writer for ever), and anything but a regular file (a FIFO, a
+// device, a directory) is closed again and counts as missing (errno ENOENT). a_nFlags are the
+// open(2) access and creation flags; O_CLOEXEC is added. Returns the descriptor, in blocking mode
+// again, with the file's size in *a_pnSize (optional); -1 with errno set when it does not open.
+int Win32OpenRegularFile(const std::string& a_strPath, int a_nFlags, std::uint64_t* a_pnSize = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Registry.h"
 
+#include "platform/win32/Win32Path.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -179,18 +181,17 @@ LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnTy
     if (a_pnSize == nullptr || (a_pData == nullptr && *a_pnSize != 0))
         return ERROR_INVALID_PARAMETER;
     const std::string strPath = a_hKey->strDirectory + SafeComponent(a_szValueName != nullptr ? a_szValueName : "");
+    // A value that is no regular file (a FIFO would block the open for ever) is not there.
     TFd file;
-    file.fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t nFileSize = 0;
+    file.fd = Win32OpenRegularFile(strPath, O_RDONLY, &nFileSize);
     if (file.fd < 0)
         return StatusOf(errno);
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return ERROR_FILE_NOT_FOUND;
-    if (info.st_size > static_cast<off_t>(*a_pnSize)) {
-        *a_pnSize = info.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(info.st_size);
+    if (nFileSize > *a_pnSize) {
+        *a_pnSize = nFileSize > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(nFileSize);
         return ERROR_MORE_DATA;
     }
-    // Read into a buffer one byte larger, so that a value grown since fstat is still seen as too
+    // Read into a buffer one byte larger, so that a value grown since it was measured is still seen as too
     // long, and the caller's buffer is touched only by a complete value.
     std::vector<char> buffer(static_cast<size_t>(*a_pnSize) + 1);
     size_t nRead = 0;

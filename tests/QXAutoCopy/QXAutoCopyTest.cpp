@@ -1,4 +1,5 @@
 #include "QXAutoCopy/QXAutoCopy.h"
+#include "QXAutoCopy/QXAutoCopyList.h"
 #include "platform/win32/Win32Registry.h"
 #include "tests/support/TempDir.h"
 
@@ -87,7 +88,7 @@ TEST_F(AutoCopy, CopiesWhatIsThereAndReportsWhatIsMissing)
     EXPECT_EQ(report.copied, (std::vector<std::string>{"KestaRunel", "libQXAlpha.so", "Drv", "Field", "Sgi"}));
     for (const char* szMissing : {"QXSetup", "libOrvel.so", "libPivrel.so", "3dOBS", "WinDiData"})
         EXPECT_TRUE(Contains(report.skipped, szMissing)) << szMissing;
-    EXPECT_EQ(report.skipped.size(), 10u - 2u + 27u - 3u);
+    EXPECT_EQ(report.skipped.size(), GetUpdateProgramFiles().size() - 2 + GetUpdateDataFolders().size() - 3);
 
     const std::string strText = DescribeUpdate(report);
     EXPECT_EQ(strText.rfind("케스타루넬 Update를 성공적으로 마쳤습니다", 0), 0u);

@@ -1,5 +1,6 @@
 // FT_BUFFER handles: Cfopen hands out a reserved buffer first, and the file calls go to the
 // preloader that gave it.
+#include "orvel/CLoadManager.h"
 #include "orvel/ORVFileHook.h"
 #include "tests/support/FileLayerTest.h"
 
@@ -17,7 +18,8 @@ public:
         std::memset(&m_Handle, 0, sizeof(m_Handle));
         m_Handle.Type = FT_BUFFER;
         m_Handle.nLast = static_cast<std::uint32_t>(m_Buffer.size() - 1);
-        m_Handle.pInfo = reinterpret_cast<LOADINFO*>(this);  // any non-null request
+        m_Request.pOwner = this;
+        m_Handle.pInfo = &m_Request;
         std::strncpy(m_Handle.szName, a_strName.c_str(), sizeof(m_Handle.szName) - 1);
     }
 
@@ -35,7 +37,9 @@ public:
     }
     int Seek(CFILE*, std::int32_t a_nOffset, int a_nMode) override
     {
-        const std::int64_t nBase = a_nMode == 0 ? 0 : a_nMode == 1 ? m_nCursor : static_cast<std::int64_t>(m_Buffer.size());
+        const std::int64_t nBase = a_nMode == 0 ? 0
+            : a_nMode == 1                      ? m_nCursor
+                                                : static_cast<std::int64_t>(m_Buffer.size());
         const std::int64_t nTarget = nBase + a_nOffset;
         if (nTarget < 0 || nTarget > static_cast<std::int64_t>(m_Buffer.size()))
             return -1;
@@ -45,6 +49,7 @@ public:
     std::uint32_t Tell(CFILE*) override { return static_cast<std::uint32_t>(m_nCursor); }
     void Close(CFILE*) override { ++m_nClosed; }
 
+    LOADINFO m_Request;
     CFILE m_Handle;
     std::vector<std::uint8_t> m_Buffer;
     size_t m_nCursor = 0;
@@ -63,10 +68,10 @@ protected:
         ORVSetPreloadHook(nullptr);
         FileLayerTest::TearDown();
     }
-    FakePreloader m_Preloader{"Map\\0001.wrd", TestBytes(20, 3)};
+    FakePreloader m_Preloader {"Map\\0001.wrd", TestBytes(20, 3)};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(BufferHandleTest, ReservedNameGetsTheBufferHandle)
 {
@@ -77,7 +82,7 @@ TEST_F(BufferHandleTest, ReservedNameGetsTheBufferHandle)
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
     EXPECT_EQ(pFile, &m_Preloader.m_Handle);
     EXPECT_EQ(Cfopen("Map\\0001.wrd", "rb"), pFile);
-    EXPECT_EQ(Opened.load(), nOpened);  // no stream was opened
+    EXPECT_EQ(Opened.load(), nOpened); // no stream was opened
 
     // Names are compared exactly; others open as usual.
     CFILE* pOther = Cfopen("map\\0001.wrd", "rb");
@@ -92,11 +97,14 @@ TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
 {
     const auto content = TestBytes(20, 3);
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
+    // The calls reach the preloader that gave the handle, whichever is installed now.
+    FakePreloader other {"Map\\0001.wrd", TestBytes(20, 4)};
+    ORVSetPreloadHook(&other);
     std::uint8_t bytes[20];
     EXPECT_EQ(Cfread(bytes, 4, 2, pFile), 8u);
     EXPECT_EQ(std::memcmp(bytes, content.data(), 8), 0);
     EXPECT_EQ(Cftell(pFile), 8u);
-    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 12u);  // the bytes left, as on a stream
+    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 12u); // the bytes left, as on a stream
     EXPECT_EQ(Cfseek(pFile, -4, 2), -4);
     EXPECT_EQ(Cfseek(pFile, 1, 2), -1);
     EXPECT_EQ(Cftell(pFile), 16u);
@@ -105,6 +113,9 @@ TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
     EXPECT_NE(Cfeof(pFile), 0);
     Cfclose(pFile);
     EXPECT_EQ(m_Preloader.m_nClosed, 1);
+    EXPECT_EQ(other.m_nClosed, 0);
+    EXPECT_EQ(other.m_nCursor, 0u);
+    ORVSetPreloadHook(nullptr);
 }
 
 TEST_F(BufferHandleTest, WritesThrow)

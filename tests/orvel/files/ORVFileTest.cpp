@@ -1,5 +1,6 @@
 // Where Cfopen finds a name: roots, packs, absolute names, write modes, and the name helpers.
 #include "orvel/ORVFile.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/support/FileLayerTest.h"
 
 #include <unistd.h>
@@ -27,11 +28,11 @@ protected:
     void WriteTxrsPack(const std::filesystem::path& a_Root = {})
     {
         datagen::WritePack(a_Root.empty() ? Work() : a_Root, "Txrs", "txrs.dat",
-                           {{"0001.txr", TestBytes(100, 1)}, {"0002.txr", TestBytes(50, 2)}});
+            {{"0001.txr", TestBytes(100, 1)}, {"0002.txr", TestBytes(50, 2)}});
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CfopenTest, LooseFileUnderWorkRootBeatsPackedOne)
 {
@@ -127,7 +128,7 @@ TEST_F(CfopenTest, AbsoluteNamesOpenExactlyThatPath)
 TEST_F(CfopenTest, NameWithoutFolderSkipsPacksAndGoesToSecondRoot)
 {
     // An index named ".idx" with an empty member name must not capture folder-less names.
-    datagen::PackIndexEntry entry{0, 3, "", "x.dat"};
+    datagen::PackIndexEntry entry {0, 3, "", "x.dat"};
     datagen::WriteFileBytes(Work() / ".idx", datagen::EncodePackIndex({entry}));
     WriteLoose(Work(), "x.dat", TextBytes("pack"));
     WriteLoose(CD(), "readme.txt", TextBytes("readme"));
@@ -182,6 +183,15 @@ TEST_F(CfopenTest, WriteModesNeverOpenPackDataOrSecondRoot)
     }
     EXPECT_EQ(ReadFileBytes(Work() / "Txrs/txrs.dat"), dataBefore);
     EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("new"));
+    // "wb" of the existing file starts it anew; "ab" adds at its end.
+    EXPECT_EQ(Cfwrite("ab", 1, 2, Open("Txrs\\0001.txr", "wb").get()), 2u);
+    EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("ab"));
+    {
+        Handle pFile = Open("Txrs\\0001.txr", "ab");
+        Cfseek(pFile.get(), 0, 0);
+        EXPECT_EQ(Cfwrite("c", 1, 1, pFile.get()), 1u);
+    }
+    EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("abc"));
     // A name only under the second root: "r+b" fails, "ab" creates it under the work root.
     messages = SystemErrorMessages([] { Cfopen("Save\\QX01.sav", "r+b"); });
     ASSERT_FALSE(messages.empty());
@@ -211,7 +221,7 @@ TEST_F(CfopenTest, StreamHandlesAreCounted)
     const std::uint32_t nOpened = Opened;
     const std::uint32_t nTotal = TotalOpened;
     CFILE* pLoose = Cfopen("a.dat", "rb");
-    CFILE* pMember = Cfopen("Txrs\\0001.txr", "rb");  // the index itself is not counted
+    CFILE* pMember = Cfopen("Txrs\\0001.txr", "rb"); // the index itself is not counted
     EXPECT_EQ(Opened.load(), nOpened + 2);
     EXPECT_EQ(TotalOpened.load(), nTotal + 2);
     Cfclose(pLoose);
@@ -280,4 +290,84 @@ TEST_F(CfopenTest, ExistenceAndResolver)
     EXPECT_FALSE(ORVIsDirectory(strFile.c_str()));
     EXPECT_EQ(ORVResolvePath(strFile.c_str()), strFile);
     EXPECT_EQ(ORVResolvePath("ONLY-CD.dat"), strFile);
+}
+
+TEST_F(CfopenTest, RelativeNamesNeverClimbOutOfTheirRoot)
+{
+    WriteLoose(m_Temp.Path(), "Outside/secret.txt", TextBytes("secret"));
+    WriteLoose(Work(), "inside.dat", TextBytes("inside"));
+    WriteLoose(CD(), "cd.dat", TextBytes("cd"));
+    std::filesystem::create_directories(Work() / "Txrs");
+    std::filesystem::create_directories(CD() / "Txrs");
+    const char* refused[] = {
+        "..\\Outside\\secret.txt",
+        "Txrs\\..\\..\\Outside\\secret.txt",
+        "..\\CD\\cd.dat",
+        "\\..\\Outside\\secret.txt",
+        ".\\..\\Outside\\secret.txt",
+        "../Outside/secret.txt",
+        "Txrs\\.\\..\\..\\Outside\\secret.txt",
+    };
+    for (const char* szName : refused) {
+        SCOPED_TRACE(szName);
+        for (const char* szMode : {"rb", "wb", "ab"}) {
+            const auto messages = SystemErrorMessages([&] { Cfopen(szName, szMode); });
+            ASSERT_EQ(messages.size(), 2u) << szMode;
+            EXPECT_EQ(messages[0], std::string("File Open Error : ") + szName);
+            EXPECT_EQ(messages[1], "Name Leaves Its Root");
+        }
+        const auto messages = SystemErrorMessages([&] { BinkOpenHandle(szName); });
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0], std::string("File Open Error : ") + szName);
+    }
+    EXPECT_EQ(ReadFileBytes(m_Temp.Path() / "Outside/secret.txt"), TextBytes("secret"));
+
+    // ".." that stays inside the root, and absolute names, keep their meaning.
+    EXPECT_EQ(ReadAll(Open("Txrs\\..\\inside.dat").get()), TextBytes("inside"));
+    EXPECT_EQ(ReadAll(Open("Txrs\\..\\Txrs\\..\\cd.dat").get()), TextBytes("cd"));
+    EXPECT_EQ(ReadAll(Open((Work() / "../Outside/secret.txt").string()).get()), TextBytes("secret"));
+}
+
+TEST_F(CfopenTest, FifosWhereFilesAreExpectedNeverBlock)
+{
+    WriteTxrsPack();
+    WriteLoose(CD(), "Txrs/0001.txr", TextBytes("cd member"));
+    WriteLoose(CD(), "Map/0001.wrd", TextBytes("cd world"));
+    struct Case {
+        const char* szFifo; // under the work root
+        const char* szName; // found on the second root instead
+        const char* szContent;
+    };
+    const Case cases[] = {
+        {"Map/0001.wrd", "Map\\0001.wrd", "cd world"},
+        {"Txrs/Txrs.idx", "Txrs\\0001.txr", "cd member"},
+        {"Txrs/txrs.dat", "Txrs\\0001.txr", "cd member"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szFifo);
+        std::filesystem::path fifo = Work() / c.szFifo;
+        std::filesystem::path saved = fifo;
+        saved += ".saved";
+        if (std::filesystem::exists(fifo))
+            std::filesystem::rename(fifo, saved);
+        {
+            FifoGuard guard(fifo);
+            EXPECT_EQ(ReadAll(Open(c.szName).get()), TextBytes(c.szContent));
+            std::uint64_t nLength = 0;
+            const int fd = BinkOpenHandle(c.szName, &nLength);
+            EXPECT_EQ(nLength, std::strlen(c.szContent));
+            ::close(fd);
+            EXPECT_FALSE(guard.Unblocked());
+        }
+        if (std::filesystem::exists(saved))
+            std::filesystem::rename(saved, fifo);
+    }
+    // A writing open of a FIFO is refused at once rather than waiting for a reader.
+    FifoGuard guard(Work() / "Save/QX01.sav");
+    for (const char* szMode : {"wb", "ab", "r+b"}) {
+        const auto messages = SystemErrorMessages([&] { Cfopen("Save\\QX01.sav", szMode); });
+        ASSERT_FALSE(messages.empty()) << szMode;
+        EXPECT_EQ(messages[0], "File Open Error : Save\\QX01.sav") << szMode;
+    }
+    EXPECT_FALSE(guard.Unblocked());
 }

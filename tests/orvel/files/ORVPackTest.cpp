@@ -1,13 +1,22 @@
-// Pack indexes are untrusted: every bad count, offset or name gives a clear SystemError.
+// Pack indexes are untrusted: a bad count, offset or name never blocks a name that exists elsewhere,
+// and gives a clear SystemError when it does not.
 #include "orvel/ORVFile.h"
 #include "orvel/ORVPack.h"
 #include "tests/support/FileLayerTest.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
+
+struct HandleCloser {
+    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
+};
+using Handle = std::unique_ptr<CFILE, HandleCloser>;
 
 class PackIndexTest : public FileLayerTest {
 protected:
@@ -18,15 +27,15 @@ protected:
         WriteLoose(Work(), "Txrs/Txrs.idx", a_Index);
     }
     static datagen::PackIndexEntry Entry(const std::string& a_strName, std::uint32_t a_nOffset = 0,
-                                         std::uint32_t a_nLast = 15, const std::string& a_strData = "txrs.dat")
+        std::uint32_t a_nLast = 15, const std::string& a_strData = "txrs.dat")
     {
         return {a_nOffset, a_nLast, a_strName, a_strData};
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(PackIndexTest, CorruptIndexesThrowNamingTheIndex)
+TEST_F(PackIndexTest, DamagedIndexOrEntryIsPassedOverAndToldIfTheNameIsNowhere)
 {
     const auto good = datagen::EncodePackIndex({Entry("0000.txr"), Entry("0001.txr", 16)});
     struct Case {
@@ -34,14 +43,15 @@ TEST_F(PackIndexTest, CorruptIndexesThrowNamingTheIndex)
         std::vector<std::uint8_t> Index;
     };
     const Case cases[] = {
+        // The index as a whole.
         {"shorter than its header", std::vector<std::uint8_t>(good.begin(), good.begin() + 4)},
         {"huge count", datagen::EncodePackIndex({Entry("0001.txr")}, 0xFFFFFFFFu)},
         {"count beyond the entries", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
-        {"data file with ..", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "..")})},
+        // The entry of the name.
+        {"data file ..", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "..")})},
         {"data file with separator", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "..\\..\\x.dat")})},
         {"data file with slash", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "/etc/passwd")})},
         {"empty data file", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "")})},
-        {"unterminated member name", datagen::EncodePackIndex({Entry("0001.txrx")})},
         {"unterminated data file", datagen::EncodePackIndex({Entry("0001.txr", 0, 15, "txrs.dat12345")})},
         {"member past the data end", datagen::EncodePackIndex({Entry("0001.txr", 60, 4)})},
         {"offset past the data end", datagen::EncodePackIndex({Entry("0001.txr", 0xFFFFFFF0u, 15)})},
@@ -50,16 +60,75 @@ TEST_F(PackIndexTest, CorruptIndexesThrowNamingTheIndex)
     const std::string strIndex = (Work() / "Txrs/Txrs.idx").string();
     const std::uint32_t nOpened = Opened;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
         WriteIndex(c.Index);
+        // Found nowhere else: the open error, then what is wrong with the pack.
         const auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0001.txr", "rb"); });
-        ASSERT_GE(messages.size(), 3u) << c.szWhat;
-        EXPECT_EQ(messages[0], "File Open Error : Txrs\\0001.txr") << c.szWhat;
-        EXPECT_EQ(messages[1], "Pack Index Error : " + strIndex) << c.szWhat;
-        EXPECT_EQ(Opened.load(), nOpened) << c.szWhat;
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(messages[0], "File Open Error : Txrs\\0001.txr");
+        EXPECT_EQ(messages[1], "Pack Index Error : " + strIndex);
+        EXPECT_EQ(Opened.load(), nOpened);
         const auto binkMessages = SystemErrorMessages([] { BinkOpenHandle("Txrs\\0001.txr"); });
-        ASSERT_GE(binkMessages.size(), 2u) << c.szWhat;
-        EXPECT_EQ(binkMessages[1], "Pack Index Error : " + strIndex) << c.szWhat;
+        ASSERT_GE(binkMessages.size(), 2u);
+        EXPECT_EQ(binkMessages[1], "Pack Index Error : " + strIndex);
+
+        // Under the second root: the damaged pack does not stand in the way.
+        WriteLoose(CD(), "Txrs/0001.txr", TextBytes("second root"));
+        CFILE* pFile = Cfopen("Txrs\\0001.txr", "rb");
+        EXPECT_EQ(std::string(pFile->szPath), (CD() / "Txrs/0001.txr").string());
+        EXPECT_EQ(ReadAll(pFile), TextBytes("second root"));
+        Cfclose(pFile);
+        std::uint64_t nLength = 0;
+        const int fd = BinkOpenHandle("Txrs\\0001.txr", &nLength);
+        EXPECT_EQ(nLength, 11u);
+        ::close(fd);
+        std::filesystem::remove(CD() / "Txrs/0001.txr");
     }
+    EXPECT_EQ(Opened.load(), nOpened);
+}
+
+TEST_F(PackIndexTest, OnlyTheMatchingEntryIsChecked)
+{
+    // Entries before and after the one asked for hold names that are legal but odd ("a..b.dat"),
+    // or that would be refused if they were asked for (an empty data-file name, a separator).
+    WriteLoose(Work(), "Txrs/a..b.dat", TestBytes(16, 5));
+    WriteLoose(CD(), "Txrs/0002.txr", TextBytes("only on the second root"));
+    WriteIndex(datagen::EncodePackIndex({Entry("0000.txr", 0, 15, "a..b.dat"), Entry("", 0, 15, "txrs.dat"),
+        Entry("0003.txr", 0, 15, ""), Entry("0004.txr", 0, 15, "..\\x.dat"), Entry("0001.txr", 16, 15)}));
+    const auto data = TestBytes(64, 1);
+
+    EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txr", "rb")).get()),
+        std::vector<std::uint8_t>(data.begin() + 16, data.begin() + 32));
+    EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0002.txr", "rb")).get()), TextBytes("only on the second root"));
+    EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0000.txr", "rb")).get()), TestBytes(16, 5));
+    // The odd entries themselves are refused when asked for.
+    const auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0003.txr", "rb"); });
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2], "Entry 2: the data file \"\" is not a bare file name");
+}
+
+TEST_F(PackIndexTest, UnterminatedMemberNameRunsOnIntoTheDataFileName)
+{
+    WriteIndex(datagen::EncodePackIndex({Entry("0001.txrx", 0, 15), Entry("0001.txr", 32, 15)}));
+    const auto data = TestBytes(64, 1);
+    // The first entry is compared as "0001.txrxtxrs.dat", so the second one is taken.
+    EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txr", "rb")).get()),
+        std::vector<std::uint8_t>(data.begin() + 32, data.begin() + 48));
+    EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txrxtxrs.dat", "rb")).get()),
+        std::vector<std::uint8_t>(data.begin(), data.begin() + 16));
+}
+
+TEST_F(PackIndexTest, DamageIsToldOnceThroughTheDebugOutput)
+{
+    WriteIndex(datagen::EncodePackIndex({Entry("0001.txr")}, 7));
+    WriteLoose(CD(), "Txrs/0001.txr", TextBytes("x"));
+    const std::string strIndex = (Work() / "Txrs/Txrs.idx").string();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        Cfclose(Cfopen("Txrs\\0001.txr", "rb"));
+    const std::string strOutput = testing::internal::GetCapturedStderr();
+    const std::string strLine = "Pack Index Error : " + strIndex + "\n7 entries do not fit in 42 bytes\n";
+    EXPECT_EQ(strOutput, strLine);
 }
 
 TEST_F(PackIndexTest, IndexEdgesThatAreValid)
@@ -83,8 +152,8 @@ TEST_F(PackIndexTest, IndexEdgesThatAreValid)
 TEST(PackIndexReaderTest, ListsEntriesInFileOrder)
 {
     TempDir temp;
-    const auto written = datagen::WritePack(temp.Path(), "Bgr", "bgr.dat",
-                                            {{"0002.bgr", TestBytes(5, 2)}, {"0001.bgr", TestBytes(9, 1)}});
+    const auto written = datagen::WritePack(
+        temp.Path(), "Bgr", "bgr.dat", {{"0002.bgr", TestBytes(5, 2)}, {"0001.bgr", TestBytes(9, 1)}});
     ORVPackIndexReader reader;
     ASSERT_TRUE(reader.Open((temp.Path() / "Bgr/Bgr.idx").string()));
     EXPECT_EQ(reader.GetCount(), 2u);
@@ -102,7 +171,7 @@ TEST(PackIndexReaderTest, ListsEntriesInFileOrder)
 
 TEST(PackWriterTest, RejectsWhatTheFormatCannotHold)
 {
-    const std::vector<std::uint8_t> one{1};
+    const std::vector<std::uint8_t> one {1};
     struct Case {
         const char* szWhat;
         std::string strFolder;

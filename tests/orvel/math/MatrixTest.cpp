@@ -103,22 +103,29 @@ TEST(ORVMatrix, RotationsAreRightHanded)
     }
 }
 
-TEST(ORVMatrix, WholeDegreeOverloadsUseTheFloatConstant)
+TEST(ORVMatrix, WholeDegreeOverloadsTakeDegrees)
 {
-    const int aDegrees[] = {30, -45, 90, 370};
-    for (int nDegree : aDegrees) {
-        SCOPED_TRACE(nDegree);
-        const float fRadian = nDegree * 0.017453292f;
-        ORVMatrix a, b;
-        a.SetRotateX(nDegree);
-        b.SetRotateX(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
-        a.SetRotateY(nDegree);
-        b.SetRotateY(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
-        a.SetRotateZ(nDegree);
-        b.SetRotateZ(fRadian);
-        ExpectMatrixNear(a, b, 0.0f);
+    // Cosine and sine of whole degrees as known values, not from the conversion the code makes.
+    struct Angle {
+        int nDegree;
+        float c, s;
+    };
+    const Angle angles[] = {
+        {30, 0.8660254f, 0.5f},
+        {-45, 0.70710678f, -0.70710678f},
+        {90, 0.0f, 1.0f},
+        {370, 0.98480775f, 0.17364818f},
+    };
+    for (const Angle& a : angles) {
+        SCOPED_TRACE(a.nDegree);
+        ORVMatrix m = Counting();
+        m.SetRotateX(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(0, 1, 0), {0, a.c, a.s}, 1e-6f);
+        m.SetRotateY(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(0, 0, 1), {a.s, 0, a.c}, 1e-6f);
+        m.SetRotateZ(a.nDegree);
+        ExpectVectorNear(m * ORVVector3(1, 0, 0), {a.c, a.s, 0}, 1e-6f);
+        EXPECT_EQ(m.GetCol(3), ORVVector3(0, 0, 0));
     }
     ORVMatrix a;
     a.SetRotateX(30);

@@ -11,7 +11,7 @@ protected:
     std::ptrdiff_t Offset(const std::uint8_t* a_pPtr) const { return a_pPtr - m_pLM->GetArena(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ArenaTest, FirstFitNeverSearchesInFrontOfTheLowestBlock)
 {
@@ -54,7 +54,21 @@ TEST_F(ArenaTest, FirstFitNeverSearchesInFrontOfTheLowestBlock)
     m_pLM->FreeBuffer(pH);
     m_pLM->FreeBuffer(pG);
     EXPECT_EQ(m_pLM->GetUsed(), 0);
-    EXPECT_EQ(Offset(m_pLM->AllocBuffer(10 * MB)), 0);
+    std::uint8_t* pAll = m_pLM->AllocBuffer(10 * MB);
+    EXPECT_EQ(Offset(pAll), 0);
+    m_pLM->FreeBuffer(pAll);
+
+    // A gap exactly as large as the request takes it, in place.
+    std::uint8_t* pOne = m_pLM->AllocBuffer(1 * MB);
+    std::uint8_t* pTwo = m_pLM->AllocBuffer(2 * MB);
+    std::uint8_t* pThree = m_pLM->AllocBuffer(1 * MB);
+    m_pLM->FreeBuffer(pTwo);
+    EXPECT_EQ(Offset(m_pLM->AllocBuffer(2 * MB)), 1 * MB);
+    // So does a tail exactly as large: 4 MB given out, 6 MB left.
+    EXPECT_EQ(Offset(m_pLM->AllocBuffer(6 * MB)), 4 * MB);
+    EXPECT_EQ(m_pLM->GetUsed(), 10 * MB);
+    EXPECT_EQ(Offset(pThree), 3 * MB);
+    EXPECT_EQ(Offset(pOne), 0);
 }
 
 TEST_F(ArenaTest, FreeIgnoresPointersThatStartNoBlock)

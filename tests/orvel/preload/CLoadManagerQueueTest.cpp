@@ -2,6 +2,7 @@
 // Cfopen of a reserved name.
 #include "tests/orvel/preload/PreloadTestSupport.h"
 
+#include "orvel/ORVFileHook.h"
 #include "platform/pivrel/Exception.h"
 
 #include <cstring>
@@ -9,11 +10,11 @@
 
 namespace {
 
-class QueueTest : public PreloadTest {};
+class QueueTest : public PreloadTest { };
 
 const std::string WORLD = "Map\\0001.wrd";
 
-}  // namespace
+} // namespace
 
 TEST_F(QueueTest, LoadsTheFileAndCfopenReadsItFromMemory)
 {
@@ -23,14 +24,14 @@ TEST_F(QueueTest, LoadsTheFileAndCfopenReadsItFromMemory)
 
     const std::uint32_t nRequest = m_pLM->Open(WORLD.c_str());
     EXPECT_NE(nRequest, 0u);
-    EXPECT_EQ(Opened.load(), nOpened + 1);  // the request's stream
+    EXPECT_EQ(Opened.load(), nOpened + 1); // the request's stream
     EXPECT_EQ(m_pLM->IsComplete(nRequest), 0);
     EXPECT_EQ(m_pLM->IsComplete(), 0);
     EXPECT_EQ(Step(nRequest), STEP_WAIT);
 
     EXPECT_EQ(RunPasses(), 1);
     EXPECT_EQ(Step(nRequest), STEP_FINISH);
-    EXPECT_EQ(Opened.load(), nOpened);  // the loader closed it
+    EXPECT_EQ(Opened.load(), nOpened); // the loader closed it
     EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
     EXPECT_EQ(m_pLM->IsComplete(), 1);
     EXPECT_EQ(m_pLM->GetUsed(), 5000);
@@ -85,10 +86,17 @@ TEST_F(QueueTest, FileNameTable)
         const char* szName;
     };
     const Case cases[] = {
-        {0, 1, "Txrs\\0001.txr"},     {1, 2, "MAXObj\\0002.amo"},  {2, 3, "SMD\\0003.smd"},
-        {3, 4, "SED\\0004.sed"},      {4, 5, "SVD\\0005.mp3"},     {5, 6, "MAXScene\\0006.orv"},
-        {7, 8, "Bgr\\0008.bgr"},      {8, 9, "Mov\\0009.BMC"},     {9, 10, "Obs\\0010.obs"},
-        {10, 7, "3DOBS\\0007.3do"},   {11, 12345, "Camera\\12345.cam"},
+        {0, 1, "Txrs\\0001.txr"},
+        {1, 2, "MAXObj\\0002.amo"},
+        {2, 3, "SMD\\0003.smd"},
+        {3, 4, "SED\\0004.sed"},
+        {4, 5, "SVD\\0005.mp3"},
+        {5, 6, "MAXScene\\0006.orv"},
+        {7, 8, "Bgr\\0008.bgr"},
+        {8, 9, "Mov\\0009.BMC"},
+        {9, 10, "Obs\\0010.obs"},
+        {10, 7, "3DOBS\\0007.3do"},
+        {11, 12345, "Camera\\12345.cam"},
     };
     for (const Case& c : cases) {
         char szName[ORV_MAX_PATH] = "";
@@ -123,7 +131,7 @@ TEST_F(QueueTest, TooLargeAndEmptyFilesAreOpenedDirectly)
         const std::uint32_t nRequest = m_pLM->Open(szName);
         EXPECT_NE(nRequest, 0u);
         EXPECT_EQ(m_pLM->GetReqCount(), 0);
-        EXPECT_EQ(Opened.load(), nOpened);  // its stream was closed again
+        EXPECT_EQ(Opened.load(), nOpened); // its stream was closed again
         EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
         EXPECT_EQ(m_pLM->GetLoadInfo(nRequest), nullptr);
     }
@@ -174,11 +182,72 @@ TEST_F(QueueTest, BlockedHeadHoldsBackSmallerRequests)
     EXPECT_EQ(m_pLM->GetLoadInfo(nSmall)->pPtr, nullptr);
     EXPECT_EQ(m_pLM->GetUsed(), 40 * KB);
 
+    // Nothing in the arena can give room back (the block belongs to no request).
+    EXPECT_TRUE(m_pLM->IsWaitingForRoom());
+    EXPECT_EQ(m_pLM->IsComplete(nHead), 1);
+
+    // The free clears the mark at once: before any pass, neither waits as if for good, and a new
+    // request of the head's size (which fills the arena exactly) is loaded by the loader too.
     m_pLM->FreeBuffer(pHeld);
-    EXPECT_EQ(RunPasses(), 2);
+    WriteData("Map\\0003.wrd", TestBytes(30 * KB, 8));
+    const std::uint32_t nNew = m_pLM->Open("Map\\0003.wrd");
+    EXPECT_FALSE(m_pLM->IsWaitingForRoom());
+    EXPECT_EQ(m_pLM->IsComplete(nHead), 0);
+    EXPECT_EQ(m_pLM->IsComplete(nNew), 0);
+    EXPECT_EQ(RunPasses(), 3);
     EXPECT_EQ(Step(nHead), STEP_FINISH);
     EXPECT_EQ(Step(nSmall), STEP_FINISH);
-    EXPECT_EQ(m_pLM->GetUsed(), 34 * KB);
+    EXPECT_EQ(Step(nNew), STEP_FINISH);
+    EXPECT_EQ(m_pLM->GetUsed(), 64 * KB);
+    CfilePtr pFile(Cfopen("Map\\0003.wrd", "rb"));
+    EXPECT_EQ(pFile->Type, FT_BUFFER);
+    EXPECT_EQ(ReadAll(pFile.get()), TestBytes(30 * KB, 8));
+}
+
+TEST_F(QueueTest, RequestWaitsWhileAnOpenHandleHoldsTheRoom)
+{
+    UseArena(64);
+    WriteData("Map\\0001.wrd", TestBytes(40 * KB, 6));
+    WriteData("Map\\0002.wrd", TestBytes(30 * KB, 7));
+    const std::uint32_t nFirst = m_pLM->Open("Map\\0001.wrd");
+    RunPasses();
+    CFILE* pFirst = Cfopen("Map\\0001.wrd", "rb");
+    ASSERT_EQ(pFirst->Type, FT_BUFFER);
+
+    // The block in the way is held by an open handle, so the second request is not complete yet.
+    const std::uint32_t nSecond = m_pLM->Open("Map\\0002.wrd");
+    EXPECT_EQ(RunPasses(), 0);
+    EXPECT_TRUE(m_pLM->IsWaitingForRoom());
+    EXPECT_EQ(m_pLM->IsComplete(nSecond), 0);
+    EXPECT_EQ(m_pLM->IsComplete(), 0);
+    EXPECT_EQ(m_pLM->IsComplete(nFirst), 1);
+
+    // Closing it makes room: the loader loads the second request.
+    EXPECT_EQ(ReadAll(pFirst), TestBytes(40 * KB, 6));
+    Cfclose(pFirst);
+    EXPECT_EQ(RunPasses(), 2);
+    EXPECT_EQ(Step(nSecond), STEP_FINISH);
+    CfilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
+    EXPECT_EQ(pSecond->Type, FT_BUFFER);
+    EXPECT_EQ(ReadAll(pSecond.get()), TestBytes(30 * KB, 7));
+}
+
+TEST_F(QueueTest, CfopenDoesNotWaitForRoomItsCallerHolds)
+{
+    UseArena(64);
+    WriteData("Map\\0001.wrd", TestBytes(40 * KB, 6));
+    WriteData("Map\\0002.wrd", TestBytes(30 * KB, 7));
+    m_pLM->Open("Map\\0001.wrd");
+    RunPasses();
+    CfilePtr pFirst(Cfopen("Map\\0001.wrd", "rb"));
+    const std::uint32_t nSecond = m_pLM->Open("Map\\0002.wrd");
+    RunPasses();
+    ASSERT_EQ(m_pLM->IsComplete(nSecond), 0);
+    // Waiting here would wait for this caller's own Cfclose: the file is read directly.
+    CfilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
+    EXPECT_EQ(pSecond->Type, FT_FILE);
+    EXPECT_EQ(ReadAll(pSecond.get()), TestBytes(30 * KB, 7));
+    EXPECT_EQ(Step(nSecond), STEP_RELEASE);
 }
 
 TEST_F(QueueTest, CfopenCancelsARequestWaitingForMemory)
@@ -205,7 +274,7 @@ TEST_F(QueueTest, CfopenCancelsARequestWaitingForMemory)
     // With the head gone the small one fits and loads.
     const std::uint32_t nOpened = Opened;
     EXPECT_EQ(RunPasses(), 2);
-    EXPECT_EQ(Opened.load(), nOpened - 2);  // the cancelled stream and the loaded one
+    EXPECT_EQ(Opened.load(), nOpened - 2); // the cancelled stream and the loaded one
     EXPECT_EQ(m_pLM->GetLoadInfo(nHead), nullptr);
     EXPECT_EQ(Step(nSmall), STEP_FINISH);
     CfilePtr pSmall(Cfopen("Map\\0002.wrd", "rb"));
@@ -263,16 +332,92 @@ TEST_F(QueueTest, SecondOpenWhileHeldGetsItsOwnFile)
     ASSERT_EQ(pSecond->Type, FT_FILE);
     std::uint8_t bytes[16];
     ASSERT_EQ(Cfread(bytes, 1, 16, pFirst), 16u);
-    EXPECT_EQ(Cftell(pSecond), 0u);  // separate cursors
+    EXPECT_EQ(Cftell(pSecond), 0u); // separate cursors
     EXPECT_EQ(ReadAll(pSecond), content);
     Cfclose(pSecond);
-    EXPECT_EQ(m_pLM->GetUsed(), 64);  // the buffer outlives the other holder
+    EXPECT_EQ(m_pLM->GetUsed(), 64); // the buffer outlives the other holder
     EXPECT_EQ(Cftell(pFirst), 16u);
     ASSERT_EQ(Cfread(bytes, 1, 16, pFirst), 16u);
     EXPECT_EQ(std::memcmp(bytes, content.data() + 16, 16), 0);
     Cfclose(pFirst);
     EXPECT_EQ(m_pLM->GetUsed(), 0);
     EXPECT_THROW(m_pLM->Close(m_pLM->GetLoadInfo(m_pLM->Open(WORLD.c_str()))), AssertionFailedException);
+}
+
+TEST_F(QueueTest, RequestMadeForANameHandedOutAsABufferTakesThatHandle)
+{
+    const auto content = TestBytes(100, 16);
+    WriteData(WORLD, content);
+    const std::uint32_t nRequest = m_pLM->Open(WORLD.c_str());
+    RunPasses();
+
+    // Its open is served by the queued request's buffer, which the new request reads like a stream.
+    std::unique_ptr<LOADINFO> pInfo = m_pLM->CreateLoadInfo(WORLD.c_str());
+    ASSERT_EQ(pInfo->pFile->Type, FT_BUFFER);
+    EXPECT_EQ(pInfo->pFile->pInfo, m_pLM->GetLoadInfo(nRequest));
+    EXPECT_EQ(pInfo->nSize, 100u);
+    EXPECT_EQ(pInfo->FC->nLast, 99u);
+    // Released unread, it closes that handle: the one close gives the buffer back.
+    m_pLM->ReleaseLoadInfo(std::move(pInfo));
+    EXPECT_EQ(m_pLM->GetUsed(), 0);
+    EXPECT_EQ(RunPasses(), 1);
+    EXPECT_EQ(m_pLM->GetReqCount(), 0);
+}
+
+namespace {
+
+// The preloader as the file layer sees it, with another Open of the same name landing between an
+// Open's search of the queue and its own open of the file (as a second thread's would).
+class RacingOpen : public ORVPreloadHook {
+public:
+    explicit RacingOpen(CLoadManager& a_LM) : m_LM(a_LM) { }
+    CFILE* OpenReserved(const char* a_szName) override
+    {
+        if (!m_bRaced) {
+            m_bRaced = true;
+            m_nRacer = m_LM.Open(a_szName);
+        }
+        return m_LM.OpenReserved(a_szName);
+    }
+    std::uint32_t Read(CFILE* a_pFile, void* a_pDest, std::uint32_t a_nSize) override
+    {
+        return m_LM.Read(a_pFile, a_pDest, a_nSize);
+    }
+    int Seek(CFILE* a_pFile, std::int32_t a_nOffset, int a_nMode) override
+    {
+        return m_LM.Seek(a_pFile, a_nOffset, a_nMode);
+    }
+    std::uint32_t Tell(CFILE* a_pFile) override { return m_LM.Tell(a_pFile); }
+    void Close(CFILE* a_pFile) override { m_LM.Close(a_pFile); }
+
+    CLoadManager& m_LM;
+    bool m_bRaced = false;
+    std::uint32_t m_nRacer = 0;
+};
+
+} // namespace
+
+TEST_F(QueueTest, TwoOpensOfOneNameLeaveNoBlockHeld)
+{
+    const auto content = TestBytes(300, 17);
+    WriteData(WORLD, content);
+    RacingOpen racing(*m_pLM);
+    ORVSetPreloadHook(&racing);
+    const std::uint32_t nRequest = m_pLM->Open(WORLD.c_str());
+    ASSERT_TRUE(racing.m_bRaced);
+    EXPECT_EQ(nRequest, racing.m_nRacer);
+    EXPECT_EQ(m_pLM->GetReqCount(), 1);
+    EXPECT_EQ(Step(nRequest), STEP_FINISH);
+
+    // The request is not held: the game's one Cfopen gets it, and its Cfclose frees the block.
+    CFILE* pFile = Cfopen(WORLD.c_str(), "rb");
+    ASSERT_EQ(pFile->Type, FT_BUFFER);
+    EXPECT_EQ(ReadAll(pFile), content);
+    Cfclose(pFile);
+    EXPECT_EQ(m_pLM->GetUsed(), 0);
+    EXPECT_EQ(RunPasses(), 1);
+    EXPECT_EQ(m_pLM->GetReqCount(), 0);
+    ORVSetPreloadHook(m_pLM.get());
 }
 
 TEST_F(QueueTest, LoaderFailureIsThrownByCfopen)
@@ -348,7 +493,7 @@ TEST_F(QueueTest, DestructorReleasesEveryRequest)
     const std::uint32_t nOpened = Opened;
     m_pLM->Open("Map\\0001.wrd");
     m_pLM->Open("Map\\0002.wrd");
-    RunPasses();  // the first loads, the second waits with its stream open
+    RunPasses(); // the first loads, the second waits with its stream open
     EXPECT_EQ(Opened.load(), nOpened + 1);
     UseArena(64);
     EXPECT_EQ(Opened.load(), nOpened);

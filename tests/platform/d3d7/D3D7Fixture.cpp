@@ -1,7 +1,7 @@
 #include "D3D7Fixture.h"
 
 #include <GL/gl.h>
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,19 +60,19 @@ void D3D7Test::CreateWindowed(int zBits)
     if (!m_window) {
         ASSERT_NE(MakeWindow(100, 50, kWidth, kHeight), nullptr) << SDL_GetError();
     }
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_NORMAL), DD_OK);
     DDSURFACEDESC2 desc = MakeDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
-    ASSERT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DD_OK);
-    ASSERT_EQ(m_dd->CreateClipper(0, &m_clipper, nullptr), DD_OK);
+    ASSERT_EQ(m_dd->CreateSurface(&desc, m_primary.Put(), nullptr), DD_OK);
+    ASSERT_EQ(m_dd->CreateClipper(0, m_clipper.Put(), nullptr), DD_OK);
     ASSERT_EQ(m_clipper->SetHWnd(0, m_window), DD_OK);
-    ASSERT_EQ(m_primary->SetClipper(m_clipper), DD_OK);
-    desc = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY,
-                    kWidth, kHeight);
-    ASSERT_EQ(m_dd->CreateSurface(&desc, &m_back, nullptr), DD_OK);
-    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&m_d3d)), DD_OK);
+    ASSERT_EQ(m_primary->SetClipper(m_clipper.Get()), DD_OK);
+    desc = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
+        DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY, kWidth, kHeight);
+    ASSERT_EQ(m_dd->CreateSurface(&desc, m_back.Put(), nullptr), DD_OK);
+    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
     if (zBits) {
-        DDPIXELFORMAT found{};
+        DDPIXELFORMAT found {};
         auto pick = [](DDPIXELFORMAT* pf, void* context) -> HRESULT {
             if (pf->dwFlags == DDPF_ZBUFFER && pf->dwZBufferBitDepth >= 16) {
                 *static_cast<DDPIXELFORMAT*>(context) = *pf;
@@ -83,31 +83,26 @@ void D3D7Test::CreateWindowed(int zBits)
         ASSERT_EQ(m_d3d->EnumZBufferFormats(IID_IDirect3DHALDevice, pick, &found), D3D_OK);
         ASSERT_EQ(found.dwFlags, DDPF_ZBUFFER);
         desc = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT, DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY,
-                        kWidth, kHeight);
+            kWidth, kHeight);
         desc.ddpfPixelFormat = found;
-        ASSERT_EQ(m_dd->CreateSurface(&desc, &m_z, nullptr), DD_OK);
-        ASSERT_EQ(m_back->AddAttachedSurface(m_z), DD_OK);
+        ASSERT_EQ(m_dd->CreateSurface(&desc, m_z.Put(), nullptr), DD_OK);
+        ASSERT_EQ(m_back->AddAttachedSurface(m_z.Get()), DD_OK);
     }
-    ASSERT_EQ(m_d3d->CreateDevice(IID_IDirect3DTnLHalDevice, m_back, &m_device), D3D_OK);
+    ASSERT_EQ(m_d3d->CreateDevice(IID_IDirect3DTnLHalDevice, m_back.Get(), m_device.Put()), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, FALSE), D3D_OK);
 }
 
 void D3D7Test::ReleaseAll()
 {
-    auto release = [](auto*& object) {
-        if (object)
-            object->Release();
-        object = nullptr;
-    };
-    release(m_device);
-    release(m_d3d);
-    release(m_clipper);
+    m_device.Reset();
+    m_d3d.Reset();
+    m_clipper.Reset();
     if (m_z && m_back)
-        m_back->DeleteAttachedSurface(0, m_z);
-    release(m_z);
-    release(m_back);
-    release(m_primary);
-    release(m_dd);
+        m_back->DeleteAttachedSurface(0, m_z.Get());
+    m_z.Reset();
+    m_back.Reset();
+    m_primary.Reset();
+    m_dd.Reset();
 }
 
 std::vector<uint32_t> D3D7Test::ReadSurface(IDirectDrawSurface7* surface, int* width, int* height)
@@ -127,8 +122,8 @@ std::vector<uint32_t> D3D7Test::ReadSurface(IDirectDrawSurface7* surface, int* w
             uint32_t argb;
             if (bits == 16) {
                 const uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
-                argb = 0xFF000000 | (((v >> 11) * 255 / 31) << 16) | ((((v >> 5) & 63) * 255 / 63) << 8) |
-                       ((v & 31) * 255 / 31);
+                argb = 0xFF000000 | (((v >> 11) * 255 / 31) << 16) | ((((v >> 5) & 63) * 255 / 63) << 8)
+                    | ((v & 31) * 255 / 31);
             } else {
                 std::memcpy(&argb, row + x * 4, 4);
             }
@@ -150,7 +145,10 @@ uint32_t D3D7Test::Pixel(IDirectDrawSurface7* surface, int x, int y)
     return pixels.empty() ? 0 : pixels[static_cast<size_t>(y) * w + x] & 0xFFFFFF;
 }
 
-uint32_t D3D7Test::Pixel(int x, int y) { return Pixel(m_back, x, y); }
+uint32_t D3D7Test::Pixel(int x, int y)
+{
+    return Pixel(m_back.Get(), x, y);
+}
 
 std::vector<uint32_t> D3D7Test::ReadWindow(int* width, int* height)
 {
@@ -161,7 +159,7 @@ std::vector<uint32_t> D3D7Test::ReadWindow(int* width, int* height)
     std::vector<uint32_t> pixels(bottomUp.size());
     for (int y = 0; y < *height; ++y)
         std::memcpy(&pixels[static_cast<size_t>(y) * *width], &bottomUp[static_cast<size_t>(*height - 1 - y) * *width],
-                    static_cast<size_t>(*width) * 4);
+            static_cast<size_t>(*width) * 4);
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
     return pixels;

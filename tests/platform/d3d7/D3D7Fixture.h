@@ -9,6 +9,7 @@
 
 #include "platform/d3d7/d3d7.h"
 #include "platform/d3d7/d3dx7.h"
+#include "platform/win32/Win32ComPtr.h"
 
 class D3D7Test : public ::testing::Test {
 protected:
@@ -22,6 +23,7 @@ protected:
     // Display object, primary, clipper, client-sized back buffer, Z buffer (none for 0 bits)
     // and device, in the order the driver makes them.
     void CreateWindowed(int zBits = 16);
+    // Releases the objects in the order the driver does.
     void ReleaseAll();
 
     // Reads the surface through Lock: A8R8G8B8 pixels, rows top first.
@@ -34,13 +36,13 @@ protected:
     void DrawScreenTriangle(const float (*xy)[2], float z, uint32_t color);
 
     SDL_Window* m_window = nullptr;
-    IDirectDraw7* m_dd = nullptr;
-    IDirectDrawSurface7* m_primary = nullptr;
-    IDirectDrawSurface7* m_back = nullptr;
-    IDirectDrawSurface7* m_z = nullptr;
-    IDirectDrawClipper* m_clipper = nullptr;
-    IDirect3D7* m_d3d = nullptr;
-    IDirect3DDevice7* m_device = nullptr;
+    ComPtr<IDirectDraw7> m_dd;
+    ComPtr<IDirectDrawSurface7> m_primary;
+    ComPtr<IDirectDrawSurface7> m_back;
+    ComPtr<IDirectDrawSurface7> m_z;
+    ComPtr<IDirectDrawClipper> m_clipper;
+    ComPtr<IDirect3D7> m_d3d;
+    ComPtr<IDirect3DDevice7> m_device;
 };
 
 // Colours compare channel by channel within a tolerance.

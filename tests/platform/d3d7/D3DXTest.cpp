@@ -41,15 +41,15 @@ TEST(D3DXCoreTest, ErrorNamesAreSymbolic)
 
 TEST(D3DXCoreTest, MatrixStackPushesPopsAndKeepsItsLastEntry)
 {
-    ID3DXMatrixStack* stack = nullptr;
-    ASSERT_EQ(D3DXCreateMatrixStack(0, &stack), S_OK);
+    ComPtr<ID3DXMatrixStack> stack;
+    ASSERT_EQ(D3DXCreateMatrixStack(0, stack.Put()), S_OK);
     EXPECT_EQ(stack->GetTop()->_11, 1.0f);
-    D3DMATRIX translate{};
+    D3DMATRIX translate {};
     translate._11 = translate._22 = translate._33 = translate._44 = 1.0f;
     translate._41 = 5.0f;
     ASSERT_EQ(stack->LoadMatrix(&translate), S_OK);
     ASSERT_EQ(stack->Push(), S_OK);
-    D3DMATRIX scale{};
+    D3DMATRIX scale {};
     scale._11 = scale._22 = scale._33 = 2.0f;
     scale._44 = 1.0f;
     ASSERT_EQ(stack->MultMatrixLocal(&scale), S_OK);
@@ -61,7 +61,6 @@ TEST(D3DXCoreTest, MatrixStackPushesPopsAndKeepsItsLastEntry)
     EXPECT_EQ(stack->GetTop()->_41, 5.0f);
     EXPECT_EQ(stack->Pop(), D3DXERR_STACKEMPTY);
     EXPECT_EQ(stack->GetTop()->_41, 5.0f);
-    stack->Release();
 }
 
 TEST(D3DXCoreTest, SurfaceFormatsListThirtyTwoBitsFirst)
@@ -81,8 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_texture)
-            m_texture->Release();
+        m_texture.Reset();
         D3D7Test::TearDown();
     }
 
@@ -96,22 +94,22 @@ protected:
         return copy;
     }
 
-    IDirectDrawSurface7* m_texture = nullptr;
+    ComPtr<IDirectDrawSurface7> m_texture;
 };
 
 TEST_F(D3DXTextureTest, RequirementsStayWithinTheDevice)
 {
-    D3DDEVICEDESC7 caps{};
+    D3DDEVICEDESC7 caps {};
     ASSERT_EQ(m_device->GetCaps(&caps), D3D_OK);
     DWORD w = caps.dwMaxTextureWidth * 2, h = 0;
     D3DX_SURFACEFORMAT format = static_cast<D3DX_SURFACEFORMAT>(99);
-    ASSERT_EQ(D3DXCheckTextureRequirements(m_device, nullptr, &w, &h, &format), S_OK);
+    ASSERT_EQ(D3DXCheckTextureRequirements(m_device.Get(), nullptr, &w, &h, &format), S_OK);
     EXPECT_EQ(w, caps.dwMaxTextureWidth);
     EXPECT_EQ(h, 256u);
     EXPECT_EQ(format, D3DX_SF_A8R8G8B8);
     format = D3DX_SF_R5G5B5;
     w = h = 64;
-    ASSERT_EQ(D3DXCheckTextureRequirements(m_device, nullptr, &w, &h, &format), S_OK);
+    ASSERT_EQ(D3DXCheckTextureRequirements(m_device.Get(), nullptr, &w, &h, &format), S_OK);
     EXPECT_EQ(format, D3DX_SF_R5G5B5);
     EXPECT_EQ(w, 64u);
 }
@@ -121,11 +119,11 @@ TEST_F(D3DXTextureTest, LoadConvertsIntoTheTexturesFormat)
 {
     DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 2, h = 1;
     D3DX_SURFACEFORMAT format = D3DX_SF_R5G5B5;
-    ASSERT_EQ(D3DXCreateTexture(m_device, &flags, &w, &h, &format, nullptr, &m_texture, nullptr), S_OK);
+    ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
     const uint8_t bgr[6] = {0xFF, 0x00, 0x80, 0x08, 0x10, 0xF8}; // blue 255, red 128; blue 8, green 16, red 248
-    ASSERT_EQ(D3DXLoadTextureFromMemory(m_device, m_texture, D3DX_DEFAULT, bgr, nullptr, D3DX_SF_R8G8B8,
-                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-              S_OK);
+    ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, bgr, nullptr, D3DX_SF_R8G8B8,
+                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+        S_OK);
     const std::vector<uint8_t> bytes = LockedBytes();
     const uint16_t first = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     const uint16_t second = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
@@ -137,12 +135,12 @@ TEST_F(D3DXTextureTest, LoadIntoARectangleLeavesTheRest)
 {
     DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 4, h = 4;
     D3DX_SURFACEFORMAT format = D3DX_SF_A8R8G8B8;
-    ASSERT_EQ(D3DXCreateTexture(m_device, &flags, &w, &h, &format, nullptr, &m_texture, nullptr), S_OK);
+    ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
     const uint32_t texels[2] = {0xFF112233, 0xFF445566};
-    RECT rect{1, 2, 3, 3};
-    ASSERT_EQ(D3DXLoadTextureFromMemory(m_device, m_texture, D3DX_DEFAULT, texels, nullptr, D3DX_SF_A8R8G8B8,
-                                        D3DX_DEFAULT, &rect, D3DX_FT_POINT),
-              S_OK);
+    RECT rect {1, 2, 3, 3};
+    ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, texels, nullptr,
+                  D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &rect, D3DX_FT_POINT),
+        S_OK);
     const std::vector<uint8_t> bytes = LockedBytes();
     auto texel = [&](int x, int y) {
         uint32_t v;
@@ -153,13 +151,13 @@ TEST_F(D3DXTextureTest, LoadIntoARectangleLeavesTheRest)
     EXPECT_EQ(texel(2, 2), 0xFF445566u);
     EXPECT_EQ(texel(0, 2), 0u);
     EXPECT_EQ(texel(1, 1), 0u);
-    RECT outside{3, 3, 5, 4};
-    EXPECT_EQ(D3DXLoadTextureFromMemory(m_device, m_texture, 0, texels, nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT,
-                                        &outside, D3DX_FT_POINT),
-              DDERR_INVALIDRECT);
-    EXPECT_EQ(D3DXLoadTextureFromMemory(m_device, m_texture, 1, texels, nullptr, D3DX_SF_A8R8G8B8, D3DX_DEFAULT,
-                                        nullptr, D3DX_FT_POINT),
-              DDERR_INVALIDPARAMS);
+    RECT outside {3, 3, 5, 4};
+    EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 0, texels, nullptr, D3DX_SF_A8R8G8B8,
+                  D3DX_DEFAULT, &outside, D3DX_FT_POINT),
+        DDERR_INVALIDRECT);
+    EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 1, texels, nullptr, D3DX_SF_A8R8G8B8,
+                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+        DDERR_INVALIDPARAMS);
 }
 
 TEST_F(D3DXTextureTest, LuminanceAndAlphaFormatsLoad)
@@ -167,14 +165,13 @@ TEST_F(D3DXTextureTest, LuminanceAndAlphaFormatsLoad)
     for (D3DX_SURFACEFORMAT format : {D3DX_SF_L8, D3DX_SF_A8, D3DX_SF_A8L8, D3DX_SF_A4R4G4B4, D3DX_SF_A1R5G5B5}) {
         DWORD flags = 0, w = 4, h = 4;
         D3DX_SURFACEFORMAT made = format;
-        IDirectDrawSurface7* texture = nullptr;
-        ASSERT_EQ(D3DXCreateTexture(m_device, &flags, &w, &h, &made, nullptr, &texture, nullptr), S_OK);
+        ComPtr<IDirectDrawSurface7> texture;
+        ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &made, nullptr, texture.Put(), nullptr), S_OK);
         EXPECT_EQ(made, format);
         std::vector<uint8_t> data(64, 0x7F);
-        EXPECT_EQ(D3DXLoadTextureFromMemory(m_device, texture, D3DX_DEFAULT, data.data(), nullptr, format,
-                                            D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
-                  S_OK);
-        texture->Release();
+        EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), texture.Get(), D3DX_DEFAULT, data.data(), nullptr, format,
+                      D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
+            S_OK);
     }
 }
 

@@ -1,5 +1,5 @@
 // Enumeration of drivers, display modes, the 3-D device and Z-buffer formats.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <tuple>
@@ -26,7 +26,7 @@ std::vector<Mode> ListModes(IDirectDraw7* dd)
     return modes;
 }
 
-class DisplayTest : public D3D7Test {};
+class DisplayTest : public D3D7Test { };
 
 TEST_F(DisplayTest, EnumeratesThePrimaryDriverOnly)
 {
@@ -43,8 +43,8 @@ TEST_F(DisplayTest, EnumeratesThePrimaryDriverOnly)
 
 TEST_F(DisplayTest, ModesAreSortedAndOfferTheGamesDefaultAtBothDepths)
 {
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
-    const std::vector<Mode> modes = ListModes(m_dd);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+    const std::vector<Mode> modes = ListModes(m_dd.Get());
     ASSERT_FALSE(modes.empty());
     for (size_t i = 1; i < modes.size(); ++i) {
         const auto a = std::tie(modes[i - 1].width, modes[i - 1].height, modes[i - 1].bits);
@@ -53,17 +53,17 @@ TEST_F(DisplayTest, ModesAreSortedAndOfferTheGamesDefaultAtBothDepths)
     }
     for (const Mode& mode : modes)
         EXPECT_TRUE(mode.bits == 16 || mode.bits == 24 || mode.bits == 32) << mode.bits;
-    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode{640, 480, 16}), modes.end());
-    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode{640, 480, 32}), modes.end());
-    SDL_DisplayMode desktop{};
+    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode {640, 480, 16}), modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode {640, 480, 32}), modes.end());
+    SDL_DisplayMode desktop {};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    const Mode desktop16{static_cast<DWORD>(desktop.w), static_cast<DWORD>(desktop.h), 16};
+    const Mode desktop16 {static_cast<DWORD>(desktop.w), static_cast<DWORD>(desktop.h), 16};
     EXPECT_NE(std::find(modes.begin(), modes.end(), desktop16), modes.end());
 }
 
 TEST_F(DisplayTest, ModeTemplateNarrowsTheList)
 {
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     DDSURFACEDESC2 filter = MakeDesc(DDSD_WIDTH | DDSD_HEIGHT, 0, 640, 480);
     std::vector<Mode> modes;
     auto collect = [](DDSURFACEDESC2* desc, void* context) -> HRESULT {
@@ -72,13 +72,13 @@ TEST_F(DisplayTest, ModeTemplateNarrowsTheList)
         return DDENUMRET_OK;
     };
     ASSERT_EQ(m_dd->EnumDisplayModes(0, &filter, &modes, collect), DD_OK);
-    EXPECT_EQ(modes, (std::vector<Mode>{{640, 480, 16}, {640, 480, 32}}));
+    EXPECT_EQ(modes, (std::vector<Mode> {{640, 480, 16}, {640, 480, 32}}));
 }
 
 TEST_F(DisplayTest, DriverCapsSayItRendersInAWindow)
 {
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
-    DDCAPS driver{}, emulation{};
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+    DDCAPS driver {}, emulation {};
     driver.dwSize = emulation.dwSize = sizeof(DDCAPS);
     ASSERT_EQ(m_dd->GetCaps(&driver, &emulation), DD_OK);
     EXPECT_EQ(driver.dwSize, 380u);
@@ -87,8 +87,8 @@ TEST_F(DisplayTest, DriverCapsSayItRendersInAWindow)
 
 TEST_F(DisplayTest, OneHardwareTransformAndLightingDevice)
 {
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
-    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&m_d3d)), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
     std::vector<D3DDEVICEDESC7> devices;
     auto collect = [](char*, char*, D3DDEVICEDESC7* desc, void* context) -> HRESULT {
         static_cast<std::vector<D3DDEVICEDESC7>*>(context)->push_back(*desc);
@@ -107,8 +107,8 @@ TEST_F(DisplayTest, OneHardwareTransformAndLightingDevice)
 
 TEST_F(DisplayTest, FirstZBufferFormatIsAPlainSixteenBitOne)
 {
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
-    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&m_d3d)), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
     std::vector<DDPIXELFORMAT> formats;
     auto collect = [](DDPIXELFORMAT* pf, void* context) -> HRESULT {
         static_cast<std::vector<DDPIXELFORMAT>*>(context)->push_back(*pf);
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, FirstZBufferFormatIsAPlainSixteenBitOne)
 TEST_F(DisplayTest, DisplayModeNeedsExclusiveAccessAndAListedMode)
 {
     ASSERT_NE(MakeWindow(10, 10, 200, 100), nullptr);
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_NORMAL), DD_OK);
     EXPECT_EQ(m_dd->SetDisplayMode(640, 480, 16, 0, 0), DDERR_NOEXCLUSIVEMODE);
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
@@ -138,16 +138,16 @@ TEST_F(DisplayTest, AWindowWithoutOpenGLIsRefused)
     LeakScope scope;
     m_window = SDL_CreateWindow("plain", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr);
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&m_dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     EXPECT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_NORMAL), DDERR_INVALIDPARAMS);
     DDSURFACEDESC2 desc = MakeDesc(DDSD_CAPS, DDSCAPS_PRIMARYSURFACE);
-    EXPECT_EQ(m_dd->CreateSurface(&desc, &m_primary, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+    EXPECT_EQ(m_dd->CreateSurface(&desc, m_primary.Put(), nullptr), DDERR_NOCOOPERATIVELEVELSET);
 }
 
 TEST_F(DisplayTest, DeviceIdentifierNamesTheRenderer)
 {
     CreateWindowed();
-    DDDEVICEIDENTIFIER2 id{};
+    DDDEVICEIDENTIFIER2 id {};
     ASSERT_EQ(m_dd->GetDeviceIdentifier(&id, 0), DD_OK);
     EXPECT_STRNE(id.szDescription, "");
     EXPECT_GT(id.liDriverVersion.HighPart, 0);

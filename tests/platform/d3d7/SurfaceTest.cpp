@@ -1,5 +1,5 @@
 // Surfaces in a window: read-back, write-back, fills, text, the Z buffer and presentation.
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "D3D7Fixture.h"
 #include "platform/d3d7/gdi.h"
@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kGrey = 0xFF404040;
 
-class SurfaceTest : public D3D7Test {};
+class SurfaceTest : public D3D7Test { };
 
 TEST_F(SurfaceTest, BackBufferTakesTheDisplaysFormatAndSize)
 {
@@ -27,7 +27,7 @@ TEST_F(SurfaceTest, LockWritesAreSeenAfterUnlock)
 {
     CreateWindowed();
     DDSURFACEDESC2 desc = MakeDesc(0, 0);
-    RECT rect{10, 20, 12, 21};
+    RECT rect {10, 20, 12, 21};
     ASSERT_EQ(m_back->Lock(&rect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(m_back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
     ASSERT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u);
@@ -41,14 +41,14 @@ TEST_F(SurfaceTest, LockWritesAreSeenAfterUnlock)
 TEST_F(SurfaceTest, ColorFillUsesTheSurfaceFormat)
 {
     CreateWindowed();
-    DDBLTFX fx{};
+    DDBLTFX fx {};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = 0x00112233;
-    RECT rect{5, 5, 15, 15};
+    RECT rect {5, 5, 15, 15};
     ASSERT_EQ(m_back->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
     EXPECT_TRUE(ColorNear(Pixel(5, 5), 0x112233, 0));
     EXPECT_TRUE(ColorNear(Pixel(15, 15), 0x000000, 0));
-    RECT outside{300, 200, 400, 300};
+    RECT outside {300, 200, 400, 300};
     EXPECT_EQ(m_back->Blt(&outside, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_INVALIDPARAMS);
 }
 
@@ -67,7 +67,7 @@ TEST_F(SurfaceTest, TextOutDrawsAtItsPlaceOnTheBackBuffer)
     ASSERT_EQ(m_back->ReleaseDC(dc), DD_OK);
 
     int w = 0;
-    const std::vector<uint32_t> p = ReadSurface(m_back, &w);
+    const std::vector<uint32_t> p = ReadSurface(m_back.Get(), &w);
     int inside = 0, outside = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -89,10 +89,10 @@ TEST_F(SurfaceTest, OpaqueTextFillsItsCells)
     HDC dc = nullptr;
     ASSERT_EQ(m_back->GetDC(&dc), DD_OK);
     SetTextColor(dc, 0x00FF0000); // blue
-    ASSERT_TRUE(TextOutA(dc, 0, 0, "\xB0\xA1", 2));  // one two-byte character: a box two cells wide
+    ASSERT_TRUE(TextOutA(dc, 0, 0, "\xB0\xA1", 2)); // one two-byte character: a box two cells wide
     ASSERT_EQ(m_back->ReleaseDC(dc), DD_OK);
-    EXPECT_TRUE(ColorNear(Pixel(0, 0), 0xFFFFFF, 0));  // GDI's white background
-    EXPECT_TRUE(ColorNear(Pixel(1, 8), 0x0000FF, 0));  // the box's left side
+    EXPECT_TRUE(ColorNear(Pixel(0, 0), 0xFFFFFF, 0)); // GDI's white background
+    EXPECT_TRUE(ColorNear(Pixel(1, 8), 0x0000FF, 0)); // the box's left side
     EXPECT_TRUE(ColorNear(Pixel(15, 15), 0xFFFFFF, 0));
     EXPECT_TRUE(ColorNear(Pixel(16, 8), 0x000000, 0));
     EXPECT_EQ(m_back->ReleaseDC(dc), DDERR_NODC);
@@ -101,9 +101,9 @@ TEST_F(SurfaceTest, OpaqueTextFillsItsCells)
 TEST_F(SurfaceTest, NoDepthBitsMeansNoZBuffer)
 {
     CreateWindowed(0);
-    DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, 0};
-    IDirectDrawSurface7* z = nullptr;
-    EXPECT_EQ(m_back->GetAttachedSurface(&caps, &z), DDERR_NOTFOUND);
+    DDSCAPS2 caps {DDSCAPS_ZBUFFER, 0, 0, 0};
+    ComPtr<IDirectDrawSurface7> z;
+    EXPECT_EQ(m_back->GetAttachedSurface(&caps, z.Put()), DDERR_NOTFOUND);
     DWORD zEnable = 1;
     ASSERT_EQ(m_device->GetRenderState(D3DRENDERSTATE_ZENABLE, &zEnable), D3D_OK);
     EXPECT_EQ(zEnable, 0u);
@@ -119,15 +119,14 @@ TEST_F(SurfaceTest, NoDepthBitsMeansNoZBuffer)
 TEST_F(SurfaceTest, ZBufferAttachesOnceAndDetaches)
 {
     CreateWindowed();
-    DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, 0};
-    IDirectDrawSurface7* z = nullptr;
-    ASSERT_EQ(m_back->GetAttachedSurface(&caps, &z), DD_OK);
-    EXPECT_EQ(z, m_z);
-    z->Release();
-    EXPECT_EQ(m_back->AddAttachedSurface(m_z), DDERR_SURFACEALREADYATTACHED);
-    EXPECT_EQ(m_back->DeleteAttachedSurface(0, m_z), DD_OK);
-    EXPECT_EQ(m_back->DeleteAttachedSurface(0, m_z), DDERR_SURFACENOTATTACHED);
-    EXPECT_EQ(m_back->AddAttachedSurface(m_z), DD_OK);
+    DDSCAPS2 caps {DDSCAPS_ZBUFFER, 0, 0, 0};
+    ComPtr<IDirectDrawSurface7> z;
+    ASSERT_EQ(m_back->GetAttachedSurface(&caps, z.Put()), DD_OK);
+    EXPECT_EQ(z.Get(), m_z.Get());
+    EXPECT_EQ(m_back->AddAttachedSurface(m_z.Get()), DDERR_SURFACEALREADYATTACHED);
+    EXPECT_EQ(m_back->DeleteAttachedSurface(0, m_z.Get()), DD_OK);
+    EXPECT_EQ(m_back->DeleteAttachedSurface(0, m_z.Get()), DDERR_SURFACENOTATTACHED);
+    EXPECT_EQ(m_back->AddAttachedSurface(m_z.Get()), DD_OK);
 }
 
 // In a window the driver blits the back buffer to the primary at the client area's screen
@@ -136,13 +135,13 @@ TEST_F(SurfaceTest, BlitToThePrimaryShowsInTheWindow)
 {
     CreateWindowed();
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
-    D3DRECT corner{0, 0, 10, 10};
+    D3DRECT corner {0, 0, 10, 10};
     ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(m_window, &wx, &wy);
-    RECT dest{wx, wy, wx + kWidth, wy + kHeight};
-    RECT source{0, 0, kWidth, kHeight};
-    ASSERT_EQ(m_primary->Blt(&dest, m_back, &source, 0, nullptr), DD_OK);
+    RECT dest {wx, wy, wx + kWidth, wy + kHeight};
+    RECT source {0, 0, kWidth, kHeight};
+    ASSERT_EQ(m_primary->Blt(&dest, m_back.Get(), &source, 0, nullptr), DD_OK);
     int w = 0, h = 0;
     const std::vector<uint32_t> p = ReadWindow(&w, &h);
     ASSERT_EQ(w, kWidth);
@@ -161,8 +160,8 @@ TEST_F(SurfaceTest, TextOnThePrimaryShowsWithTheNextFrame)
     SetTextColor(dc, 0x00FF0000);
     ASSERT_TRUE(TextOutA(dc, wx + 20, wy + 30, "Z", 1));
     ASSERT_EQ(m_primary->ReleaseDC(dc), DD_OK);
-    RECT dest{wx, wy, wx + kWidth, wy + kHeight};
-    ASSERT_EQ(m_primary->Blt(&dest, m_back, nullptr, 0, nullptr), DD_OK);
+    RECT dest {wx, wy, wx + kWidth, wy + kHeight};
+    ASSERT_EQ(m_primary->Blt(&dest, m_back.Get(), nullptr, 0, nullptr), DD_OK);
     int w = 0, h = 0;
     const std::vector<uint32_t> p = ReadWindow(&w, &h);
     int blue = 0, white = 0;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -79,6 +83,48 @@ TEST(TThread, DestructorOfRunningThreadReturns)
     pThread.reset();
 }
 
+// What a thread body shares with the test; it outlives the thread object.
+struct SharedRun {
+    std::atomic<bool> bStarted {false};
+    std::atomic<bool> bGo {false};
+    std::atomic<bool> bFinished {false};
+};
+
+// A thread whose own destructor does not wait: only TThread's destructor joins it. Its body
+// reads nothing of the object, so it may outlive the derived part.
+class UnjoinedThread : public TThread {
+public:
+    explicit UnjoinedThread(SharedRun& a_Shared) : m_Shared(a_Shared) { }
+
+protected:
+    int Main() override
+    {
+        SharedRun& shared = m_Shared;
+        shared.bStarted = true;
+        while (!shared.bGo.load())
+            std::this_thread::yield();
+        // Long enough that a destructor that did not join would return first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shared.bFinished = true;
+        return 0;
+    }
+
+private:
+    SharedRun& m_Shared;
+};
+
+TEST(TThread, BaseDestructorJoinsTheThread)
+{
+    SharedRun shared;
+    auto pThread = std::make_unique<UnjoinedThread>(shared);
+    ASSERT_TRUE(pThread->Run());
+    while (!shared.bStarted.load())
+        std::this_thread::yield();
+    shared.bGo = true;
+    pThread.reset();
+    EXPECT_TRUE(shared.bFinished.load());
+}
+
 TEST(TMutex, LockIsRecursiveLikeACriticalSection)
 {
     TMutex mutex;
@@ -88,6 +134,32 @@ TEST(TMutex, LockIsRecursiveLikeACriticalSection)
     mutex.Unlock();
     EXPECT_TRUE(mutex.TryLock());
     mutex.Unlock();
+}
+
+TEST(TMutex, ExcludesAnotherThread)
+{
+    TAutoMutex mutex;
+    mutex.Lock();
+    bool bOtherGotIt = true;
+    std::thread([&] { bOtherGotIt = mutex.TryLock(); }).join();
+    EXPECT_FALSE(bOtherGotIt);
+    mutex.Unlock();
+
+    // Two threads add to one count with a gap between reading and writing it: only exclusion
+    // keeps every increment.
+    long nCount = 0;
+    auto add = [&] {
+        for (int i = 0; i < 2000; ++i) {
+            std::lock_guard<TMutex> lock(mutex);
+            const long nRead = nCount;
+            std::this_thread::yield();
+            nCount = nRead + 1;
+        }
+    };
+    std::thread other(add);
+    add();
+    other.join();
+    EXPECT_EQ(nCount, 4000);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/win32/Win32Registry.h"
-#include "tests/QXAlpha/Kernel/settings/SettingsTestSupport.h"
+#include "tests/support/FifoGuard.h"
+#include "tests/support/RegistryStoreTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Registry = SettingsFixture;
+using Registry = RegistryStoreTest;
 
 constexpr const char* kKey = "SOFTWARE\\Plovane\\KestaRunel";
 
@@ -66,11 +67,11 @@ TEST_F(Registry, ValuesKeepTheirBytesExactly)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), buffer.begin()));
     EXPECT_EQ(buffer[6], 0xEE) << "a shorter value leaves the rest of the buffer";
     EXPECT_EQ(buffer[7], 0xEE);
-    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
 
     // Rewritten shorter: the file holds the new bytes only, and no temporary file stays behind.
     ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), 2), ERROR_SUCCESS);
-    EXPECT_EQ(StoredValue("Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
+    EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
     int nFiles = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
         ++nFiles;
@@ -105,6 +106,23 @@ TEST_F(Registry, NamesCannotLeaveTheStore)
         EXPECT_EQ(file.string().rfind(fs::weakly_canonical(m_strStore + "/KestaRunel").string() + "/", 0), 0u) << file;
     }
     EXPECT_EQ(GetRegistryValuePath("a\\..\\b", "../v"), strRoot + "a/%2E%2E/b/%2E.%2Fv");
+}
+
+TEST_F(Registry, ValueThatIsNoFileIsNotThere)
+{
+    Key key;
+    ASSERT_EQ(RegCreateKeyEx(kKey, &key.h), ERROR_SUCCESS);
+    std::array<uint8_t, 4> buffer = {9, 9, 9, 9};
+    uint32_t nSize = buffer.size();
+    {
+        // A FIFO would block a plain open until something writes to it.
+        FifoGuard fifo(GetRegistryValuePath(kKey, "Fifo"));
+        EXPECT_EQ(RegQueryValueEx(key.h, "Fifo", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
+        EXPECT_FALSE(fifo.Unblocked());
+    }
+    fs::create_directories(GetRegistryValuePath(kKey, "Folder"));
+    EXPECT_EQ(RegQueryValueEx(key.h, "Folder", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(buffer, (std::array<uint8_t, 4> {9, 9, 9, 9}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Text.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,48 +11,31 @@
 
 namespace {
 
-struct TBox {
-    std::string strCaption;
-    std::string strText;
-    uint32_t uType;
-};
-std::vector<TBox> g_Boxes;
-
-int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t a_uType)
-{
-    g_Boxes.push_back({a_szCaption, a_szText, a_uType});
-    return 7;
-}
-
-class Win32MessageBoxTest : public ::testing::Test {
-protected:
-    void SetUp() override { g_Boxes.clear(); }
-    void TearDown() override { SetMessageBoxSink(nullptr); }
-};
+class Win32MessageBoxTest : public ::testing::Test {};
 
 TEST_F(Win32MessageBoxTest, KoreanCp949TextArrivesAsUtf8)
 {
-    SetMessageBoxSink(&RecordBox);
+    MessageBoxRecorder recorder(7);
     const char* szLeadUtf8 = "다음과 같은 치명적인 오류로 인해 프로그램을 종료합니다! ( Error Level 1 )\n";
     const std::string strText = Utf8ToCp949(szLeadUtf8) + "Missing file";
     const int nResult = MessageBox(nullptr, strText.c_str(), "Kesta Runel - Critical", MB_ICONHAND | MB_SYSTEMMODAL);
     EXPECT_EQ(nResult, 7);
-    ASSERT_EQ(g_Boxes.size(), 1u);
-    EXPECT_EQ(g_Boxes[0].strCaption, "Kesta Runel - Critical");
-    EXPECT_EQ(g_Boxes[0].strText, std::string(szLeadUtf8) + "Missing file");
-    EXPECT_EQ(g_Boxes[0].uType, MB_ICONHAND | MB_SYSTEMMODAL);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Critical");
+    EXPECT_EQ(RecordedBoxes()[0].strText, std::string(szLeadUtf8) + "Missing file");
+    EXPECT_EQ(RecordedBoxes()[0].uType, MB_ICONHAND | MB_SYSTEMMODAL);
 }
 
 TEST_F(Win32MessageBoxTest, ExceptionsAreShownAsStopBoxes)
 {
-    SetMessageBoxSink(&RecordBox);
+    MessageBoxRecorder recorder(7);
     SystemError error("first");
     error.PushMessage("second");
     ShowException(error, nullptr);
-    ASSERT_EQ(g_Boxes.size(), 1u);
-    EXPECT_EQ(g_Boxes[0].strCaption, "Exception");
-    EXPECT_EQ(g_Boxes[0].strText, "first\nsecond");
-    EXPECT_EQ(g_Boxes[0].uType, MB_ICONHAND | MB_SYSTEMMODAL);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Exception");
+    EXPECT_EQ(RecordedBoxes()[0].strText, "first\nsecond");
+    EXPECT_EQ(RecordedBoxes()[0].uType, MB_ICONHAND | MB_SYSTEMMODAL);
 }
 
 TEST_F(Win32MessageBoxTest, WithoutADisplayTheBoxGoesToStandardError)

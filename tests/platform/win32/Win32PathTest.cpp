@@ -27,6 +27,31 @@ TEST(Win32PathTest, NameForms)
     }
 }
 
+TEST(Win32PathTest, NamesCompareWithoutCaseOfLettersOnly)
+{
+    struct Case {
+        const char* szA;
+        const char* szB;
+        bool bEqual;
+    };
+    const Case cases[] = {
+        {"Zone.dat", "ZONE.DAT", true},
+        {"3dOBS", "3DOBS", true},
+        {"zone.dat", "zone.dat", true},
+        {"", "", true},
+        // Each pair differs by the bit that tells case apart in letters, but they are no letters.
+        {"@[", "`{", false},
+        {"\\]^", "|}~", false},
+        {"_", "\x7F", false},
+        {"Zone.dat", "Zone.da", false},
+        {"Zone.dat", "Zone.dbt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Win32EqualNoCase(c.szA, c.szB), c.bEqual) << c.szA << " / " << c.szB;
+        EXPECT_EQ(Win32EqualNoCase(c.szB, c.szA), c.bEqual) << c.szB << " / " << c.szA;
+    }
+}
+
 TEST(Win32PathTest, RootsEndWithOneSlashAndEmptyStaysEmpty)
 {
     EXPECT_EQ(Win32MakeRoot("/opt/game"), "/opt/game/");

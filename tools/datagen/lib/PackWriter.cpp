@@ -1,7 +1,9 @@
 #include "tools/datagen/lib/PackWriter.h"
 
+#include "tools/datagen/lib/ByteWriter.h"
 #include "orvel/ORVByteMap.h"
 #include "orvel/ORVPack.h"
+#include "platform/win32/Win32Path.h"
 
 #include <fstream>
 #include <set>
@@ -10,18 +12,6 @@
 namespace datagen {
 
 namespace {
-
-void PutU16(std::vector<std::uint8_t>& a_Bytes, std::uint16_t a_nValue)
-{
-    a_Bytes.push_back(static_cast<std::uint8_t>(a_nValue));
-    a_Bytes.push_back(static_cast<std::uint8_t>(a_nValue >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& a_Bytes, std::uint32_t a_nValue)
-{
-    for (int i = 0; i < 4; ++i)
-        a_Bytes.push_back(static_cast<std::uint8_t>(a_nValue >> (8 * i)));
-}
 
 void PutName(std::vector<std::uint8_t>& a_Bytes, const std::string& a_strName, size_t a_nField)
 {
@@ -46,30 +36,26 @@ std::string Folded(const std::string& a_strName)
 void CheckName(const std::string& a_strKind, const std::string& a_strName, size_t a_nMax)
 {
     if (a_strName.empty() || a_strName.size() > a_nMax)
-        throw std::invalid_argument(a_strKind + " \"" + a_strName + "\" must have 1 to " + std::to_string(a_nMax) +
-                                    " characters");
-    if (a_strName.find_first_of("/\\:") != std::string::npos || a_strName.find("..") != std::string::npos ||
-        a_strName == "." || a_strName.find('\0') != std::string::npos)
+        throw std::invalid_argument(
+            a_strKind + " \"" + a_strName + "\" must have 1 to " + std::to_string(a_nMax) + " characters");
+    if (a_strName.find_first_of("/\\:") != std::string::npos || a_strName.find("..") != std::string::npos
+        || a_strName == "." || a_strName.find('\0') != std::string::npos)
         throw std::invalid_argument(a_strKind + " \"" + a_strName + "\" must be a bare file name");
 }
 
 // The folder with '/' between its parts and no trailing separator.
 std::string SlashFolder(const std::string& a_strFolder)
 {
-    std::string strFolder = a_strFolder;
-    for (char& c : strFolder) {
-        if (c == '\\')
-            c = '/';
-    }
+    std::string strFolder = Win32Slashes(a_strFolder);
     while (!strFolder.empty() && strFolder.back() == '/')
         strFolder.pop_back();
     return strFolder;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<std::uint8_t> EncodePackIndex(const std::vector<PackIndexEntry>& a_Entries,
-                                          std::optional<std::uint32_t> a_nCount)
+std::vector<std::uint8_t> EncodePackIndex(
+    const std::vector<PackIndexEntry>& a_Entries, std::optional<std::uint32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(ORV_PACK_HEADER_SIZE + ORV_PACK_ENTRY_SIZE * a_Entries.size());
@@ -87,10 +73,11 @@ std::vector<std::uint8_t> EncodePackIndex(const std::vector<PackIndexEntry>& a_E
     return bytes;
 }
 
-void CheckPack(const std::string& a_strFolder, const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
+void CheckPack(
+    const std::string& a_strFolder, const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
 {
-    if (a_strFolder.empty() || a_strFolder.front() == '/' || a_strFolder.front() == '\\' ||
-        a_strFolder.find(':') != std::string::npos || a_strFolder.find("..") != std::string::npos)
+    if (a_strFolder.empty() || a_strFolder.front() == '/' || a_strFolder.front() == '\\'
+        || a_strFolder.find(':') != std::string::npos || a_strFolder.find("..") != std::string::npos)
         throw std::invalid_argument("folder \"" + a_strFolder + "\" must be a relative path without \"..\"");
     CheckName("data file", a_strDataFile, PACK_MAX_DATA_NAME);
     std::set<std::string> names;
@@ -119,7 +106,7 @@ std::filesystem::path PackIndexPath(const std::filesystem::path& a_Root, const s
 }
 
 std::vector<PackIndexEntry> WritePack(const std::filesystem::path& a_Root, const std::string& a_strFolder,
-                                      const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
+    const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
 {
     CheckPack(a_strFolder, a_strDataFile, a_Members);
     std::vector<PackIndexEntry> entries;
@@ -149,4 +136,4 @@ void WriteFileBytes(const std::filesystem::path& a_Path, const std::vector<std::
         throw std::runtime_error("cannot write " + a_Path.string());
 }
 
-}  // namespace datagen
+} // namespace datagen

@@ -14,28 +14,19 @@
 #include "QXAlpha/Kernel/QXJobManager.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/win32/Win32MessageBox.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RegistryStoreTest.h"
 #include "QXAlpha/QXAlphaEntry.h"
+#include "QXAlpha/QXCommandLine.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Kernel/jobs/JobTestSupport.h"
 
 namespace {
 
-struct Box {
-    std::string strText;
-    std::string strCaption;
-};
-std::vector<Box> g_Boxes;
 std::vector<std::string> g_Shown;  // texts of the exceptions shown
 std::vector<std::string> g_Calls;  // "<id> <number> <param>" of each test entry run
 int g_ParamA = 0;
 int g_ParamB = 0;
-
-int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t /*a_uType*/)
-{
-    g_Boxes.push_back({a_szText, a_szCaption});
-    return IDOK;
-}
 
 bool RecordShown(const char* /*a_szTitle*/, const char* a_szText)
 {
@@ -74,38 +65,33 @@ void Job64(int32_t n, void* p) { Record(64, n, p); g_JobManager.SetNextJob(5, 0,
 void Job65(int32_t, void*) { throw SystemError("job failed"); }
 void Job0(int32_t n, void* p) { Record(0, n, p); }
 
-class JobLoopTest : public ::testing::Test {
+class JobLoopTest : public RegistryStoreTest {
 protected:
     void SetUp() override
     {
         std::copy(std::begin(g_JobTable), std::end(g_JobTable), m_SavedTable);
         std::fill(std::begin(g_JobTable), std::end(g_JobTable), nullptr);
-        g_Boxes.clear();
         g_Shown.clear();
         g_Calls.clear();
-        SetMessageBoxSink(&RecordBox);
         SetExceptionShower(&RecordShown);
         SetFreeRun();
         // GameMain reads and writes the settings: in a store of the test's own.
-        m_pStore = std::make_unique<TempDir>();
-        setenv("XDG_CONFIG_HOME", m_pStore->Path().c_str(), 1);
+        RegistryStoreTest::SetUp();
     }
     void TearDown() override
     {
         int32_t JobID = 0;
         int32_t nNumber = 0;
         g_JobManager.TakeNextJob(&JobID, &nNumber, nullptr);
-        SetMessageBoxSink(nullptr);
         SetExceptionShower(nullptr);
         SetClockSource(nullptr);
         SetFreeRun();
         std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_JobTable);
-        unsetenv("XDG_CONFIG_HOME");
-        m_pStore.reset();
+        RegistryStoreTest::TearDown();
     }
 
+    MessageBoxRecorder m_Boxes;
     JOBENTRY m_SavedTable[MAX_JOB];
-    std::unique_ptr<TempDir> m_pStore;
 };
 
 TEST(JobCommandLine, OptionsAreReadAsDecimalNumbers)
@@ -155,7 +141,7 @@ TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
         EXPECT_EQ(g_bFreeRun, clearing.count(id) ? 0 : 1);
         EXPECT_EQ(g_JobManager.HasNextJob(), 0);
     }
-    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
 }
 
 TEST_F(JobLoopTest, LoopFollowsTheNamedSuccessorsAndStops)
@@ -181,7 +167,7 @@ TEST_F(JobLoopTest, NoJobIdRunsNoJob)
     g_JobTable[0] = Job0;
     RunJobLoop(0, -1);
     EXPECT_TRUE(g_Calls.empty());
-    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
 }
 
 TEST_F(JobLoopTest, EmptySlotIsReportedAndEndsTheLoop)
@@ -189,9 +175,9 @@ TEST_F(JobLoopTest, EmptySlotIsReportedAndEndsTheLoop)
     g_JobTable[64] = Job64;
     RunJobLoop(64, 0);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"64 0 null"}));
-    ASSERT_EQ(g_Boxes.size(), 1u);
-    EXPECT_EQ(g_Boxes[0].strText, "Specified Job is not defined");
-    EXPECT_EQ(g_Boxes[0].strCaption, "Kesta Runel");
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strText, "Specified Job is not defined");
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel");
 }
 
 TEST_F(JobLoopTest, RunJobChecksTheIdAndReportsEmptySlots)
@@ -200,7 +186,7 @@ TEST_F(JobLoopTest, RunJobChecksTheIdAndReportsEmptySlots)
     EXPECT_EQ(g_JobManager.RunJob(61, 3, &g_ParamB), 1);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"61 3 B"}));
     EXPECT_EQ(g_JobManager.RunJob(5, 0, nullptr), 0);
-    EXPECT_EQ(g_Boxes.size(), 1u);
+    EXPECT_EQ(RecordedBoxes().size(), 1u);
     for (int id : {-1, MAX_JOB})
         EXPECT_EQ(FailedAssertion([&] { g_JobManager.RunJob(id, 0, nullptr); }),
                   "a_JobID >= 0 && a_JobID < MAX_JOB");
@@ -231,12 +217,12 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szCommandLine ? c.szCommandLine : "(null)");
-        g_Boxes.clear();
+        RecordedBoxes().clear();
         g_Shown.clear();
         SetFreeRun();
         EXPECT_EQ(GameMain(0, nullptr, c.szCommandLine, 0), 0);
-        EXPECT_EQ(g_Boxes.size(), c.nBoxes);
-        for (const Box& box : g_Boxes) {
+        EXPECT_EQ(RecordedBoxes().size(), c.nBoxes);
+        for (const TRecordedBox& box : RecordedBoxes()) {
             EXPECT_EQ(box.strText, "Specified Job is not defined");
             EXPECT_EQ(box.strCaption, "Kesta Runel");
         }

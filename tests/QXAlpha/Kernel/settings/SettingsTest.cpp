@@ -206,15 +206,16 @@ TEST_F(Settings, LoadSettingsStopsWhenTheDriverIsMissing)
     setting.byDriver = 2;
     StoreSetting(setting);
     EXPECT_EQ(LoadSettings(), 0);
-    ASSERT_EQ(g_ShownBoxes.size(), 1u);
-    EXPECT_EQ(g_ShownBoxes[0].strCaption, "Kesta Runel - Warning");
-    EXPECT_NE(g_ShownBoxes[0].strText.find("Renderer driver not found: "), std::string::npos) << g_ShownBoxes[0].strText;
-    EXPECT_NE(g_ShownBoxes[0].strText.find("/Drv/libOrv3dfxGl.so"), std::string::npos) << g_ShownBoxes[0].strText;
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Warning");
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found: "), std::string::npos)
+        << RecordedBoxes()[0].strText;
+    EXPECT_NE(RecordedBoxes()[0].strText.find("/Drv/libOrv3dfxGl.so"), std::string::npos) << RecordedBoxes()[0].strText;
 
-    g_ShownBoxes.clear();
+    RecordedBoxes().clear();
     StoreSetting(SampleSetting());
     EXPECT_EQ(LoadSettings(), 1);
-    EXPECT_TRUE(g_ShownBoxes.empty());
+    EXPECT_TRUE(RecordedBoxes().empty());
     EXPECT_EQ(g_CreateInfo.m_nWidth, 1024);
 }
 

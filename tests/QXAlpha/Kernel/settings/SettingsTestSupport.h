@@ -2,14 +2,12 @@
 // and the stored settings record.
 #pragma once
 
-#include "tests/support/TempDir.h"
-
-#include <memory>
-#include <gtest/gtest.h>
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RegistryStoreTest.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "QXAlpha/Kernel/QXSetting.h"
@@ -21,16 +19,9 @@ inline std::vector<uint8_t> SettingBytes(const QXSetting& a_Setting)
     return std::vector<uint8_t>(p, p + sizeof a_Setting);
 }
 
-struct ShownBox {
-    std::string strCaption;
-    std::string strText;
-};
-
-// Boxes shown while a SettingsFixture runs; each is also written to standard error, so that a
-// death test sees the text of the box that ended the process.
-extern std::vector<ShownBox> g_ShownBoxes;
-
-class SettingsFixture : public ::testing::Test {
+// Boxes shown while a SettingsFixture runs are in RecordedBoxes(); each is also written to standard
+// error, so that a death test sees the text of the box that ended the process.
+class SettingsFixture : public RegistryStoreTest {
 protected:
     void SetUp() override;
     // Lets go of the driver, the running record and the store.
@@ -38,12 +29,17 @@ protected:
 
 public:
     // The stored bytes of a value of the game's key; nothing when the value is missing.
-    static std::optional<std::vector<uint8_t>> StoredValue(const char* a_szName = QX_SETTING_VALUE);
-    static void StoreValue(const void* a_pData, size_t a_nSize, const char* a_szName = QX_SETTING_VALUE);
+    static std::optional<std::vector<uint8_t>> StoredValue(const char* a_szName = QX_SETTING_VALUE)
+    {
+        return RegistryStoreTest::StoredValue(QX_REGISTRY_KEY, a_szName);
+    }
+    static void StoreValue(const void* a_pData, size_t a_nSize, const char* a_szName = QX_SETTING_VALUE)
+    {
+        RegistryStoreTest::StoreValue(QX_REGISTRY_KEY, a_szName, a_pData, a_nSize);
+    }
     static std::optional<QXSetting> StoredSetting();
     static void StoreSetting(const QXSetting& a_Setting) { StoreValue(&a_Setting, sizeof a_Setting); }
 
-protected:
-    std::unique_ptr<TempDir> m_pStore;  // the temporary XDG_CONFIG_HOME
-    std::string m_strStore;             // its path
+private:
+    std::unique_ptr<MessageBoxRecorder> m_pBoxes;
 };

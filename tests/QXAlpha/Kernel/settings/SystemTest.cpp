@@ -251,17 +251,17 @@ TEST_F(SystemStart, MissingDriverStopsBeforeTheWindow)
     EXPECT_EQ(InitSystem(nullptr), 0);
     EXPECT_TRUE(g_Log.empty());
     EXPECT_EQ(GetGameWindow(), nullptr);
-    ASSERT_EQ(g_ShownBoxes.size(), 1u);
-    EXPECT_NE(g_ShownBoxes[0].strText.find("Renderer driver not found"), std::string::npos);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found"), std::string::npos);
 }
 
 TEST_F(SystemStart, FileLayerFailureIsAWarning)
 {
     g_nInitFileResult = 0;
     EXPECT_EQ(InitSystem(nullptr), 0);
-    ASSERT_EQ(g_ShownBoxes.size(), 1u);
-    EXPECT_EQ(g_ShownBoxes[0].strCaption, "Kesta Runel - Warning");
-    EXPECT_NE(g_ShownBoxes[0].strText.find("\nInit File System Failed"), std::string::npos);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Warning");
+    EXPECT_NE(RecordedBoxes()[0].strText.find("\nInit File System Failed"), std::string::npos);
     EXPECT_EQ(g_Log.back(), "InitFile '' programdir movie-started");
     TermSystem();  // what start-up made is still there
 }

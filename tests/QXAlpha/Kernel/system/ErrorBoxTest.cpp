@@ -3,6 +3,7 @@
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Text.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,28 +15,9 @@
 
 namespace {
 
-struct TBox {
-    std::string strCaption;
-    std::string strText;
-    uint32_t uType;
-};
-
-std::vector<TBox> g_Boxes;
-
-int RecordBox(const char* a_szCaption, const char* a_szText, uint32_t a_uType)
-{
-    g_Boxes.push_back({a_szCaption, a_szText, a_uType});
-    return IDOK;
-}
-
 class SystemErrorBox : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_Boxes.clear();
-        SetMessageBoxSink(&RecordBox);
-    }
-    void TearDown() override { SetMessageBoxSink(nullptr); }
+    MessageBoxRecorder m_Boxes;
 };
 
 TEST_F(SystemErrorBox, LevelsTwoAndThreeShowTheKoreanLeadLineAndReturn)
@@ -53,12 +35,12 @@ TEST_F(SystemErrorBox, LevelsTwoAndThreeShowTheKoreanLeadLineAndReturn)
          MB_ICONINFORMATION | MB_SYSTEMMODAL},
     };
     for (const TCase& c : cases) {
-        g_Boxes.clear();
+        RecordedBoxes().clear();
         EXPECT_EQ(c.pShow("[%s] Fiile Open Error %d", "Abi\\0003.Abi", 7), IDOK);
-        ASSERT_EQ(g_Boxes.size(), 1u);
-        EXPECT_EQ(g_Boxes[0].strCaption, c.szCaption);
-        EXPECT_EQ(g_Boxes[0].strText, std::string(c.szLead) + "\n[Abi\\0003.Abi] Fiile Open Error 7");
-        EXPECT_EQ(g_Boxes[0].uType, c.uType);
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        EXPECT_EQ(RecordedBoxes()[0].strCaption, c.szCaption);
+        EXPECT_EQ(RecordedBoxes()[0].strText, std::string(c.szLead) + "\n[Abi\\0003.Abi] Fiile Open Error 7");
+        EXPECT_EQ(RecordedBoxes()[0].uType, c.uType);
     }
 }
 
@@ -66,16 +48,16 @@ TEST_F(SystemErrorBox, GameTextInTheMessageStaysReadable)
 {
     const std::string strName = Utf8ToCp949("검");
     ErrorWarning("%s", strName.c_str());
-    ASSERT_EQ(g_Boxes.size(), 1u);
-    EXPECT_EQ(g_Boxes[0].strText, "다음과 같은 이유로 경고합니다! ( Error Level 3 )\n\n검");
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strText, "다음과 같은 이유로 경고합니다! ( Error Level 3 )\n\n검");
 }
 
 TEST_F(SystemErrorBox, OverlongMessageIsCutAt2047Characters)
 {
     const std::string strLong(3000, 'x');
     ErrorWarning("%s", strLong.c_str());
-    ASSERT_EQ(g_Boxes.size(), 1u);
-    const std::string strText = Utf8ToCp949(g_Boxes[0].strText);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    const std::string strText = Utf8ToCp949(RecordedBoxes()[0].strText);
     const std::string strLead = Utf8ToCp949("다음과 같은 이유로 경고합니다! ( Error Level 3 )\n");
     EXPECT_EQ(strText.size(), 2047u);
     EXPECT_EQ(strText.compare(0, strLead.size(), strLead), 0);
@@ -86,11 +68,11 @@ TEST_F(SystemErrorBox, ShowMessageIsAPlainBoxCutAt255)
 {
     ShowMessage("Slot %d is empty", 4);
     ShowMessage("%s", std::string(400, 'y').c_str());
-    ASSERT_EQ(g_Boxes.size(), 2u);
-    EXPECT_EQ(g_Boxes[0].strCaption, "Kesta Runel");
-    EXPECT_EQ(g_Boxes[0].strText, "Slot 4 is empty");
-    EXPECT_EQ(g_Boxes[0].uType, MB_OK);
-    EXPECT_EQ(g_Boxes[1].strText, std::string(255, 'y'));
+    ASSERT_EQ(RecordedBoxes().size(), 2u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel");
+    EXPECT_EQ(RecordedBoxes()[0].strText, "Slot 4 is empty");
+    EXPECT_EQ(RecordedBoxes()[0].uType, MB_OK);
+    EXPECT_EQ(RecordedBoxes()[1].strText, std::string(255, 'y'));
 }
 
 TEST(SystemDebugPrint, LineGoesToTheDebuggerOutputCutToFit)

@@ -4,11 +4,12 @@
 #include "QXAlpha/Kernel/QXInput.h"
 #include "QXAlpha/Kernel/QXMainWindow.h"
 #include "QXAlpha/Kernel/QXSystem.h"
+#include "tests/support/SdlEventPusher.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-class SystemWindowFixture : public ::testing::Test {
+class SystemWindowFixture : public ::testing::Test, public SdlEventPusher {
 protected:
     void SetUp() override
     {
@@ -16,6 +17,7 @@ protected:
         g_bWindowClosed = 0;
         CreateMainWindow();
         ASSERT_NE(GetMainWindow(), nullptr);
+        SetEventWindow(GetMainWindow());
         // What the window's creation queued is not the tests' business.
         PumpMessages();
         ResetInput();
@@ -34,53 +36,6 @@ protected:
             SetMouseButtonState(nButton, false);
     }
 
-    static void PushKey(SDL_Scancode a_nScancode, bool a_bDown)
-    {
-        SDL_Event event{};
-        event.type = a_bDown ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = SDL_GetWindowID(GetMainWindow());
-        event.key.state = a_bDown ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = a_nScancode;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY)
-    {
-        SDL_Event event{};
-        event.type = a_bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = SDL_GetWindowID(GetMainWindow());
-        event.button.button = static_cast<Uint8>(a_nButton);
-        event.button.state = a_bDown ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = a_nX;
-        event.button.y = a_nY;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void PushMotion(int a_nX, int a_nY)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = SDL_GetWindowID(GetMainWindow());
-        event.motion.x = a_nX;
-        event.motion.y = a_nY;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void PushWheel(int a_nY)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = SDL_GetWindowID(GetMainWindow());
-        event.wheel.y = a_nY;
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-    static void PushClose()
-    {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = SDL_GetWindowID(GetMainWindow());
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
     // The client point as the window layer's cursor reports it.
     static POINT LayerClientCursor()
     {

@@ -1,0 +1,175 @@
+#include "QXAlpha/Data/QXChrParam.h"
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Kernel/QXError.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+// Item bonuses come from a data file: sums wrap as 32-bit words instead of overflowing.
+int32_t WrapAdd(int32_t a_nA, int32_t a_nB)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a_nA) + static_cast<uint32_t>(a_nB));
+}
+
+int32_t WrapSub(int32_t a_nA, int32_t a_nB)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a_nA) - static_cast<uint32_t>(a_nB));
+}
+
+// The item's row; an id that is not in the item table (from a save file or a party slot) is a
+// critical error rather than a read through a null row.
+const QXItemData& FindEquipItem(int32_t a_nItem)
+{
+    ASSERT(g_pDM != NULL);
+    const QXItemData* pItem = g_pDM->FindItem(a_nItem);
+    if (pItem == nullptr)
+        ErrorCritical("%d item key find failure", a_nItem);
+    return *pItem;
+}
+
+// The element slot an item word names (1 to 7), or -1 for none.
+int ItemElementSlot(const QXItemData& a_Item)
+{
+    const int32_t nElement = a_Item.nWord[ITEM_WORD_ELEMENT];
+    return nElement >= 1 && nElement <= MAX_RUNEL_ELEMENT ? nElement - 1 : -1;
+}
+
+} // namespace
+
+bool IsPartyCharacterId(int32_t a_nID)
+{
+    return static_cast<uint32_t>(a_nID) <= 6 || a_nID == 20;
+}
+
+int32_t QXChrParam::GetRunelElement(int32_t a_nSlot) const
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
+    return m_RunelElement[a_nSlot];
+}
+
+int32_t QXChrParam::GetRunelStone(int32_t a_nSlot) const
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
+    const int32_t nRunel = m_RunelStone[a_nSlot];
+    ASSERT(nRunel >= 0);
+    return nRunel;
+}
+
+void QXChrParam::SetRunelStone(int32_t a_nSlot, int32_t a_nValue)
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
+    m_RunelStone[a_nSlot] = static_cast<int16_t>(a_nValue);
+}
+
+int32_t QXChrParam::GetAbilitySlot(int32_t a_nSlot) const
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_CHAR_ABILITY_SLOT);
+    return m_Ability[a_nSlot];
+}
+
+int32_t QXChrParam::IsAbilitySlotEmpty(int32_t a_nSlot) const
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_CHAR_ABILITY_SLOT);
+    return m_Ability[a_nSlot] == -1 ? 1 : 0;
+}
+
+void QXChrParam::SetAbilitySlot(int32_t a_nSlot, int32_t a_nAbility)
+{
+    ASSERT(a_nSlot >= 0 && a_nSlot < MAX_CHAR_ABILITY_SLOT);
+    m_Ability[a_nSlot] = a_nAbility;
+}
+
+void QXChrParam::AddAbility(int32_t a_nAbility)
+{
+    for (int32_t& nSlot : m_Ability) {
+        if (nSlot == -1) {
+            nSlot = a_nAbility;
+            return;
+        }
+    }
+}
+
+bool QXChrParam::HasValidBodyTypes() const
+{
+    for (const int16_t nType : GetBodyTypes()) {
+        if (!IsElementType(nType))
+            return false;
+    }
+    return true;
+}
+
+void QXChrParam::InitRunelStones()
+{
+    if (!IsPartyCharacterId(m_ID)) {
+        for (int i = 0; i < MAX_RUNEL_ELEMENT; ++i)
+            m_RunelStone[i] = static_cast<int16_t>(m_RunelElement[i] / 2);
+        return;
+    }
+    const std::array<int16_t, 5> types = GetBodyTypes();
+    for (int i = 0; i < MAX_RUNEL_ELEMENT; ++i) {
+        m_RunelStone[i] = 0;
+        for (const int16_t nType : types) {
+            if (nType == i + 1) {
+                // Single precision, as the stones of every saved game were computed.
+                m_RunelStone[i] = static_cast<int16_t>(static_cast<float>(m_RunelElement[i]) * 0.33f);
+                break;
+            }
+        }
+    }
+}
+
+int32_t QXChrParam::FindModel(int32_t a_nKey) const
+{
+    ASSERT(m_pAdvModel != NULL);
+    ASSERT(m_pAdvModel->pModel != NULL);
+    for (int32_t i = 0; i < m_pAdvModel->nModel; ++i) {
+        if (m_pAdvModel->pModel[i].nKey == a_nKey)
+            return m_pAdvModel->pModel[i].nModel;
+    }
+    ErrorCritical("Not found Model %d\n", a_nKey);
+}
+
+void QXChrParam::EquipItem(int32_t a_nItem)
+{
+    const QXItemData& item = FindEquipItem(a_nItem);
+    m_MaxTP = WrapAdd(m_MaxTP, item.nWord[ITEM_WORD_TP]);
+    m_HPBase = WrapAdd(m_HPBase, item.nWord[ITEM_WORD_HP_BASE]);
+    m_Str = WrapAdd(m_Str, item.nWord[ITEM_WORD_STR]);
+    m_AC = WrapAdd(m_AC, item.nWord[ITEM_WORD_AC]);
+    m_Int = WrapAdd(m_Int, item.nWord[ITEM_WORD_INT]);
+    m_Dex = WrapAdd(m_Dex, item.nWord[ITEM_WORD_DEX]);
+    const int nSlot = ItemElementSlot(item);
+    if (nSlot >= 0)
+        m_RunelElement[nSlot]
+            = static_cast<int16_t>(m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
+}
+
+void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
+{
+    ASSERT(a_pParty != NULL);
+    const QXItemData& item = FindEquipItem(a_nItem);
+    m_MaxTP = WrapSub(m_MaxTP, item.nWord[ITEM_WORD_TP]);
+    if (m_CurTP > m_MaxTP)
+        m_CurTP = m_MaxTP;
+    m_HPBase = WrapSub(m_HPBase, item.nWord[ITEM_WORD_HP_BASE]);
+    if (m_CurHP > m_HPBase)
+        m_CurHP = m_HPBase;
+    m_Str = WrapSub(m_Str, item.nWord[ITEM_WORD_STR]);
+    m_AC = WrapSub(m_AC, item.nWord[ITEM_WORD_AC]);
+    m_Int = WrapSub(m_Int, item.nWord[ITEM_WORD_INT]);
+    m_Dex = WrapSub(m_Dex, item.nWord[ITEM_WORD_DEX]);
+    const int nSlot = ItemElementSlot(item);
+    if (nSlot < 0)
+        return;
+    const int16_t nValue
+        = static_cast<int16_t>(m_RunelElement[nSlot] - static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
+    // The stones the new value cannot hold go to the party's pool; a value below 0 holds none.
+    const int16_t nKeep = nValue > 0 ? nValue : 0;
+    if (m_RunelStone[nSlot] > nKeep) {
+        a_pParty->m_RunelPool[nSlot] = WrapAdd(a_pParty->m_RunelPool[nSlot], m_RunelStone[nSlot] - nKeep);
+        m_RunelStone[nSlot] = nKeep;
+    }
+    m_RunelElement[nSlot] = nValue;
+}

@@ -1,0 +1,129 @@
+// The character record: one of the party's characters or an enemy, with its stats, element values,
+// runel stones, abilities and equipment. The data manager owns the listed records; modes copy them
+// by value, and a copy shares the model table of the record it came from without owning it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+struct QXPartyData;
+
+constexpr int MAX_RUNEL_ELEMENT = 7;
+constexpr int MAX_CHAR_ABILITY_SLOT = 10;
+constexpr int MAX_CHAR_EQUIP = 4;
+constexpr int MAX_CHAR_WORD = 6;
+constexpr int MAX_CHAR_BYTE = 6;
+constexpr int QX_CHAR_NAME_SIZE = 100; // bytes of text; the record keeps one more for the end
+
+// One key of a character's model table and the model number it stands for.
+struct QXAdvModelPair {
+    int32_t nKey;
+    int32_t nModel;
+};
+
+static_assert(sizeof(QXAdvModelPair) == 8, "pairs are read as stored");
+
+// A character's model table ("AmdData\%04d.amd"); pModel is null when nModel is below 1.
+struct QXAdvModelData {
+    int32_t nModel;
+    QXAdvModelPair* pModel;
+};
+
+class QXChrParam {
+public:
+    int32_t GetMaxTP() const { return m_MaxTP; }
+    int32_t GetCurTP() const { return m_CurTP; }
+    int32_t GetHPBase() const { return m_HPBase; }
+    int32_t GetCurHP() const { return m_CurHP; }
+    int32_t GetApocalypseGauge() const { return m_ApocalypseGauge; }
+    int32_t GetStr() const { return m_Str; }
+    int32_t GetAC() const { return m_AC; }
+    int32_t GetInt() const { return m_Int; }
+    int32_t GetDex() const { return m_Dex; }
+    int32_t GetStat9() const { return m_Stat9; }
+    int32_t GetStat9B() const { return m_Stat9; }
+    int32_t GetStat10() const { return m_Stat10; }
+    int16_t GetWTP() const { return static_cast<int16_t>(m_WTP); }
+
+    int32_t GetRunelElement(int32_t a_nSlot) const;
+    int32_t GetRunelStone(int32_t a_nSlot) const;
+    // Keeps the low 16 bits of the value.
+    void SetRunelStone(int32_t a_nSlot, int32_t a_nValue);
+
+    int32_t GetAbilitySlot(int32_t a_nSlot) const;
+    int32_t IsAbilitySlotEmpty(int32_t a_nSlot) const;
+    void SetAbilitySlot(int32_t a_nSlot, int32_t a_nAbility);
+    // Into the first empty slot; with all ten filled nothing changes.
+    void AddAbility(int32_t a_nAbility);
+
+    // The element bound to the head, breast, abdomen, arm and leg, in this order.
+    std::array<int16_t, 5> GetBodyTypes() const
+    {
+        return {m_HeadType, m_BreastType, m_AbdomenType, m_ArmType, m_LegType};
+    }
+    // Every body-part type names an element or none (0 to 7): the battle indexes the element
+    // arrays with them.
+    bool HasValidBodyTypes() const;
+    // A new record's runel stones: a party character holds a third of the element value of each
+    // element bound to its body, an enemy half of every element value. The body-part types have
+    // been checked.
+    void InitRunelStones();
+
+    // The model number of the first pair with the key; a missing key is a critical error.
+    int32_t FindModel(int32_t a_nKey) const;
+
+    // Adds the bonuses of an item of the item table: TP, HP base, the four stats and the element
+    // value. Current TP and HP and the runel stones stay as they are.
+    void EquipItem(int32_t a_nItem);
+    // Takes the same bonuses off. Current TP and HP come down to the new maximum; runel stones
+    // above the new element value go to the party's pool. Stones never go below 0.
+    void UnequipItem(int32_t a_nItem, QXPartyData* a_pParty);
+
+    int32_t m_ID;
+    char m_Name[QX_CHAR_NAME_SIZE + 1];
+    uint8_t m_DropType;
+    int16_t m_nAux;
+    int32_t m_MaxTP;
+    int32_t m_WTP;
+    int32_t m_HPBase;
+    int32_t m_ApocalypseGauge;
+    int32_t m_Str;
+    int32_t m_AC;
+    int32_t m_Int;
+    int32_t m_Dex;
+    int32_t m_Stat8;
+    int32_t m_Stat9;
+    int32_t m_Stat10;
+    int16_t m_nAdvModel;
+    int16_t m_TalkFace;
+    int16_t m_TurnFace;
+    int16_t m_Word[MAX_CHAR_WORD];
+    uint8_t m_Bytes[MAX_CHAR_BYTE];
+    int16_t m_Word2;
+    int16_t m_MaterialKey;
+    int16_t m_NewMaterialKey;
+    int16_t m_Word3;
+    int16_t m_Word4;
+    int16_t m_Singi;
+    int16_t m_HeadType;
+    int16_t m_BreastType;
+    int16_t m_AbdomenType;
+    int16_t m_ArmType;
+    int16_t m_LegType;
+    int16_t m_RunelElement[MAX_RUNEL_ELEMENT];
+    int16_t m_RunelStone[MAX_RUNEL_ELEMENT];
+    int32_t m_Ability[MAX_CHAR_ABILITY_SLOT];
+    QXAdvModelData* m_pAdvModel; // freed by the data manager with the listed record
+    int32_t m_Equip[MAX_CHAR_EQUIP];
+    int32_t m_CurTP;
+    int32_t m_CurHP;
+};
+
+// A body-part type: an element 1 to 7, or 0 for none.
+inline bool IsElementType(int32_t a_nType)
+{
+    return a_nType >= 0 && a_nType <= MAX_RUNEL_ELEMENT;
+}
+
+// Character ids of the party: 0 to 6 and 20.
+bool IsPartyCharacterId(int32_t a_nID);

@@ -1,0 +1,35 @@
+// Reading of the game's data files. A data file is untrusted: a file that cannot be opened, a row
+// count that does not fit the file, or a file that ends early is a critical error naming the file,
+// never a read past its end or an allocation the file cannot fill.
+#pragma once
+
+#include <cstdint>
+
+#include "orvel/ORVFile.h"
+
+// Reads exactly a_nSize bytes; fewer is the critical error "[name] File Read Error".
+void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize);
+// A row count read from the file: not negative, and a_nRow rows of a_nRowSize bytes fit in what
+// is left of the file after the position; else the critical error "[name] Row Count Error".
+void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize);
+
+// A numbered data file opened "rb" for one loader and closed with it.
+class QXDataFile {
+public:
+    // The name from a format with one number ("Att\\%04d.Att"). A file that cannot be opened is
+    // the critical error "[name] Fiile Open Error".
+    QXDataFile(const char* a_szFormat, int32_t a_nNumber);
+    ~QXDataFile();
+
+    QXDataFile(const QXDataFile&) = delete;
+    QXDataFile& operator=(const QXDataFile&) = delete;
+
+    CFILE* Get() const { return m_pFile; }
+    void Read(void* a_pDest, uint32_t a_nSize) { QXReadData(m_pFile, a_pDest, a_nSize); }
+    void CheckRows(int32_t a_nRow, uint32_t a_nRowSize) { QXCheckRows(m_pFile, a_nRow, a_nRowSize); }
+    // Skips bytes from the current position.
+    void Skip(int32_t a_nBytes);
+
+private:
+    CFILE* m_pFile;
+};

@@ -1,0 +1,112 @@
+// The data manager: the character records, the party block and the read-only game tables that
+// the modes share. One instance, g_pDM, made and loaded by the engine-layer start-up and freed by
+// its shut-down. Only the main thread uses it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Kernel/QXPtrList.h"
+#include "orvel/ORVFile.h"
+
+// The character ids of the save file's character block, in their order there.
+constexpr int32_t QX_SAVE_CHARACTER_IDS[] = {0, 3, 2, 1, 4, 6, 5, 20};
+constexpr int32_t QX_SAVE_CHARACTER_COUNT = 8;
+
+class QXDataManager {
+public:
+    // Loads character file 0; every table empty.
+    QXDataManager();
+    // Frees the characters; the tables must have been freed before.
+    virtual ~QXDataManager();
+
+    QXDataManager(const QXDataManager&) = delete;
+    QXDataManager& operator=(const QXDataManager&) = delete;
+
+    // Appends one record per row of "CharData\%04d.cha" (loading twice lists them twice).
+    void LoadCharData(int32_t a_nNumber);
+    void FreeCharacters();
+    // The first listed record with the id, or null.
+    QXChrParam* FindCharacter(int32_t a_nID);
+    // Copies the fields of a_pPrm over the listed record with the id and returns the listed record,
+    // which keeps its own model table. An id that is not listed is a critical error.
+    QXChrParam* ReplaceCharacter(int32_t a_nID, const QXChrParam* a_pPrm);
+    // The character block of a save file: the count 8, then the eight party characters.
+    void SaveCharacters(CFILE* a_pFile);
+    // Reads the block back over the listed records; current TP and HP start full. A block that
+    // is not eight records of element types 0 to 7 is a critical error naming the file.
+    void LoadCharacters(CFILE* a_pFile);
+
+    QXAdvModelData* LoadModelTable(int32_t a_nNumber);
+    void FreeModelTable(QXAdvModelData* a_pModelData);
+
+    // A new game's party: "Pat\0000.pat" with the play time 0.
+    void LoadParty();
+    // A numbered party file; the play time stays.
+    void LoadPartyById(int32_t a_nNumber);
+    QXPartyData* CopyParty(QXPartyData* a_pDest) const;
+    // The eight enemy character ids of "Mon\%04d.mon" (-1 = none) into a_pDest.
+    int32_t* LoadMonsterGroup(int32_t* a_pDest, int32_t a_nNumber);
+
+    void ZDLQ_0(); // the targeting table
+    void ZDLQ_1(); // the ability table
+    void ZDLQ_2(); // the item table
+    void ZDLQ_3(); // the value table
+    void LoadSingiTable();
+    void LoadParticleTable();
+
+    void FreeTargetTable();
+    void FreeAbilityTable();
+    void FreeItemTable();
+    void FreeValueTable();
+    void FreeSingiTable();
+    void FreeParticleTable();
+
+    QXTargetData* FindTarget(int32_t a_nID);
+    QXAbilityData* FindAbility(int32_t a_nID);
+    QXItemData* FindItem(int32_t a_nID);
+    QXSingiData* FindSingi(int32_t a_nID);
+    QXParticleData* FindParticle(int32_t a_nID);
+    // The value of the first row with the key; a missing key is a critical error.
+    int32_t GetValue(int32_t a_nKey);
+
+    QXPtrList m_ChrList; // of QXChrParam, owned, in file order
+    QXPartyData m_PartyData;
+    std::unique_ptr<QXTargetData[]> m_pTarget;
+    int32_t m_nTarget;
+    std::unique_ptr<QXAbilityData[]> m_pAbility;
+    int32_t m_nAbility;
+    std::unique_ptr<QXItemData[]> m_pItem;
+    int32_t m_nItem;
+    std::unique_ptr<QXValueData[]> m_pValue;
+    int32_t m_nValue;
+    std::unique_ptr<QXSingiData[]> m_pSingi;
+    int32_t m_nSingi;
+    std::unique_ptr<QXParticleData[]> m_pParticle;
+    int32_t m_nParticle;
+    int32_t m_nEncounterStep;
+    int32_t m_nEncounterCnt;
+
+private:
+    void ReadParty(int32_t a_nNumber);
+};
+
+// The one data manager; null outside the engine-layer start-up and shut-down.
+extern QXDataManager* g_pDM;
+
+// The table loaders applied to g_pDM.
+void LoadTargetTable();
+void LoadAbilityTable();
+void LoadItemTable();
+void LoadValueTable();
+
+// The table loaders under their exported names, each applied to the data manager it is given.
+extern "C" {
+__attribute__((visibility("default"))) void ZDLQ_0(QXDataManager* a_pDM);
+__attribute__((visibility("default"))) void ZDLQ_1(QXDataManager* a_pDM);
+__attribute__((visibility("default"))) void ZDLQ_2(QXDataManager* a_pDM);
+__attribute__((visibility("default"))) void ZDLQ_3(QXDataManager* a_pDM);
+}

@@ -1,0 +1,115 @@
+// The party block: the game state that the field and the battle copy in and write back and that
+// save files store. The same 4184 bytes in memory and on disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "QXAlpha/Data/QXChrParam.h"
+#include "platform/pivrel/Exception.h"
+
+constexpr int MAX_PARTY_MEMBER = 7;
+constexpr int MAX_BATTLE_MEMBER = 4;
+constexpr int MAX_PARTY_ITEM = 1024;
+
+struct QXPartyData {
+    int32_t m_PlayTime; // milliseconds
+    int32_t m_nActor; // member slots that hold a character
+    int32_t m_ActorID[MAX_PARTY_MEMBER]; // character ids, -1 = empty
+    int32_t m_FldPlayActor; // member index of the one who walks in the field
+    int32_t m_BtlActor[MAX_BATTLE_MEMBER]; // battle order: member indexes, -1 = empty
+    int32_t m_Reserved; // kept from the party file into saves
+    int32_t m_RunelPool[MAX_RUNEL_ELEMENT];
+    int32_t m_Item[MAX_PARTY_ITEM]; // item ids, -1 = empty
+
+    int32_t GetMember(int32_t a_nIndex) const
+    {
+        ASSERT(a_nIndex >= 0);
+        ASSERT(a_nIndex < MAX_PARTY_MEMBER);
+        return m_ActorID[a_nIndex];
+    }
+
+    int32_t GetFieldPlayer() const
+    {
+        ASSERT(m_FldPlayActor >= 0 && m_FldPlayActor < m_nActor);
+        return m_ActorID[m_FldPlayActor];
+    }
+
+    int32_t CountBattleMembers() const
+    {
+        int32_t nCount = 0;
+        for (const int32_t nMember : m_BtlActor) {
+            if (nMember != -1)
+                ++nCount;
+        }
+        return nCount;
+    }
+
+    // Moves the members forward over empty slots, keeping their order; the battle order follows
+    // its members to their new slots. m_nActor stays as it is.
+    void Compact()
+    {
+        for (;;) {
+            int i = 0;
+            while (i < MAX_PARTY_MEMBER && m_ActorID[i] >= 0)
+                ++i;
+            if (i == MAX_PARTY_MEMBER)
+                return;
+            int j = i + 1;
+            while (j < MAX_PARTY_MEMBER && m_ActorID[j] < 0)
+                ++j;
+            if (j == MAX_PARTY_MEMBER)
+                return;
+            m_ActorID[i] = m_ActorID[j];
+            for (int32_t& nMember : m_BtlActor) {
+                if (nMember == j)
+                    nMember = i;
+            }
+            m_ActorID[j] = -1;
+        }
+    }
+
+    // 1 when the item went into the first empty slot, 0 when all are filled.
+    int32_t AddItem(int32_t a_Key)
+    {
+        for (int32_t& nItem : m_Item) {
+            if (nItem == -1) {
+                nItem = a_Key;
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    int32_t SetItem(int32_t a_nSlot, int32_t a_Key)
+    {
+        ASSERT(a_nSlot >= 0 && a_nSlot < MAX_PARTY_ITEM);
+        ASSERT(a_Key != -1);
+        m_Item[a_nSlot] = a_Key;
+        return a_nSlot;
+    }
+
+    void ClearItem(int32_t a_nSlot)
+    {
+        ASSERT(a_nSlot >= 0 && a_nSlot < MAX_PARTY_ITEM);
+        m_Item[a_nSlot] = -1;
+    }
+
+    int32_t GetItem(int32_t a_nSlot) const
+    {
+        ASSERT(a_nSlot >= 0 && a_nSlot < MAX_PARTY_ITEM);
+        return m_Item[a_nSlot];
+    }
+
+    int32_t HasItem(int32_t a_Key) const
+    {
+        for (const int32_t nItem : m_Item) {
+            if (nItem == a_Key)
+                return 1;
+        }
+        return 0;
+    }
+};
+static_assert(sizeof(QXPartyData) == 4184 && offsetof(QXPartyData, m_FldPlayActor) == 36
+    && offsetof(QXPartyData, m_Reserved) == 56 && offsetof(QXPartyData, m_RunelPool) == 60
+    && offsetof(QXPartyData, m_Item) == 88);

@@ -1,0 +1,188 @@
+// Immediate-mode triangles and state changes per second through the renderer driver (the
+// renderer object over the Direct3D layer), and in the same run the same triangles drawn with
+// plain OpenGL calls on the same context, so that the ratio shows what the two layers cost. Each
+// iteration ends with glFinish so that the drawing itself is part of the time on both sides. Run
+// offscreen: SDL_VIDEODRIVER=offscreen build/bench/driver_bench.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "OrvD3DDrv/D3DDrvEnum.h"
+#include "OrvD3DDrv/D3DOrvel.h"
+#include "platform/d3d7/d3dx7.h"
+#include "platform/win32/Win32Window.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+struct Vertex {
+    float x, y, z;
+    unsigned char r, g, b, a;
+};
+
+// Small triangles spread over the target, with colours that change from one to the next.
+std::vector<Vertex> MakeTriangles(int a_nCount)
+{
+    std::vector<Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(a_nCount) * 3);
+    for (int i = 0; i < a_nCount; ++i) {
+        const float x = -0.95f + 1.8f * static_cast<float>(i % 37) / 37.0f;
+        const float y = -0.95f + 1.8f * static_cast<float>((i / 37) % 29) / 29.0f;
+        const auto c = static_cast<unsigned char>(i * 7);
+        vertices.push_back({x, y, 0.5f, c, 255, 0, 255});
+        vertices.push_back({x + 0.04f, y, 0.5f, 0, c, 255, 255});
+        vertices.push_back({x, y + 0.05f, 0.5f, 255, 0, c, 255});
+    }
+    return vertices;
+}
+
+D3DOrvel* g_pOrvel = nullptr;
+
+void DriverTriangles(benchmark::State& a_State)
+{
+    const std::vector<Vertex> vertices = MakeTriangles(static_cast<int>(a_State.range(0)));
+    ORVEL* o = g_pOrvel;
+    for (auto _ : a_State) {
+        o->orvBegin(GL_TRIANGLES);
+        for (const Vertex& v : vertices) {
+            o->orvColor4ub(v.r, v.g, v.b, v.a);
+            o->orvVertex3f(v.x, v.y, v.z);
+        }
+        o->orvEnd();
+        glFinish();
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+}
+
+// The state the driver leaves for untextured, unlit drawing, set once.
+void PlainState()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void PlainTriangles(benchmark::State& a_State)
+{
+    const std::vector<Vertex> vertices = MakeTriangles(static_cast<int>(a_State.range(0)));
+    PlainState();
+    for (auto _ : a_State) {
+        glBegin(GL_TRIANGLES);
+        for (const Vertex& v : vertices) {
+            glColor4ub(v.r, v.g, v.b, v.a);
+            glVertex3f(v.x, v.y, v.z);
+        }
+        glEnd();
+        glFinish();
+    }
+    a_State.SetItemsProcessed(a_State.iterations() * a_State.range(0));
+}
+
+// One state change of each kind the game makes often, then a triangle of a few pixels that
+// depends on them (so that the state, not the filling, is what is measured).
+void DriverStateChanges(benchmark::State& a_State)
+{
+    ORVEL* o = g_pOrvel;
+    int n = 0;
+    for (auto _ : a_State) {
+        const bool bOdd = (++n & 1) != 0;
+        if (bOdd)
+            o->orvEnable(GL_BLEND);
+        else
+            o->orvDisable(GL_BLEND);
+        o->orvBlendFunc(GL_SRC_ALPHA, bOdd ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        o->orvDepthFunc(bOdd ? GL_LESS : GL_LEQUAL);
+        o->orvColor4f(1.0f, bOdd ? 0.5f : 0.25f, 0.0f, 0.5f);
+        o->orvBegin(GL_TRIANGLES);
+        o->orvVertex3f(-0.01f, -0.01f, 0.5f);
+        o->orvVertex3f(0.01f, -0.01f, 0.5f);
+        o->orvVertex3f(0.0f, 0.01f, 0.5f);
+        o->orvEnd();
+    }
+    glFinish();
+    a_State.SetItemsProcessed(a_State.iterations());
+}
+
+void PlainStateChanges(benchmark::State& a_State)
+{
+    PlainState();
+    int n = 0;
+    for (auto _ : a_State) {
+        const bool bOdd = (++n & 1) != 0;
+        if (bOdd)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, bOdd ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthFunc(bOdd ? GL_LESS : GL_LEQUAL);
+        glColor4f(1.0f, bOdd ? 0.5f : 0.25f, 0.0f, 0.5f);
+        glBegin(GL_TRIANGLES);
+        glVertex3f(-0.01f, -0.01f, 0.5f);
+        glVertex3f(0.01f, -0.01f, 0.5f);
+        glVertex3f(0.0f, 0.01f, 0.5f);
+        glEnd();
+    }
+    glFinish();
+    a_State.SetItemsProcessed(a_State.iterations());
+}
+
+// The rasteriser works on other threads: wall-clock time is what counts.
+BENCHMARK(DriverTriangles)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PlainTriangles)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(DriverStateChanges)->UseRealTime();
+BENCHMARK(PlainStateChanges)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (D3DXInitialize() != S_OK || EnumerateDevices(nullptr) != S_OK) {
+        std::fprintf(stderr, "no Direct3D device\n");
+        return 1;
+    }
+    D3DDeviceInfo* pDevice = nullptr;
+    HWND hWnd = CreateGameWindow("driver_bench", kWidth, kHeight, nullptr);
+    if (hWnd == nullptr || ChooseDefaultDevice(&pDevice, 0) != S_OK) {
+        std::fprintf(stderr, "no window or device\n");
+        return 1;
+    }
+    ORVCreateInfo info {};
+    info.m_hWnd = hWnd;
+    info.m_nWidth = kWidth;
+    info.m_nHeight = kHeight;
+    info.m_nColorBits = 32;
+    info.m_nDepthBits = 16;
+    std::unique_ptr<D3DOrvel> pOrvel = D3DOrvel::Create(info, *pDevice);
+    if (!pOrvel) {
+        std::fprintf(stderr, "no renderer object\n");
+        return 1;
+    }
+    g_pOrvel = pOrvel.get();
+    // Identity matrices and the whole target: the triangles' coordinates are clip coordinates.
+    g_pOrvel->orvMatrixMode(GL_PROJECTION);
+    g_pOrvel->orvLoadIdentity();
+    g_pOrvel->orvMatrixMode(GL_MODELVIEW);
+    g_pOrvel->orvLoadIdentity();
+    g_pOrvel->orvDisable(GL_CULL_FACE);
+    g_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    pOrvel.reset();
+    DestroyWindow(hWnd);
+    FreeDeviceModeLists();
+    D3DXUninitialize();
+    return 0;
+}

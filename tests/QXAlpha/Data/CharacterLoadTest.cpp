@@ -1,0 +1,260 @@
+#include "tests/QXAlpha/Data/DataTestSupport.h"
+
+#include "tests/support/AssertionText.h"
+
+#include <cstring>
+
+namespace {
+
+using CharacterLoad = DataTest;
+
+std::vector<std::int16_t> Stones(const QXChrParam& a_Prm)
+{
+    return std::vector<std::int16_t>(a_Prm.m_RunelStone, a_Prm.m_RunelStone + MAX_RUNEL_ELEMENT);
+}
+
+TEST_F(CharacterLoad, EveryStoredFieldLandsInItsMember)
+{
+    datagen::Character chr = TestCharacter(3);
+    chr.strName = std::string(100, 'N'); // fills the field: the record ends it itself
+    datagen::Character other = TestCharacter(205);
+    WriteCharacters({chr, other});
+    QXDataManager& dm = MakeManager();
+
+    ASSERT_EQ(dm.m_ChrList.GetCount(), 2);
+    const QXChrParam* pPrm = dm.FindCharacter(3);
+    ASSERT_NE(pPrm, nullptr);
+    EXPECT_EQ(std::string(pPrm->m_Name), chr.strName);
+    EXPECT_EQ(pPrm->m_DropType, 3);
+    EXPECT_EQ(pPrm->m_nAux, 11);
+    EXPECT_EQ(pPrm->m_MaxTP, 43);
+    EXPECT_EQ(pPrm->m_WTP, 3);
+    EXPECT_EQ(pPrm->m_HPBase, 123);
+    EXPECT_EQ(pPrm->m_ApocalypseGauge, 7);
+    EXPECT_EQ(pPrm->m_Str, 21);
+    EXPECT_EQ(pPrm->m_AC, 22);
+    EXPECT_EQ(pPrm->m_Int, 23);
+    EXPECT_EQ(pPrm->m_Dex, 24);
+    EXPECT_EQ(pPrm->m_Stat8, 25);
+    EXPECT_EQ(pPrm->GetStat9(), 26);
+    EXPECT_EQ(pPrm->GetStat9B(), 26);
+    EXPECT_EQ(pPrm->GetStat10(), 27);
+    EXPECT_EQ(pPrm->m_nAdvModel, -1);
+    EXPECT_EQ(pPrm->m_pAdvModel, nullptr);
+    EXPECT_EQ(pPrm->m_TalkFace, 31);
+    EXPECT_EQ(pPrm->m_TurnFace, 32);
+    EXPECT_EQ(
+        std::vector<std::int16_t>(pPrm->m_Word, pPrm->m_Word + 6), (std::vector<std::int16_t> {1, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(std::vector<std::uint8_t>(pPrm->m_Bytes, pPrm->m_Bytes + 6),
+        (std::vector<std::uint8_t> {51, 52, 53, 54, 55, 56}));
+    EXPECT_EQ(pPrm->m_Word2, 61);
+    EXPECT_EQ(pPrm->m_MaterialKey, 62);
+    EXPECT_EQ(pPrm->m_NewMaterialKey, 63);
+    EXPECT_EQ(pPrm->m_Word3, 64);
+    EXPECT_EQ(pPrm->m_Word4, 65);
+    EXPECT_EQ(pPrm->m_Singi, 66);
+    EXPECT_EQ(pPrm->m_HeadType, 1);
+    EXPECT_EQ(pPrm->m_BreastType, 2);
+    EXPECT_EQ(pPrm->m_AbdomenType, 0);
+    EXPECT_EQ(pPrm->m_ArmType, 0);
+    EXPECT_EQ(pPrm->m_LegType, 7);
+    EXPECT_EQ(std::vector<std::int16_t>(pPrm->m_RunelElement, pPrm->m_RunelElement + 7),
+        (std::vector<std::int16_t> {30, 12, 0, 5, 0, 0, 9}));
+    EXPECT_EQ(pPrm->GetAbilitySlot(0), 71);
+    EXPECT_EQ(pPrm->GetAbilitySlot(1), 72);
+    EXPECT_EQ(pPrm->IsAbilitySlotEmpty(2), 1);
+    EXPECT_EQ(
+        std::vector<std::int32_t>(pPrm->m_Equip, pPrm->m_Equip + 4), (std::vector<std::int32_t> {81, -1, 82, -1}));
+    // Current TP and HP start full.
+    EXPECT_EQ(pPrm->GetCurTP(), 43);
+    EXPECT_EQ(pPrm->GetCurHP(), 123);
+    EXPECT_EQ(dm.m_nEncounterStep, 0);
+    EXPECT_EQ(dm.m_nEncounterCnt, 0);
+}
+
+TEST_F(CharacterLoad, RecordsKeepFileOrderAndTheFirstOfAnIdIsFound)
+{
+    datagen::Character first = TestCharacter(8);
+    datagen::Character second = TestCharacter(8);
+    second.nStr = 99;
+    WriteCharacters({TestCharacter(1), first, second});
+    QXDataManager& dm = MakeManager();
+
+    ASSERT_EQ(dm.m_ChrList.GetCount(), 3);
+    EXPECT_EQ(static_cast<QXChrParam*>(dm.m_ChrList.GetAtIndex(0))->m_ID, 1);
+    EXPECT_EQ(dm.FindCharacter(8), dm.m_ChrList.GetAtIndex(1));
+    EXPECT_EQ(dm.FindCharacter(8)->m_Str, 21);
+    EXPECT_EQ(dm.FindCharacter(9), nullptr);
+}
+
+TEST_F(CharacterLoad, LoadingAgainAppendsUntilFreed)
+{
+    WriteCharacters({TestCharacter(0), TestCharacter(1)});
+    QXDataManager& dm = MakeManager();
+    dm.LoadCharData(0);
+    EXPECT_EQ(dm.m_ChrList.GetCount(), 4);
+    dm.FreeCharacters();
+    EXPECT_EQ(dm.m_ChrList.GetCount(), 0);
+    EXPECT_EQ(dm.FindCharacter(0), nullptr);
+}
+
+TEST_F(CharacterLoad, EmptyCharacterFileLoadsNothing)
+{
+    WriteCharacters({});
+    EXPECT_EQ(MakeManager().m_ChrList.GetCount(), 0);
+}
+
+TEST_F(CharacterLoad, PartyMemberHoldsAThirdOfItsBodyElementsAndAnEnemyHalfOfEvery)
+{
+    datagen::Character member = TestCharacter(20);
+    member.RunelElement = {100, 50, 0, 0, 0, 0, 9};
+    member.BodyType = {1, 0, 0, 0, 7};
+    datagen::Character enemy = member;
+    enemy.nID = 21;
+    datagen::Character negative = member; // a negative id is no party character
+    negative.nID = -1;
+    negative.RunelElement = {-3, 7, 0, 0, 0, 0, 4};
+    WriteCharacters({member, enemy, negative});
+    QXDataManager& dm = MakeManager();
+
+    EXPECT_EQ(Stones(*dm.FindCharacter(20)), (std::vector<std::int16_t> {33, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(21)), (std::vector<std::int16_t> {50, 25, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(-1)), (std::vector<std::int16_t> {-1, 3, 0, 0, 0, 0, 2}));
+}
+
+TEST_F(CharacterLoad, RunelStonesOfTheBodyElementsAreTheValueTimes033Truncated)
+{
+    // Not a third: 9, 3 and 300 tell 0.33 from a division by 3.
+    const std::int16_t values[] = {100, 7, 9, 300, 1000, 3};
+    const std::int16_t expected[] = {33, 2, 2, 99, 330, 0};
+    datagen::Character chr = TestCharacter(0);
+    chr.BodyType = {1, 2, 3, 4, 5};
+    std::vector<datagen::Character> characters;
+    for (int i = 0; i < 6; ++i) {
+        chr.nID = i;
+        chr.RunelElement = {values[i], 0, 0, 0, 0, 0, 0};
+        characters.push_back(chr);
+    }
+    WriteCharacters(characters);
+    QXDataManager& dm = MakeManager();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(dm.FindCharacter(i)->m_RunelStone[0], expected[i]) << values[i];
+}
+
+TEST_F(CharacterLoad, EveryPartyIdTakesTheThirdAndNoOtherDoes)
+{
+    std::vector<datagen::Character> characters;
+    for (std::int32_t nID : {0, 1, 2, 3, 4, 5, 6, 7, 19, 20, 21}) {
+        datagen::Character chr = TestCharacter(nID);
+        chr.BodyType = {1, 0, 0, 0, 0};
+        chr.RunelElement = {30, 0, 0, 0, 0, 0, 0};
+        characters.push_back(chr);
+    }
+    WriteCharacters(characters);
+    QXDataManager& dm = MakeManager();
+    for (std::int32_t nID : {0, 1, 2, 3, 4, 5, 6, 20})
+        EXPECT_EQ(dm.FindCharacter(nID)->m_RunelStone[0], 9) << nID;
+    for (std::int32_t nID : {7, 19, 21})
+        EXPECT_EQ(dm.FindCharacter(nID)->m_RunelStone[0], 15) << nID;
+}
+
+TEST_F(CharacterLoad, NegativeBodyTypeOfAPartyMemberFailsItsAssertion)
+{
+    const char* expressions[] = {"pPrm->m_HeadType > 0", "pPrm->m_BreastType > 0", "pPrm->m_AbdomenType > 0",
+        "pPrm->m_ArmType > 0", "pPrm->m_LegType > 0"};
+    for (int nPart = 0; nPart < 5; ++nPart) {
+        datagen::Character chr = TestCharacter(4);
+        chr.BodyType = {0, 0, 0, 0, 0};
+        chr.BodyType[nPart] = -2;
+        WriteCharacters({chr});
+        EXPECT_EQ(FailedAssertion([] { QXDataManager dm; }), expressions[nPart]);
+    }
+}
+
+TEST_F(CharacterLoad, BodyTypeBeyondTheElementsIsACriticalError)
+{
+    // Fault mended: the battle indexes the element arrays with these types.
+    datagen::Character chr = TestCharacter(30);
+    chr.BodyType = {0, 0, 8, 0, 0};
+    WriteCharacters({TestCharacter(1), chr});
+    EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+        CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
+    chr.BodyType = {0, -1, 0, 0, 0};
+    WriteCharacters({chr});
+    EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+        CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
+}
+
+TEST_F(CharacterLoad, ModelTableIsLoadedAndSearchedByKey)
+{
+    datagen::Character chr = TestCharacter(2);
+    chr.nAdvModel = 12;
+    WriteCharacters({chr});
+    Write(datagen::MODEL_TABLE_FILE, 12, datagen::EncodeModelTable({{5, 500}, {6, 600}, {5, 555}}));
+    QXDataManager& dm = MakeManager();
+
+    const QXChrParam* pPrm = dm.FindCharacter(2);
+    ASSERT_NE(pPrm->m_pAdvModel, nullptr);
+    EXPECT_EQ(pPrm->m_pAdvModel->nModel, 3);
+    EXPECT_EQ(pPrm->FindModel(6), 600);
+    EXPECT_EQ(pPrm->FindModel(5), 500);
+    EXPECT_EXIT(pPrm->FindModel(7), testing::ExitedWithCode(1), CriticalBox("Not found Model 7\n"));
+}
+
+TEST_F(CharacterLoad, EmptyModelTableHasNoPairs)
+{
+    WriteCharacters({});
+    for (std::int32_t nCount : {0, -4}) {
+        Write(datagen::MODEL_TABLE_FILE, 3, datagen::EncodeModelTable({}, nCount));
+        QXDataManager& dm = MakeManager();
+        QXAdvModelData* pModelData = dm.LoadModelTable(3);
+        EXPECT_EQ(pModelData->nModel, nCount);
+        EXPECT_EQ(pModelData->pModel, nullptr);
+        QXChrParam prm {};
+        prm.m_pAdvModel = pModelData;
+        EXPECT_EQ(FailedAssertion([&] { prm.FindModel(1); }), "m_pAdvModel->pModel != NULL");
+        dm.FreeModelTable(pModelData);
+        prm.m_pAdvModel = nullptr;
+        EXPECT_EQ(FailedAssertion([&] { prm.FindModel(1); }), "m_pAdvModel != NULL");
+    }
+}
+
+TEST_F(CharacterLoad, ReplaceCopiesTheFieldsButKeepsTheListedModelTable)
+{
+    datagen::Character a = TestCharacter(1);
+    a.nAdvModel = 1;
+    datagen::Character b = TestCharacter(2);
+    b.nAdvModel = 2;
+    WriteCharacters({a, b});
+    Write(datagen::MODEL_TABLE_FILE, 1, datagen::EncodeModelTable({{0, 10}}));
+    Write(datagen::MODEL_TABLE_FILE, 2, datagen::EncodeModelTable({{0, 20}}));
+    QXDataManager& dm = MakeManager();
+    QXChrParam* pListed = dm.FindCharacter(1);
+    QXAdvModelData* pOwn = pListed->m_pAdvModel;
+
+    // A battle's copy that carries another record's table (or none) changes the stats only.
+    QXChrParam copy = *dm.FindCharacter(2);
+    copy.m_ID = 1;
+    copy.m_CurHP = 5;
+    copy.m_Str = 77;
+    EXPECT_EQ(dm.ReplaceCharacter(1, &copy), pListed);
+    EXPECT_EQ(pListed->m_pAdvModel, pOwn);
+    EXPECT_EQ(pListed->FindModel(0), 10);
+    EXPECT_EQ(pListed->m_Str, 77);
+    EXPECT_EQ(pListed->m_CurHP, 5);
+    EXPECT_EQ(pListed->m_MaxTP, 42);
+    copy.m_pAdvModel = nullptr;
+    dm.ReplaceCharacter(1, &copy);
+    EXPECT_EQ(pListed->m_pAdvModel, pOwn);
+    // Freeing the list frees each table once (the sanitizer sees a double free or a leak).
+}
+
+TEST_F(CharacterLoad, ReplacingAnUnlistedIdIsCritical)
+{
+    WriteCharacters({TestCharacter(1)});
+    QXDataManager& dm = MakeManager();
+    const QXChrParam copy = *dm.FindCharacter(1);
+    EXPECT_EXIT(dm.ReplaceCharacter(44, &copy), testing::ExitedWithCode(1), CriticalBox("44 char key find failure"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "tests/QXAlpha/Data/DataTestSupport.h"
+
+#include "tests/support/AssertionText.h"
+#include "tools/datagen/lib/PartyWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class PartyFile : public DataTest {
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        WriteCharacters({});
+    }
+
+    static datagen::Party TestParty()
+    {
+        datagen::Party party;
+        party.ActorID = {4, -1, 2, 20, -1, -1, 6};
+        party.nFldPlayActor = 2;
+        party.BtlActor = {3, 0, -1, 6};
+        party.nReserved = 0x1234;
+        party.nSkipped = 0x7777;
+        party.RunelPool = {1, 2, 3, 4, 5, 6, 7};
+        return party;
+    }
+};
+
+std::vector<std::int32_t> Ints(const std::int32_t* a_pBegin, size_t a_nCount)
+{
+    return std::vector<std::int32_t>(a_pBegin, a_pBegin + a_nCount);
+}
+
+TEST_F(PartyFile, NewGamePartyComesFromFileZero)
+{
+    Write(datagen::PARTY_FILE, 0, datagen::EncodePartyFile(TestParty()));
+    QXDataManager& dm = MakeManager();
+    dm.m_PartyData.m_PlayTime = 5000;
+    dm.m_PartyData.m_Item[1023] = 9;
+    dm.LoadParty();
+
+    const QXPartyData& party = dm.m_PartyData;
+    EXPECT_EQ(party.m_PlayTime, 0);
+    EXPECT_EQ(party.m_nActor, 4);
+    EXPECT_EQ(Ints(party.m_ActorID, 7), (std::vector<std::int32_t> {4, -1, 2, 20, -1, -1, 6}));
+    EXPECT_EQ(party.m_FldPlayActor, 2);
+    EXPECT_EQ(party.GetFieldPlayer(), 2);
+    EXPECT_EQ(Ints(party.m_BtlActor, 4), (std::vector<std::int32_t> {3, 0, -1, 6}));
+    EXPECT_EQ(party.CountBattleMembers(), 3);
+    EXPECT_EQ(party.m_Reserved, 0x1234);
+    EXPECT_EQ(Ints(party.m_RunelPool, 7), (std::vector<std::int32_t> {1, 2, 3, 4, 5, 6, 7}));
+    for (int i = 0; i < MAX_PARTY_ITEM; ++i)
+        ASSERT_EQ(party.m_Item[i], -1) << i;
+}
+
+TEST_F(PartyFile, NumberedPartyKeepsThePlayTime)
+{
+    datagen::Party party = TestParty();
+    party.ActorID = {1, 2, -1, -1, -1, -1, -1};
+    Write(datagen::PARTY_FILE, 7, datagen::EncodePartyFile(party));
+    QXDataManager& dm = MakeManager();
+    dm.m_PartyData.m_PlayTime = 5000;
+    dm.m_PartyData.m_Item[3] = 9;
+    dm.LoadPartyById(7);
+    EXPECT_EQ(dm.m_PartyData.m_PlayTime, 5000);
+    EXPECT_EQ(dm.m_PartyData.m_nActor, 2);
+    EXPECT_EQ(dm.m_PartyData.m_Item[3], -1);
+
+    QXPartyData copy {};
+    EXPECT_EQ(dm.CopyParty(&copy), &copy);
+    EXPECT_EQ(std::memcmp(&copy, &dm.m_PartyData, sizeof(copy)), 0);
+}
+
+TEST_F(PartyFile, BattleOrderOutsideTheMembersIsCritical)
+{
+    // Each entry is a member index the battle looks up; a stored 7 would read past the members.
+    for (std::int32_t nBad : {7, -2}) {
+        datagen::Party party = TestParty();
+        party.BtlActor[2] = nBad;
+        Write(datagen::PARTY_FILE, 0, datagen::EncodePartyFile(party));
+        QXDataManager& dm = MakeManager();
+        EXPECT_EXIT(dm.LoadParty(), testing::ExitedWithCode(1),
+            CriticalBox("\\[Pat.0000.pat\\] Battle Order Error \\(" + std::to_string(nBad) + "\\)"));
+    }
+}
+
+TEST_F(PartyFile, MonsterGroupGivesItsEightIds)
+{
+    Write(datagen::MONSTER_GROUP_FILE, 3, datagen::EncodeMonsterGroup({100, 101, 102, 103, 104, 105, -1, 107}));
+    QXDataManager& dm = MakeManager();
+    std::int32_t ids[8] = {};
+    EXPECT_EQ(dm.LoadMonsterGroup(ids, 3), ids);
+    EXPECT_EQ(Ints(ids, 8), (std::vector<std::int32_t> {100, 101, 102, 103, 104, 105, -1, 107}));
+}
+
+QXPartyData EmptyParty()
+{
+    QXPartyData party {};
+    for (std::int32_t& nID : party.m_ActorID)
+        nID = -1;
+    for (std::int32_t& nMember : party.m_BtlActor)
+        nMember = -1;
+    for (std::int32_t& nItem : party.m_Item)
+        nItem = -1;
+    return party;
+}
+
+TEST(PartyData, CompactClosesTheGapsAndTheBattleOrderFollows)
+{
+    struct Case {
+        std::vector<std::int32_t> Members, Order, ExpectedMembers, ExpectedOrder;
+    };
+    const Case cases[] = {
+        {{-1, 5, -1, 7, -1, -1, 2}, {1, 3, 6, -1}, {5, 7, 2, -1, -1, -1, -1}, {0, 1, 2, -1}},
+        {{3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, {3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}},
+        {{-1, -1, -1, -1, -1, -1, 9}, {6, -1, -1, -1}, {9, -1, -1, -1, -1, -1, -1}, {0, -1, -1, -1}},
+        {{1, -5, 2, -1, -1, -1, -1}, {2, 0, -1, -1}, {1, 2, -1, -1, -1, -1, -1}, {1, 0, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        QXPartyData party = EmptyParty();
+        std::copy(c.Members.begin(), c.Members.end(), party.m_ActorID);
+        std::copy(c.Order.begin(), c.Order.end(), party.m_BtlActor);
+        party.m_nActor = 3;
+        party.Compact();
+        EXPECT_EQ(Ints(party.m_ActorID, 7), c.ExpectedMembers);
+        EXPECT_EQ(Ints(party.m_BtlActor, 4), c.ExpectedOrder);
+        EXPECT_EQ(party.m_nActor, 3);
+    }
+}
+
+TEST(PartyData, ItemSlots)
+{
+    QXPartyData party = EmptyParty();
+    EXPECT_EQ(party.HasItem(12), 0);
+    EXPECT_EQ(party.AddItem(12), 1);
+    EXPECT_EQ(party.AddItem(13), 1);
+    EXPECT_EQ(party.GetItem(0), 12);
+    EXPECT_EQ(party.GetItem(1), 13);
+    EXPECT_EQ(party.HasItem(13), 1);
+    party.ClearItem(0);
+    EXPECT_EQ(party.AddItem(14), 1); // into the first empty slot
+    EXPECT_EQ(party.GetItem(0), 14);
+    EXPECT_EQ(party.SetItem(1023, 15), 1023);
+    EXPECT_EQ(party.GetItem(1023), 15);
+
+    for (int i = 0; i < MAX_PARTY_ITEM; ++i)
+        party.SetItem(i, 100 + i);
+    EXPECT_EQ(party.AddItem(16), 0);
+    EXPECT_EQ(party.HasItem(16), 0);
+}
+
+TEST(PartyData, SlotAndIndexPreconditions)
+{
+    QXPartyData party = EmptyParty();
+    const std::string slot = "a_nSlot >= 0 && a_nSlot < MAX_PARTY_ITEM";
+    EXPECT_EQ(FailedAssertion([&] { party.SetItem(1024, 1); }), slot);
+    EXPECT_EQ(FailedAssertion([&] { party.SetItem(-1, 1); }), slot);
+    EXPECT_EQ(FailedAssertion([&] { party.ClearItem(1024); }), slot);
+    EXPECT_EQ(FailedAssertion([&] { party.GetItem(-1); }), slot);
+    EXPECT_EQ(FailedAssertion([&] { party.SetItem(0, -1); }), "a_Key != -1");
+    EXPECT_EQ(FailedAssertion([&] { party.GetMember(-1); }), "a_nIndex >= 0");
+    party.m_nActor = 2;
+    party.m_FldPlayActor = 2;
+    EXPECT_EQ(FailedAssertion([&] { party.GetFieldPlayer(); }), "m_FldPlayActor >= 0 && m_FldPlayActor < m_nActor");
+}
+
+} // namespace

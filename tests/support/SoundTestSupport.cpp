@@ -1,0 +1,178 @@
+#include "tests/support/SoundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
+{
+    return a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8 | a_Bytes[a_nAt + 2] << 16
+        | static_cast<uint32_t>(a_Bytes[a_nAt + 3]) << 24;
+}
+
+uint16_t U16At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
+{
+    return static_cast<uint16_t>(a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8);
+}
+
+} // namespace
+
+const std::filesystem::path& WaveFolder()
+{
+    static TempDir s_Folder;
+    static const bool s_bConfigured = [] {
+        const std::filesystem::path config = s_Folder.Path() / "alsoft.conf";
+        std::ofstream file(config);
+        file << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\nhrtf = false\ndither = false\n"
+             << "[wave]\nfile = " << (s_Folder.Path() / "out.wav").string() << "\n";
+        setenv("ALSOFT_CONF", config.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        return true;
+    }();
+    (void)s_bConfigured;
+    return s_Folder.Path();
+}
+
+std::filesystem::path WaveOutput()
+{
+    return WaveFolder() / "out.wav";
+}
+
+StereoSamples ReadWaveOutput()
+{
+    std::ifstream file(WaveOutput(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    StereoSamples out;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
+        ADD_FAILURE() << "the wave writer wrote no WAV file";
+        return out;
+    }
+    int nChannels = 0;
+    int nBits = 0;
+    for (size_t nAt = 12; nAt + 8 <= bytes.size();) {
+        const uint32_t nSize = U32At(bytes, nAt + 4);
+        const size_t nBody = nAt + 8;
+        if (std::memcmp(&bytes[nAt], "fmt ", 4) == 0) {
+            nChannels = U16At(bytes, nBody + 2);
+            nBits = U16At(bytes, nBody + 14);
+        } else if (std::memcmp(&bytes[nAt], "data", 4) == 0) {
+            if (nChannels != 2 || nBits != 16) {
+                ADD_FAILURE() << "the wave writer wrote " << nChannels << " channels of " << nBits << " bits";
+                return out;
+            }
+            const size_t nEnd = std::min<size_t>(bytes.size(), nBody + nSize);
+            for (size_t i = nBody; i + 4 <= nEnd; i += 4) {
+                out.Left.push_back(static_cast<int16_t>(U16At(bytes, i)));
+                out.Right.push_back(static_cast<int16_t>(U16At(bytes, i + 2)));
+            }
+            return out;
+        }
+        nAt = nBody + nSize + (nSize & 1);
+    }
+    ADD_FAILURE() << "the wave writer's file has no data";
+    return out;
+}
+
+double Rms(const std::vector<int16_t>& a_Samples)
+{
+    double fSum = 0.0;
+    for (int16_t n : a_Samples)
+        fSum += static_cast<double>(n) * n;
+    return a_Samples.empty() ? 0.0 : std::sqrt(fSum / static_cast<double>(a_Samples.size()));
+}
+
+int Peak(const std::vector<int16_t>& a_Samples)
+{
+    int nPeak = 0;
+    for (int16_t n : a_Samples)
+        nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+    return nPeak;
+}
+
+std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_nThreshold)
+{
+    size_t nFirst = a_Samples.size();
+    size_t nEnd = 0;
+    for (size_t i = 0; i < a_Samples.size(); ++i)
+        if (std::abs(static_cast<int>(a_Samples[i])) > a_nThreshold) {
+            nFirst = std::min(nFirst, i);
+            nEnd = i + 1;
+        }
+    return nEnd == 0 ? std::pair<size_t, size_t> {0, 0} : std::pair<size_t, size_t> {nFirst, nEnd};
+}
+
+bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(a_nMilliseconds);
+    while (!a_Done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+long g_nSkipBytes = 0;
+
+namespace {
+
+U32 OpenPlain(const char* a_szName, UINTa* a_pHandle)
+{
+    std::FILE* pFile = std::fopen(a_szName, "rb");
+    if (pFile == nullptr)
+        return 0;
+    std::fseek(pFile, g_nSkipBytes, SEEK_SET);
+    *a_pHandle = reinterpret_cast<UINTa>(pFile);
+    return 1;
+}
+
+void ClosePlain(UINTa a_hFile)
+{
+    std::fclose(reinterpret_cast<std::FILE*>(a_hFile));
+}
+
+S32 SeekPlain(UINTa a_hFile, S32 a_nOffset, U32 a_nType)
+{
+    auto* pFile = reinterpret_cast<std::FILE*>(a_hFile);
+    std::fseek(pFile, a_nOffset, a_nType == 0 ? SEEK_SET : a_nType == 1 ? SEEK_CUR : SEEK_END);
+    return static_cast<S32>(std::ftell(pFile));
+}
+
+U32 ReadPlain(UINTa a_hFile, void* a_pBuffer, U32 a_nBytes)
+{
+    return static_cast<U32>(std::fread(a_pBuffer, 1, a_nBytes, reinterpret_cast<std::FILE*>(a_hFile)));
+}
+
+} // namespace
+
+void SetPlainFileCallbacks()
+{
+    AIL_set_file_callbacks(&OpenPlain, &ClosePlain, &SeekPlain, &ReadPlain);
+}
+
+SoundSession StartSound()
+{
+    WaveFolder();
+    SoundSession session;
+    EXPECT_EQ(AIL_startup(), 1);
+    session.hDriver = AIL_open_digital_driver(44100, 16, 2, 0);
+    EXPECT_NE(session.hDriver, nullptr) << AIL_last_error();
+    HPROENUM next = HPROENUM_FIRST;
+    HPROVIDER hProvider = 0;
+    char* szName = nullptr;
+    for (int i = 0; i <= 3 && AIL_enumerate_3D_providers(&next, &hProvider, &szName); ++i)
+        session.hProvider = hProvider;
+    EXPECT_EQ(AIL_open_3D_provider(session.hProvider), M3D_NOERR);
+    SetPlainFileCallbacks();
+    return session;
+}

@@ -1,0 +1,44 @@
+// Sound tests run on OpenAL Soft's wave writer: every device the process opens writes
+// what it mixes to one WAV file in a temporary folder, read back when the device is closed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sound/Mss.h"
+
+// Points OpenAL Soft at the wave writer (stereo, 16-bit, 44100 Hz) before its first use in the
+// process; the folder holds its configuration and its output.
+const std::filesystem::path& WaveFolder();
+std::filesystem::path WaveOutput();
+
+struct StereoSamples {
+    std::vector<int16_t> Left;
+    std::vector<int16_t> Right;
+};
+
+// The device's output, after AIL_shutdown closed it.
+StereoSamples ReadWaveOutput();
+
+double Rms(const std::vector<int16_t>& a_Samples);
+int Peak(const std::vector<int16_t>& a_Samples);
+// First and one past the last index whose magnitude is above a_nThreshold; {0, 0} when none is.
+std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_nThreshold);
+
+// Polls a_Done every few milliseconds for at most a_nMilliseconds; true when it turned true.
+bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds = 10000);
+
+// File callbacks over plain files that leave a file at byte g_nSkipBytes when they open it, as
+// the game's callbacks skip their files' headers.
+extern long g_nSkipBytes;
+void SetPlainFileCallbacks();
+
+// Starts the layer with an open driver and the 3-D provider the game picks.
+struct SoundSession {
+    HDIGDRIVER hDriver = nullptr;
+    HPROVIDER hProvider = 0;
+};
+SoundSession StartSound();
