@@ -1,0 +1,156 @@
+// One frame as a mode draws it, on the Direct3D driver's renderer object: a lit quad queued by a
+// visual object with the light manager's lights, then the world view and the camera applied and
+// the queue drawn. The quad faces the camera at the middle of the screen; its colour is the
+// light's diffuse colour divided by the light's attenuation at the quad.
+#include <cmath>
+#include <cstdint>
+
+#include "../../../OrvD3DDrv/DriverTestSupport.h"
+#include "BufferBridge.h"
+#include "QXAlpha/Engine/QXCamera.h"
+#include "QXAlpha/Engine/QXLight.h"
+#include "QXAlpha/Engine/QXWorld.h"
+#include "QXAlpha/Engine/VObject.h"
+#include "QXAlpha/Kernel/QXScreen.h"
+#include "QXAlpha/Kernel/QXSystem.h"
+#include "orvel/ORVMesh.h"
+#include "orvel/ORVRender.h"
+
+namespace {
+
+// A two-sided quad of 40 x 40 units in the object's x-z plane, drawn as the model kinds draw.
+class LitQuad : public QXVObject {
+public:
+    LitQuad(int a_nMaterial, QXGameObj2* a_pParent) : QXVObject(a_pParent, 336), m_nMaterial(a_nMaterial) {}
+    void Render() override
+    {
+        if (IsHidden())
+            return;
+        PushMatrix();
+        PushMatrix2();
+        ORVRegDisable(GL_CULL_FACE);
+        ORVMatrix modelView;
+        GetModelViewMatrix(modelView.m);
+        g_pLight->Apply(GetWorldPosition());
+        ORVRegRender(ORVFVF_XYZ | ORVFVF_NORMAL, GL_TRIANGLES, 1u, 1u, 0u, 6u, m_nMaterial, -1, 0u, ORV_BLEND_OPAQUE,
+                     100u, 0u, 0u, modelView, 0u);
+        ORVRegEnable(GL_CULL_FACE);
+        PopMatrix2();
+        PopMatrix();
+    }
+
+private:
+    int m_nMaterial;
+};
+
+class ViewPixelTest : public D3DOrvelTest {
+protected:
+    void TearDown() override
+    {
+        ORVClearRender();
+        ORVRegDisable(GL_LIGHTING);
+        for (unsigned int i = 0; i < ORV_MAX_RENDER_LIGHT; ++i)
+            ORVRegDisable(GL_LIGHT0 + i);
+        g_pLight = nullptr;
+        g_pCamera = nullptr;
+        g_pWorld = nullptr;
+        gOrvel = nullptr;
+        D3DOrvelTest::TearDown();
+    }
+
+    // The frame with one light of diffuse (1, 0.5, 0) at the given distance from the quad, toward the
+    // camera; the pixel colours at the middle and in a corner.
+    void DrawFrame(float a_fLightDistance, uint32_t* a_pMiddle, uint32_t* a_pCorner, int* a_pDraws)
+    {
+        ORVCreateInfo info = Request(m_hWnd, 0, 16);
+        m_pOrvel.reset(CreateOrvel(&info));
+        gOrvel = m_pOrvel.get();
+        g_CreateInfo.m_nWidth = kClientWidth;
+        g_CreateInfo.m_nHeight = kClientHeight;
+
+        QXWorld world;
+        world.InitRenderState();
+        world.SetLightModel(0.0f, 0.0f, 0.0f, 9.0f, 20000.0f);
+        g_pWorld = &world;
+        QXCamera camera(&world);
+        camera.Init();
+        // Stands at (0, -100, 0) and looks along +y at the origin, z up.
+        camera.Set(0, 0, 0, 0, 1, 0, 100);
+        g_pCamera = &camera;
+        QXLight light;
+        QXLightParam param{};
+        param.Diffuse[0] = 1.0f;
+        param.Diffuse[1] = 0.5f;
+        param.Diffuse[3] = 1.0f;
+        param.fNear = 100.0f;
+        param.fFar = 500.0f;
+        param.bEnable = 1;
+        param.nID = 1;
+        param.Position[1] = -a_fLightDistance;
+        param.Position[3] = 1.0f;
+        light.AddLight(param);
+        g_pLight = &light;
+
+        ORVMaterial material{};
+        material.diffuse[0] = material.diffuse[1] = material.diffuse[2] = material.diffuse[3] = 1.0f;
+        material.ambient[3] = 1.0f;
+        material.texture = ~0u;
+        const int nMaterial = MakeORVMaterial(&material);
+        QXVObject root(nullptr, 323);
+        new LitQuad(nMaterial, &root);
+        const float fHalf = 20.0f;
+        BufferBridge bridge(m_pOrvel.get(),
+                            {{-fHalf, 0, -fHalf, 0, -1, 0},
+                             {fHalf, 0, -fHalf, 0, -1, 0},
+                             {-fHalf, 0, fHalf, 0, -1, 0},
+                             {fHalf, 0, fHalf, 0, -1, 0}},
+                            {0, 1, 2, 2, 1, 3});
+
+        // The mode loop: clear, queue the scene, world then camera, draw the queue.
+        m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ORVClearRender();
+        root.TransformTree();
+        root.RenderTree();
+        world.Apply();
+        camera.Apply();
+        ORVRender(&bridge);
+        *a_pDraws = bridge.DrawCount();
+
+        BackBufferImage image;
+        ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        ASSERT_EQ(image.nWidth, kClientWidth);
+        *a_pMiddle = image.At(kClientWidth / 2, kClientHeight / 2);
+        *a_pCorner = image.At(10, 10);
+        ReleaseORVMaterial(nMaterial);
+        light.RemoveAll();
+    }
+};
+
+TEST_F(ViewPixelTest, LitQuadUnderTheWorldTheCameraAndTheLights)
+{
+    // Lit per vertex: every corner sees the light at the angle whose cosine is d / |(20, d, 20)|.
+    auto lit = [](float a_fDistance, float a_fAttenuation) {
+        const double dScale = a_fDistance / std::sqrt(a_fDistance * a_fDistance + 800.0) / a_fAttenuation;
+        const auto channel = [dScale](double a_dDiffuse) {
+            return static_cast<uint32_t>(std::lround(255.0 * a_dDiffuse * dScale));
+        };
+        return 0xFF000000u | channel(1.0) << 16 | channel(0.5) << 8;
+    };
+    struct Case {
+        float fLightDistance;
+        uint32_t dwMiddle;
+    };
+    // Full strength inside the near distance, half at attenuation 2, none from the far distance on.
+    const Case cases[] = {{50.0f, lit(50.0f, 1.0f)}, {300.0f, lit(300.0f, 2.0f)}, {600.0f, 0xFF000000}};
+    for (const Case& c : cases) {
+        uint32_t dwMiddle = 0, dwCorner = 0;
+        int nDraws = 0;
+        DrawFrame(c.fLightDistance, &dwMiddle, &dwCorner, &nDraws);
+        EXPECT_EQ(nDraws, 1);
+        EXPECT_TRUE(ColorNear(dwMiddle, c.dwMiddle)) << c.fLightDistance;
+        EXPECT_TRUE(ColorNear(dwCorner, 0xFF000000)) << c.fLightDistance;  // outside the quad
+        m_pOrvel.reset();
+    }
+}
+
+}  // namespace
