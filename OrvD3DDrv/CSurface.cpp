@@ -11,7 +11,8 @@ constexpr int kMaxAttempts = 1000;
 
 // Repeats a DirectDraw call while the surface is lost (after a_Restore succeeds) or still
 // drawing; the last result otherwise.
-template <class Call, class RestoreProc> HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
+template <class Call, class RestoreProc>
+HRESULT Repeat(Call a_Call, RestoreProc a_Restore)
 {
     HRESULT hr = a_Call();
     for (int nAttempt = 1; nAttempt < kMaxAttempts; ++nAttempt) {
@@ -26,7 +27,7 @@ template <class Call, class RestoreProc> HRESULT Repeat(Call a_Call, RestoreProc
     return hr;
 }
 
-} // namespace
+}  // namespace
 
 CSurface::~CSurface()
 {
@@ -37,7 +38,7 @@ CSurface::~CSurface()
 
 int CSurface::ReadDesc()
 {
-    DDSURFACEDESC2 desc {};
+    DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     if (!ReportOrvelResult(m_pSurface->GetSurfaceDesc(&desc), "GetSurfaceDesc"))
         return 0;
@@ -68,7 +69,7 @@ int CSurface::Lock()
         return ReportOrvelResult(DDERR_INVALIDOBJECT, "Locking Surface");
     if (m_bLocked)
         return 1;
-    DDSURFACEDESC2 desc {};
+    DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     const HRESULT hr = Repeat([&] { return m_pSurface->Lock(nullptr, &desc, 0, nullptr); }, [&] { return Restore(); });
     if (!ReportOrvelResult(hr, "Locking Surface"))
@@ -110,7 +111,7 @@ int CSurface::Blt(RECT* a_pDest, CSurface* a_pSource, RECT* a_pSourceRect, DWORD
         return 0;
     IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface.Get() : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->Blt(a_pDest, pSource, a_pSourceRect, a_dwFlags, a_pFX); },
-        [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
+                              [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
     return ReportOrvelResult(hr, "Blitting");
 }
 
@@ -122,7 +123,7 @@ int CSurface::BltFast(DWORD a_dwX, DWORD a_dwY, CSurface* a_pSource, RECT* a_pSo
         return 0;
     IDirectDrawSurface7* pSource = a_pSource != nullptr ? a_pSource->m_pSurface.Get() : nullptr;
     const HRESULT hr = Repeat([&] { return m_pSurface->BltFast(a_dwX, a_dwY, pSource, a_pSourceRect, a_dwFlags); },
-        [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
+                              [&] { return Restore() && (a_pSource == nullptr || a_pSource->Restore()); });
     return ReportOrvelResult(hr, "Blitting Fast");
 }
 
@@ -163,7 +164,7 @@ void CSurface::Release()
 
 int CSurface::ColorFill(RECT* a_pRect, DWORD a_dwColor)
 {
-    DDBLTFX fx {};
+    DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     // The value is in the surface's own format: a 16-bit surface takes the low 16 bits.
     const DWORD dwBits = m_ddsd.ddpfPixelFormat.dwRGBBitCount;

@@ -50,7 +50,7 @@ private:
     int ReadDesc();
 
     ComPtr<IDirectDrawSurface7> m_pSurface;
-    DDSURFACEDESC2 m_ddsd {};
+    DDSURFACEDESC2 m_ddsd{};
     int32_t m_bLocked = 0;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::array<D3DDeviceInfo, D3DDRV_MAX_DEVICES> g_Devices {};
+std::array<D3DDeviceInfo, D3DDRV_MAX_DEVICES> g_Devices{};
 int32_t g_nKeptCount = 0;
 int32_t g_nSeenCount = 0;
 D3DDeviceConfirmProc g_pConfirm = nullptr;
@@ -60,7 +60,7 @@ HRESULT EnumDevicesCallback(char* a_szDescription, char* /*a_szName*/, D3DDEVICE
     DriverWork& work = *static_cast<DriverWork*>(a_pContext);
 
     // Built aside and copied into the table only once it is kept.
-    D3DDeviceInfo device {};
+    D3DDeviceInfo device{};
     device.bHardware = static_cast<int32_t>(a_pDesc->dwDevCaps & D3DDEVCAPS_HWRASTERIZATION);
     device.ddDeviceDesc = *a_pDesc;
     device.bDesktopCompatible = work.bDesktopCompatible;
@@ -104,8 +104,8 @@ HRESULT EnumDevicesCallback(char* a_szDescription, char* /*a_szName*/, D3DDEVICE
     return D3DENUMRET_OK;
 }
 
-BOOL EnumDirectDrawCallback(
-    GUID* a_pGUID, char* a_szDescription, char* /*a_szName*/, void* /*a_pContext*/, HMONITOR /*a_hMonitor*/)
+BOOL EnumDirectDrawCallback(GUID* a_pGUID, char* a_szDescription, char* /*a_szName*/, void* /*a_pContext*/,
+                            HMONITOR /*a_hMonitor*/)
 {
     ComPtr<IDirectDraw7> directDraw;
     if (FAILED(DirectDrawCreateEx(a_pGUID, directDraw.PutVoid(), IID_IDirectDraw7, nullptr)))
@@ -114,7 +114,7 @@ BOOL EnumDirectDrawCallback(
     if (FAILED(directDraw->QueryInterface(IID_IDirect3D7, direct3D.PutVoid())))
         return TRUE;
 
-    DriverWork work {};
+    DriverWork work{};
     CopyDescription(work.szDescription, a_szDescription);
     work.ddDriverCaps.dwSize = sizeof work.ddDriverCaps;
     work.ddHELCaps.dwSize = sizeof work.ddHELCaps;
@@ -131,24 +131,25 @@ BOOL EnumDirectDrawCallback(
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 bool CompareDisplayModes(const DDSURFACEDESC2& a_Left, const DDSURFACEDESC2& a_Right)
 {
-    return std::tie(a_Left.dwWidth, a_Left.dwHeight, a_Left.ddpfPixelFormat.dwRGBBitCount)
-        < std::tie(a_Right.dwWidth, a_Right.dwHeight, a_Right.ddpfPixelFormat.dwRGBBitCount);
+    return std::tie(a_Left.dwWidth, a_Left.dwHeight, a_Left.ddpfPixelFormat.dwRGBBitCount) <
+           std::tie(a_Right.dwWidth, a_Right.dwHeight, a_Right.ddpfPixelFormat.dwRGBBitCount);
 }
 
 HRESULT EnumerateDevices(D3DDeviceConfirmProc a_pConfirm)
 {
     // Every enumeration starts over: the table holds only what this one finds.
     for (D3DDeviceInfo& device : g_Devices)
-        device = D3DDeviceInfo {};
+        device = D3DDeviceInfo{};
     g_nKeptCount = 0;
     g_nSeenCount = 0;
     g_pConfirm = a_pConfirm;
 
-    DirectDrawEnumerateExA(EnumDirectDrawCallback, nullptr,
+    DirectDrawEnumerateExA(
+        EnumDirectDrawCallback, nullptr,
         DDENUM_ATTACHEDSECONDARYDEVICES | DDENUM_DETACHEDSECONDARYDEVICES | DDENUM_NONDISPLAYDEVICES);
     if (g_nSeenCount == 0)
         return D3DDRVERR_NODEVICE;

@@ -10,9 +10,9 @@
 constexpr int D3DDRV_MAX_DEVICES = 20;
 
 // Results of the enumeration and the choice.
-constexpr HRESULT D3DDRVERR_NODEVICE = MakeHResult(0x81000002u);        // no 3-D device at all
-constexpr HRESULT D3DDRVERR_NOUSABLEDEVICE = MakeHResult(0x81000003u);  // devices, none kept
-constexpr HRESULT D3DDRVERR_NODEFAULTDEVICE = MakeHResult(0x81000004u); // none for the desktop
+constexpr HRESULT D3DDRVERR_NODEVICE = MakeHResult(0x81000002u);         // no 3-D device at all
+constexpr HRESULT D3DDRVERR_NOUSABLEDEVICE = MakeHResult(0x81000003u);   // devices, none kept
+constexpr HRESULT D3DDRVERR_NODEFAULTDEVICE = MakeHResult(0x81000004u);  // none for the desktop
 
 // ChooseDefaultDevice flag: hardware devices are passed over.
 constexpr DWORD D3DDRV_SOFTWAREONLY = 0x1;
@@ -22,9 +22,9 @@ using D3DDeviceConfirmProc = HRESULT (*)(DDCAPS* a_pDriverCaps, D3DDEVICEDESC7* 
 
 // One kept 3-D device.
 struct D3DDeviceInfo {
-    char szDescription[40];             // the device's, or a secondary driver's, at most 38 characters
+    char szDescription[40];  // the device's, or a secondary driver's, at most 38 characters
     D3DDEVICEDESC7 ddDeviceDesc;
-    int32_t bHardware;                  // dwDevCaps & D3DDEVCAPS_HWRASTERIZATION
+    int32_t bHardware;  // dwDevCaps & D3DDEVCAPS_HWRASTERIZATION
     DDCAPS ddDriverCaps;
     DDCAPS ddHELCaps;
     DDSURFACEDESC2 ddsdFullscreenMode;  // 640 x 480 x 16, all zero when there is none

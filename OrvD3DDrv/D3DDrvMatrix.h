@@ -8,14 +8,14 @@
 
 inline D3DMATRIX IdentityMatrix()
 {
-    D3DMATRIX m {};
+    D3DMATRIX m{};
     m._11 = m._22 = m._33 = m._44 = 1.0f;
     return m;
 }
 
 inline D3DMATRIX MultiplyMatrices(const D3DMATRIX& a_First, const D3DMATRIX& a_Second)
 {
-    D3DMATRIX r {};
+    D3DMATRIX r{};
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             for (int k = 0; k < 4; ++k)

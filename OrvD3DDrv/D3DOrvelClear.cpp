@@ -31,7 +31,7 @@ void D3DOrvel::orvViewport(ORVint x, ORVint y, ORVsizei width, ORVsizei height)
 {
     // OpenGL counts rows from the bottom of the render target, Direct3D from its top. The target
     // is the back buffer, whose height in a window is the client area's, not the one asked for.
-    D3DVIEWPORT7 viewport {};
+    D3DVIEWPORT7 viewport{};
     viewport.dwX = static_cast<DWORD>(x);
     const int64_t nTop = static_cast<int64_t>(m_pBackBuffer->GetHeight()) - (static_cast<int64_t>(y) + height);
     viewport.dwY = static_cast<DWORD>(nTop);

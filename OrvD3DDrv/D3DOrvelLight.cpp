@@ -8,7 +8,7 @@ namespace {
 
 D3DCOLORVALUE ColorValueOf(const ORVfloat* a_pRGBA)
 {
-    D3DCOLORVALUE color {};
+    D3DCOLORVALUE color{};
     color.r = a_pRGBA[0];
     color.g = a_pRGBA[1];
     color.b = a_pRGBA[2];
@@ -16,7 +16,7 @@ D3DCOLORVALUE ColorValueOf(const ORVfloat* a_pRGBA)
     return color;
 }
 
-} // namespace
+}  // namespace
 
 D3DLIGHT7* D3DOrvel::LightOf(ORVenum a_nLight)
 {
@@ -28,7 +28,7 @@ D3DLIGHT7* D3DOrvel::LightOf(ORVenum a_nLight)
 void D3DOrvel::orvColorMaterial(ORVenum face, ORVenum mode)
 {
     if (face == GL_FRONT && mode == GL_AMBIENT_AND_DIFFUSE)
-        m_Material = D3DMATERIAL7 {};
+        m_Material = D3DMATERIAL7{};
 }
 
 void D3DOrvel::orvLightModelfv(ORVenum pname, const ORVfloat* params)

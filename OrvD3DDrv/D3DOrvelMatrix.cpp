@@ -30,7 +30,7 @@ D3DTRANSFORMSTATETYPE TransformOf(int32_t a_nMatrixMode)
 // Right-handed perspective: depth 0 at the near plane, 1 at the far one.
 D3DMATRIX PerspectiveMatrix(float a_fXScale, float a_fYScale, float a_fNear, float a_fFar)
 {
-    D3DMATRIX p {};
+    D3DMATRIX p{};
     p._11 = a_fXScale;
     p._22 = a_fYScale;
     p._33 = a_fFar / (a_fNear - a_fFar);
@@ -54,7 +54,7 @@ void Cross(const float a_A[3], const float a_B[3], float a_Out[3])
     a_Out[2] = a_A[0] * a_B[1] - a_A[1] * a_B[0];
 }
 
-} // namespace
+}  // namespace
 
 D3DMATRIX* D3DOrvel::CurrentMatrix()
 {
@@ -150,8 +150,8 @@ void D3DOrvel::orvTranslatef(ORVfloat x, ORVfloat y, ORVfloat z)
 }
 
 // The frustum's centre offsets are not used: the game's frusta are centred.
-void D3DOrvel::orvFrustum(
-    ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val, ORVdouble far_val)
+void D3DOrvel::orvFrustum(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val,
+                          ORVdouble far_val)
 {
     const float fNear = static_cast<float>(near_val), fFar = static_cast<float>(far_val);
     const float fWidth = static_cast<float>(right) - static_cast<float>(left);
@@ -162,17 +162,17 @@ void D3DOrvel::orvFrustum(
 void D3DOrvel::orvPerspective(ORVdouble fovy, ORVdouble aspect, ORVdouble zNear, ORVdouble zFar)
 {
     const float fYScale = 1.0f / std::tan(static_cast<float>(fovy) * 0.017453293f * 0.5f);
-    MultiplyCurrent(PerspectiveMatrix(
-        fYScale / static_cast<float>(aspect), fYScale, static_cast<float>(zNear), static_cast<float>(zFar)));
+    MultiplyCurrent(PerspectiveMatrix(fYScale / static_cast<float>(aspect), fYScale, static_cast<float>(zNear),
+                                      static_cast<float>(zFar)));
 }
 
 void D3DOrvel::orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, ORVdouble centerX, ORVdouble centerY,
-    ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ)
+                         ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ)
 {
     const float eye[3] = {static_cast<float>(eyeX), static_cast<float>(eyeY), static_cast<float>(eyeZ)};
     const float up[3] = {static_cast<float>(upX), static_cast<float>(upY), static_cast<float>(upZ)};
     float zAxis[3] = {eye[0] - static_cast<float>(centerX), eye[1] - static_cast<float>(centerY),
-        eye[2] - static_cast<float>(centerZ)};
+                      eye[2] - static_cast<float>(centerZ)};
     Normalize(zAxis);
     float xAxis[3];
     Cross(up, zAxis, xAxis);
@@ -264,8 +264,8 @@ void D3DOrvel::orvRasterPos3fv(const ORVfloat* v)
     pVertex->y = v[1];
     pVertex->z = v[2];
     m_pPositionBuffer->Unlock();
-    m_pTransformedBuffer->ProcessVertices(
-        D3DVOP_TRANSFORM, 0, 1, m_pPositionBuffer.Get(), 0, m_pDevice.Get(), D3DPV_DONOTCOPYDATA);
+    m_pTransformedBuffer->ProcessVertices(D3DVOP_TRANSFORM, 0, 1, m_pPositionBuffer.Get(), 0, m_pDevice.Get(),
+                                          D3DPV_DONOTCOPYDATA);
 }
 
 bool D3DOrvel::ReadRasterPosition(float a_Position[3])

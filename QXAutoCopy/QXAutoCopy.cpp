@@ -55,7 +55,7 @@ bool CopyFolder(const fs::path& a_Source, const fs::path& a_Target, const std::f
     return bAll;
 }
 
-} // namespace
+}  // namespace
 
 int ReadInstallDirectory(const char* a_pValueName, char* a_pBuffer, uint32_t a_nSize)
 {

@@ -1,3 +1,6 @@
 #include "QXAutoCopy/QXAutoCopy.h"
 
-int main() { return UpdaterMain(); }
+int main()
+{
+    return UpdaterMain();
+}

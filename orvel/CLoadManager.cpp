@@ -17,9 +17,9 @@ namespace {
 constexpr auto POLL_INTERVAL = std::chrono::milliseconds(30);
 
 // Request handles of every preloader of the process, so that none repeats within a run.
-std::atomic<std::uint32_t> g_nLastHandle {0};
+std::atomic<std::uint32_t> g_nLastHandle{0};
 
-} // namespace
+}  // namespace
 
 CLoadManager::CLoadManager(std::int32_t a_nKBytes, bool a_bStartThread)
 {
@@ -98,7 +98,7 @@ void CLoadManager::FreeArena::operator()(std::uint8_t* a_p) const
 std::uint32_t CLoadManager::NewHandle()
 {
     const std::uint32_t nHandle = ++g_nLastHandle;
-    ASSERT(nHandle != 0); // 2^32 requests in one run: handles would repeat
+    ASSERT(nHandle != 0);  // 2^32 requests in one run: handles would repeat
     return nHandle;
 }
 
@@ -138,7 +138,7 @@ std::uint32_t CLoadManager::OpenNamed(const char* a_szName, std::uint16_t a_nTyp
         CFILE* pFile = pInfo->pFile.get();
         if (pFile->Type == FT_BUFFER && pFile->pInfo->pOwner == this) {
             pFile->pInfo->bOpened = false;
-            static_cast<void>(pInfo->pFile.release()); // the handle stays with its request
+            static_cast<void>(pInfo->pFile.release());  // the handle stays with its request
         }
         lock.unlock();
         ReleaseLoadInfo(std::move(pInfo));
@@ -191,8 +191,8 @@ std::unique_ptr<LOADINFO> CLoadManager::CreateNamed(const char* a_szName, std::u
     // request then reads that buffer like a stream (OpenNamed hands it back).
     pInfo->pFile.reset(Cfopen(a_szName, "rb"));
     const CFILE* pFile = pInfo->pFile.get();
-    std::strcpy(pInfo->szName, a_szName); // Cfopen refuses names that do not fit
-    pInfo->nSize = pFile->nLast + 1u; // an empty file's nLast wraps, so its size is 0
+    std::strcpy(pInfo->szName, a_szName);  // Cfopen refuses names that do not fit
+    pInfo->nSize = pFile->nLast + 1u;      // an empty file's nLast wraps, so its size is 0
     pInfo->nHandle = NewHandle();
     pInfo->FC = CreateFileControl(pInfo.get());
     return pInfo;
@@ -203,7 +203,7 @@ void CLoadManager::ReleaseLoadInfo(std::unique_ptr<LOADINFO> a_pInfo)
     ASSERT(a_pInfo != NULL);
     ASSERT(a_pInfo->FC != NULL);
     ReleaseFileControl(std::move(a_pInfo->FC));
-    a_pInfo.reset(); // closes a stream that was never read
+    a_pInfo.reset();  // closes a stream that was never read
 }
 
 CLoadManager::RequestList::iterator CLoadManager::FindHandle(std::uint32_t a_nRequest)
@@ -335,7 +335,7 @@ void CLoadManager::KickLoader()
 void CLoadManager::Cancel(LOADINFO& a_Info)
 {
     a_Info.nStep = STEP_RELEASE;
-    m_bStalled = false; // the head may change
+    m_bStalled = false;  // the head may change
     KickLoader();
 }
 

@@ -33,11 +33,11 @@
 #include <vector>
 
 enum {
-    STEP_WAIT = 0, // queued with its stream open, no buffer yet
-    STEP_LOADING = 1, // buffer taken, being read by the loader thread
-    STEP_FINISH = 2, // buffer full, stream closed; Cfopen hands out FC
-    STEP_RELEASE = 3, // closed by its holder or cancelled; the loader removes it
-    STEP_FAILED = 4, // reading failed; the next Cfopen of its name throws ErrorMessages
+    STEP_WAIT = 0,     // queued with its stream open, no buffer yet
+    STEP_LOADING = 1,  // buffer taken, being read by the loader thread
+    STEP_FINISH = 2,   // buffer full, stream closed; Cfopen hands out FC
+    STEP_RELEASE = 3,  // closed by its holder or cancelled; the loader removes it
+    STEP_FAILED = 4,   // reading failed; the next Cfopen of its name throws ErrorMessages
 };
 
 constexpr std::int32_t ORV_PRELOAD_ARENA_KB = 10240;
@@ -56,21 +56,21 @@ struct CfcloseDeleter {
 
 // One preload request, owned by the preloader.
 struct LOADINFO {
-    std::uint16_t nType = 0; // type code of a request made by (type, number); 0 by path
-    std::uint32_t nID = 0; // file number of a request made by (type, number); 0 by path
-    char szName[ORV_MAX_PATH] = {}; // the file name, as given or as GetFileName formats it
-    std::int8_t nReqCnt = 0; // holders: 1 when made; the holder's Close drops it
+    std::uint16_t nType = 0;         // type code of a request made by (type, number); 0 by path
+    std::uint32_t nID = 0;           // file number of a request made by (type, number); 0 by path
+    char szName[ORV_MAX_PATH] = {};  // the file name, as given or as GetFileName formats it
+    std::int8_t nReqCnt = 0;         // holders: 1 when made; the holder's Close drops it
     std::uint8_t nStep = STEP_WAIT;
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile; // the stream until the loader has read it
-    std::unique_ptr<CFILE> FC; // the FT_BUFFER handle Cfopen hands out
-    std::uint32_t nSize = 0; // bytes to load: the stream's nLast + 1
-    std::uint8_t* pCurPtr = nullptr; // read cursor (game thread only)
-    std::uint8_t* pPtr = nullptr; // the buffer in the arena; null until STEP_LOADING
+    std::unique_ptr<CFILE, CfcloseDeleter> pFile;  // the stream until the loader has read it
+    std::unique_ptr<CFILE> FC;                     // the FT_BUFFER handle Cfopen hands out
+    std::uint32_t nSize = 0;                       // bytes to load: the stream's nLast + 1
+    std::uint8_t* pCurPtr = nullptr;               // read cursor (game thread only)
+    std::uint8_t* pPtr = nullptr;                  // the buffer in the arena; null until STEP_LOADING
 
-    std::uint32_t nHandle = 0; // the request handle Open returns
-    bool bOpened = false; // FC is handed out and not yet closed
-    std::vector<std::string> ErrorMessages; // why it failed (STEP_FAILED)
-    ORVPreloadHook* pOwner = nullptr; // the preloader that serves its FT_BUFFER handle
+    std::uint32_t nHandle = 0;               // the request handle Open returns
+    bool bOpened = false;                    // FC is handed out and not yet closed
+    std::vector<std::string> ErrorMessages;  // why it failed (STEP_FAILED)
+    ORVPreloadHook* pOwner = nullptr;        // the preloader that serves its FT_BUFFER handle
 };
 
 class CLoadManager final : public TThread, public ORVPreloadHook {
@@ -99,7 +99,7 @@ public:
 
     // Writes the file name of a type code and number; type 6 and codes above 11 leave it untouched.
     static void GetFileName(std::uint16_t a_nType, std::uint32_t a_nID, char* a_pName);
-    void GetFileInfo(std::uint16_t /*a_nType*/, std::int32_t /*a_nID*/, FILEINFO* /*a_pInfo*/) { }
+    void GetFileInfo(std::uint16_t /*a_nType*/, std::int32_t /*a_nID*/, FILEINFO* /*a_pInfo*/) {}
 
     // First fit in address order; the space in front of the lowest block is only reused once the
     // list is empty. Null when no gap fits; throws "Buffer Alloc Failed" when even the empty arena
@@ -184,16 +184,16 @@ private:
     std::int32_t m_nUsed = 0;
     std::int32_t m_nBufSize = 0;
     std::vector<ALLOCINFO> m_AllocList;
-    std::atomic<int> m_bBusy {0};
+    std::atomic<int> m_bBusy{0};
     RequestList m_ReqList;
-    std::atomic<int> m_bWork {1};
+    std::atomic<int> m_bWork{1};
 
-    TAutoMutex m_Lock; // the queue lock
-    std::condition_variable_any m_LoaderCV; // wakes the loader: new work, freed memory, stop
-    std::condition_variable_any m_StepCV; // wakes a waiting Cfopen: a request changed step
-    bool m_bKick = false; // something changed since the loader's last pass
-    bool m_bStalled = false; // the last pass found no memory for the head request
-    bool m_bThread = false; // a loader thread was started
+    TAutoMutex m_Lock;                       // the queue lock
+    std::condition_variable_any m_LoaderCV;  // wakes the loader: new work, freed memory, stop
+    std::condition_variable_any m_StepCV;    // wakes a waiting Cfopen: a request changed step
+    bool m_bKick = false;                    // something changed since the loader's last pass
+    bool m_bStalled = false;                 // the last pass found no memory for the head request
+    bool m_bThread = false;                  // a loader thread was started
 };
 
 // The engine's preloader, made by ORVInitFile and removed by ORVOffFile.

@@ -11,9 +11,8 @@ namespace {
 
 // File-name formats by type code; type 6 has none.
 const char* const FILE_NAME_FORMATS[] = {
-    "Txrs\\%04u.txr", "MAXObj\\%04u.amo", "SMD\\%04u.smd", "SED\\%04u.sed",
-    "SVD\\%04u.mp3", "MAXScene\\%04u.orv", nullptr, "Bgr\\%04u.bgr",
-    "Mov\\%04u.BMC", "Obs\\%04u.obs", "3DOBS\\%04u.3do", "Camera\\%04u.cam",
+    "Txrs\\%04u.txr", "MAXObj\\%04u.amo", "SMD\\%04u.smd", "SED\\%04u.sed", "SVD\\%04u.mp3",   "MAXScene\\%04u.orv",
+    nullptr,          "Bgr\\%04u.bgr",    "Mov\\%04u.BMC", "Obs\\%04u.obs", "3DOBS\\%04u.3do", "Camera\\%04u.cam",
 };
 
 LOADINFO& BufferInfo(CFILE* a_pFile)
@@ -188,9 +187,9 @@ int CLoadManager::Seek(CFILE* a_pFile, std::int32_t a_nOffset, int a_nMode)
         throw error;
     }
     LOADINFO& info = BufferInfo(a_pFile);
-    const std::int64_t nBase = a_nMode == 0 ? 0
-                             : a_nMode == 1 ? static_cast<std::int64_t>(info.pCurPtr - info.pPtr)
-                                            : static_cast<std::int64_t>(info.nSize);
+    const std::int64_t nBase = a_nMode == 0   ? 0
+                               : a_nMode == 1 ? static_cast<std::int64_t>(info.pCurPtr - info.pPtr)
+                                              : static_cast<std::int64_t>(info.nSize);
     const std::int64_t nTarget = nBase + a_nOffset;
     if (nTarget < 0 || nTarget > static_cast<std::int64_t>(info.nSize))
         return -1;

@@ -62,7 +62,7 @@ bool MAXLexer::SkipSpaceAcrossBlocks()
 
 void MAXLexer::FillLookahead()
 {
-    while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) { }
+    while (static_cast<size_t>(m_pEnd - m_pCur) < MAX_LOOKAHEAD && Fill()) {}
 }
 
 std::string_view MAXLexer::ReadTokenAcrossBlocks(char* a_pEnd)
@@ -159,7 +159,8 @@ void MAXLexer::SkipBlock()
     }
 }
 
-template <class T> bool MAXLexer::ReadNumber(T& a_rValue, ORVNumberScan (*a_pScan)(const char*, const char*, T&))
+template <class T>
+bool MAXLexer::ReadNumber(T& a_rValue, ORVNumberScan (*a_pScan)(const char*, const char*, T&))
 {
     if (!SkipSpaceAndFill())
         return false;

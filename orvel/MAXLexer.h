@@ -61,9 +61,9 @@ public:
     const char* Path() const { return m_pFile->szPath; }
 
 private:
-    static constexpr size_t MAX_LOOKAHEAD = 4096; // bytes kept ahead of a number being converted
+    static constexpr size_t MAX_LOOKAHEAD = 4096;  // bytes kept ahead of a number being converted
     static constexpr std::array<bool, 256> SPACE = [] {
-        std::array<bool, 256> table {};
+        std::array<bool, 256> table{};
         for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
             table[c] = true;
         return table;
@@ -101,7 +101,8 @@ private:
     char* Find(char a_c) const;
     // Consumes bytes up to and including the next a_c: false when the file ends first.
     bool SkipPast(char a_c);
-    template <class T> bool ReadNumber(T& a_rValue, ORVNumberScan (*a_pScan)(const char*, const char*, T&));
+    template <class T>
+    bool ReadNumber(T& a_rValue, ORVNumberScan (*a_pScan)(const char*, const char*, T&));
 
     CFILE* m_pFile;
     size_t m_nBlock = 0;
@@ -109,9 +110,9 @@ private:
     std::unique_ptr<char[]> m_pBuffer;
     char* m_pCur = nullptr;
     char* m_pEnd = nullptr;
-    std::uint64_t m_nFileLeft = 0; // bytes not yet read from the file
-    bool m_bFileEnd = false; // Cfread has given everything
-    bool m_bSkipLF = false; // a token ended with CR at the end of the buffer
+    std::uint64_t m_nFileLeft = 0;  // bytes not yet read from the file
+    bool m_bFileEnd = false;        // Cfread has given everything
+    bool m_bSkipLF = false;         // a token ended with CR at the end of the buffer
     char m_Token[MAX_TEXT];
 };
 

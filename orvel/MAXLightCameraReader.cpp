@@ -41,8 +41,8 @@ void MAXSceneReader::ParseCameraObject()
         if (a_Token == "*CAMERA_SETTINGS")
             ParseCameraSettings(pCamera->settings);
         else if (a_Token == "*CAMERA_ANIMATION")
-            ParseKeys(
-                pCamera->keycount, pCamera->keys, [this](MAXCameraSettings& a_rKey) { ParseCameraSettings(a_rKey); });
+            ParseKeys(pCamera->keycount, pCamera->keys,
+                      [this](MAXCameraSettings& a_rKey) { ParseCameraSettings(a_rKey); });
         else
             ParseNodeKeyword(a_Token, *pCamera, keys);
     });

@@ -50,8 +50,8 @@ void MAXSceneReader::ParseMaterialList()
         m_bRecheckMaterials = true;
 }
 
-void MAXSceneReader::ParseMultiMaterial(
-    std::vector<MAXMaterial>& a_rList, std::int32_t& a_rnStart, std::int32_t& a_rnCount)
+void MAXSceneReader::ParseMultiMaterial(std::vector<MAXMaterial>& a_rList, std::int32_t& a_rnStart,
+                                        std::int32_t& a_rnCount)
 {
     // The multi-material's own colours are never read.
     for (int i = 0; i < 8; ++i)

@@ -22,7 +22,7 @@ void MAXSceneReader::ParseMaterialRef(MAXMesh& a_rMesh)
 {
     std::int32_t nRef = 0;
     if (m_rLex.ReadInt(nRef))
-        a_rMesh.materialref = nRef < INT32_MAX ? nRef + 1 : -1; // -1 lies outside every table
+        a_rMesh.materialref = nRef < INT32_MAX ? nRef + 1 : -1;  // -1 lies outside every table
     m_rLex.SkipRestOfLine();
 }
 
@@ -51,7 +51,7 @@ void MAXSceneReader::ParsePhysiqueMesh()
     // The skinning reads one link entry per vertex.
     if (pMesh->linkcounts != nullptr && nLinkVertices != pMesh->numvertex)
         Fail("Mesh \"%s\": bone links for %d vertices on a mesh of %d vertices", pMesh->name.c_str(), nLinkVertices,
-            pMesh->numvertex);
+             pMesh->numvertex);
     FinishMesh(*pMesh);
     RegisterNode(std::move(pMesh), &m_rScene.physiquemeshnames, true);
 }
@@ -74,7 +74,7 @@ void MAXSceneReader::ParsePhysique(MAXPhysiqueMesh& a_rMesh, std::int32_t& a_rnL
         m_rLex.ReadInt(nLinks);
         m_rLex.SkipRestOfLine();
         if (nLinks < 1)
-            continue; // no links: the count stays 0 and both arrays null
+            continue;  // no links: the count stays 0 and both arrays null
         nLinks = CheckCount(nLinks, 6, "*PHYSIQUE links");
         a_rMesh.linkcounts[v] = nLinks;
         a_rMesh.linkbones[v].reset(new std::string[static_cast<size_t>(nLinks)]);
@@ -111,8 +111,8 @@ void MAXSceneReader::ParseMeshAnimation(MAXAnimMesh& a_rMesh)
 {
     m_rLex.SkipRestOfLine();
     const std::int64_t nStep = m_rScene.framepersample;
-    const std::int64_t nFrames
-        = nStep > 0 ? (static_cast<std::int64_t>(m_rScene.lastframe) - m_rScene.firstframe + 1) / nStep + 1 : 0;
+    const std::int64_t nFrames =
+        nStep > 0 ? (static_cast<std::int64_t>(m_rScene.lastframe) - m_rScene.firstframe + 1) / nStep + 1 : 0;
     if (nFrames < 1) {
         // No usable frame step (no *SCENE header before the object, or a step below 1), or the
         // last frame before the first: the block is passed over.
@@ -161,7 +161,8 @@ void MAXSceneReader::ClampSubMaterials(MAXMesh& a_rMesh, std::int32_t a_nMateria
 namespace {
 
 // The array grown by a_nMore entries, the old ones first; the caller fills the new ones.
-template <class T> MAXArray<T> Grow(const MAXArray<T>& a_rOld, std::int32_t a_nOld, std::int32_t a_nMore)
+template <class T>
+MAXArray<T> Grow(const MAXArray<T>& a_rOld, std::int32_t a_nOld, std::int32_t a_nMore)
 {
     MAXArray<T> pNew(new T[static_cast<size_t>(a_nOld) + static_cast<size_t>(a_nMore)]);
     std::copy_n(a_rOld.get(), a_nOld, pNew.get());
@@ -173,7 +174,7 @@ MAXFace Mirrored(const MAXFace& a_rFace)
     return {{a_rFace.v[0], a_rFace.v[2], a_rFace.v[1]}};
 }
 
-} // namespace
+}  // namespace
 
 void MAXSceneReader::DuplicateTwoSidedFaces(std::int32_t a_nMaterialRef, MAXMesh& a_rMesh, const MAXNode& a_rOwner)
 {
@@ -185,15 +186,16 @@ void MAXSceneReader::DuplicateTwoSidedFaces(std::int32_t a_nMaterialRef, MAXMesh
         if (m_rScene.materials[nFirst + i].twosided == 0)
             continue;
         const std::int32_t nOld = a_rMesh.numfaces;
-        const std::int32_t nMore
-            = static_cast<std::int32_t>(std::count(a_rMesh.mtlids.get(), a_rMesh.mtlids.get() + nOld, i));
+        const std::int32_t nMore =
+            static_cast<std::int32_t>(std::count(a_rMesh.mtlids.get(), a_rMesh.mtlids.get() + nOld, i));
         if (nMore == 0)
             continue;
         // A copy takes the same position in every per-face array.
-        if ((a_rMesh.numtvfaces != 0 && a_rMesh.numtvfaces != nOld)
-            || (a_rMesh.numcvfaces != 0 && a_rMesh.numcvfaces != nOld))
-            Fail("Mesh \"%s\": two-sided faces need one texture and colour face per face (%d faces, %d texture "
-                 "faces, %d colour faces)",
+        if ((a_rMesh.numtvfaces != 0 && a_rMesh.numtvfaces != nOld) ||
+            (a_rMesh.numcvfaces != 0 && a_rMesh.numcvfaces != nOld))
+            Fail(
+                "Mesh \"%s\": two-sided faces need one texture and colour face per face (%d faces, %d texture "
+                "faces, %d colour faces)",
                 a_rOwner.name.c_str(), nOld, a_rMesh.numtvfaces, a_rMesh.numcvfaces);
 
         MAXArray<MAXFace> pFaces = Grow(a_rMesh.facelist, nOld, nMore);

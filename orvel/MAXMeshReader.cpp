@@ -6,16 +6,18 @@
 namespace {
 
 // Zeroed arrays: the vector and matrix types leave their members uninitialised on purpose.
-template <class T> MAXArray<T> MakeArray(std::int32_t a_nCount)
+template <class T>
+MAXArray<T> MakeArray(std::int32_t a_nCount)
 {
     if (a_nCount <= 0)
         return nullptr;
     MAXArray<T> pArray(new T[static_cast<size_t>(a_nCount)]);
-    std::fill_n(pArray.get(), a_nCount, T {});
+    std::fill_n(pArray.get(), a_nCount, T{});
     return pArray;
 }
 
-template <> MAXArray<ORVVector3> MakeArray<ORVVector3>(std::int32_t a_nCount)
+template <>
+MAXArray<ORVVector3> MakeArray<ORVVector3>(std::int32_t a_nCount)
 {
     if (a_nCount <= 0)
         return nullptr;
@@ -50,11 +52,11 @@ void ReadTexVertex(MAXLexer& a_rLex, MAXTexVertex& a_rVertex)
     a_rVertex = {uv[0], uv[1]};
 }
 
-} // namespace
+}  // namespace
 
 template <class T, class ReadEntry>
 void MAXSceneReader::ParseList(std::int32_t a_nCount, std::uint32_t a_nItems, const char* a_szWhat,
-    MAXArray<T>& a_rList, std::int32_t& a_rnMade, ReadEntry a_ReadEntry)
+                               MAXArray<T>& a_rList, std::int32_t& a_rnMade, ReadEntry a_ReadEntry)
 {
     m_rLex.SkipRestOfLine();
     const std::int32_t nCount = CheckCount(a_nCount, EntryBytes(a_nItems), a_szWhat);
@@ -106,7 +108,7 @@ void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
         } else if (a_Token == "*MESH_TVERTLIST") {
             // A third coordinate on the line is skipped.
             ParseList(a_rMesh.numtvertex, 4, "*MESH_TVERTLIST", a_rMesh.tvertlist, nTexVertices,
-                [this](MAXTexVertex& a_rVertex) { ReadTexVertex(m_rLex, a_rVertex); });
+                      [this](MAXTexVertex& a_rVertex) { ReadTexVertex(m_rLex, a_rVertex); });
         } else if (a_Token == "*MESH_NUMTVFACES") {
             m_rLex.ReadInt(a_rMesh.numtvfaces);
             m_rLex.SkipRestOfLine();
@@ -119,11 +121,11 @@ void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
             m_rLex.SkipRestOfLine();
         } else if (a_Token == "*MESH_CVERTLIST") {
             ParseList(a_rMesh.numcvertex, 5, "*MESH_CVERTLIST", a_rMesh.cvertlist, nColorVertices,
-                [this](MAXColorVertex& a_rVertex) {
-                    float rgb[3] = {};
-                    m_rLex.ReadFloats(rgb, 3);
-                    a_rVertex = {rgb[0], rgb[1], rgb[2]};
-                });
+                      [this](MAXColorVertex& a_rVertex) {
+                          float rgb[3] = {};
+                          m_rLex.ReadFloats(rgb, 3);
+                          a_rVertex = {rgb[0], rgb[1], rgb[2]};
+                      });
         } else if (a_Token == "*MESH_NUMCVFACES") {
             m_rLex.ReadInt(a_rMesh.numcvfaces);
             m_rLex.SkipRestOfLine();
@@ -150,13 +152,13 @@ void MAXSceneReader::ParseMeshData(MAXMesh& a_rMesh, const MAXNode& a_rOwner)
 }
 
 void MAXSceneReader::CheckIndices(const MAXNode& a_rOwner, const MAXArray<MAXFace>& a_rFaces, std::int32_t a_nFaces,
-    std::int32_t a_nVertices, const char* a_szWhat) const
+                                  std::int32_t a_nVertices, const char* a_szWhat) const
 {
     for (std::int32_t f = 0; f < a_nFaces; ++f) {
         for (std::int32_t nIndex : a_rFaces[f].v) {
             if (nIndex < 0 || nIndex >= a_nVertices)
-                Fail(
-                    "Mesh \"%s\": %s %d uses vertex %d of %d", a_rOwner.name.c_str(), a_szWhat, f, nIndex, a_nVertices);
+                Fail("Mesh \"%s\": %s %d uses vertex %d of %d", a_rOwner.name.c_str(), a_szWhat, f, nIndex,
+                     a_nVertices);
         }
     }
 }

@@ -20,7 +20,7 @@ void MAXSceneReader::BuildNodeTrees()
         auto pTree = std::make_unique<MAXNodeTree>();
         // Pre-order with a stack of our own: a deep chain of nodes must not exhaust the call stack.
         // A node has one parent, so no node is reached twice, and cycles never reach a root.
-        std::vector<const MAXNode*> stack {pRoot.get()};
+        std::vector<const MAXNode*> stack{pRoot.get()};
         while (!stack.empty()) {
             const MAXNode* pNode = stack.back();
             stack.pop_back();

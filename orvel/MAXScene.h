@@ -12,7 +12,8 @@
 #include <vector>
 
 // An owned array; its length is the count field beside it.
-template <class T> using MAXArray = std::unique_ptr<T[]>;
+template <class T>
+using MAXArray = std::unique_ptr<T[]>;
 
 // One record of the material table.
 struct MAXMaterial {
@@ -24,10 +25,10 @@ struct MAXMaterial {
     float transparency = 0.0f;
     float selfillum = 0.0f;
     std::int32_t twosided = 0;
-    std::string mapdiffuse; // file name of the diffuse bitmap; empty when none
+    std::string mapdiffuse;  // file name of the diffuse bitmap; empty when none
     std::string mapopacity;
-    std::uint32_t auxcount = 0; // the mesh builders' light-map page count
-    std::int32_t auxword = 0; // the mesh builders' first light-map page
+    std::uint32_t auxcount = 0;  // the mesh builders' light-map page count
+    std::int32_t auxword = 0;    // the mesh builders' first light-map page
 };
 
 // A scene object's node, and the first part of every object record. Records are deleted through
@@ -39,9 +40,9 @@ struct MAXNode {
     MAXNode& operator=(const MAXNode&) = delete;
 
     std::string name;
-    ORVMatrix tm; // the identity until *NODE_TM sets it
+    ORVMatrix tm;  // the identity until *NODE_TM sets it
     std::string parentname;
-    std::vector<std::string> childnames; // in ascending name order, filled after the whole file
+    std::vector<std::string> childnames;  // in ascending name order, filled after the whole file
     std::int32_t tmsamplecount = 0;
     MAXArray<ORVMatrix> tmsamples;
 };
@@ -88,9 +89,9 @@ struct MAXScene {
     std::vector<std::string> animmeshnames;
     std::vector<std::string> lightnames;
     std::vector<std::string> cameranames;
-    std::vector<std::unique_ptr<MAXNodeTree>> trees; // one per root, in root name order
-    std::map<std::string, MAXNodeTree*> nodetrees; // into trees
-    std::vector<MAXNodeTree*> meshtrees; // into trees, first use order, no repeats
+    std::vector<std::unique_ptr<MAXNodeTree>> trees;  // one per root, in root name order
+    std::map<std::string, MAXNodeTree*> nodetrees;    // into trees
+    std::vector<MAXNodeTree*> meshtrees;              // into trees, first use order, no repeats
 };
 
 // Reads a scene file through the file layer (mode "rt"; a preloaded buffer reads the same). Open

@@ -33,12 +33,12 @@ struct MAXMesh : MAXNode {
     std::int32_t numfaces = 0;
     MAXArray<MAXFace> facelist;
     MAXArray<std::int32_t> mtlids;
-    MAXArray<ORVVector3> normals; // corners A, B, C of face f at 3f, 3f + 1, 3f + 2; null when none
+    MAXArray<ORVVector3> normals;  // corners A, B, C of face f at 3f, 3f + 1, 3f + 2; null when none
     // Light maps: filled by the world geometry's light-map code, which owns the two arrays and
     // releases them before the scene is deleted; the scene never frees them.
     std::int32_t haslightmap = 0;
-    std::int32_t* lightmapindices = nullptr; // one per face
-    MAXTexVertex* lightmapcoords = nullptr; // three per face
+    std::int32_t* lightmapindices = nullptr;  // one per face
+    MAXTexVertex* lightmapcoords = nullptr;   // three per face
     std::int32_t numtvertex = 0;
     MAXArray<MAXTexVertex> tvertlist;
     std::int32_t numtvfaces = 0;
@@ -47,7 +47,7 @@ struct MAXMesh : MAXNode {
     MAXArray<MAXColorVertex> cvertlist;
     std::int32_t numcvfaces = 0;
     MAXArray<MAXFace> cfacelist;
-    std::int32_t materialref = 0; // *MATERIAL_REF + 1; 0, the default material, when none
+    std::int32_t materialref = 0;  // *MATERIAL_REF + 1; 0, the default material, when none
 };
 
 // Per vertex its bone links; the three arrays are null until a *PHYSIQUE block is read, and a
@@ -77,7 +77,7 @@ struct MAXLightSettings {
 };
 
 struct MAXLight : MAXNode {
-    std::int32_t lighttype = 0; // 0 "Directional", 1 "Omni", 2 "Target"
+    std::int32_t lighttype = 0;  // 0 "Directional", 1 "Omni", 2 "Target"
     std::int32_t shadows = 0;
     std::int32_t spotshape = 0;
     MAXLightSettings settings;

@@ -153,7 +153,7 @@ void ReadMatrixRows(MAXLexer& a_rLex, ORVMatrix& a_rMatrix)
     a_rMatrix.m[15] = 1.0f;
 }
 
-} // namespace
+}  // namespace
 
 void MAXSceneReader::ParseNodeTM(ORVMatrix& a_rMatrix)
 {
@@ -190,7 +190,7 @@ void MAXSceneReader::RegisterNode(std::unique_ptr<MAXNode> a_pNode, std::vector<
         // The displaced record's name leaves its kind's list, so that no list names a record of
         // another kind.
         for (std::vector<std::string>* pList : {&m_rScene.meshnames, &m_rScene.physiquemeshnames,
-                 &m_rScene.animmeshnames, &m_rScene.lightnames, &m_rScene.cameranames})
+                                                &m_rScene.animmeshnames, &m_rScene.lightnames, &m_rScene.cameranames})
             pList->erase(std::remove(pList->begin(), pList->end(), strName), pList->end());
         it->second = std::move(a_pNode);
     } else {
@@ -213,7 +213,7 @@ std::int32_t MAXSceneReader::CheckCount(std::int64_t a_nCount, std::uint32_t a_n
     const std::uint64_t nLeft = m_rLex.BytesLeft();
     if (a_nCount < 0 || a_nCount > INT32_MAX || static_cast<std::uint64_t>(a_nCount) * a_nMinBytes > nLeft)
         Fail("%s: a count of %lld does not fit in the %llu bytes left", a_szWhat, static_cast<long long>(a_nCount),
-            static_cast<unsigned long long>(nLeft));
+             static_cast<unsigned long long>(nLeft));
     return static_cast<std::int32_t>(a_nCount);
 }
 

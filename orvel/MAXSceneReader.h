@@ -21,7 +21,7 @@ std::unique_ptr<MAXScene> ReadMAXScene(CFILE* a_pFile, size_t a_nBlock = MAXLexe
 
 class MAXSceneReader {
 public:
-    MAXSceneReader(MAXScene& a_rScene, MAXLexer& a_rLexer) : m_rScene(a_rScene), m_rLex(a_rLexer) { }
+    MAXSceneReader(MAXScene& a_rScene, MAXLexer& a_rLexer) : m_rScene(a_rScene), m_rLex(a_rLexer) {}
 
     void Run();
 
@@ -46,7 +46,8 @@ private:
     };
 
     // Hands each token to a_OnToken up to the "}" that closes the block, or the end of the file.
-    template <class OnToken> void ForEachToken(OnToken a_OnToken)
+    template <class OnToken>
+    void ForEachToken(OnToken a_OnToken)
     {
         for (;;) {
             const std::string_view token = m_rLex.ReadToken();
@@ -62,7 +63,7 @@ private:
     // into a_rList; a_rnMade becomes the entries made.
     template <class T, class ReadEntry>
     void ParseList(std::int32_t a_nCount, std::uint32_t a_nItems, const char* a_szWhat, MAXArray<T>& a_rList,
-        std::int32_t& a_rnMade, ReadEntry a_ReadEntry);
+                   std::int32_t& a_rnMade, ReadEntry a_ReadEntry);
 
     static SectionType GetSectionType(std::string_view a_Token);
     void ParseSection(SectionType a_nType);
@@ -102,7 +103,7 @@ private:
     void ParseFaceMapList(MAXMesh& a_rMesh, std::int32_t& a_rnTexMade, std::int32_t& a_rnFacesMade);
     void ParseNormals(MAXMesh& a_rMesh, std::int32_t& a_rnMade);
     void CheckIndices(const MAXNode& a_rOwner, const MAXArray<MAXFace>& a_rFaces, std::int32_t a_nFaces,
-        std::int32_t a_nVertices, const char* a_szWhat) const;
+                      std::int32_t a_nVertices, const char* a_szWhat) const;
 
     void ParseLightObject();
     void ParseCameraObject();
@@ -122,5 +123,5 @@ private:
 
     MAXScene& m_rScene;
     MAXLexer& m_rLex;
-    bool m_bRecheckMaterials = false; // a material list replaced the tables after a mesh was read
+    bool m_bRecheckMaterials = false;  // a material list replaced the tables after a mesh was read
 };

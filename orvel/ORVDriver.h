@@ -10,12 +10,12 @@
 // The entry points a driver library exports (extern "C", under the plain names the window layer
 // maps the decorated names to). The names in the comments are the decorated ones looked up.
 extern "C" {
-using InitailizeOrvelRProc = int32_t (*)();                                // "_InitailizeOrvelR@0"
-using TerminateOrvelRProc = int32_t (*)();                                 // "_TerminateOrvelR@0"
-using GetDisplayModeCountRProc = int32_t (*)();                            // "_GetDisplayModeCountR@0"
-using GetDisplayModeInfoRProc = int32_t (*)(int32_t, DISPMODEINFO*);       // "_GetDisplayModeInfoR@8"
-using CreateOrvelObjectProc = ORVEL* (*)(const ORVCreateInfo*);            // "_CreateOrvelObject@4"
-using LastOrvelErrorRProc = const char* (*)();                             // "_LastOrvelErrorR@0"
+using InitailizeOrvelRProc = int32_t (*)();                           // "_InitailizeOrvelR@0"
+using TerminateOrvelRProc = int32_t (*)();                            // "_TerminateOrvelR@0"
+using GetDisplayModeCountRProc = int32_t (*)();                       // "_GetDisplayModeCountR@0"
+using GetDisplayModeInfoRProc = int32_t (*)(int32_t, DISPMODEINFO*);  // "_GetDisplayModeInfoR@8"
+using CreateOrvelObjectProc = ORVEL* (*)(const ORVCreateInfo*);       // "_CreateOrvelObject@4"
+using LastOrvelErrorRProc = const char* (*)();                        // "_LastOrvelErrorR@0"
 }
 
 // Results of LoadOrvelDriver.

@@ -33,13 +33,13 @@ constexpr int ORVFVF_TEXCOUNT_SHIFT = 8;
 // The request for a renderer object; the driver copies it whole. The window handle is the game
 // window (an SDL window here) and therefore pointer-sized; the other words keep their 32 bits.
 struct ORVCreateInfo {
-    int32_t m_nScreenMode;   // 1 exclusive full screen, any other value a window
-    void* m_hWnd;            // the game window
+    int32_t m_nScreenMode;  // 1 exclusive full screen, any other value a window
+    void* m_hWnd;           // the game window
     int32_t m_nWidth;
     int32_t m_nHeight;
     int32_t m_nColorBits;
-    int32_t m_nDepthBits;    // 0 for no depth buffer
-    int32_t m_nReserved;     // not read
+    int32_t m_nDepthBits;  // 0 for no depth buffer
+    int32_t m_nReserved;   // not read
 };
 
 // One display mode, filled by the driver.

@@ -17,12 +17,12 @@
 
 char WorkDir[ORV_MAX_PATH] = "";
 char CDDir[ORV_MAX_PATH] = "";
-std::atomic<std::uint32_t> Opened {0};
-std::atomic<std::uint32_t> TotalOpened {0};
+std::atomic<std::uint32_t> Opened{0};
+std::atomic<std::uint32_t> TotalOpened{0};
 
 namespace {
 
-std::atomic<ORVPreloadHook*> g_pPreloadHook {nullptr};
+std::atomic<ORVPreloadHook*> g_pPreloadHook{nullptr};
 
 // The process's one preloader, made by the first start-up. It is never destroyed: a buffer handle
 // may be read or closed by any thread until the process ends (an error path that skips shut-down,
@@ -107,7 +107,7 @@ bool OpenPlain(CFILE& a_File, const std::string& a_strPath, const char* a_szMode
     }
     a_File.pStream = pStream;
     a_File.nBase = 0;
-    a_File.nLast = static_cast<std::uint32_t>(nSize) - 1u; // an empty file wraps to the largest value
+    a_File.nLast = static_cast<std::uint32_t>(nSize) - 1u;  // an empty file wraps to the largest value
     CopyPath(a_File.szPath, a_strPath);
     return true;
 }
@@ -153,7 +153,7 @@ CFILE* HandOut(std::unique_ptr<CFILE> a_pFile)
     return a_pFile.release();
 }
 
-} // namespace
+}  // namespace
 
 void ORVSetPreloadHook(ORVPreloadHook* a_pHook)
 {
@@ -165,15 +165,15 @@ ORVPreloadHook* ORVGetPreloadHook()
     return g_pPreloadHook.load();
 }
 
-int ORVInitFile(
-    const char* a_szCDDir, const char* a_szWorkDir, const char* /*a_szUnused1*/, const char* /*a_szUnused2*/)
+int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* /*a_szUnused1*/,
+                const char* /*a_szUnused2*/)
 {
     if (a_szWorkDir == nullptr || !ORVIsDirectory(a_szWorkDir))
         return 0;
     ORVSetRoots(a_szCDDir, a_szWorkDir);
     ASSERT(g_pLM == NULL);
     if (g_pProcessPreloader == nullptr)
-        g_pProcessPreloader = new CLoadManager(ORV_PRELOAD_ARENA_KB); // owned by the process, see above
+        g_pProcessPreloader = new CLoadManager(ORV_PRELOAD_ARENA_KB);  // owned by the process, see above
     else
         g_pProcessPreloader->Start();
     g_pLM = g_pProcessPreloader;
@@ -268,7 +268,7 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
         error.PushMessage("Path Too Long");
         throw error;
     }
-    auto pFile = std::make_unique<CFILE>(); // zero-filled
+    auto pFile = std::make_unique<CFILE>();  // zero-filled
     pFile->Type = FT_FILE;
     CopyPath(pFile->szName, a_szName);
 
@@ -329,8 +329,8 @@ int BinkOpenHandle(const char* a_szName, std::uint64_t* a_pnLength)
             fd = Win32OpenRegularFile(strPath, O_RDONLY, &nSize);
             if (fd < 0)
                 continue;
-            if (!ORVPackCheckMember(member, strPath, nSize)
-                || ::lseek(fd, static_cast<off_t>(member.Entry.nOffset), SEEK_SET) < 0) {
+            if (!ORVPackCheckMember(member, strPath, nSize) ||
+                ::lseek(fd, static_cast<off_t>(member.Entry.nOffset), SEEK_SET) < 0) {
                 ::close(fd);
                 fd = -1;
                 break;

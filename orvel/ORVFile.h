@@ -21,38 +21,38 @@
 #include <cstdio>
 #include <string>
 
-struct LOADINFO; // a preload request, owned by the preloader
+struct LOADINFO;  // a preload request, owned by the preloader
 
 enum {
-    FT_FILE = 0, // a handle on an open stream: a plain file or a pack member
-    FT_BUFFER = 1, // a handle on a preload buffer
+    FT_FILE = 0,    // a handle on an open stream: a plain file or a pack member
+    FT_BUFFER = 1,  // a handle on a preload buffer
 };
 
-constexpr int ORV_MAX_PATH = 260; // a composed path has at most ORV_MAX_PATH - 1 characters
+constexpr int ORV_MAX_PATH = 260;  // a composed path has at most ORV_MAX_PATH - 1 characters
 
 // The engine file handle. The game reads nLast (the length minus one) straight from it, and some
 // readers use pStream of a stream handle directly; the fields keep this order.
 struct CFILE {
-    std::int32_t Type; // FT_FILE or FT_BUFFER
-    std::FILE* pStream; // the stream of an FT_FILE handle; null for FT_BUFFER
-    std::uint32_t nBase; // offset of position 0 inside the stream: 0, or the member's offset
-    std::uint32_t nLast; // index of the last byte relative to nBase
-    char szPath[ORV_MAX_PATH]; // the path actually opened, for error messages
-    char szName[ORV_MAX_PATH]; // the name given to Cfopen
-    LOADINFO* pInfo; // the preload request of an FT_BUFFER handle; null for FT_FILE
+    std::int32_t Type;          // FT_FILE or FT_BUFFER
+    std::FILE* pStream;         // the stream of an FT_FILE handle; null for FT_BUFFER
+    std::uint32_t nBase;        // offset of position 0 inside the stream: 0, or the member's offset
+    std::uint32_t nLast;        // index of the last byte relative to nBase
+    char szPath[ORV_MAX_PATH];  // the path actually opened, for error messages
+    char szName[ORV_MAX_PATH];  // the name given to Cfopen
+    LOADINFO* pInfo;            // the preload request of an FT_BUFFER handle; null for FT_FILE
 };
 
-extern char WorkDir[ORV_MAX_PATH]; // the install directory, ending with '/'
-extern char CDDir[ORV_MAX_PATH]; // the second root, ending with '/'; empty when there is none
-extern std::atomic<std::uint32_t> Opened; // stream handles open now
-extern std::atomic<std::uint32_t> TotalOpened; // stream handles opened since start
+extern char WorkDir[ORV_MAX_PATH];              // the install directory, ending with '/'
+extern char CDDir[ORV_MAX_PATH];                // the second root, ending with '/'; empty when there is none
+extern std::atomic<std::uint32_t> Opened;       // stream handles open now
+extern std::atomic<std::uint32_t> TotalOpened;  // stream handles opened since start
 
 // Sets the roots, creates the preloader g_pLM (or, after ORVOffFile, takes the same one again) and
 // starts its thread: 1 on success, 0 with nothing changed when a_szWorkDir is not a directory. A
 // second start-up without ORVOffFile is a failed precondition. The two last texts are accepted for
 // the callers' sake and ignored.
 int ORVInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char* a_szUnused1 = nullptr,
-    const char* a_szUnused2 = nullptr);
+                const char* a_szUnused2 = nullptr);
 // Sets the two roots without the checks and start-up work of ORVInitFile (tools and tests).
 void ORVSetRoots(const char* a_szCDDir, const char* a_szWorkDir);
 // Stops and joins the preloader's thread and drops every request that no open handle holds;

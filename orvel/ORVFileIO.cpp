@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t SCRATCH_SIZE = 1024; // transformed records up to this size stay on the stack
+constexpr std::uint32_t SCRATCH_SIZE = 1024;  // transformed records up to this size stay on the stack
 
 ORVPreloadHook& BufferHook(CFILE* a_pFile)
 {
@@ -31,8 +31,8 @@ void RequireStream(const CFILE* a_pFile, const char* a_szError, std::uint32_t a_
     throw error;
 }
 
-[[noreturn]] void ThrowIOError(
-    const char* a_szFormat, const CFILE* a_pFile, std::uint32_t a_nSize, std::uint32_t a_nCount)
+[[noreturn]] void ThrowIOError(const char* a_szFormat, const CFILE* a_pFile, std::uint32_t a_nSize,
+                               std::uint32_t a_nCount)
 {
     SystemError error;
     error.PushMessagef(a_szFormat, a_pFile->szPath, a_nSize, a_nCount);
@@ -107,7 +107,7 @@ private:
     std::uint8_t* m_pBytes = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 std::uint32_t Cfread(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nCount, CFILE* a_pFile)
 {
@@ -163,10 +163,9 @@ int Cfseek(CFILE* a_pFile, std::int32_t a_nOffset, int a_nMode)
     default:
         break;
     }
-    if (nTarget < 0
-        || ::fseeko(
-               a_pFile->pStream, static_cast<off_t>(a_pFile->nBase + static_cast<std::uint64_t>(nTarget)), SEEK_SET)
-            != 0) {
+    if (nTarget < 0 ||
+        ::fseeko(a_pFile->pStream, static_cast<off_t>(a_pFile->nBase + static_cast<std::uint64_t>(nTarget)),
+                 SEEK_SET) != 0) {
         SystemError error;
         error.PushMessage("Cfseek Failed.");
         error.PushMessage(a_pFile->szPath);

@@ -32,8 +32,8 @@ void AffineProduct(float* a_pR, const float* a_pA, const float* a_pB)
 {
     for (int nCol = 0; nCol < 4; ++nCol) {
         for (int nRow = 0; nRow < 3; ++nRow) {
-            float fSum = a_pA[nRow] * a_pB[4 * nCol] + a_pA[4 + nRow] * a_pB[4 * nCol + 1]
-                + a_pA[8 + nRow] * a_pB[4 * nCol + 2];
+            float fSum =
+                a_pA[nRow] * a_pB[4 * nCol] + a_pA[4 + nRow] * a_pB[4 * nCol + 1] + a_pA[8 + nRow] * a_pB[4 * nCol + 2];
             if (nCol == 3)
                 fSum += a_pA[12 + nRow];
             a_pR[4 * nCol + nRow] = fSum;
@@ -42,7 +42,7 @@ void AffineProduct(float* a_pR, const float* a_pA, const float* a_pB)
     SetBottomRow(a_pR);
 }
 
-} // namespace
+}  // namespace
 
 ORVMatrix::ORVMatrix(const float* a_pValues)
 {
@@ -54,12 +54,12 @@ ORVMatrix::ORVMatrix(const float* const a_ppValues[])
     std::memcpy(m, a_ppValues[0], sizeof(m));
 }
 
-ORVMatrix::ORVMatrix(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11,
-    float a_f12, float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
-    float a_f32, float a_f33)
+ORVMatrix::ORVMatrix(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12,
+                     float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
+                     float a_f32, float a_f33)
 {
-    SetRowByRow(m, {a_f00, a_f01, a_f02, a_f03, a_f10, a_f11, a_f12, a_f13, a_f20, a_f21, a_f22, a_f23,
-                       a_f30, a_f31, a_f32, a_f33});
+    SetRowByRow(m, {a_f00, a_f01, a_f02, a_f03, a_f10, a_f11, a_f12, a_f13, a_f20, a_f21, a_f22, a_f23, a_f30, a_f31,
+                    a_f32, a_f33});
 }
 
 ORVVector3 ORVMatrix::GetCol(int a_nCol) const
@@ -179,7 +179,7 @@ ORVMatrix& ORVMatrix::operator/=(float a_fS)
 ORVMatrix& ORVMatrix::operator*=(const ORVMatrix& a_rO)
 {
     float aResult[16];
-    AffineProduct(aResult, m, a_rO.m); // through a copy: a_rO may be this matrix
+    AffineProduct(aResult, m, a_rO.m);  // through a copy: a_rO may be this matrix
     std::memcpy(m, aResult, sizeof(m));
     return *this;
 }
@@ -243,12 +243,12 @@ ORVMatrix ORVMatrix::operator!() const
 float ORVMatrix::det() const
 {
     const double dTolerance = 0.0001f;
-    if (std::fabs(m[15] - 1.0f) > dTolerance || std::fabs(m[3]) > dTolerance || std::fabs(m[7]) > dTolerance
-        || std::fabs(m[11]) > dTolerance)
+    if (std::fabs(m[15] - 1.0f) > dTolerance || std::fabs(m[3]) > dTolerance || std::fabs(m[7]) > dTolerance ||
+        std::fabs(m[11]) > dTolerance)
         return 0.0f;
     const ORVMatrix& a = *this;
-    return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0))
-        + a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+    return a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+           a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
 }
 
 ORVMatrix ORVMatrix::operator~() const
@@ -282,8 +282,8 @@ ORVMatrix ORVMatrix::operator~() const
 ORVVector3 ORVMatrix::operator*(const ORVVector3& a_rP) const
 {
     return {m[0] * a_rP.x + m[4] * a_rP.y + m[8] * a_rP.z + m[12],
-        m[1] * a_rP.x + m[5] * a_rP.y + m[9] * a_rP.z + m[13],
-        m[2] * a_rP.x + m[6] * a_rP.y + m[10] * a_rP.z + m[14]};
+            m[1] * a_rP.x + m[5] * a_rP.y + m[9] * a_rP.z + m[13],
+            m[2] * a_rP.x + m[6] * a_rP.y + m[10] * a_rP.z + m[14]};
 }
 
 ORVMatrix operator*(float a_fS, const ORVMatrix& a_rM)
@@ -303,12 +303,12 @@ ORVMatrix4::ORVMatrix4(const float* const a_ppValues[])
     std::memcpy(m, a_ppValues[0], sizeof(m));
 }
 
-ORVMatrix4::ORVMatrix4(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11,
-    float a_f12, float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
-    float a_f32, float a_f33)
+ORVMatrix4::ORVMatrix4(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12,
+                       float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
+                       float a_f32, float a_f33)
 {
-    SetRowByRow(m, {a_f00, a_f01, a_f02, a_f03, a_f10, a_f11, a_f12, a_f13, a_f20, a_f21, a_f22, a_f23,
-                       a_f30, a_f31, a_f32, a_f33});
+    SetRowByRow(m, {a_f00, a_f01, a_f02, a_f03, a_f10, a_f11, a_f12, a_f13, a_f20, a_f21, a_f22, a_f23, a_f30, a_f31,
+                    a_f32, a_f33});
 }
 
 ORVMatrix4 ORVMatrix4::operator*(const ORVMatrix& a_rO) const
@@ -316,8 +316,8 @@ ORVMatrix4 ORVMatrix4::operator*(const ORVMatrix& a_rO) const
     ORVMatrix4 result;
     for (int nCol = 0; nCol < 4; ++nCol) {
         for (int nRow = 0; nRow < 4; ++nRow) {
-            float fSum = m[nRow] * a_rO.m[4 * nCol] + m[4 + nRow] * a_rO.m[4 * nCol + 1]
-                + m[8 + nRow] * a_rO.m[4 * nCol + 2];
+            float fSum =
+                m[nRow] * a_rO.m[4 * nCol] + m[4 + nRow] * a_rO.m[4 * nCol + 1] + m[8 + nRow] * a_rO.m[4 * nCol + 2];
             if (nCol == 3)
                 fSum += m[12 + nRow];
             result.m[4 * nCol + nRow] = fSum;

@@ -16,13 +16,12 @@ class ORVMatrix {
 public:
     float m[16];
 
-    ORVMatrix() {} // left uninitialised on purpose: every user sets the matrix right after
+    ORVMatrix() {}  // left uninitialised on purpose: every user sets the matrix right after
     ORVMatrix(const float* a_pValues);
     ORVMatrix(const float* const a_ppValues[]);
     // Given row by row, as a matrix is written on paper.
-    ORVMatrix(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12,
-        float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
-        float a_f32, float a_f33);
+    ORVMatrix(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12, float a_f13,
+              float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31, float a_f32, float a_f33);
 
     operator float*() { return m; }
     operator const float*() const { return m; }
@@ -56,9 +55,9 @@ public:
     ORVMatrix operator/(float a_fS) const;
     ORVMatrix operator*(const ORVMatrix& a_rO) const;
     ORVMatrix operator-() const;
-    ORVMatrix operator!() const; // transpose
-    ORVMatrix operator~() const; // affine inverse; the identity when det() is 0
-    ORVVector3 operator*(const ORVVector3& a_rP) const; // point: rotation and translation
+    ORVMatrix operator!() const;                         // transpose
+    ORVMatrix operator~() const;                         // affine inverse; the identity when det() is 0
+    ORVVector3 operator*(const ORVVector3& a_rP) const;  // point: rotation and translation
 
     // Determinant of the 3x3 block; 0 when the bottom row is not (0, 0, 0, 1) within 0.0001.
     float det() const;
@@ -73,9 +72,8 @@ public:
     ORVMatrix4() {}
     ORVMatrix4(const float* a_pValues);
     ORVMatrix4(const float* const a_ppValues[]);
-    ORVMatrix4(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12,
-        float a_f13, float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31,
-        float a_f32, float a_f33);
+    ORVMatrix4(float a_f00, float a_f01, float a_f02, float a_f03, float a_f10, float a_f11, float a_f12, float a_f13,
+               float a_f20, float a_f21, float a_f22, float a_f23, float a_f30, float a_f31, float a_f32, float a_f33);
 
     operator float*() { return m; }
     operator const float*() const { return m; }
@@ -86,7 +84,7 @@ public:
     // The operand is affine: its bottom row is read as (0, 0, 0, 1).
     ORVMatrix4 operator*(const ORVMatrix& a_rO) const;
     ORVMatrix4& operator*=(const ORVMatrix& a_rO);
-    ORVVector4 operator*(const ORVVector3& a_rP) const; // (x, y, z, 1)
+    ORVVector4 operator*(const ORVVector3& a_rP) const;  // (x, y, z, 1)
     ORVVector4 operator*(const ORVVector4& a_rV) const;
 };
 

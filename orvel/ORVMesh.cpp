@@ -19,26 +19,26 @@ void ORVCheckHandle(bool a_bInRange, bool a_bFilled, const ORVTableTexts& a_Text
 
 // ---- the five operations of each kind ------------------------------------------------------------
 
-#define ORV_TABLE_OPERATIONS(Kind, Table)                                                                              \
-    int CreateORV##Kind(uint32_t a_nId)                                                                                \
-    {                                                                                                                  \
-        return Table.Create(a_nId);                                                                                    \
-    }                                                                                                                  \
-    int FindORV##Kind(uint32_t a_nId)                                                                                  \
-    {                                                                                                                  \
-        return Table.Find(a_nId);                                                                                      \
-    }                                                                                                                  \
-    ORV##Kind* GetORV##Kind(int a_nHandle)                                                                             \
-    {                                                                                                                  \
-        return Table.Get(a_nHandle);                                                                                   \
-    }                                                                                                                  \
-    uint32_t AddRefORV##Kind(int a_nHandle)                                                                            \
-    {                                                                                                                  \
-        return Table.AddRef(a_nHandle);                                                                                \
-    }                                                                                                                  \
-    uint32_t ReleaseORV##Kind(int a_nHandle)                                                                           \
-    {                                                                                                                  \
-        return Table.Release(a_nHandle);                                                                               \
+#define ORV_TABLE_OPERATIONS(Kind, Table)    \
+    int CreateORV##Kind(uint32_t a_nId)      \
+    {                                        \
+        return Table.Create(a_nId);          \
+    }                                        \
+    int FindORV##Kind(uint32_t a_nId)        \
+    {                                        \
+        return Table.Find(a_nId);            \
+    }                                        \
+    ORV##Kind* GetORV##Kind(int a_nHandle)   \
+    {                                        \
+        return Table.Get(a_nHandle);         \
+    }                                        \
+    uint32_t AddRefORV##Kind(int a_nHandle)  \
+    {                                        \
+        return Table.AddRef(a_nHandle);      \
+    }                                        \
+    uint32_t ReleaseORV##Kind(int a_nHandle) \
+    {                                        \
+        return Table.Release(a_nHandle);     \
     }
 
 ORV_TABLE_OPERATIONS(Material, Materials)

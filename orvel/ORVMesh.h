@@ -24,31 +24,31 @@
 struct ORVMaterial {
     uint32_t id;
     int32_t refcount;
-    float ambient[4]; // red, green, blue, alpha
+    float ambient[4];  // red, green, blue, alpha
     float diffuse[4];
     float specular[4];
     float emission[4];
     float shininess;
-    uint32_t texture; // resource number of its texture, all bits set for none
-    int32_t lightmapcount; // light-map pages its faces use, 0 when not light-mapped
-    uint32_t lightmapbase; // renderer texture name of page 0; page k is lightmapbase + k
-    uint32_t blend; // blend mode of the render queue given with every draw
+    uint32_t texture;       // resource number of its texture, all bits set for none
+    int32_t lightmapcount;  // light-map pages its faces use, 0 when not light-mapped
+    uint32_t lightmapbase;  // renderer texture name of page 0; page k is lightmapbase + k
+    uint32_t blend;         // blend mode of the render queue given with every draw
 };
 
 struct ORVTexture {
     uint32_t id;
     int32_t refcount;
-    uint32_t texname; // the renderer's texture name
-    int32_t alpha; // 1 when the picture carried an alpha channel
+    uint32_t texname;  // the renderer's texture name
+    int32_t alpha;     // 1 when the picture carried an alpha channel
 };
 
 // The faces of one static mesh node that share a material.
 struct ORVSubMesh {
-    int32_t material; // material handle (one reference held)
-    int32_t texture; // texture handle (one reference held), -1 for none
-    uint32_t facecount; // 0: no index buffer
-    uint32_t indexbuffer; // 16-bit indices, three per triangle
-    uint32_t* lightmapfaces; // triangles per light-map page, in page order, or null
+    int32_t material;         // material handle (one reference held)
+    int32_t texture;          // texture handle (one reference held), -1 for none
+    uint32_t facecount;       // 0: no index buffer
+    uint32_t indexbuffer;     // 16-bit indices, three per triangle
+    uint32_t* lightmapfaces;  // triangles per light-map page, in page order, or null
 };
 
 struct ORVMeshNode {
@@ -56,17 +56,17 @@ struct ORVMeshNode {
     uint32_t vertexformat;
     uint32_t stride;
     uint32_t vertexbuffer;
-    uint32_t submeshcount; // 0 for a node without geometry: no vertex buffer, no submeshes
+    uint32_t submeshcount;  // 0 for a node without geometry: no vertex buffer, no submeshes
     ORVSubMesh* submeshes;
-    uint32_t firstmaterial; // scene material of submesh 0; submesh k has firstmaterial + k
+    uint32_t firstmaterial;  // scene material of submesh 0; submesh k has firstmaterial + k
 };
 
 struct ORVStaticMesh {
     uint32_t id;
     int32_t refcount;
     uint32_t nodecount;
-    ORVVector3* nodepos; // rest position of each node relative to its parent
-    ORVMeshNode* meshnodes; // pre-order of the node tree the mesh was built from
+    ORVVector3* nodepos;     // rest position of each node relative to its parent
+    ORVMeshNode* meshnodes;  // pre-order of the node tree the mesh was built from
 };
 
 // One vertex of a skinned mesh: position in the space of its bind matrix, normal, u, v.
@@ -79,11 +79,11 @@ static_assert(sizeof(ORVPhyVertex) == 32);
 
 struct ORVPhySubMesh {
     int32_t material;
-    int32_t texture; // -1 for none
-    uint32_t facecount; // 0: no index data and no index buffer
-    uint16_t* indexdata; // the triangles, three indices each, in processor memory
-    uint32_t indexbuffer; // the same indices in a renderer index buffer
-    uint32_t* lightmapfaces; // triangles per light-map page, or null
+    int32_t texture;          // -1 for none
+    uint32_t facecount;       // 0: no index data and no index buffer
+    uint16_t* indexdata;      // the triangles, three indices each, in processor memory
+    uint32_t indexbuffer;     // the same indices in a renderer index buffer
+    uint32_t* lightmapfaces;  // triangles per light-map page, or null
 };
 
 struct ORVPhyMesh {
@@ -93,20 +93,20 @@ struct ORVPhyMesh {
     uint32_t vertexformat;
     ORVPhyVertex* vertices;
     uint16_t* bone1;
-    uint16_t* bone2; // 0xFFFF: no second bone
+    uint16_t* bone2;  // 0xFFFF: no second bone
     float* weight1;
     float* weight2;
     uint32_t submeshcount;
     ORVPhySubMesh* submeshes;
     int32_t firstmaterial;
     int32_t bonecount;
-    ORVVector3* boneoffsets; // rest translation of each bone relative to its parent
+    ORVVector3* boneoffsets;  // rest translation of each bone relative to its parent
 };
 
 struct ORVBone {
-    int32_t parent; // not set for the root, bone 0
+    int32_t parent;  // not set for the root, bone 0
     uint32_t childcount;
-    uint32_t* children; // null when empty
+    uint32_t* children;  // null when empty
 };
 
 struct ORVBoneAnim {
@@ -116,10 +116,10 @@ struct ORVBoneAnim {
     uint32_t framepersample;
     uint32_t samplecount;
     uint32_t bonecount;
-    ORVMatrix** keys; // per bone, samplecount + 1 parent-relative matrices
+    ORVMatrix** keys;  // per bone, samplecount + 1 parent-relative matrices
     ORVBone* bones;
-    ORVMatrix* firstinverse; // per bone, or null
-    int32_t* unitdet; // per bone, or null
+    ORVMatrix* firstinverse;  // per bone, or null
+    int32_t* unitdet;         // per bone, or null
 };
 
 // The five operations of every kind. Create takes the lowest empty slot (growing the table when

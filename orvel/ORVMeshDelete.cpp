@@ -30,7 +30,7 @@ void DeletePhySubmesh(ORVEL* a_pOrvel, ORVPhySubMesh* a_pSubMesh)
     }
 }
 
-} // namespace
+}  // namespace
 
 void DeleteORVTexture(ORVEL* a_pOrvel, int a_nHandle)
 {

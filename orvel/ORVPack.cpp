@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr size_t NAME_BUFFER_SIZE = 32; // both name fields, zero-filled behind them
+constexpr size_t NAME_BUFFER_SIZE = 32;  // both name fields, zero-filled behind them
 
-[[noreturn]] __attribute__((format(printf, 2, 3))) void ThrowIndexError(
-    const std::string& a_strPath, const char* a_szFormat, ...)
+[[noreturn]] __attribute__((format(printf, 2, 3))) void ThrowIndexError(const std::string& a_strPath,
+                                                                        const char* a_szFormat, ...)
 {
     SystemError error;
     error.PushMessagef("Pack Index Error : %s", a_strPath.c_str());
@@ -32,8 +32,8 @@ constexpr size_t NAME_BUFFER_SIZE = 32; // both name fields, zero-filled behind 
     throw error;
 }
 
-__attribute__((format(printf, 3, 4))) void SetDamage(
-    ORVPackMember& a_Member, const std::string& a_strIndexPath, const char* a_szFormat, ...)
+__attribute__((format(printf, 3, 4))) void SetDamage(ORVPackMember& a_Member, const std::string& a_strIndexPath,
+                                                     const char* a_szFormat, ...)
 {
     char szText[512];
     va_list args;
@@ -45,8 +45,8 @@ __attribute__((format(printf, 3, 4))) void SetDamage(
 
 std::uint32_t ReadU32(const std::uint8_t* a_pBytes)
 {
-    return static_cast<std::uint32_t>(a_pBytes[0]) | static_cast<std::uint32_t>(a_pBytes[1]) << 8
-        | static_cast<std::uint32_t>(a_pBytes[2]) << 16 | static_cast<std::uint32_t>(a_pBytes[3]) << 24;
+    return static_cast<std::uint32_t>(a_pBytes[0]) | static_cast<std::uint32_t>(a_pBytes[1]) << 8 |
+           static_cast<std::uint32_t>(a_pBytes[2]) << 16 | static_cast<std::uint32_t>(a_pBytes[3]) << 24;
 }
 
 std::mutex g_ReportedLock;
@@ -56,7 +56,7 @@ std::set<std::string>& Reported()
     return reported;
 }
 
-} // namespace
+}  // namespace
 
 bool ORVPackIndexReader::Open(const std::string& a_strPath)
 {
@@ -75,13 +75,13 @@ bool ORVPackIndexReader::Open(const std::string& a_strPath)
 
     std::uint8_t header[ORV_PACK_HEADER_SIZE];
     if (nFileSize < ORV_PACK_HEADER_SIZE || std::fread(header, sizeof(header), 1, pStream) != 1)
-        ThrowIndexError(
-            m_strPath, "The index is shorter than its header (%llu bytes)", static_cast<unsigned long long>(nFileSize));
+        ThrowIndexError(m_strPath, "The index is shorter than its header (%llu bytes)",
+                        static_cast<unsigned long long>(nFileSize));
     m_nCount = ReadU32(header + 2);
     const std::uint64_t nNeeded = ORV_PACK_HEADER_SIZE + static_cast<std::uint64_t>(m_nCount) * ORV_PACK_ENTRY_SIZE;
     if (nNeeded > nFileSize)
-        ThrowIndexError(
-            m_strPath, "%u entries do not fit in %llu bytes", m_nCount, static_cast<unsigned long long>(nFileSize));
+        ThrowIndexError(m_strPath, "%u entries do not fit in %llu bytes", m_nCount,
+                        static_cast<unsigned long long>(nFileSize));
     return true;
 }
 
@@ -106,13 +106,12 @@ bool ORVPackIndexReader::Next(ORVPackEntry& a_Entry)
     a_Entry.nLast = ReadU32(entry + 8);
     char names[NAME_BUFFER_SIZE] = {};
     ORVDecodeBytes(reinterpret_cast<std::uint8_t*>(names), entry + 14, ORV_PACK_NAME_FIELD + ORV_PACK_DATA_NAME_FIELD);
-    a_Entry.strName = names; // the buffer's zero fill ends a name that runs on
+    a_Entry.strName = names;  // the buffer's zero fill ends a name that runs on
     const char* pData = names + ORV_PACK_NAME_FIELD;
     const void* pZero = std::memchr(pData, 0, ORV_PACK_DATA_NAME_FIELD);
     a_Entry.bDataFileTerminated = pZero != nullptr;
-    a_Entry.strDataFile.assign(pData,
-        pZero != nullptr ? static_cast<const char*>(pZero) - pData
-                         : static_cast<std::ptrdiff_t>(ORV_PACK_DATA_NAME_FIELD));
+    a_Entry.strDataFile.assign(pData, pZero != nullptr ? static_cast<const char*>(pZero) - pData
+                                                       : static_cast<std::ptrdiff_t>(ORV_PACK_DATA_NAME_FIELD));
     return true;
 }
 
@@ -162,7 +161,7 @@ ORVPackLookup ORVPackFind(const char* a_szName, ORVPackMember& a_Member)
         SetDamage(a_Member, strIndexPath, "Entry %u: the data file name is not terminated", nEntry);
     } else if (!ORVPackIsBareName(entry.strDataFile)) {
         SetDamage(a_Member, strIndexPath, "Entry %u: the data file \"%s\" is not a bare file name", nEntry,
-            entry.strDataFile.c_str());
+                  entry.strDataFile.c_str());
     }
     if (!a_Member.Damage.empty()) {
         ORVPackReportDamage(a_Member.Damage);
@@ -187,8 +186,8 @@ bool ORVPackCheckMember(ORVPackMember& a_Member, const std::string& a_strDataPat
     if (nEnd <= a_nFileSize)
         return true;
     SetDamage(a_Member, a_Member.strIndexPath, "Member %s (bytes %u to %llu) lies outside %s (%llu bytes)",
-        a_Member.Entry.strName.c_str(), a_Member.Entry.nOffset, static_cast<unsigned long long>(nEnd - 1),
-        a_strDataPath.c_str(), static_cast<unsigned long long>(a_nFileSize));
+              a_Member.Entry.strName.c_str(), a_Member.Entry.nOffset, static_cast<unsigned long long>(nEnd - 1),
+              a_strDataPath.c_str(), static_cast<unsigned long long>(a_nFileSize));
     ORVPackReportDamage(a_Member.Damage);
     return false;
 }

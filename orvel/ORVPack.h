@@ -21,17 +21,17 @@
 
 constexpr std::uint32_t ORV_PACK_HEADER_SIZE = 6;
 constexpr std::uint32_t ORV_PACK_ENTRY_SIZE = 36;
-constexpr std::uint32_t ORV_PACK_NAME_FIELD = 9; // member name: 8 characters and a zero
-constexpr std::uint32_t ORV_PACK_DATA_NAME_FIELD = 13; // data-file name: 12 characters and a zero
+constexpr std::uint32_t ORV_PACK_NAME_FIELD = 9;        // member name: 8 characters and a zero
+constexpr std::uint32_t ORV_PACK_DATA_NAME_FIELD = 13;  // data-file name: 12 characters and a zero
 
 struct ORVPackEntry {
-    std::uint32_t nOffset = 0; // first byte in the data file
-    std::uint32_t nLast = 0; // length minus one
+    std::uint32_t nOffset = 0;  // first byte in the data file
+    std::uint32_t nLast = 0;    // length minus one
     // The member name as it is compared: both name fields are read into one zero-filled buffer, so
     // a member-name field without a zero runs on into the data-file name.
     std::string strName;
-    std::string strDataFile; // data file, up to its zero or the end of its field
-    bool bDataFileTerminated = false; // the data-file field holds its zero
+    std::string strDataFile;           // data file, up to its zero or the end of its field
+    bool bDataFileTerminated = false;  // the data-file field holds its zero
 };
 
 // Reads one index in file order.
@@ -44,7 +44,7 @@ public:
     void Close();
 
     std::uint32_t GetCount() const { return m_nCount; }
-    std::uint32_t GetIndex() const { return m_nRead; } // entries read so far
+    std::uint32_t GetIndex() const { return m_nRead; }  // entries read so far
     const std::string& GetPath() const { return m_strPath; }
 
     // The next entry: false after the last. Throws SystemError when the file ends inside it.
@@ -67,15 +67,15 @@ bool ORVPackIsBareName(const std::string& a_strName);
 // Where a name lies in a pack, or why its pack could not be used.
 struct ORVPackMember {
     ORVPackEntry Entry;
-    std::string strFolder; // the name's folder part with its trailing backslash
-    std::string strIndexPath; // the index that listed it
-    std::vector<std::string> Damage; // why the index or the entry cannot be used
+    std::string strFolder;            // the name's folder part with its trailing backslash
+    std::string strIndexPath;         // the index that listed it
+    std::vector<std::string> Damage;  // why the index or the entry cannot be used
 };
 
 enum class ORVPackLookup {
-    NotListed, // no index, or no entry of the name
-    Found, // a_Member holds the entry
-    Damaged, // the index or the name's entry is damaged; a_Member.Damage says how
+    NotListed,  // no index, or no entry of the name
+    Found,      // a_Member holds the entry
+    Damaged,    // the index or the name's entry is damaged; a_Member.Damage says how
 };
 
 // Looks the name up in the index of its folder under the work root: the first entry whose member

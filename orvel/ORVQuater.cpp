@@ -21,12 +21,9 @@ inline float SafeAcos(float a_fValue)
     return std::acos(std::clamp(a_fValue, -1.0f, 1.0f));
 }
 
-} // namespace
+}  // namespace
 
-ORVQuater::ORVQuater(const float* a_pValues)
-    : x(a_pValues[0]), y(a_pValues[1]), z(a_pValues[2]), w(a_pValues[3])
-{
-}
+ORVQuater::ORVQuater(const float* a_pValues) : x(a_pValues[0]), y(a_pValues[1]), z(a_pValues[2]), w(a_pValues[3]) {}
 
 ORVQuater::ORVQuater(ORVMatrix a_M)
 {
@@ -109,7 +106,7 @@ ORVQuater ORVQuater::operator*(const ORVQuater& a_rB) const
     const ORVQuater& a = *this;
     const ORVQuater& b = a_rB;
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-        a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 ORVQuater& ORVQuater::operator*=(const ORVQuater& a_rB)
@@ -220,8 +217,8 @@ void ORVQuater::ORVQuatLerp(const ORVQuater& a_rA, const ORVQuater& a_rB, float 
     Normalize();
 }
 
-void ORVQuater::ORVQuatSquad(
-    const ORVQuater& a_rQ1, const ORVQuater& a_rQ2, const ORVQuater& a_rS1, const ORVQuater& a_rS2, float a_fT)
+void ORVQuater::ORVQuatSquad(const ORVQuater& a_rQ1, const ORVQuater& a_rQ2, const ORVQuater& a_rS1,
+                             const ORVQuater& a_rS2, float a_fT)
 {
     ORVQuater outer, inner;
     outer.ORVQuatSlerpNoInvert(a_rQ1, a_rQ2, a_fT);
@@ -299,8 +296,9 @@ void ORVQuater::ORVQuatGetValue(float* a_pAxisX, float* a_pAxisY, float* a_pAxis
 void ORVQuater::ORVQuatSetValue(float a_fAxisX, float a_fAxisY, float a_fAxisZ, float a_fAngle)
 {
     // In double, so that a tiny but non-zero axis still has a direction.
-    const double dLength = std::sqrt(static_cast<double>(a_fAxisX) * a_fAxisX
-        + static_cast<double>(a_fAxisY) * a_fAxisY + static_cast<double>(a_fAxisZ) * a_fAxisZ);
+    const double dLength =
+        std::sqrt(static_cast<double>(a_fAxisX) * a_fAxisX + static_cast<double>(a_fAxisY) * a_fAxisY +
+                  static_cast<double>(a_fAxisZ) * a_fAxisZ);
     if (!(dLength > 0.0)) {
         // No axis, no rotation.
         x = y = z = 0.0f;

@@ -10,10 +10,10 @@ class ORVQuater {
 public:
     float x, y, z, w;
 
-    ORVQuater() {} // left uninitialised on purpose, like the other math types
+    ORVQuater() {}  // left uninitialised on purpose, like the other math types
     ORVQuater(float a_fX, float a_fY, float a_fZ, float a_fW) : x(a_fX), y(a_fY), z(a_fZ), w(a_fW) {}
     ORVQuater(const float* a_pValues);
-    ORVQuater(ORVMatrix a_M); // SetQuat
+    ORVQuater(ORVMatrix a_M);  // SetQuat
 
     operator float*() { return &x; }
     operator const float*() const { return &x; }
@@ -51,8 +51,8 @@ public:
     // Spherical interpolation that keeps the sign of b; near-parallel pairs are lerped.
     void ORVQuatSlerpNoInvert(const ORVQuater& a_rA, const ORVQuater& a_rB, float a_fT);
     void ORVQuatLerp(const ORVQuater& a_rA, const ORVQuater& a_rB, float a_fT);
-    void ORVQuatSquad(
-        const ORVQuater& a_rQ1, const ORVQuater& a_rQ2, const ORVQuater& a_rS1, const ORVQuater& a_rS2, float a_fT);
+    void ORVQuatSquad(const ORVQuater& a_rQ1, const ORVQuater& a_rQ2, const ORVQuater& a_rS1, const ORVQuater& a_rS2,
+                      float a_fT);
     // Inner control quaternion of a spline key at cur.
     void ORVQuatSpline(const ORVQuater& a_rPrev, const ORVQuater& a_rCur, const ORVQuater& a_rNext);
     void ORVQuatExp(const ORVQuater& a_rA);

@@ -17,7 +17,7 @@ ORVMatrix SlerpedRotation(const ORVMatrix& a_rA, const ORVMatrix& a_rB, float a_
     return q.GetMatrix();
 }
 
-} // namespace
+}  // namespace
 
 ORVMatrix QuaternionSLERP(ORVMatrix a_A, ORVMatrix a_B, float a_fT)
 {

@@ -58,8 +58,8 @@ RENDERINFO* NewEntry(unsigned int a_nBlend)
 }
 
 void FillEntry(RENDERINFO& a_rEntry, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial, int a_nTexture,
-    unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
-    unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
+               unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
+               unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
 {
     a_rEntry.start = a_nStart;
     a_rEntry.count = a_nCount;
@@ -82,10 +82,10 @@ void FillEntry(RENDERINFO& a_rEntry, unsigned int a_nStart, unsigned int a_nCoun
     a_rEntry.priority = a_nPriority;
 }
 
-} // namespace
+}  // namespace
 
-void ORVInitRender() { }
-void ORVOffRender() { }
+void ORVInitRender() {}
+void ORVOffRender() {}
 
 void ORVClearRender()
 {
@@ -127,10 +127,10 @@ void ORVRegLightfv(unsigned int a_nLight, unsigned int a_nName, const float* a_p
     const int nLight = LightIndex(a_nLight);
     if (nLight < 0)
         return;
-    float* pTarget = a_nName == GL_DIFFUSE ? s_State.lightdiffuse[nLight]
-        : a_nName == GL_SPECULAR           ? s_State.lightspecular[nLight]
-        : a_nName == GL_POSITION           ? s_State.lightposition[nLight]
-                                           : nullptr;
+    float* pTarget = a_nName == GL_DIFFUSE    ? s_State.lightdiffuse[nLight]
+                     : a_nName == GL_SPECULAR ? s_State.lightspecular[nLight]
+                     : a_nName == GL_POSITION ? s_State.lightposition[nLight]
+                                              : nullptr;
     if (pTarget != nullptr)
         std::memcpy(pTarget, a_pValues, 4 * sizeof(float));
 }
@@ -143,9 +143,10 @@ void ORVRegLightf(unsigned int a_nLight, unsigned int a_nName, float a_fValue)
 }
 
 void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, unsigned int a_nVertexBuffer,
-    unsigned int a_nIndexBuffer, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial, int a_nTexture,
-    unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
-    unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
+                  unsigned int a_nIndexBuffer, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial,
+                  int a_nTexture, unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent,
+                  unsigned int a_nEffect, unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix,
+                  unsigned int a_nPriority)
 {
     RENDERINFO* pEntry = NewEntry(a_nBlend);
     if (pEntry == nullptr)
@@ -156,13 +157,13 @@ void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, unsig
     pEntry->indexbuffer = a_nIndexBuffer;
     pEntry->vertices = nullptr;
     FillEntry(*pEntry, a_nStart, a_nCount, a_nMaterial, a_nTexture, a_nTexture2, a_nBlend, a_nAlphaPercent, a_nEffect,
-        a_nEffectPercent, a_rMatrix, a_nPriority);
+              a_nEffectPercent, a_rMatrix, a_nPriority);
 }
 
 void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, void* a_pVertices, unsigned int a_nStart,
-    unsigned int a_nCount, int a_nMaterial, int a_nTexture, unsigned int a_nTexture2, unsigned int a_nBlend,
-    unsigned int a_nAlphaPercent, unsigned int a_nEffect, unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix,
-    unsigned int a_nPriority)
+                  unsigned int a_nCount, int a_nMaterial, int a_nTexture, unsigned int a_nTexture2,
+                  unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
+                  unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
 {
     RENDERINFO* pEntry = NewEntry(a_nBlend);
     if (pEntry == nullptr)
@@ -173,7 +174,7 @@ void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, void*
     pEntry->indexbuffer = ~0u;
     pEntry->vertices = a_pVertices;
     FillEntry(*pEntry, a_nStart, a_nCount, a_nMaterial, a_nTexture, a_nTexture2, a_nBlend, a_nAlphaPercent, a_nEffect,
-        a_nEffectPercent, a_rMatrix, a_nPriority);
+              a_nEffectPercent, a_rMatrix, a_nPriority);
 }
 
 void ORVSortRender(ORVEL* a_pOrvel)

@@ -16,7 +16,7 @@
 #include "orvel/ORVMatrix.h"
 #include "orvel/ORVVector.h"
 
-constexpr unsigned int ORV_MAX_RENDER = 1000; // per list
+constexpr unsigned int ORV_MAX_RENDER = 1000;  // per list
 constexpr unsigned int ORV_MAX_RENDER_LIGHT = 64;
 
 // Blend modes: 0 opaque, 1 opaque with alpha test, 2 to 9 blended by the factors of the blend
@@ -30,19 +30,19 @@ constexpr unsigned int ORV_BLEND_SPHEREMAP = 100;
 
 // One queued draw: the caller's arguments, then the recorded state at queue time.
 struct RENDERINFO {
-    unsigned int vertexformat; // ORVFVF_ bits: drawing path, sort key, raw vertex layout
-    unsigned int primitive; // OpenGL primitive mode
-    unsigned int vertexbuffer; // driver buffer ids; all bits set in the raw form
+    unsigned int vertexformat;  // ORVFVF_ bits: drawing path, sort key, raw vertex layout
+    unsigned int primitive;     // OpenGL primitive mode
+    unsigned int vertexbuffer;  // driver buffer ids; all bits set in the raw form
     unsigned int indexbuffer;
-    void* vertices; // the caller's vertex array in the raw form, else null
-    unsigned int start; // first index (buffer form) or vertex (raw form)
+    void* vertices;      // the caller's vertex array in the raw form, else null
+    unsigned int start;  // first index (buffer form) or vertex (raw form)
     unsigned int count;
-    int material; // material handle, used when lit
-    int texture; // unit 0, -1 for none: a texture handle, or a driver name for raw draws
-    unsigned int texture2; // driver name on unit 1 for two-texture buffer draws
+    int material;           // material handle, used when lit
+    int texture;            // unit 0, -1 for none: a texture handle, or a driver name for raw draws
+    unsigned int texture2;  // driver name on unit 1 for two-texture buffer draws
     unsigned int blend;
     unsigned int alphapercent;
-    unsigned int effect; // colour effect 0 to 7
+    unsigned int effect;  // colour effect 0 to 7
     unsigned int effectpercent;
     int lighting;
     unsigned char lighton[ORV_MAX_RENDER_LIGHT];
@@ -52,8 +52,8 @@ struct RENDERINFO {
     float lightattenuation[ORV_MAX_RENDER_LIGHT];
     int cullface;
     float color[4];
-    ORVMatrix matrix; // the object's model matrix
-    unsigned int priority; // order of blended draws
+    ORVMatrix matrix;       // the object's model matrix
+    unsigned int priority;  // order of blended draws
 };
 
 // Do nothing; kept for the callers' start-up and shut-down.
@@ -75,14 +75,15 @@ void ORVRegLightf(unsigned int a_nLight, unsigned int a_nName, float a_fValue);
 
 // Queues a draw of a driver vertex and index buffer.
 void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, unsigned int a_nVertexBuffer,
-    unsigned int a_nIndexBuffer, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial, int a_nTexture,
-    unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
-    unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority);
+                  unsigned int a_nIndexBuffer, unsigned int a_nStart, unsigned int a_nCount, int a_nMaterial,
+                  int a_nTexture, unsigned int a_nTexture2, unsigned int a_nBlend, unsigned int a_nAlphaPercent,
+                  unsigned int a_nEffect, unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix,
+                  unsigned int a_nPriority);
 // Queues a draw of the caller's vertex array in immediate mode; the array must stay until drawn.
 void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, void* a_pVertices, unsigned int a_nStart,
-    unsigned int a_nCount, int a_nMaterial, int a_nTexture, unsigned int a_nTexture2, unsigned int a_nBlend,
-    unsigned int a_nAlphaPercent, unsigned int a_nEffect, unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix,
-    unsigned int a_nPriority);
+                  unsigned int a_nCount, int a_nMaterial, int a_nTexture, unsigned int a_nTexture2,
+                  unsigned int a_nBlend, unsigned int a_nAlphaPercent, unsigned int a_nEffect,
+                  unsigned int a_nEffectPercent, const ORVMatrix& a_rMatrix, unsigned int a_nPriority);
 
 // Computes the drawing order of both lists; the blended order reads the current model-view.
 void ORVSortRender(ORVEL* a_pOrvel);

@@ -13,14 +13,14 @@ struct BlendFactors {
 
 // By blend mode, 2 to 9; every other blended mode draws as 2.
 constexpr BlendFactors kBlendTable[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // 2
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, // 3, alpha scaled by the alpha percent
-    {GL_ONE, GL_ONE}, // 4
-    {GL_SRC_COLOR, GL_ONE}, // 5
-    {GL_ONE_MINUS_DST_COLOR, GL_ONE}, // 6
-    {GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR}, // 7
-    {GL_DST_COLOR, GL_ONE}, // 8
-    {GL_ONE, GL_DST_COLOR}, // 9
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},            // 2
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},            // 3, alpha scaled by the alpha percent
+    {GL_ONE, GL_ONE},                                  // 4
+    {GL_SRC_COLOR, GL_ONE},                            // 5
+    {GL_ONE_MINUS_DST_COLOR, GL_ONE},                  // 6
+    {GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_COLOR},  // 7
+    {GL_DST_COLOR, GL_ONE},                            // 8
+    {GL_ONE, GL_DST_COLOR},                            // 9
 };
 
 BlendFactors BlendRow(unsigned int a_nBlend)
@@ -32,16 +32,16 @@ BlendFactors BlendRow(unsigned int a_nBlend)
 // What a vertex of a raw draw holds, and where.
 struct RawLayout {
     unsigned int stride;
-    int color = -1; // byte offsets, -1 when absent
+    int color = -1;  // byte offsets, -1 when absent
     int normal = -1;
     int texcoord = -1;
 };
 
-constexpr RawLayout kLayoutColorTex {24, 12, -1, 16};
-constexpr RawLayout kLayoutColor {16, 12, -1, -1};
-constexpr RawLayout kLayoutNormalTex {32, -1, 12, 24};
-constexpr RawLayout kLayoutTex {20, -1, -1, 12};
-constexpr RawLayout kLayoutPosition {12, -1, -1, -1};
+constexpr RawLayout kLayoutColorTex{24, 12, -1, 16};
+constexpr RawLayout kLayoutColor{16, 12, -1, -1};
+constexpr RawLayout kLayoutNormalTex{32, -1, 12, 24};
+constexpr RawLayout kLayoutTex{20, -1, -1, 12};
+constexpr RawLayout kLayoutPosition{12, -1, -1, -1};
 
 // Without a colour: the layout of the texture-coordinate bit alone.
 const RawLayout& PlainLayout(const RENDERINFO& a_rEntry)
@@ -59,13 +59,13 @@ const RawLayout& ColorLayout(const RENDERINFO& a_rEntry)
 struct Scale {
     bool bEffect;
     ORVVector4 effect;
-    float fAlpha; // 1 unless blend 3 in a blended routine
+    float fAlpha;  // 1 unless blend 3 in a blended routine
 
     Scale(const RENDERINFO& a_rEntry, bool a_bBlended)
-        : bEffect(a_rEntry.effect != 0), effect(ORVGetColorEffect(a_rEntry.effect, a_rEntry.effectpercent)),
+        : bEffect(a_rEntry.effect != 0),
+          effect(ORVGetColorEffect(a_rEntry.effect, a_rEntry.effectpercent)),
           fAlpha(a_bBlended && a_rEntry.blend == ORV_BLEND_ALPHAPERCENT ? a_rEntry.alphapercent / 100.0f : 1.0f)
-    {
-    }
+    {}
 
     void Apply(const float* a_pIn, float* a_pOut) const
     {
@@ -96,8 +96,8 @@ void OneTexture(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry, bool a_bHandle)
     a_pOrvel->orvSelectTextureUnit(0);
     if (a_rEntry.texture != -1) {
         a_pOrvel->orvEnable(GL_TEXTURE_2D);
-        const ORVuint nName
-            = a_bHandle ? GetORVTexture(a_rEntry.texture)->texname : static_cast<ORVuint>(a_rEntry.texture);
+        const ORVuint nName =
+            a_bHandle ? GetORVTexture(a_rEntry.texture)->texname : static_cast<ORVuint>(a_rEntry.texture);
         a_pOrvel->orvBindTexture(GL_TEXTURE_2D, nName);
     } else {
         a_pOrvel->orvDisable(GL_TEXTURE_2D);
@@ -187,7 +187,7 @@ void BufferDraw(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
     a_pOrvel->orvPushMatrixC();
     a_pOrvel->orvMultMatrixf(a_rEntry.matrix.m);
     a_pOrvel->orvDrawIndexedVertexBuffer(a_rEntry.vertexbuffer, a_rEntry.primitive, a_rEntry.indexbuffer,
-        a_rEntry.start, static_cast<ORVint>(a_rEntry.count));
+                                         a_rEntry.start, static_cast<ORVint>(a_rEntry.count));
     a_pOrvel->orvPopMatrixC();
 }
 
@@ -197,8 +197,8 @@ ORVubyte ScaleByte(ORVubyte a_nValue, float a_fScale)
 }
 
 // The vertices of a raw entry in immediate mode; per-vertex colours scaled when a multiplier is given.
-void ImmediateDraw(
-    ORVEL* a_pOrvel, const RENDERINFO& a_rEntry, const RawLayout& a_rLayout, const ORVVector4* a_pMultiplier)
+void ImmediateDraw(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry, const RawLayout& a_rLayout,
+                   const ORVVector4* a_pMultiplier)
 {
     a_pOrvel->orvBegin(a_rEntry.primitive);
     const auto* pBytes = static_cast<const unsigned char*>(a_rEntry.vertices);
@@ -208,7 +208,7 @@ void ImmediateDraw(
             const ORVubyte* pColor = pVertex + a_rLayout.color;
             if (a_pMultiplier != nullptr) {
                 a_pOrvel->orvColor4ub(ScaleByte(pColor[0], a_pMultiplier->x), ScaleByte(pColor[1], a_pMultiplier->y),
-                    ScaleByte(pColor[2], a_pMultiplier->z), ScaleByte(pColor[3], a_pMultiplier->w));
+                                      ScaleByte(pColor[2], a_pMultiplier->z), ScaleByte(pColor[3], a_pMultiplier->w));
             } else {
                 a_pOrvel->orvColor4ubv(pColor);
             }
@@ -244,7 +244,7 @@ private:
     bool m_bOn;
 };
 
-} // namespace
+}  // namespace
 
 ORVVector4 ORVGetColorEffect(unsigned int a_nEffect, unsigned int a_nPercent)
 {

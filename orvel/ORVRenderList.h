@@ -6,7 +6,7 @@
 struct ORVRenderList {
     RENDERINFO entries[ORV_MAX_RENDER];
     unsigned int count;
-    unsigned int order[ORV_MAX_RENDER]; // entry indices in drawing order
+    unsigned int order[ORV_MAX_RENDER];  // entry indices in drawing order
 };
 
 // Opaque order: for each entry not yet drawn, in queue order, with ORVFVF_TEX2 it leads every later

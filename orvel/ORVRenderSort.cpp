@@ -19,12 +19,12 @@ struct SortSpace {
     bool taken[ORV_MAX_RENDER];
     int texture[ORV_MAX_RENDER];
     unsigned int texture2[ORV_MAX_RENDER];
-    unsigned int byTexture[ORV_MAX_RENDER]; // entries by texture, then queue order
-    unsigned int next[ORV_MAX_RENDER]; // the next entry of the same texture, or kNoEntry
+    unsigned int byTexture[ORV_MAX_RENDER];  // entries by texture, then queue order
+    unsigned int next[ORV_MAX_RENDER];       // the next entry of the same texture, or kNoEntry
     unsigned int work[ORV_MAX_RENDER];
-    unsigned int priority[ORV_MAX_RENDER]; // by work position
-    float depth[ORV_MAX_RENDER]; // by work position
-    unsigned short tree[2 * kLeaves]; // winning work position of each node; 1 is the root
+    unsigned int priority[ORV_MAX_RENDER];  // by work position
+    float depth[ORV_MAX_RENDER];            // by work position
+    unsigned short tree[2 * kLeaves];       // winning work position of each node; 1 is the root
 };
 
 SortSpace s_Sort;
@@ -79,15 +79,16 @@ private:
         if (a_nLeft == kEmpty)
             return a_nRight;
         const SortSpace& sort = m_rSort;
-        const bool bRightLower = sort.priority[a_nRight] < sort.priority[a_nLeft]
-            || (sort.priority[a_nRight] == sort.priority[a_nLeft] && sort.depth[a_nRight] < sort.depth[a_nLeft]);
+        const bool bRightLower =
+            sort.priority[a_nRight] < sort.priority[a_nLeft] ||
+            (sort.priority[a_nRight] == sort.priority[a_nLeft] && sort.depth[a_nRight] < sort.depth[a_nLeft]);
         return bRightLower ? a_nRight : a_nLeft;
     }
 
     SortSpace& m_rSort;
 };
 
-} // namespace
+}  // namespace
 
 void ORVSortOpaqueList(ORVRenderList& a_rList)
 {

@@ -10,24 +10,24 @@
 
 // The assertion texts of a table, naming it as the engine's code names its table objects.
 struct ORVTableTexts {
-    const char* szSizeCheck; // "handle < Materials.size()"
-    const char* szSlotCheck; // "Materials[handle] != NULL"
+    const char* szSizeCheck;  // "handle < Materials.size()"
+    const char* szSlotCheck;  // "Materials[handle] != NULL"
 };
-#define ORV_TABLE_TEXTS(table)                                                                                         \
-    ORVTableTexts                                                                                                      \
-    {                                                                                                                  \
-        "handle < " #table ".size()", #table "[handle] != NULL"                                                        \
+#define ORV_TABLE_TEXTS(table)                                  \
+    ORVTableTexts                                               \
+    {                                                           \
+        "handle < " #table ".size()", #table "[handle] != NULL" \
     }
 
 // Raises the table's assertion when the handle is not in range or its slot is empty.
 void ORVCheckHandle(bool a_bInRange, bool a_bFilled, const ORVTableTexts& a_Texts);
 
-template <class T> class ORVResourceTable {
+template <class T>
+class ORVResourceTable {
 public:
     ORVResourceTable(size_t a_nSlots, size_t a_nStep, ORVTableTexts a_Texts)
         : m_Slots(a_nSlots), m_nStep(a_nStep), m_Texts(a_Texts)
-    {
-    }
+    {}
     ORVResourceTable(const ORVResourceTable&) = delete;
     ORVResourceTable& operator=(const ORVResourceTable&) = delete;
 

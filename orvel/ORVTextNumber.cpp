@@ -20,7 +20,7 @@ ORVNumberScan Finish(const char* a_pBegin, std::from_chars_result a_Result)
     return {a_Result.ptr, a_Result.ec == std::errc()};
 }
 
-} // namespace
+}  // namespace
 
 ORVNumberScan ORVScanInt(const char* a_pBegin, const char* a_pEnd, std::int32_t& a_rnValue)
 {

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct ORVNumberScan {
-    const char* pNext; // the first byte after the number; a_pBegin when there is none
-    bool bStored; // the value was written; false when there is no number or it does not fit
+    const char* pNext;  // the first byte after the number; a_pBegin when there is none
+    bool bStored;       // the value was written; false when there is no number or it does not fit
 };
 
 // "%d": decimal digits after an optional sign. A number out of the int32 range is passed over

@@ -101,8 +101,8 @@ void Upload8(ORVEL* orvel, const CImage& a_Image, int a_bMipmaps, uint32_t a_nSi
     const ORVsizei nSide = static_cast<ORVsizei>(a_nSide);
     if (!a_bMipmaps && orvel->CheckTextureFormat(GL_COLOR_INDEX8_EXT)) {
         static const uint8_t black[3] = {0, 0, 0};
-        orvel->orvTexImage2D(
-            GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, nSide, nSide, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, indices.data());
+        orvel->orvTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, nSide, nSide, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE,
+                             indices.data());
         const std::vector<uint8_t> table = PaletteTable(a_Image, black);
         orvel->orvColorTableEXT(GL_TEXTURE_2D, GL_RGBA8, 256, GL_RGBA, GL_UNSIGNED_BYTE, table.data());
         return;
@@ -128,7 +128,7 @@ void Upload32(ORVEL* orvel, const CImage& a_Image, int a_bMipmaps, uint32_t a_nS
     Upload(orvel, a_bMipmaps, nInternal, a_nSide, GL_BGRA_EXT, bgra.data());
 }
 
-} // namespace
+}  // namespace
 
 int ORVLoadTexture(ORVEL* orvel, CImage* a_pImage, int a_bMipmaps, uint32_t a_nQuality, int* a_pAlpha, int a_nAlphaMode)
 {
@@ -139,8 +139,8 @@ int ORVLoadTexture(ORVEL* orvel, CImage* a_pImage, int a_bMipmaps, uint32_t a_nQ
     orvel->orvGenTextures(1, &nName);
     orvel->orvBindTexture(GL_TEXTURE_2D, nName);
 
-    uint32_t nSide = GetTextureSize(
-        static_cast<uint32_t>(a_pImage->GetWidth()), static_cast<uint32_t>(a_pImage->GetHeight()), a_nQuality);
+    uint32_t nSide = GetTextureSize(static_cast<uint32_t>(a_pImage->GetWidth()),
+                                    static_cast<uint32_t>(a_pImage->GetHeight()), a_nQuality);
     nSide = orvel->GetSuitableTextureSize(nSide, nSide);
     if (nDepth == 24)
         Upload24(orvel, *a_pImage, a_bMipmaps, nSide);
@@ -157,8 +157,8 @@ int ORVLoadTexture(ORVEL* orvel, CImage* a_pImage, int a_bMipmaps, uint32_t a_nQ
     return static_cast<int>(nName);
 }
 
-int ORVLoadTexture(
-    ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath, int* a_pAlpha, int a_nAlphaMode)
+int ORVLoadTexture(ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath, int* a_pAlpha,
+                   int a_nAlphaMode)
 {
     std::unique_ptr<CImage> pImage = ReadPicture(a_nId, a_szPath);
     if (pImage == nullptr)

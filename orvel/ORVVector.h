@@ -9,7 +9,7 @@ class ORVVector3 {
 public:
     float x, y, z;
 
-    ORVVector3() {} // left uninitialised on purpose: vectors are filled right after
+    ORVVector3() {}  // left uninitialised on purpose: vectors are filled right after
     ORVVector3(float a_fX, float a_fY, float a_fZ) : x(a_fX), y(a_fY), z(a_fZ) {}
 
     ORVVector3 operator+(const ORVVector3& a_rB) const { return {x + a_rB.x, y + a_rB.y, z + a_rB.z}; }

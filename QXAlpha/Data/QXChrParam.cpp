@@ -36,7 +36,7 @@ int ItemElementSlot(const QXItemData& a_Item)
     return nElement >= 1 && nElement <= MAX_RUNEL_ELEMENT ? nElement - 1 : -1;
 }
 
-} // namespace
+}  // namespace
 
 bool IsPartyCharacterId(int32_t a_nID)
 {
@@ -142,8 +142,8 @@ void QXChrParam::EquipItem(int32_t a_nItem)
     m_Dex = WrapAdd(m_Dex, item.nWord[ITEM_WORD_DEX]);
     const int nSlot = ItemElementSlot(item);
     if (nSlot >= 0)
-        m_RunelElement[nSlot]
-            = static_cast<int16_t>(m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
+        m_RunelElement[nSlot] =
+            static_cast<int16_t>(m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
 }
 
 void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
@@ -163,8 +163,8 @@ void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
     const int nSlot = ItemElementSlot(item);
     if (nSlot < 0)
         return;
-    const int16_t nValue
-        = static_cast<int16_t>(m_RunelElement[nSlot] - static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
+    const int16_t nValue =
+        static_cast<int16_t>(m_RunelElement[nSlot] - static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
     // The stones the new value cannot hold go to the party's pool; a value below 0 holds none.
     const int16_t nKeep = nValue > 0 ? nValue : 0;
     if (m_RunelStone[nSlot] > nKeep) {

@@ -13,7 +13,7 @@ constexpr int MAX_CHAR_ABILITY_SLOT = 10;
 constexpr int MAX_CHAR_EQUIP = 4;
 constexpr int MAX_CHAR_WORD = 6;
 constexpr int MAX_CHAR_BYTE = 6;
-constexpr int QX_CHAR_NAME_SIZE = 100; // bytes of text; the record keeps one more for the end
+constexpr int QX_CHAR_NAME_SIZE = 100;  // bytes of text; the record keeps one more for the end
 
 // One key of a character's model table and the model number it stands for.
 struct QXAdvModelPair {
@@ -113,7 +113,7 @@ public:
     int16_t m_RunelElement[MAX_RUNEL_ELEMENT];
     int16_t m_RunelStone[MAX_RUNEL_ELEMENT];
     int32_t m_Ability[MAX_CHAR_ABILITY_SLOT];
-    QXAdvModelData* m_pAdvModel; // freed by the data manager with the listed record
+    QXAdvModelData* m_pAdvModel;  // freed by the data manager with the listed record
     int32_t m_Equip[MAX_CHAR_EQUIP];
     int32_t m_CurTP;
     int32_t m_CurHP;

@@ -10,21 +10,13 @@ namespace {
 
 // m_MaxTP to m_Stat10, in their stored order.
 constexpr int32_t QXChrParam::*kStats[] = {
-    &QXChrParam::m_MaxTP,
-    &QXChrParam::m_WTP,
-    &QXChrParam::m_HPBase,
-    &QXChrParam::m_ApocalypseGauge,
-    &QXChrParam::m_Str,
-    &QXChrParam::m_AC,
-    &QXChrParam::m_Int,
-    &QXChrParam::m_Dex,
-    &QXChrParam::m_Stat8,
-    &QXChrParam::m_Stat9,
-    &QXChrParam::m_Stat10,
+    &QXChrParam::m_MaxTP, &QXChrParam::m_WTP,   &QXChrParam::m_HPBase, &QXChrParam::m_ApocalypseGauge,
+    &QXChrParam::m_Str,   &QXChrParam::m_AC,    &QXChrParam::m_Int,    &QXChrParam::m_Dex,
+    &QXChrParam::m_Stat8, &QXChrParam::m_Stat9, &QXChrParam::m_Stat10,
 };
-static_assert(std::size(kStats) == std::size(QXChrFileHead {}.m_Stat));
+static_assert(std::size(kStats) == std::size(QXChrFileHead{}.m_Stat));
 
-} // namespace
+}  // namespace
 
 void QXCopyChrHead(QXChrParam& a_Prm, const QXChrFileHead& a_Head)
 {

@@ -10,12 +10,12 @@ namespace {
 // Bytes from the position to the end of the file or pack member.
 uint64_t BytesLeft(CFILE* a_pFile)
 {
-    const uint64_t nLength = static_cast<uint32_t>(a_pFile->nLast + 1u); // an empty file wraps to 0
+    const uint64_t nLength = static_cast<uint32_t>(a_pFile->nLast + 1u);  // an empty file wraps to 0
     const uint64_t nPos = Cftell(a_pFile);
     return nPos < nLength ? nLength - nPos : 0;
 }
 
-} // namespace
+}  // namespace
 
 void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize)
 {

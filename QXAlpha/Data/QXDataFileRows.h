@@ -31,7 +31,7 @@ struct QXChrFileHead {
     char m_Name[QX_CHAR_NAME_SIZE];
     uint8_t m_DropType;
     int16_t m_nAux;
-    int32_t m_Stat[11]; // m_MaxTP to m_Stat10
+    int32_t m_Stat[11];  // m_MaxTP to m_Stat10
     int16_t m_nAdvModel;
     int16_t m_TalkFace;
     int16_t m_TurnFace;
@@ -43,7 +43,7 @@ struct QXChrFileHead {
     int16_t m_Word3;
     int16_t m_Word4;
     int16_t m_Singi;
-    int16_t m_BodyType[5]; // head, breast, abdomen, arm, leg
+    int16_t m_BodyType[5];  // head, breast, abdomen, arm, leg
     int16_t m_RunelElement[MAX_RUNEL_ELEMENT];
     int32_t m_Ability[MAX_CHAR_ABILITY_SLOT];
 };
@@ -144,6 +144,6 @@ struct QXWinDiFile {
 static_assert(sizeof(QXTableFileHeader) == 8);
 static_assert(sizeof(QXChrFileRow) == 267 && sizeof(QXChrSaveRecord) == 281);
 static_assert(sizeof(QXPartyFile) == 96 && sizeof(QXMonsterGroupFile) == 44);
-static_assert(sizeof(QXTargetRow) == 80 && sizeof(QXAbilityRow) == 344 && sizeof(QXItemRow) == 264
-    && sizeof(QXValueRow) == 8 && sizeof(QXSingiRow) == 164 && sizeof(QXParticleRow) == 80);
+static_assert(sizeof(QXTargetRow) == 80 && sizeof(QXAbilityRow) == 344 && sizeof(QXItemRow) == 264 &&
+              sizeof(QXValueRow) == 8 && sizeof(QXSingiRow) == 164 && sizeof(QXParticleRow) == 80);
 static_assert(sizeof(QXFrameDecoRow) == 42 && sizeof(QXFrameDataFile) == 787 && sizeof(QXWinDiFile) == 44);

@@ -12,8 +12,14 @@
 QXDataManager* g_pDM = nullptr;
 
 QXDataManager::QXDataManager()
-    : m_PartyData(), // zeros until LoadParty fills it
-      m_nTarget(0), m_nAbility(0), m_nItem(0), m_nValue(0), m_nSingi(0), m_nParticle(0), m_nEncounterStep(0),
+    : m_PartyData(),  // zeros until LoadParty fills it
+      m_nTarget(0),
+      m_nAbility(0),
+      m_nItem(0),
+      m_nValue(0),
+      m_nSingi(0),
+      m_nParticle(0),
+      m_nEncounterStep(0),
       m_nEncounterCnt(0)
 {
     LoadCharData(0);

@@ -51,10 +51,10 @@ public:
     // The eight enemy character ids of "Mon\%04d.mon" (-1 = none) into a_pDest.
     int32_t* LoadMonsterGroup(int32_t* a_pDest, int32_t a_nNumber);
 
-    void ZDLQ_0(); // the targeting table
-    void ZDLQ_1(); // the ability table
-    void ZDLQ_2(); // the item table
-    void ZDLQ_3(); // the value table
+    void ZDLQ_0();  // the targeting table
+    void ZDLQ_1();  // the ability table
+    void ZDLQ_2();  // the item table
+    void ZDLQ_3();  // the value table
     void LoadSingiTable();
     void LoadParticleTable();
 
@@ -73,7 +73,7 @@ public:
     // The value of the first row with the key; a missing key is a critical error.
     int32_t GetValue(int32_t a_nKey);
 
-    QXPtrList m_ChrList; // of QXChrParam, owned, in file order
+    QXPtrList m_ChrList;  // of QXChrParam, owned, in file order
     QXPartyData m_PartyData;
     std::unique_ptr<QXTargetData[]> m_pTarget;
     int32_t m_nTarget;

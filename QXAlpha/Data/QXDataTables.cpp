@@ -22,7 +22,8 @@ int32_t ReadTableHeader(QXDataFile& a_File, uint32_t a_nRowSize)
 }
 
 // A table's rows, zero-filled; null when there is no memory for them.
-template <class Row> Row* NewRows(int32_t a_nRow)
+template <class Row>
+Row* NewRows(int32_t a_nRow)
 {
     return new (std::nothrow) Row[a_nRow]();
 }
@@ -101,7 +102,7 @@ void ConvertParticle(QXParticleData& a_Row, const QXParticleRow& a_File)
     std::memcpy(a_Row.nWord, a_File.nWord, sizeof(a_Row.nWord));
 }
 
-} // namespace
+}  // namespace
 
 void QXDataManager::ZDLQ_0()
 {

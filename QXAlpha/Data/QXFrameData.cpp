@@ -12,7 +12,7 @@ constexpr int kStoredWordOrder[QX_FRAME_DECORATION_WORDS] = {0, 1, 2, 5, 6, 7, 8
 
 static_assert(QX_FRAME_DECORATIONS == QX_FRAME_DECO_COUNT && QX_FRAME_DECORATION_WORDS == QX_FRAME_DECO_WORDS);
 
-} // namespace
+}  // namespace
 
 void QXFrameData::Load(int32_t a_nNumber)
 {

@@ -14,13 +14,13 @@ struct QXFrameSize {
 
 // One decoration; word 5 is its kind, the frame builder reads the rest.
 struct QXFrameDecoration {
-    uint8_t byUsed; // 1 when the entry is used
+    uint8_t byUsed;  // 1 when the entry is used
     uint8_t byData;
     int32_t nWord[QX_FRAME_DECORATION_WORDS];
 };
 
 struct QXFrameLayout {
-    char szName[129]; // 128 bytes of text and an end that is always there
+    char szName[129];  // 128 bytes of text and an end that is always there
     uint8_t byData;
     QXFrameSize Size;
     QXFrameSize Size2;

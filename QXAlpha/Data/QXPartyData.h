@@ -13,14 +13,14 @@ constexpr int MAX_BATTLE_MEMBER = 4;
 constexpr int MAX_PARTY_ITEM = 1024;
 
 struct QXPartyData {
-    int32_t m_PlayTime; // milliseconds
-    int32_t m_nActor; // member slots that hold a character
-    int32_t m_ActorID[MAX_PARTY_MEMBER]; // character ids, -1 = empty
-    int32_t m_FldPlayActor; // member index of the one who walks in the field
-    int32_t m_BtlActor[MAX_BATTLE_MEMBER]; // battle order: member indexes, -1 = empty
-    int32_t m_Reserved; // kept from the party file into saves
+    int32_t m_PlayTime;                     // milliseconds
+    int32_t m_nActor;                       // member slots that hold a character
+    int32_t m_ActorID[MAX_PARTY_MEMBER];    // character ids, -1 = empty
+    int32_t m_FldPlayActor;                 // member index of the one who walks in the field
+    int32_t m_BtlActor[MAX_BATTLE_MEMBER];  // battle order: member indexes, -1 = empty
+    int32_t m_Reserved;                     // kept from the party file into saves
     int32_t m_RunelPool[MAX_RUNEL_ELEMENT];
-    int32_t m_Item[MAX_PARTY_ITEM]; // item ids, -1 = empty
+    int32_t m_Item[MAX_PARTY_ITEM];  // item ids, -1 = empty
 
     int32_t GetMember(int32_t a_nIndex) const
     {
@@ -110,6 +110,6 @@ struct QXPartyData {
         return 0;
     }
 };
-static_assert(sizeof(QXPartyData) == 4184 && offsetof(QXPartyData, m_FldPlayActor) == 36
-    && offsetof(QXPartyData, m_Reserved) == 56 && offsetof(QXPartyData, m_RunelPool) == 60
-    && offsetof(QXPartyData, m_Item) == 88);
+static_assert(sizeof(QXPartyData) == 4184 && offsetof(QXPartyData, m_FldPlayActor) == 36 &&
+              offsetof(QXPartyData, m_Reserved) == 56 && offsetof(QXPartyData, m_RunelPool) == 60 &&
+              offsetof(QXPartyData, m_Item) == 88);

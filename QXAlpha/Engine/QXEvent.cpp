@@ -115,12 +115,11 @@ void CheckPlanReferences(CFILE* a_pFile, const QXEventPlan* a_pPlan, int a_nPlan
     }
 }
 
-} // namespace
+}  // namespace
 
 QXEvent::QXEvent(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID)
     : QXGameObj2(a_pParent, a_ID), m_pOwner(a_pOwner)
-{
-}
+{}
 
 void QXEvent::Create(int a_nSwitch, int a_nObject, int a_nTimer)
 {
@@ -153,10 +152,13 @@ void QXEvent::Destroy()
     m_pObject.reset();
     m_nObject = 0;
     for (int i = 0; i < m_nPlan; ++i) {
+        // The assertion texts keep the spaces inside the brackets.
+        // clang-format off
         if (m_pPlan[i].nIf > 0)
             ASSERT(m_pPlan[ i ].pIf != NULL);
         if (m_pPlan[i].nThen > 0)
             ASSERT(m_pPlan[ i ].pThen != NULL);
+        // clang-format on
     }
     if (m_nPlan > 0)
         ASSERT(m_pPlan != NULL);
@@ -264,9 +266,15 @@ QXEventObject* QXEvent::GetObject(int a_nIndex)
     return &m_pObject[a_nIndex];
 }
 
-int QXEvent::CheckIf(QXEventCommand* /*a_pItem*/) { return 0; }
+int QXEvent::CheckIf(QXEventCommand* /*a_pItem*/)
+{
+    return 0;
+}
 
-int QXEvent::DoThen(int /*a_nIndex*/) { return 0; }
+int QXEvent::DoThen(int /*a_nIndex*/)
+{
+    return 0;
+}
 
 int QXEvent::EvaluateIf(QXEventPlan* a_pPlan)
 {
@@ -342,7 +350,10 @@ int QXEvent::CheckPlan(QXEventPlan* a_pPlan)
     return Execute(a_pPlan);
 }
 
-int QXEvent::ContinuePlan(QXEventPlan* a_pPlan) { return a_pPlan->bRunning != 0 ? Execute(a_pPlan) : 0; }
+int QXEvent::ContinuePlan(QXEventPlan* a_pPlan)
+{
+    return a_pPlan->bRunning != 0 ? Execute(a_pPlan) : 0;
+}
 
 int QXEvent::Execute(QXEventPlan* a_pPlan)
 {
@@ -493,8 +504,8 @@ void QXEvent::Save(CFILE* a_pFile)
         Word(plan.nThen);
         if (plan.nThen > 0)
             Cfwrite(plan.pThen.get(), kCommandBytes, static_cast<uint32_t>(plan.nThen), a_pFile);
-        for (int32_t nWord : {plan.nStore1, plan.bRunning, plan.nRunCount, plan.nPC, plan.nWaitTarget,
-                              plan.nLiveObject, plan.nWaitCount, plan.nStore2})
+        for (int32_t nWord : {plan.nStore1, plan.bRunning, plan.nRunCount, plan.nPC, plan.nWaitTarget, plan.nLiveObject,
+                              plan.nWaitCount, plan.nStore2})
             Word(nWord);
     }
     Word(m_nSwitch);

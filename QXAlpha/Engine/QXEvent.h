@@ -44,11 +44,11 @@ struct QXEventPlan {
 };
 
 struct QXEventObject {
-    int32_t nKind;  // -1: free
-    int32_t nTicks;  // DoThen calls so far
-    int32_t nPlan;   // the plan that started it; -1 when free
-    int32_t nStep;   // the handler's state
-    void* pPlanLink;  // never set: actions outlive the plan that started them
+    int32_t nKind;          // -1: free
+    int32_t nTicks;         // DoThen calls so far
+    int32_t nPlan;          // the plan that started it; -1 when free
+    int32_t nStep;          // the handler's state
+    void* pPlanLink;        // never set: actions outlive the plan that started them
     const int32_t* pParam;  // the starting command's parameter words (inside the plan's Then list)
     int32_t temp0;
     int32_t temp1;

@@ -106,7 +106,10 @@ int32_t QXLight::AllocSlot(const QXLightParam& a_rParam)
 void QXLight::FreeSlot(int32_t a_nSlot)
 {
     ASSERT(a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT);
-    ASSERT(m_bLightSlot[a_nSlot] == TRUE);
+    // The assertion text keeps the spaces inside the brackets.
+    // clang-format off
+    ASSERT(m_bLightSlot[ a_nSlot ] == TRUE);
+    // clang-format on
     m_bLightSlot[a_nSlot] = 0;
 }
 

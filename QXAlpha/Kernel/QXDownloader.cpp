@@ -23,7 +23,7 @@ std::string WithBackslashes(const char* a_pText)
     return strText;
 }
 
-} // namespace
+}  // namespace
 
 QXDownloader::QXDownloader() = default;
 
@@ -139,8 +139,8 @@ int QXDownloader::ReceiveToFile(THttpStream& a_Stream)
         const int nRead = a_Stream.Read(block, kReadBlock);
         if (nRead > 0) {
             nTotal += nRead;
-            bOk = nTotal <= MAX_DOWNLOAD && std::fwrite(block, 1, static_cast<size_t>(nRead), pFile.get()) ==
-                                                static_cast<size_t>(nRead);
+            bOk = nTotal <= MAX_DOWNLOAD &&
+                  std::fwrite(block, 1, static_cast<size_t>(nRead), pFile.get()) == static_cast<size_t>(nRead);
             AddReceived(nRead);
         }
         Sleep(kReadPauseMs);

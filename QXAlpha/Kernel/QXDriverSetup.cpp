@@ -49,11 +49,11 @@ uint8_t QXDriverSetup::ChooseInstalledDriver(uint8_t a_byDriver)
     for (const uint8_t byInstalled : {QX_DRIVER_D3D, QX_DRIVER_OPENGL}) {
         if (IsDriverInstalled(GetDriverPath(byInstalled))) {
             DebugPrint("Renderer driver not installed: %s; starting with %s", MapModulePath(szPath).c_str(),
-                MapModulePath(GetDriverPath(byInstalled)).c_str());
+                       MapModulePath(GetDriverPath(byInstalled)).c_str());
             return byInstalled;
         }
     }
-    return a_byDriver; // none at all: start-up says that it was not found
+    return a_byDriver;  // none at all: start-up says that it was not found
 }
 
 QXDriverSetup::~QXDriverSetup() = default;

@@ -60,10 +60,10 @@ public:
     void Refresh();
     void OnOK();
 
-    std::unique_ptr<QXSetting> m_pSetting;        // the record being read or edited
-    std::unique_ptr<DISPMODEINFO> m_pModeInfo;    // one display mode
-    uint8_t m_bFullScreen;                        // screen choice for OK: 1 full screen, 0 window
-    uint8_t m_bOpenGL; // driver choice: the one in use, 1 OpenGL, 0 Direct3D
+    std::unique_ptr<QXSetting> m_pSetting;      // the record being read or edited
+    std::unique_ptr<DISPMODEINFO> m_pModeInfo;  // one display mode
+    uint8_t m_bFullScreen;                      // screen choice for OK: 1 full screen, 0 window
+    uint8_t m_bOpenGL;                          // driver choice: the one in use, 1 OpenGL, 0 Direct3D
     HDLG m_hDlg;
     HCTL m_hModeList;
     int32_t m_nDriverRadio;  // 0 Direct3D marked, -1 OpenGL marked

@@ -15,7 +15,16 @@ namespace {
 using K = DLGITEMKIND;
 
 // Choices the toolkit draws together (every button starts a group of its own otherwise).
-enum { CHOICE_SCREEN = 1, CHOICE_DRIVER, CHOICE_SPEAKER, CHOICE_MIPMAP, CHOICE_DYNAMIC, CHOICE_TEXTURE, CHOICE_CHAR, CHOICE_POSSOUND };
+enum {
+    CHOICE_SCREEN = 1,
+    CHOICE_DRIVER,
+    CHOICE_SPEAKER,
+    CHOICE_MIPMAP,
+    CHOICE_DYNAMIC,
+    CHOICE_TEXTURE,
+    CHOICE_CHAR,
+    CHOICE_POSSOUND
+};
 
 const DLGITEMTEMPLATE kSetupItems[] = {
     {IDOK, K::DefPushButton, "OK", 8, 186, 41, 14, 0},

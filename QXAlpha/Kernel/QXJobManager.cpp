@@ -24,8 +24,7 @@ constexpr std::chrono::microseconds kWaitStep{100};
 
 QXJobManager::QXJobManager()
     : m_dwNow(timeGetTime()), m_fTimeScale(1.0f), m_NextJobID(0), m_nNextNumber(0), m_pNextParam(nullptr)
-{
-}
+{}
 
 QXJobManager::~QXJobManager()
 {

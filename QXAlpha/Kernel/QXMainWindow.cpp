@@ -33,7 +33,8 @@ void MainWndProc(int32_t a_nMessage, int32_t a_nWParam, int32_t a_nLParam)
 void CreateMainWindow()
 {
     const std::string strIcon = GetProgramDirectory() + kIconFile;
-    const HWND hWnd = CreateGameWindow(QX_PRODUCT_TITLE, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight, strIcon.c_str());
+    const HWND hWnd =
+        CreateGameWindow(QX_PRODUCT_TITLE, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight, strIcon.c_str());
     g_CreateInfo.m_hWnd = hWnd;
     SetMessageDispatcher(&MainWndProc);
 }

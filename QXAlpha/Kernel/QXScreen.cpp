@@ -32,5 +32,6 @@ void MultModelViewMatrix(ORVMatrix& a_rMatrix)
 void GetScreenCenter(QXPoint* a_pPoint)
 {
     ASSERT(a_pPoint != NULL);
-    *a_pPoint = QXPoint(static_cast<int16_t>(g_CreateInfo.m_nWidth / 2), static_cast<int16_t>(g_CreateInfo.m_nHeight / 2));
+    *a_pPoint =
+        QXPoint(static_cast<int16_t>(g_CreateInfo.m_nWidth / 2), static_cast<int16_t>(g_CreateInfo.m_nHeight / 2));
 }

@@ -119,18 +119,54 @@ int32_t WriteRegistryValue(const char* a_szName, const void* a_pData, uint32_t a
     return RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pData, a_nSize) == ERROR_SUCCESS ? 1 : 0;
 }
 
-int32_t GetSpeakerMode() { return g_nSpeakerMode; }
-void SetSpeakerMode(int32_t a_nMode) { g_nSpeakerMode = a_nMode; }
-int32_t GetTextureDetail() { return g_nTextureDetail; }
-void SetTextureDetail(int32_t a_nDetail) { g_nTextureDetail = a_nDetail; }
-int32_t GetDynamicMode() { return g_nDynamicMode; }
-void SetDynamicMode(int32_t a_nMode) { g_nDynamicMode = a_nMode; }
-int32_t GetCharDetail() { return g_nCharDetail; }
-void SetCharDetail(int32_t a_nDetail) { g_nCharDetail = a_nDetail; }
-int32_t GetMipMapMode() { return g_nMipMapMode; }
-void SetMipMapMode(int32_t a_nMode) { g_nMipMapMode = a_nMode; }
-int32_t GetPosSoundMode() { return g_nPosSoundMode; }
-void SetPosSoundMode(int32_t a_nMode) { g_nPosSoundMode = a_nMode; }
+int32_t GetSpeakerMode()
+{
+    return g_nSpeakerMode;
+}
+void SetSpeakerMode(int32_t a_nMode)
+{
+    g_nSpeakerMode = a_nMode;
+}
+int32_t GetTextureDetail()
+{
+    return g_nTextureDetail;
+}
+void SetTextureDetail(int32_t a_nDetail)
+{
+    g_nTextureDetail = a_nDetail;
+}
+int32_t GetDynamicMode()
+{
+    return g_nDynamicMode;
+}
+void SetDynamicMode(int32_t a_nMode)
+{
+    g_nDynamicMode = a_nMode;
+}
+int32_t GetCharDetail()
+{
+    return g_nCharDetail;
+}
+void SetCharDetail(int32_t a_nDetail)
+{
+    g_nCharDetail = a_nDetail;
+}
+int32_t GetMipMapMode()
+{
+    return g_nMipMapMode;
+}
+void SetMipMapMode(int32_t a_nMode)
+{
+    g_nMipMapMode = a_nMode;
+}
+int32_t GetPosSoundMode()
+{
+    return g_nPosSoundMode;
+}
+void SetPosSoundMode(int32_t a_nMode)
+{
+    g_nPosSoundMode = a_nMode;
+}
 
 int32_t LoadSettings()
 {

@@ -15,11 +15,11 @@ bool ReadVoiceHeader(CFILE* a_pFile, QXVoiceStandIn& a_Voice)
 {
     if (Cfseek(a_pFile, 8, 0) != 0)
         return false;
-    return Cfread(&a_Voice.nValue, 1, 4, a_pFile) == 4 && Cfread(&a_Voice.nFilter, 1, 4, a_pFile) == 4
-        && Cfread(a_Voice.FilterValues, 1, sizeof(a_Voice.FilterValues), a_pFile) == sizeof(a_Voice.FilterValues);
+    return Cfread(&a_Voice.nValue, 1, 4, a_pFile) == 4 && Cfread(&a_Voice.nFilter, 1, 4, a_pFile) == 4 &&
+           Cfread(a_Voice.FilterValues, 1, sizeof(a_Voice.FilterValues), a_pFile) == sizeof(a_Voice.FilterValues);
 }
 
-} // namespace
+}  // namespace
 
 void LoadVoiceStandIn(QXVoiceStandIn& a_Voice, const char* a_szName)
 {

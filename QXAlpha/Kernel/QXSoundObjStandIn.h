@@ -7,10 +7,10 @@
 
 struct QXVoiceStandIn {
     int32_t nChannel = -1;
-    int32_t nValue = 0; // the int32 at byte 8 of the voice file
+    int32_t nValue = 0;  // the int32 at byte 8 of the voice file
     int32_t nFilter = 0;
     int32_t FilterValues[10] = {};
-    int32_t nPercent = 0; // the voice's own volume percentage
+    int32_t nPercent = 0;  // the voice's own volume percentage
 };
 
 // Reads the header of the svd file of a_szName and opens a stream on a_szName itself; a file that

@@ -5,7 +5,7 @@
 #include "platform/pivrel/Exception.h"
 
 // An assertion that names the library call by itself, though the call goes through the table.
-#define ASSERT_CALL(expr, text)                                                                                        \
+#define ASSERT_CALL(expr, text) \
     ((expr) ? static_cast<void>(0) : RaiseAssertionFailedException(text, __FILE__, __LINE__))
 
 namespace {
@@ -20,7 +20,7 @@ int32_t AllocChannel(QXSoundChannel* a_pChannels, int32_t a_nCount)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QXSoundChannel* QXSoundSystem::GetSample(int32_t a_SoundCh)
 {
@@ -46,7 +46,7 @@ void QXSoundSystem::InitSample(int32_t a_SoundCh)
     g_SoundCalls.AIL_init_sample(m_pSoundChannel[a_SoundCh].Handle);
     g_SoundCalls.AIL_set_sample_volume(m_pSoundChannel[a_SoundCh].Handle, 2);
     ASSERT_CALL(g_SoundCalls.AIL_sample_status(m_pSoundChannel[a_SoundCh].Handle) == SMP_DONE,
-        "AIL_sample_status(m_pSoundChannel[ a_SoundCh ].Handle) == SMP_DONE");
+                "AIL_sample_status(m_pSoundChannel[ a_SoundCh ].Handle) == SMP_DONE");
 }
 
 int32_t QXSoundSystem::LoadSample(int32_t a_SoundCh, int32_t a_nKind, const void* a_pData, int32_t a_nSize)
@@ -150,7 +150,7 @@ int32_t QXSoundSystem::LoadSample3D(int32_t a_SoundCh, const void* a_pData)
     QXSoundChannel* pSound = GetSample3D(a_SoundCh);
     pSound->bUsed = 1;
     ASSERT_CALL(g_SoundCalls.AIL_3D_sample_status(pSound->Handle) == SMP_DONE,
-        "AIL_3D_sample_status(pSound->Handle) == SMP_DONE");
+                "AIL_3D_sample_status(pSound->Handle) == SMP_DONE");
     if (!g_SoundCalls.AIL_set_3D_sample_file(pSound->Handle, a_pData)) {
         ErrorWarning("Sorry, no ASI provider available for this file type. (3D) %s", GetLastError());
         return 0;

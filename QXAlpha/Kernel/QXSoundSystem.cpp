@@ -26,7 +26,7 @@ void ShutdownAtExit()
     g_SoundCalls.AIL_shutdown();
 }
 
-} // namespace
+}  // namespace
 
 // Single precision, as the library's callers always computed it: 100 gives 128, 10 gives 12.
 int32_t QXSoundVolume(int32_t a_nVolume)
@@ -71,8 +71,8 @@ int32_t QXSoundSystem::Init(int32_t a_nSpeakerMode)
 
 void QXSoundSystem::OpenDevice()
 {
-    m_hDriver = g_SoundCalls.AIL_open_digital_driver(
-        static_cast<U32>(m_nRate), m_nBits, m_nChannels, static_cast<U32>(m_nFlags));
+    m_hDriver = g_SoundCalls.AIL_open_digital_driver(static_cast<U32>(m_nRate), m_nBits, m_nChannels,
+                                                     static_cast<U32>(m_nFlags));
     if (m_hDriver == nullptr) {
         g_SoundCalls.AIL_shutdown();
         ErrorCritical("QXSS Digital Driver Open Failed!\n");
@@ -82,8 +82,8 @@ void QXSoundSystem::OpenDevice()
     int32_t nProviders = 0;
     HPROENUM next = HPROENUM_FIRST;
     char* szName = nullptr;
-    while (
-        nProviders < kMaxProviders && g_SoundCalls.AIL_enumerate_3D_providers(&next, &providers[nProviders], &szName))
+    while (nProviders < kMaxProviders &&
+           g_SoundCalls.AIL_enumerate_3D_providers(&next, &providers[nProviders], &szName))
         ++nProviders;
 
     bool bOpened = false;
@@ -92,7 +92,7 @@ void QXSoundSystem::OpenDevice()
             continue;
         m_hProvider = providers[candidate[0]];
         if (g_SoundCalls.AIL_open_3D_provider(m_hProvider) == M3D_NOERR) {
-            m_Provider3D = QXProvider3D {candidate[0], candidate[1], 0, 0};
+            m_Provider3D = QXProvider3D{candidate[0], candidate[1], 0, 0};
             bOpened = true;
             break;
         }
@@ -154,9 +154,9 @@ void QXSoundSystem::EnumerateFilters()
         m_Filter[nFilter] = hFilter;
         int32_t nAttr = 0;
         HINTENUM attribute = HINTENUM_FIRST;
-        RIB_INTERFACE_ENTRY entry {};
-        while (nAttr < QX_MAX_FILTER_ATTR
-            && g_SoundCalls.AIL_enumerate_filter_sample_attributes(hFilter, &attribute, &entry)) {
+        RIB_INTERFACE_ENTRY entry{};
+        while (nAttr < QX_MAX_FILTER_ATTR &&
+               g_SoundCalls.AIL_enumerate_filter_sample_attributes(hFilter, &attribute, &entry)) {
             char* szAttr = m_FilterAttr[nFilter][nAttr];
             std::strncpy(szAttr, entry.entry_name != nullptr ? entry.entry_name : "", QX_FILTER_ATTR_NAME - 1);
             szAttr[QX_FILTER_ATTR_NAME - 1] = '\0';
@@ -189,7 +189,7 @@ void QXSoundSystem::CreatePools()
     m_pStreamChannel = std::make_unique<QXStreamChannel[]>(static_cast<size_t>(m_nStreamChannel));
     ASSERT(m_pStreamChannel != NULL);
     for (int32_t i = 0; i < m_nStreamChannel; ++i)
-        m_pStreamChannel[i] = QXStreamChannel {0, nullptr, 0};
+        m_pStreamChannel[i] = QXStreamChannel{0, nullptr, 0};
 }
 
 void QXSoundSystem::FreePools()

@@ -11,14 +11,14 @@
 #include "platform/sound/Mss.h"
 
 struct QXSoundChannel {
-    int32_t bUsed; // 1 = allocated
-    HSAMPLE Handle; // a 2-D or 3-D sample handle, kept for the channel's whole life
+    int32_t bUsed;   // 1 = allocated
+    HSAMPLE Handle;  // a 2-D or 3-D sample handle, kept for the channel's whole life
 };
 
 struct QXStreamChannel {
     int32_t bUsed;
-    HSTREAM Handle; // null while no stream is open
-    int32_t bAutoService; // the flag last given to PlayStream
+    HSTREAM Handle;        // null while no stream is open
+    int32_t bAutoService;  // the flag last given to PlayStream
 };
 
 // The 3-D provider that opened: its enumeration index and mixer flag, then what it gave.
@@ -154,7 +154,7 @@ protected:
     HDIGDRIVER m_hDriver = nullptr;
     int32_t m_nRoomType = 0;
     int32_t m_nSpeakerMode = 0;
-    QXProvider3D m_Provider3D {};
+    QXProvider3D m_Provider3D{};
     int32_t m_nBits = 0, m_nChannels = 0, m_nRate = 0, m_nFlags = 0;
     int32_t m_nTotalSamples = 0;
     std::unique_ptr<QXStreamChannel[]> m_pStreamChannel;

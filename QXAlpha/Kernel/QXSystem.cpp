@@ -45,7 +45,7 @@ std::unique_ptr<QXMovieSystem> NewMovieSystem()
 
 QXSystemCalls GetDefaultSystemCalls()
 {
-    return QXSystemCalls{&CreateOrvel, &NewSoundSystem, &NewMovieSystem, &ORVInitFile, &StartWatchdog,
+    return QXSystemCalls{&CreateOrvel,  &NewSoundSystem, &NewMovieSystem,     &ORVInitFile, &StartWatchdog,
                          &StopWatchdog, &TerminateOrvel, &ReleaseOrvelDriver, &ORVOffFile};
 }
 

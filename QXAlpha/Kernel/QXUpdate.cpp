@@ -63,7 +63,7 @@ private:
     std::vector<char> m_Line;
 };
 
-} // namespace
+}  // namespace
 
 void QXUpdateServer::Set(const char* a_pFirst, const char* a_pSecond)
 {
@@ -224,8 +224,7 @@ QXUpdatePackageList* LoadPackageList(const char* a_pText)
             const char* pB = pA != nullptr ? NextUpdateToken(&pRest) : nullptr;
             int nA = 0;
             int nB = 0;
-            if (pB == nullptr || !IsSafeUpdateName(pName) || !ParseInt(pA, nA) || !ParseInt(pB, nB) || nA < 0 ||
-                nB < 0)
+            if (pB == nullptr || !IsSafeUpdateName(pName) || !ParseInt(pA, nA) || !ParseInt(pB, nB) || nA < 0 || nB < 0)
                 return nullptr;
             package.m_pFile[f].Set(pName, nB, nA);
         }

@@ -28,7 +28,7 @@ struct DateWords {
     std::string strAfternoon = Utf8ToCp949("오후");
 };
 
-} // namespace
+}  // namespace
 
 int MakeTempFileName(char* a_pName)
 {

@@ -151,7 +151,8 @@ QXPoint GetTopRightOffset()
 
 QXPoint GetBottomRightOffset()
 {
-    return QXPoint(static_cast<int16_t>(g_CreateInfo.m_nWidth - 640), static_cast<int16_t>(g_CreateInfo.m_nHeight - 480));
+    return QXPoint(static_cast<int16_t>(g_CreateInfo.m_nWidth - 640),
+                   static_cast<int16_t>(g_CreateInfo.m_nHeight - 480));
 }
 
 QXPoint AnchorBottomLeft(QXPoint a_Point)

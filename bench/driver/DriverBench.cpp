@@ -290,7 +290,7 @@ int main(int argc, char** argv)
     g_pOrvel->orvMatrixMode(GL_MODELVIEW);
     g_pOrvel->orvLoadIdentity();
     g_pOrvel->orvDisable(GL_CULL_FACE);
-    g_pOrvel->orvDisable(GL_TEXTURE_2D); // untextured, as the plain side draws
+    g_pOrvel->orvDisable(GL_TEXTURE_2D);  // untextured, as the plain side draws
     g_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -51,8 +51,8 @@ void BM_ProcessPlansTick(benchmark::State& a_State)
 {
     const std::string strPath = (std::filesystem::temp_directory_path() / "events_bench.bin").string();
     const std::vector<uint8_t> bytes = datagen::AssemblePlans(PlanText());
-    std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(strPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     BenchEvent event;
     event.Create(2000, 150, 10);
     CFILE* pFile = Cfopen(strPath.c_str(), "rb");
@@ -88,4 +88,4 @@ void BM_PlainLoopBaseline(benchmark::State& a_State)
 }
 BENCHMARK(BM_PlainLoopBaseline);
 
-} // namespace
+}  // namespace

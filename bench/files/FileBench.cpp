@@ -30,7 +30,8 @@ public:
             data[i] = static_cast<std::uint8_t>(i * 131 + (i >> 12));
         datagen::WriteFileBytes(m_Root / "Loose/big.dat", data);
         // The member follows another one, so it starts inside the data file.
-        datagen::WritePack(m_Root, "Pack", "pack.dat", {{"head.dat", std::vector<std::uint8_t>(MEMBER_OFFSET, 1)}, {"big.dat", data}});
+        datagen::WritePack(m_Root, "Pack", "pack.dat",
+                           {{"head.dat", std::vector<std::uint8_t>(MEMBER_OFFSET, 1)}, {"big.dat", data}});
         ORVSetRoots("", m_Root.c_str());
     }
     ~BenchFiles()
@@ -60,7 +61,8 @@ void ReadThroughFread(benchmark::State& a_State, const std::string& a_strPath, l
         std::FILE* pStream = std::fopen(a_strPath.c_str(), "rb");
         std::fseek(pStream, a_nStart, SEEK_SET);
         size_t nTotal = 0;
-        for (size_t n; nTotal < DATA_SIZE && (n = std::fread(buffer.data(), 1, std::min(nRecord, DATA_SIZE - nTotal), pStream)) > 0;)
+        for (size_t n; nTotal < DATA_SIZE &&
+                       (n = std::fread(buffer.data(), 1, std::min(nRecord, DATA_SIZE - nTotal), pStream)) > 0;)
             nTotal += n;
         std::fclose(pStream);
         if (nTotal != DATA_SIZE)

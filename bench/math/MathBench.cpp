@@ -52,4 +52,4 @@ void BM_MatrixErp1(benchmark::State& a_rState)
 }
 BENCHMARK(BM_MatrixErp1);
 
-} // namespace
+}  // namespace

@@ -62,7 +62,7 @@ public:
         unsigned int nBuffer = 1;
         for (const Draw& draw : m_Draws) {
             ORVRegRender(ORVFVF_DIFFUSE | ORVFVF_TEX1, GL_TRIANGLES, nBuffer, nBuffer, 0, 36, -1, draw.texture, 0,
-                draw.blend, 100, 0, 0, draw.matrix, draw.priority);
+                         draw.blend, 100, 0, 0, draw.matrix, draw.priority);
             ++nBuffer;
         }
     }
@@ -198,8 +198,8 @@ void BM_StdSortOfTheSameKeys(benchmark::State& a_rState)
             else
                 blended.push_back({draws[i].priority, draws[i].matrix.m[14], i});
         }
-        std::stable_sort(
-            opaque.begin(), opaque.end(), [](const Key& a, const Key& b) { return a.primary < b.primary; });
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const Key& a, const Key& b) { return a.primary < b.primary; });
         std::sort(blended.begin(), blended.end(), [](const Key& a, const Key& b) {
             return a.primary != b.primary ? a.primary < b.primary : a.depth < b.depth;
         });
@@ -210,4 +210,4 @@ void BM_StdSortOfTheSameKeys(benchmark::State& a_rState)
 }
 BENCHMARK(BM_StdSortOfTheSameKeys)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -42,7 +42,7 @@ datagen::SceneObject Mesh(Values& a_rValues, int a_nIndex, bool a_bSkinned)
     object.strParent = "Bip01";
     object.TM = IdentityRows();
     object.MaterialRef = 0;
-    constexpr std::int32_t SIDE = 20; // a grid of SIDE x SIDE vertices
+    constexpr std::int32_t SIDE = 20;  // a grid of SIDE x SIDE vertices
     for (std::int32_t y = 0; y < SIDE; ++y) {
         for (std::int32_t x = 0; x < SIDE; ++x) {
             object.Mesh.Vertices.push_back({a_rValues.Next(100), a_rValues.Next(100), a_rValues.Next(100)});
@@ -53,7 +53,7 @@ datagen::SceneObject Mesh(Values& a_rValues, int a_nIndex, bool a_bSkinned)
         for (std::int32_t x = 0; x + 1 < SIDE; ++x) {
             const std::int32_t v = y * SIDE + x;
             for (const SceneIndices& corners :
-                {SceneIndices {v, v + 1, v + SIDE}, SceneIndices {v + 1, v + SIDE + 1, v + SIDE}}) {
+                 {SceneIndices{v, v + 1, v + SIDE}, SceneIndices{v + 1, v + SIDE + 1, v + SIDE}}) {
                 object.Mesh.Faces.push_back({corners, (x + y) % 2});
                 object.Mesh.TexFaces.push_back(corners);
                 std::array<SceneVec3, 3> normals;
@@ -79,13 +79,13 @@ public:
             throw std::runtime_error("mkdtemp failed");
         m_Root = strTemplate;
         datagen::SceneFile file;
-        file.Header = datagen::SceneHeader {};
+        file.Header = datagen::SceneHeader{};
         datagen::SceneMaterial multi;
         multi.strClass = "Multi/Sub-Object";
         multi.nSubCount = 2;
         multi.SubMaterials.resize(2);
         multi.SubMaterials[1].nSubIndex = 1;
-        file.Materials = std::vector<datagen::SceneMaterial> {multi};
+        file.Materials = std::vector<datagen::SceneMaterial>{multi};
         datagen::SceneObject root;
         root.nKind = datagen::SceneObjectKind::Helper;
         root.strName = "Bip01";
@@ -121,7 +121,7 @@ const BenchScene& Scene()
 
 void BM_FileLayerRead(benchmark::State& a_State)
 {
-    const BenchScene& scene = Scene(); // written before the timing
+    const BenchScene& scene = Scene();  // written before the timing
     std::vector<char> buffer(MAXLexer::DEFAULT_BLOCK);
     for (auto _ : a_State) {
         CFILE* pFile = Cfopen(scene.Path().c_str(), "rt");
@@ -150,7 +150,7 @@ void BM_LoadMAXScene(benchmark::State& a_State)
     a_State.SetBytesProcessed(static_cast<int64_t>(a_State.iterations()) * static_cast<int64_t>(scene.Bytes()));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_FileLayerRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMAXScene)->Unit(benchmark::kMillisecond);

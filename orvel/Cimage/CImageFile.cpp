@@ -68,7 +68,7 @@ CImageImpl* Writer(std::unique_ptr<CImageImpl>& a_pImpl, int a_nType, std::uniqu
     return a_pImpl.get();
 }
 
-} // namespace
+}  // namespace
 
 int CImage::SaveFile(CFILE* fp, int a_nType)
 {

@@ -11,8 +11,8 @@ inline uint16_t ImaGet16(const uint8_t* a_p)
 }
 inline uint32_t ImaGet32(const uint8_t* a_p)
 {
-    return static_cast<uint32_t>(a_p[0]) | (static_cast<uint32_t>(a_p[1]) << 8) | (static_cast<uint32_t>(a_p[2]) << 16)
-        | (static_cast<uint32_t>(a_p[3]) << 24);
+    return static_cast<uint32_t>(a_p[0]) | (static_cast<uint32_t>(a_p[1]) << 8) |
+           (static_cast<uint32_t>(a_p[2]) << 16) | (static_cast<uint32_t>(a_p[3]) << 24);
 }
 inline void ImaPut16(uint8_t* a_p, uint32_t a_n)
 {

@@ -32,8 +32,8 @@ bool CImageTGA::Read(CFILE* fp)
         return false;
     // Each file row fills the start of a stored row; the stored rows are padded to 4 bytes.
     const uint32_t nRow = static_cast<uint32_t>(nWidth) * static_cast<uint32_t>(nDepth / 8);
-    if (static_cast<uint64_t>(nRow) * static_cast<uint64_t>(nHeight) > ImaBytesLeft(fp)
-        || !Create(nWidth, nHeight, nDepth))
+    if (static_cast<uint64_t>(nRow) * static_cast<uint64_t>(nHeight) > ImaBytesLeft(fp) ||
+        !Create(nWidth, nHeight, nDepth))
         return false;
     for (int32_t y = 0; y < nHeight; ++y) {
         if (Cfread(GetRow(y), 1, nRow, fp) != nRow)

@@ -7,7 +7,7 @@
 
 class CImageTGA : public CImageImpl {
 public:
-    CImageTGA() : CImageImpl(CXIMAGE_FORMAT_TGA) { }
+    CImageTGA() : CImageImpl(CXIMAGE_FORMAT_TGA) {}
 
     int ReadFile(CFILE* fp) override;
     int ReadFile(const char* imageFileName) override;

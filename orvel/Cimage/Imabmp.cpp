@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint16_t BMP_SIGNATURE = 19778; // "BM"
+constexpr uint16_t BMP_SIGNATURE = 19778;  // "BM"
 constexpr uint32_t FILE_HEADER_SIZE = 14, INFO_HEADER_SIZE = 40, CORE_HEADER_SIZE = 12, MAX_HEADER_SIZE = 124;
 constexpr uint32_t BI_BITFIELDS = 3;
 
@@ -58,7 +58,7 @@ bool ReadHeader(CFILE* fp, BmpHeader& a_Header)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int CImageBMP::ReadFile(CFILE* fp)
 {
@@ -104,8 +104,8 @@ bool CImageBMP::Read(CFILE* fp)
         return false;
 
     if (nOffset != 0) {
-        if (static_cast<uint64_t>(nStart) + nOffset > ImaLength(fp)
-            || Cfseek(fp, static_cast<int32_t>(nStart + nOffset), 0) < 0)
+        if (static_cast<uint64_t>(nStart) + nOffset > ImaLength(fp) ||
+            Cfseek(fp, static_cast<int32_t>(nStart + nOffset), 0) < 0)
             return false;
     }
     if (nNeeded > ImaBytesLeft(fp) || !Create(header.nWidth, header.nHeight, static_cast<int>(header.nDepth)))

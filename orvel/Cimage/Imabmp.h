@@ -11,7 +11,7 @@
 
 class CImageBMP : public CImageImpl {
 public:
-    CImageBMP() : CImageImpl(CXIMAGE_FORMAT_BMP) { }
+    CImageBMP() : CImageImpl(CXIMAGE_FORMAT_BMP) {}
 
     int ReadFile(CFILE* fp) override;
     int SaveFile(CFILE* fp) override;

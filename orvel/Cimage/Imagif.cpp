@@ -48,12 +48,12 @@ int ReadGifBytes(void* a_pUser, uint8_t* a_pDest, int a_nSize)
     return nDone;
 }
 
-} // namespace
+}  // namespace
 
 int CImageGIF::ReadFile(CFILE* fp)
 {
     ASSERT(fp);
-    GifReader reader {fp, std::vector<uint8_t>(GIF_BUFFER_SIZE), 0, 0, nullptr};
+    GifReader reader{fp, std::vector<uint8_t>(GIF_BUFFER_SIZE), 0, 0, nullptr};
     const int nResult = CImageDecodeGif(*this, ReadGifBytes, &reader);
     if (reader.pError) {
         Clear();

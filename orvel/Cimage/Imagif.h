@@ -6,7 +6,7 @@
 
 class CImageGIF : public CImageImpl {
 public:
-    CImageGIF() : CImageImpl(CXIMAGE_FORMAT_GIF) { }
+    CImageGIF() : CImageImpl(CXIMAGE_FORMAT_GIF) {}
 
     int ReadFile(CFILE* fp) override;
     // Opens the name through the file layer (roots, packs, preloaded buffers).

@@ -62,8 +62,8 @@ int Decode(CImageImpl& a_Image, JpegCall& a_Call, jpeg_decompress_struct& cinfo,
     jpeg_read_header(&cinfo, TRUE);
     // A size the kit would refuse is refused before libjpeg allocates for it.
     const uint64_t nRow = CImageImpl::RowBytes(cinfo.image_width, 8);
-    if (nRow == 0 || cinfo.image_height > static_cast<JDIMENSION>(CIMAGE_MAX_SIDE)
-        || nRow * cinfo.image_height > CIMAGE_MAX_BYTES) {
+    if (nRow == 0 || cinfo.image_height > static_cast<JDIMENSION>(CIMAGE_MAX_SIDE) ||
+        nRow * cinfo.image_height > CIMAGE_MAX_BYTES) {
         jpeg_destroy_decompress(&cinfo);
         return 0;
     }
@@ -72,8 +72,8 @@ int Decode(CImageImpl& a_Image, JpegCall& a_Call, jpeg_decompress_struct& cinfo,
         cinfo.desired_number_of_colors = JPEG_MAX_COLORS;
     }
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 1
-        || !a_Image.Create(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 8)) {
+    if (cinfo.output_components != 1 ||
+        !a_Image.Create(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 8)) {
         jpeg_destroy_decompress(&cinfo);
         return 0;
     }
@@ -89,8 +89,8 @@ int Decode(CImageImpl& a_Image, JpegCall& a_Call, jpeg_decompress_struct& cinfo,
         for (int i = 0; i < 256; ++i)
             a_Image.GetPalette()->SetRGB(i, static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i));
     }
-    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(
-        reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * cinfo.output_components, 1);
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                cinfo.output_width * cinfo.output_components, 1);
     while (cinfo.output_scanline < cinfo.output_height) {
         // The first scanline is the top of the picture: the last stored row.
         const int32_t nStored = static_cast<int32_t>(cinfo.output_height - 1 - cinfo.output_scanline);
@@ -137,8 +137,8 @@ int Encode(const CImageImpl& a_Image, int a_nQuality, JpegCall& a_Call, jpeg_com
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, a_nQuality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    JSAMPARRAY row
-        = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.image_width * 3, 1);
+    JSAMPARRAY row =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.image_width * 3, 1);
     while (cinfo.next_scanline < cinfo.image_height) {
         RowToRGB(a_Image, static_cast<int32_t>(cinfo.image_height - 1 - cinfo.next_scanline), row[0]);
         jpeg_write_scanlines(&cinfo, row, 1);
@@ -148,7 +148,7 @@ int Encode(const CImageImpl& a_Image, int a_nQuality, JpegCall& a_Call, jpeg_com
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int CImageJPG::ReadFile(CFILE* fp)
 {

@@ -11,7 +11,7 @@
 
 class CImageJPG : public CImageImpl {
 public:
-    CImageJPG() : CImageImpl(CXIMAGE_FORMAT_JPG) { }
+    CImageJPG() : CImageImpl(CXIMAGE_FORMAT_JPG) {}
 
     int ReadFile(CFILE* fp) override;
     int SaveFile(CFILE* fp) override;

@@ -91,7 +91,7 @@ void SkipInputData(j_decompress_ptr cinfo, long a_nBytes)
     pSource->pub.bytes_in_buffer -= static_cast<size_t>(a_nBytes);
 }
 
-void TermSource(j_decompress_ptr) { }
+void TermSource(j_decompress_ptr) {}
 
 void InitDestination(j_compress_ptr cinfo)
 {
@@ -123,7 +123,7 @@ void TermDestination(j_compress_ptr cinfo)
         ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
-} // namespace
+}  // namespace
 
 void jpeg_cfile_src(jpeg_decompress_struct* cinfo, CFILE* fp)
 {

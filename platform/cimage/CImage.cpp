@@ -17,7 +17,7 @@ int CImage::TypeFromName(const char* a_szName)
         const char* szExt;
         int nType;
     } types[] = {{"bmp", CXIMAGE_FORMAT_BMP}, {"jpg", CXIMAGE_FORMAT_JPG}, {"gif", CXIMAGE_FORMAT_GIF},
-        {"xpm", CXIMAGE_FORMAT_XPM}, {"png", CXIMAGE_FORMAT_PNG}, {"tga", CXIMAGE_FORMAT_TGA}};
+                 {"xpm", CXIMAGE_FORMAT_XPM}, {"png", CXIMAGE_FORMAT_PNG}, {"tga", CXIMAGE_FORMAT_TGA}};
     for (const auto& type : types) {
         if (strcasecmp(pDot + 1, type.szExt) == 0)
             return type.nType;

@@ -81,12 +81,12 @@ bool DecodeImage(GifFileType* a_pGif, CImageImpl& a_Image, int a_nTransparent, b
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int CImageDecodeGif(CImageImpl& a_Image, CImageReadFunc a_pRead, void* a_pUser)
 {
     a_Image.Clear();
-    GifSource source {a_pRead, a_pUser, {0, 0, 0, 0}, 0};
+    GifSource source{a_pRead, a_pUser, {0, 0, 0, 0}, 0};
     int nError = 0;
     std::unique_ptr<GifFileType, GifCloser> pGif(DGifOpen(&source, GifInput, &nError));
     if (pGif == nullptr || source.nSignature < 4 || std::memcmp(source.signature, "GIF8", 4) != 0)

@@ -43,8 +43,8 @@ bool CImageImpl::Create(int32_t a_nWidth, int32_t a_nHeight, int a_nDepth)
 {
     Clear();
     const uint64_t nRow = RowBytes(a_nWidth, a_nDepth);
-    if (nRow == 0 || a_nHeight <= 0 || a_nHeight > CIMAGE_MAX_SIDE
-        || nRow * static_cast<uint64_t>(a_nHeight) > CIMAGE_MAX_BYTES)
+    if (nRow == 0 || a_nHeight <= 0 || a_nHeight > CIMAGE_MAX_SIDE ||
+        nRow * static_cast<uint64_t>(a_nHeight) > CIMAGE_MAX_BYTES)
         return false;
     m_nWidth = a_nWidth;
     m_nHeight = a_nHeight;
@@ -102,7 +102,7 @@ uint8_t Field(uint32_t a_nValue, uint32_t a_nMask)
     return static_cast<uint8_t>(static_cast<uint64_t>((a_nValue & a_nMask) >> nShift) * 255u / nMax);
 }
 
-} // namespace
+}  // namespace
 
 bool CImageImpl::GetPixelRGB(int32_t a_nX, int32_t a_nY, uint8_t* a_pRed, uint8_t* a_pGreen, uint8_t* a_pBlue) const
 {

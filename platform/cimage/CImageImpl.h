@@ -38,7 +38,7 @@ enum {
 
 class CImageImpl {
 public:
-    explicit CImageImpl(int a_nType) : m_nType(a_nType) { }
+    explicit CImageImpl(int a_nType) : m_nType(a_nType) {}
     virtual ~CImageImpl();
     CImageImpl(const CImageImpl&) = delete;
     CImageImpl& operator=(const CImageImpl&) = delete;

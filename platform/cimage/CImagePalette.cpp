@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-CImagePalette::CImagePalette(int a_nSize) : m_Entries(static_cast<size_t>(std::clamp(a_nSize, 0, 256)), Entry {0, 0, 0})
-{
-}
+CImagePalette::CImagePalette(int a_nSize) : m_Entries(static_cast<size_t>(std::clamp(a_nSize, 0, 256)), Entry{0, 0, 0})
+{}
 
 bool CImagePalette::GetRGB(int a_nIndex, uint8_t* a_pRed, uint8_t* a_pGreen, uint8_t* a_pBlue) const
 {
@@ -21,6 +20,6 @@ bool CImagePalette::SetRGB(int a_nIndex, uint8_t a_nRed, uint8_t a_nGreen, uint8
 {
     if (a_nIndex < 0 || a_nIndex >= GetSize())
         return false;
-    m_Entries[static_cast<size_t>(a_nIndex)] = Entry {a_nRed, a_nGreen, a_nBlue};
+    m_Entries[static_cast<size_t>(a_nIndex)] = Entry{a_nRed, a_nGreen, a_nBlue};
     return true;
 }

@@ -28,4 +28,4 @@ RECT TextBounds(const TextItem& item);
 // Transparent backgrounds leave the pixels as they are.
 void DrawTextItem(const TextItem& item, uint32_t* pixels, const RECT& region);
 
-} // namespace d3d7
+}  // namespace d3d7

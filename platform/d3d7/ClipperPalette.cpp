@@ -50,4 +50,4 @@ HRESULT Palette::SetEntries(DWORD, DWORD start, DWORD count, const PALETTEENTRY*
     return DD_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

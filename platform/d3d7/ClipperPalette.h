@@ -32,4 +32,4 @@ private:
     PALETTEENTRY m_entries[256] = {};
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -7,7 +7,8 @@
 namespace d3d7 {
 
 // Implements AddRef/Release over an interface; the object deletes itself at count 0.
-template <class Interface> class ComObject : public Interface {
+template <class Interface>
+class ComObject : public Interface {
 public:
     ComObject() = default;
     ComObject(const ComObject&) = delete;
@@ -45,4 +46,4 @@ private:
     ULONG m_nRefs = 1;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -15,7 +15,10 @@ struct ErrorName {
     const char* name;
 };
 
-#define KR_ERROR_NAME(code) {code, #code}
+#define KR_ERROR_NAME(code) \
+    {                       \
+        code, #code         \
+    }
 constexpr ErrorName kErrorNames[] = {
     KR_ERROR_NAME(S_OK),
     KR_ERROR_NAME(S_FALSE),
@@ -63,7 +66,7 @@ constexpr ErrorName kErrorNames[] = {
 };
 #undef KR_ERROR_NAME
 
-} // namespace
+}  // namespace
 
 HRESULT D3DXInitialize()
 {

@@ -17,16 +17,8 @@ using namespace d3d7;
 
 // Texture formats of the device, the best first.
 constexpr D3DX_SURFACEFORMAT kTextureFormats[] = {
-    D3DX_SF_X8R8G8B8,
-    D3DX_SF_A8R8G8B8,
-    D3DX_SF_R8G8B8,
-    D3DX_SF_R5G6B5,
-    D3DX_SF_R5G5B5,
-    D3DX_SF_A1R5G5B5,
-    D3DX_SF_A4R4G4B4,
-    D3DX_SF_L8,
-    D3DX_SF_A8L8,
-    D3DX_SF_A8,
+    D3DX_SF_X8R8G8B8, D3DX_SF_A8R8G8B8, D3DX_SF_R8G8B8, D3DX_SF_R5G6B5, D3DX_SF_R5G5B5,
+    D3DX_SF_A1R5G5B5, D3DX_SF_A4R4G4B4, D3DX_SF_L8,     D3DX_SF_A8L8,   D3DX_SF_A8,
 };
 
 bool IsTextureFormat(D3DX_SURFACEFORMAT format)
@@ -50,7 +42,7 @@ DirectDraw* OwnerOf(IDirect3DDevice7* device)
     return static_cast<Surface*>(target.Get())->Owner();
 }
 
-} // namespace
+}  // namespace
 
 HRESULT D3DXGetSurfaceFormat(DWORD, const void*, DWORD, DWORD index, D3DX_SURFACEFORMAT* format)
 {
@@ -62,8 +54,8 @@ HRESULT D3DXGetSurfaceFormat(DWORD, const void*, DWORD, DWORD index, D3DX_SURFAC
     return S_OK;
 }
 
-HRESULT D3DXCheckTextureRequirements(
-    IDirect3DDevice7* device, DWORD*, DWORD* width, DWORD* height, D3DX_SURFACEFORMAT* format)
+HRESULT D3DXCheckTextureRequirements(IDirect3DDevice7* device, DWORD*, DWORD* width, DWORD* height,
+                                     D3DX_SURFACEFORMAT* format)
 {
     if (!device)
         return D3DXERR_NULLPOINTER;
@@ -78,7 +70,8 @@ HRESULT D3DXCheckTextureRequirements(
 }
 
 HRESULT D3DXCreateTexture(IDirect3DDevice7* device, DWORD* flags, DWORD* width, DWORD* height,
-    D3DX_SURFACEFORMAT* format, IDirectDrawPalette* palette, IDirectDrawSurface7** out, DWORD* mipCount)
+                          D3DX_SURFACEFORMAT* format, IDirectDrawPalette* palette, IDirectDrawSurface7** out,
+                          DWORD* mipCount)
 {
     if (!device || !out)
         return D3DXERR_NULLPOINTER;
@@ -125,8 +118,8 @@ HRESULT D3DXCreateTexture(IDirect3DDevice7* device, DWORD* flags, DWORD* width, 
 }
 
 HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7* device, IDirectDrawSurface7* texture, DWORD mipLevel,
-    const void* source, IDirectDrawPalette*, D3DX_SURFACEFORMAT sourceFormat, DWORD sourcePitch, RECT* destRect,
-    DWORD filter)
+                                  const void* source, IDirectDrawPalette*, D3DX_SURFACEFORMAT sourceFormat,
+                                  DWORD sourcePitch, RECT* destRect, DWORD filter)
 {
     if (!device || !texture || !source)
         return D3DXERR_NULLPOINTER;
@@ -142,9 +135,9 @@ HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7* device, IDirectDrawSurface7*
     if (level < 0 || level >= target.Levels())
         return DDERR_INVALIDPARAMS;
     const int lw = target.LevelWidth(level), lh = target.LevelHeight(level);
-    const RECT rect = destRect ? *destRect : RECT {0, 0, lw, lh};
-    if (rect.left < 0 || rect.top < 0 || rect.left >= rect.right || rect.top >= rect.bottom || rect.right > lw
-        || rect.bottom > lh)
+    const RECT rect = destRect ? *destRect : RECT{0, 0, lw, lh};
+    if (rect.left < 0 || rect.top < 0 || rect.left >= rect.right || rect.top >= rect.bottom || rect.right > lw ||
+        rect.bottom > lh)
         return DDERR_INVALIDRECT;
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
     const int srcBytes = BytesPerPixel(srcFormat);
@@ -158,9 +151,9 @@ HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7* device, IDirectDrawSurface7*
     for (int y = 0; y < h; ++y) {
         RowToArgb(srcFormat, static_cast<const uint8_t*>(source) + y * pitch, row.data(), w);
         RowFromArgb(dstFormat, row.data(),
-            target.LevelData(level) + static_cast<size_t>(rect.top + y) * target.LevelPitch(level)
-                + static_cast<size_t>(rect.left) * dstBytes,
-            w);
+                    target.LevelData(level) + static_cast<size_t>(rect.top + y) * target.LevelPitch(level) +
+                        static_cast<size_t>(rect.left) * dstBytes,
+                    w);
     }
     if (allLevels)
         target.FilterDown(0, (filter & 0xFF) != D3DX_FT_POINT);

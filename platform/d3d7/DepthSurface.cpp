@@ -8,8 +8,7 @@ namespace d3d7 {
 
 DepthSurface::DepthSurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format)
     : Surface(owner, SurfaceKind::Depth, desc, format)
-{
-}
+{}
 
 DepthSurface::~DepthSurface()
 {
@@ -47,4 +46,4 @@ void DepthSurface::ReleaseGL()
     m_renderbuffer = 0;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -19,4 +19,4 @@ private:
     unsigned m_renderbuffer = 0;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -23,7 +23,7 @@ DWORD FloatBits(float value)
     return bits;
 }
 
-} // namespace
+}  // namespace
 
 Device::Device(Direct3D* direct3d, RenderTargetSurface* target)
     : m_pDirect3D(direct3d), m_pTargetRoot(target->Root()), m_pTarget(target)
@@ -146,7 +146,7 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
     glClearStencil(static_cast<GLint>(stencil & 0xFF));
     const LONG vx0 = static_cast<LONG>(m_viewport.dwX), vy0 = static_cast<LONG>(m_viewport.dwY);
     const LONG vx1 = vx0 + static_cast<LONG>(m_viewport.dwWidth), vy1 = vy0 + static_cast<LONG>(m_viewport.dwHeight);
-    const D3DRECT whole {vx0, vy0, vx1, vy1};
+    const D3DRECT whole{vx0, vy0, vx1, vy1};
     const DWORD n = count ? count : 1;
     for (DWORD i = 0; i < n; ++i) {
         const D3DRECT& r = count ? rects[i] : whole;
@@ -212,10 +212,10 @@ D3DMATRIX Device::CombinedTransform() const
 
 HRESULT Device::SetViewport(D3DVIEWPORT7* viewport)
 {
-    if (!viewport || viewport->dwWidth == 0 || viewport->dwHeight == 0
-        || static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth > static_cast<uint64_t>(m_pTarget->Width())
-        || static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight > static_cast<uint64_t>(m_pTarget->Height())
-        || !(viewport->dvMinZ >= 0.0f && viewport->dvMaxZ <= 1.0f && viewport->dvMinZ <= viewport->dvMaxZ))
+    if (!viewport || viewport->dwWidth == 0 || viewport->dwHeight == 0 ||
+        static_cast<uint64_t>(viewport->dwX) + viewport->dwWidth > static_cast<uint64_t>(m_pTarget->Width()) ||
+        static_cast<uint64_t>(viewport->dwY) + viewport->dwHeight > static_cast<uint64_t>(m_pTarget->Height()) ||
+        !(viewport->dvMinZ >= 0.0f && viewport->dvMaxZ <= 1.0f && viewport->dvMinZ <= viewport->dvMaxZ))
         return DDERR_INVALIDPARAMS;
     m_viewport = *viewport;
     return D3D_OK;
@@ -268,7 +268,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable)
         return DDERR_INVALIDPARAMS;
     if (!m_lightSet[index]) {
         // A light enabled before it was set is a white directional light along +z.
-        D3DLIGHT7 light {};
+        D3DLIGHT7 light{};
         light.dltType = D3DLIGHT_DIRECTIONAL;
         light.dcvDiffuse = {{1.0f}, {1.0f}, {1.0f}, {0.0f}};
         light.dvDirection = {{0.0f}, {0.0f}, {1.0f}};
@@ -338,4 +338,4 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     return D3D_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

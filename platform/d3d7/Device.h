@@ -18,11 +18,11 @@ class TextureSurface;
 
 // Where the elements of the vertices of one draw are.
 struct VertexStreams {
-    D3DDP_PTRSTRIDE position {};
-    D3DDP_PTRSTRIDE normal {};
-    D3DDP_PTRSTRIDE diffuse {};
-    D3DDP_PTRSTRIDE specular {};
-    D3DDP_PTRSTRIDE tex[8] {};
+    D3DDP_PTRSTRIDE position{};
+    D3DDP_PTRSTRIDE normal{};
+    D3DDP_PTRSTRIDE diffuse{};
+    D3DDP_PTRSTRIDE specular{};
+    D3DDP_PTRSTRIDE tex[8]{};
 };
 
 class Device final : public ComObject<IDirect3DDevice7> {
@@ -53,15 +53,15 @@ public:
     HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD count, DWORD flags) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD count, WORD* indices,
-        DWORD indexCount, DWORD flags) override;
-    HRESULT DrawPrimitiveStrided(
-        D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data, DWORD count, DWORD flags) override;
+                                 DWORD indexCount, DWORD flags) override;
+    HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data, DWORD count,
+                                 DWORD flags) override;
     HRESULT DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data,
-        DWORD count, WORD* indices, DWORD indexCount, DWORD flags) override;
-    HRESULT DrawPrimitiveVB(
-        D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* buffer, DWORD start, DWORD count, DWORD flags) override;
+                                        DWORD count, WORD* indices, DWORD indexCount, DWORD flags) override;
+    HRESULT DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* buffer, DWORD start, DWORD count,
+                            DWORD flags) override;
     HRESULT DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* buffer, DWORD start, DWORD count,
-        WORD* indices, DWORD indexCount, DWORD flags) override;
+                                   WORD* indices, DWORD indexCount, DWORD flags) override;
 
     // World x view x projection, for ProcessVertices.
     D3DMATRIX CombinedTransform() const;
@@ -72,7 +72,7 @@ private:
     bool IsOwnInterface(REFIID) const override { return false; }
 
     HRESULT Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexStreams& streams, DWORD vertexCount,
-        const WORD* indices, DWORD indexCount);
+                 const WORD* indices, DWORD indexCount);
     void BindVertexArrays(const VertexLayout& layout, const VertexStreams& streams, DWORD vertexCount);
     // The state setters below give OpenGL everything a draw depends on, every time.
     void ApplyTransforms(const VertexLayout& layout);
@@ -91,16 +91,16 @@ private:
     DWORD m_renderStates[D3D7_RENDERSTATE_COUNT] = {};
     DWORD m_stageStates[D3D7_MAX_STAGES][D3D7_TSS_COUNT] = {};
     ComPtr<TextureSurface> m_textures[D3D7_MAX_STAGES];
-    D3DMATRIX m_world {}, m_view {}, m_projection {};
-    D3DMATRIX m_textureMatrices[D3D7_MAX_STAGES] {};
-    D3DVIEWPORT7 m_viewport {};
-    D3DLIGHT7 m_lights[D3D7_MAX_LIGHTS] {};
+    D3DMATRIX m_world{}, m_view{}, m_projection{};
+    D3DMATRIX m_textureMatrices[D3D7_MAX_STAGES]{};
+    D3DVIEWPORT7 m_viewport{};
+    D3DLIGHT7 m_lights[D3D7_MAX_LIGHTS]{};
     bool m_lightSet[D3D7_MAX_LIGHTS] = {};
     bool m_lightEnabled[D3D7_MAX_LIGHTS] = {};
-    D3DMATERIAL7 m_material {};
+    D3DMATERIAL7 m_material{};
     bool m_bInScene = false;
     int m_activeStages = 0;
-    std::vector<float> m_positions; // transformed vertices as OpenGL takes them
+    std::vector<float> m_positions;  // transformed vertices as OpenGL takes them
 };
 
-} // namespace d3d7
+}  // namespace d3d7

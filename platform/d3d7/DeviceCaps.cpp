@@ -23,7 +23,7 @@ D3DPRIMCAPS PrimitiveCaps()
     return caps;
 }
 
-} // namespace
+}  // namespace
 
 D3DDEVICEDESC7 DescribeDevice()
 {
@@ -50,4 +50,4 @@ D3DDEVICEDESC7 DescribeDevice()
     return desc;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -65,7 +65,7 @@ VertexStreams StridedStreams(const D3DDRAWPRIMITIVESTRIDEDDATA& data)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD count, DWORD)
 {
@@ -77,8 +77,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, 
     return Draw(type, layout, PackedStreams(layout, static_cast<uint8_t*>(vertices)), count, nullptr, 0);
 }
 
-HRESULT Device::DrawIndexedPrimitive(
-    D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD count, WORD* indices, DWORD indexCount, DWORD)
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, DWORD fvf, void* vertices, DWORD count, WORD* indices,
+                                     DWORD indexCount, DWORD)
 {
     const VertexLayout layout = LayoutOf(fvf);
     if (!layout.valid)
@@ -88,8 +88,8 @@ HRESULT Device::DrawIndexedPrimitive(
     return Draw(type, layout, PackedStreams(layout, static_cast<uint8_t*>(vertices)), count, indices, indexCount);
 }
 
-HRESULT Device::DrawPrimitiveStrided(
-    D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data, DWORD count, DWORD)
+HRESULT Device::DrawPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data, DWORD count,
+                                     DWORD)
 {
     const VertexLayout layout = LayoutOf(fvf);
     if (!layout.valid)
@@ -100,7 +100,7 @@ HRESULT Device::DrawPrimitiveStrided(
 }
 
 HRESULT Device::DrawIndexedPrimitiveStrided(D3DPRIMITIVETYPE type, DWORD fvf, D3DDRAWPRIMITIVESTRIDEDDATA* data,
-    DWORD count, WORD* indices, DWORD indexCount, DWORD)
+                                            DWORD count, WORD* indices, DWORD indexCount, DWORD)
 {
     const VertexLayout layout = LayoutOf(fvf);
     if (!layout.valid)
@@ -119,12 +119,12 @@ HRESULT Device::DrawPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* b
         return D3DERR_VERTEXBUFFERLOCKED;
     const VertexLayout& layout = vb->Layout();
     return Draw(type, layout, PackedStreams(layout, vb->Data() + static_cast<size_t>(start) * layout.stride), count,
-        nullptr, 0);
+                nullptr, 0);
 }
 
 // Indices count from the start vertex.
 HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuffer7* buffer, DWORD start, DWORD count,
-    WORD* indices, DWORD indexCount, DWORD)
+                                       WORD* indices, DWORD indexCount, DWORD)
 {
     auto* vb = static_cast<VertexBuffer*>(buffer);
     if (!vb || !indices || static_cast<uint64_t>(start) + count > vb->Count())
@@ -133,11 +133,11 @@ HRESULT Device::DrawIndexedPrimitiveVB(D3DPRIMITIVETYPE type, IDirect3DVertexBuf
         return D3DERR_VERTEXBUFFERLOCKED;
     const VertexLayout& layout = vb->Layout();
     return Draw(type, layout, PackedStreams(layout, vb->Data() + static_cast<size_t>(start) * layout.stride), count,
-        indices, indexCount);
+                indices, indexCount);
 }
 
 HRESULT Device::Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexStreams& streams, DWORD count,
-    const WORD* indices, DWORD indexCount)
+                     const WORD* indices, DWORD indexCount)
 {
     LeakScope scope;
     GLenum mode = GL_TRIANGLES;
@@ -166,7 +166,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const Ve
     // Mesa's software rasteriser draws long lists faster in pieces (one large draw costs it an
     // allocation of its own); a list split at whole primitives draws the same.
     const bool list = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
-    const DWORD piece = list ? 1536 : count; // a multiple of 2 and 3
+    const DWORD piece = list ? 1536 : count;  // a multiple of 2 and 3
     for (DWORD first = 0; first < count; first += piece)
         glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(piece, count - first)));
     return D3D_OK;
@@ -211,8 +211,8 @@ void Device::BindVertexArrays(const VertexLayout& layout, const VertexStreams& s
     }
     if (layout.specular >= 0 && s.specular.lpvData) {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-        GL().SecondaryColorPointer(
-            GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(s.specular.dwStride), s.specular.lpvData);
+        GL().SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(s.specular.dwStride),
+                                   s.specular.lpvData);
     } else {
         glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
         GL().SecondaryColor3f(0, 0, 0);
@@ -223,8 +223,8 @@ void Device::BindVertexArrays(const VertexLayout& layout, const VertexStreams& s
         const int set = static_cast<int>(m_stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0x7);
         if (unit < m_activeStages && set < layout.texCount && s.tex[set].lpvData) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(
-                layout.texSize[set], GL_FLOAT, static_cast<GLsizei>(s.tex[set].dwStride), s.tex[set].lpvData);
+            glTexCoordPointer(layout.texSize[set], GL_FLOAT, static_cast<GLsizei>(s.tex[set].dwStride),
+                              s.tex[set].lpvData);
         } else {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             GL().MultiTexCoord4f(GL_TEXTURE0 + unit, 0, 0, 0, 1);
@@ -233,4 +233,4 @@ void Device::BindVertexArrays(const VertexLayout& layout, const VertexStreams& s
     GL().ClientActiveTexture(GL_TEXTURE0);
 }
 
-} // namespace d3d7
+}  // namespace d3d7

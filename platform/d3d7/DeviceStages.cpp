@@ -20,7 +20,7 @@ struct Source {
 
 Source StageSource(DWORD arg, int stage, bool alpha)
 {
-    Source s {GL_PRIMARY_COLOR, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR};
+    Source s{GL_PRIMARY_COLOR, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR};
     switch (arg & D3DTA_SELECTMASK) {
     case D3DTA_CURRENT:
         s.source = stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
@@ -31,7 +31,7 @@ Source StageSource(DWORD arg, int stage, bool alpha)
     case D3DTA_TFACTOR:
         s.source = GL_CONSTANT;
         break;
-    default: // diffuse; specular is added after the stages
+    default:  // diffuse; specular is added after the stages
         break;
     }
     const bool complement = arg & D3DTA_COMPLEMENT;
@@ -58,7 +58,7 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2, int stage)
         function = GL_REPLACE;
         arg1 = arg2;
         break;
-    case D3DTOP_DISABLE: // a disabled alpha operation passes the alpha on
+    case D3DTOP_DISABLE:  // a disabled alpha operation passes the alpha on
         function = GL_REPLACE;
         arg1 = D3DTA_CURRENT;
         break;
@@ -108,7 +108,7 @@ void SetTexGen(GLenum coord, GLint mode, bool on)
     glEnable(cap);
 }
 
-} // namespace
+}  // namespace
 
 void Device::ApplyTextureStages(const VertexLayout& layout)
 {
@@ -213,7 +213,7 @@ void Device::ApplyStageCoordinates(int stage, const VertexLayout& layout)
     const int size = set < layout.texCount ? layout.texSize[set] : 2;
     if (mode == 0 && size < 3) {
         // The input's constant 1 sits after the last coordinate for Direct3D, in w for OpenGL.
-        const int one = size; // row of Direct3D's 1
+        const int one = size;  // row of Direct3D's 1
         for (int j = 0; j < 4; ++j) {
             const float constant = m.m[one][j];
             for (int i = size; i < 4; ++i)
@@ -232,4 +232,4 @@ void Device::ApplyStageCoordinates(int stage, const VertexLayout& layout)
     glLoadMatrixf(&m._11);
 }
 
-} // namespace d3d7
+}  // namespace d3d7

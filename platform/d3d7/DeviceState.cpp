@@ -15,16 +15,25 @@ namespace {
 
 GLenum CompareFunction(DWORD cmp)
 {
-    static constexpr GLenum kFunctions[]
-        = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static constexpr GLenum kFunctions[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return cmp < 9 ? kFunctions[cmp] : GL_ALWAYS;
 }
 
 GLenum BlendFactor(DWORD blend)
 {
-    static constexpr GLenum kFactors[]
-        = {GL_ONE, GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-            GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA_SATURATE};
+    static constexpr GLenum kFactors[] = {GL_ONE,
+                                          GL_ZERO,
+                                          GL_ONE,
+                                          GL_SRC_COLOR,
+                                          GL_ONE_MINUS_SRC_COLOR,
+                                          GL_SRC_ALPHA,
+                                          GL_ONE_MINUS_SRC_ALPHA,
+                                          GL_DST_ALPHA,
+                                          GL_ONE_MINUS_DST_ALPHA,
+                                          GL_DST_COLOR,
+                                          GL_ONE_MINUS_DST_COLOR,
+                                          GL_SRC_ALPHA_SATURATE};
     return blend < 12 ? kFactors[blend] : GL_ONE;
 }
 
@@ -69,7 +78,7 @@ void SetGLLight(GLenum id, const D3DLIGHT7& light)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Direct3D's projection gives z in [0, w] and y up, with pixel centres on whole screen
 // coordinates. The target is stored top row first, so OpenGL's y runs down the screen: the
@@ -81,7 +90,7 @@ void Device::ApplyTransforms(const VertexLayout& layout)
         const float w = static_cast<float>(m_pTarget->Width()), h = static_cast<float>(m_pTarget->Height());
         glViewport(0, 0, m_pTarget->Width(), m_pTarget->Height());
         glDepthRange(0.0, 1.0);
-        D3DMATRIX screen {};
+        D3DMATRIX screen{};
         screen._11 = 2.0f / w;
         screen._22 = 2.0f / h;
         screen._33 = 2.0f;
@@ -96,9 +105,9 @@ void Device::ApplyTransforms(const VertexLayout& layout)
     }
     const D3DVIEWPORT7& vp = m_viewport;
     glViewport(static_cast<GLint>(vp.dwX), static_cast<GLint>(vp.dwY), static_cast<GLsizei>(vp.dwWidth),
-        static_cast<GLsizei>(vp.dwHeight));
+               static_cast<GLsizei>(vp.dwHeight));
     glDepthRange(vp.dvMinZ, vp.dvMaxZ);
-    D3DMATRIX correction {};
+    D3DMATRIX correction{};
     correction._11 = 1.0f;
     correction._22 = -1.0f;
     correction._33 = 2.0f;
@@ -125,7 +134,7 @@ void Device::ApplyLighting(const VertexLayout& layout)
     // Direct3D's lights are in world space; OpenGL takes them through the current model-view.
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&m_view._11);
-    constexpr int maxLights = 8; // every OpenGL has at least eight
+    constexpr int maxLights = 8;  // every OpenGL has at least eight
     int used = 0;
     for (DWORD i = 0; i < D3D7_MAX_LIGHTS && used < maxLights; ++i) {
         if (!m_lightEnabled[i])
@@ -233,4 +242,4 @@ void Device::ApplyRasterState(const VertexLayout& layout)
     }
 }
 
-} // namespace d3d7
+}  // namespace d3d7

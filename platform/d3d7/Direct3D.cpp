@@ -10,7 +10,7 @@
 
 namespace d3d7 {
 
-Direct3D::Direct3D(DirectDraw* owner) : m_pOwner(owner) { }
+Direct3D::Direct3D(DirectDraw* owner) : m_pOwner(owner) {}
 
 Direct3D::~Direct3D() = default;
 
@@ -47,8 +47,8 @@ HRESULT Direct3D::CreateDevice(REFCLSID device, IDirectDrawSurface7* target, IDi
     if (device != IID_IDirect3DTnLHalDevice && device != IID_IDirect3DHALDevice)
         return D3DERR_INVALID_DEVICE;
     auto* surface = static_cast<Surface*>(target);
-    if (surface->Kind() != SurfaceKind::RenderTarget || surface->Owner() != m_pOwner.Get()
-        || !(surface->Desc().ddsCaps.dwCaps & DDSCAPS_3DDEVICE))
+    if (surface->Kind() != SurfaceKind::RenderTarget || surface->Owner() != m_pOwner.Get() ||
+        !(surface->Desc().ddsCaps.dwCaps & DDSCAPS_3DDEVICE))
         return DDERR_INVALIDPARAMS;
     if (!m_pOwner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
@@ -64,4 +64,4 @@ HRESULT Direct3D::CreateVertexBuffer(D3DVERTEXBUFFERDESC* desc, IDirect3DVertexB
     return VertexBuffer::Create(*desc, out);
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -31,4 +31,4 @@ private:
 // The description of the one device; with a context, its limits are OpenGL's.
 D3DDEVICEDESC7 DescribeDevice();
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -38,7 +38,7 @@ DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
     return desc;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT DirectDraw::Create(DirectDraw** out)
 {
@@ -97,8 +97,8 @@ HRESULT DirectDraw::GetCaps(DDCAPS* driver, DDCAPS* emulation)
         driver->dwSize = sizeof *driver;
         driver->dwCaps2 = DDCAPS2_CANRENDERWINDOWED;
         driver->dwVidMemTotal = driver->dwVidMemFree = 256u << 20;
-        driver->ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE | DDSCAPS_ZBUFFER | DDSCAPS_FLIP
-            | DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+        driver->ddsCaps.dwCaps = DDSCAPS_3DDEVICE | DDSCAPS_TEXTURE | DDSCAPS_ZBUFFER | DDSCAPS_FLIP |
+                                 DDSCAPS_PRIMARYSURFACE | DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
     }
     if (emulation) {
         std::memset(emulation, 0, sizeof *emulation);
@@ -228,7 +228,7 @@ HRESULT DirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD,
 
 DirectDraw::Placement DirectDraw::CurrentPlacement() const
 {
-    Placement p {};
+    Placement p{};
     SDL_GetWindowPosition(m_window, &p.x, &p.y);
     SDL_GetWindowSize(m_window, &p.width, &p.height);
     p.bordered = !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_BORDERLESS);
@@ -238,7 +238,7 @@ DirectDraw::Placement DirectDraw::CurrentPlacement() const
 // The desktop keeps its mode: the window becomes a borderless window over the whole display.
 HRESULT DirectDraw::EnterFullScreen()
 {
-    SDL_Rect bounds {};
+    SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(m_window);
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
         return DDERR_GENERIC;
@@ -286,8 +286,8 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** ou
         return hr;
     }
 
-    if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 || desc->dwHeight == 0
-        || desc->dwWidth > kMaxSide || desc->dwHeight > kMaxSide)
+    if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 || desc->dwHeight == 0 ||
+        desc->dwWidth > kMaxSide || desc->dwHeight > kMaxSide)
         return DDERR_INVALIDPARAMS;
     PixelFormat format = PixelFormat::Unknown;
     if (desc->dwFlags & DDSD_PIXELFORMAT) {
@@ -336,9 +336,8 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** ou
         return hr;
     }
     if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE)) {
-        if (m_context
-            && (static_cast<GLint>(made.dwWidth) > GL().maxTextureSize
-                || static_cast<GLint>(made.dwHeight) > GL().maxTextureSize))
+        if (m_context && (static_cast<GLint>(made.dwWidth) > GL().maxTextureSize ||
+                          static_cast<GLint>(made.dwHeight) > GL().maxTextureSize))
             return DDERR_INVALIDPARAMS;
         RenderTargetSurface* target = nullptr;
         HRESULT hr = RenderTargetSurface::Create(this, made, format, &target);
@@ -397,4 +396,4 @@ HRESULT DirectDraw::RestoreAllSurfaces()
     return DD_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

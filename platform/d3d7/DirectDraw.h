@@ -20,8 +20,8 @@ public:
     static HRESULT Create(DirectDraw** out);
 
     HRESULT GetCaps(DDCAPS* driver, DDCAPS* emulation) override;
-    HRESULT EnumDisplayModes(
-        DWORD flags, DDSURFACEDESC2* filter, void* context, LPDDENUMMODESCALLBACK2 callback) override;
+    HRESULT EnumDisplayModes(DWORD flags, DDSURFACEDESC2* filter, void* context,
+                             LPDDENUMMODESCALLBACK2 callback) override;
     HRESULT GetDisplayMode(DDSURFACEDESC2* desc) override;
     HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bits, DWORD refreshRate, DWORD flags) override;
@@ -69,12 +69,12 @@ private:
     void* m_context = nullptr;
     bool m_bExclusive = false;
     bool m_bModeSet = false;
-    DisplayMode m_mode {};
-    Placement m_windowed {}; // before full screen
-    Placement m_fullScreen {}; // as full screen left it
+    DisplayMode m_mode{};
+    Placement m_windowed{};    // before full screen
+    Placement m_fullScreen{};  // as full screen left it
     std::vector<DisplayMode> m_modes;
     std::set<Surface*> m_surfaces;
     unsigned m_whiteTexture = 0;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -17,7 +17,7 @@ DWORD DepthOf(Uint32 format)
     return bytes >= 2 && bytes <= 4 ? static_cast<DWORD>(bytes * 8) : 32;
 }
 
-} // namespace
+}  // namespace
 
 DisplayMode DesktopMode()
 {
@@ -61,4 +61,4 @@ std::vector<DisplayMode> ListDisplayModes()
     return modes;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

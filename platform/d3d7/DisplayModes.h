@@ -21,4 +21,4 @@ struct DisplayMode {
 std::vector<DisplayMode> ListDisplayModes();
 DisplayMode DesktopMode();
 
-} // namespace d3d7
+}  // namespace d3d7

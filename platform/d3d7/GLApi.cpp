@@ -18,7 +18,7 @@ bool Load(Fn& fn, const char* name, const char* fallback = nullptr)
     return fn != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool LoadGLApi()
 {
@@ -53,6 +53,9 @@ bool LoadGLApi()
     return true;
 }
 
-const GLApi& GL() { return g_api; }
+const GLApi& GL()
+{
+    return g_api;
+}
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -24,7 +24,7 @@ struct GLApi {
     PFNGLMULTITEXCOORD4FARBPROC MultiTexCoord4f = nullptr;
     PFNGLSECONDARYCOLORPOINTERPROC SecondaryColorPointer = nullptr;
     PFNGLSECONDARYCOLOR3FPROC SecondaryColor3f = nullptr;
-    PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr; // optional
+    PFNGLPROVOKINGVERTEXPROC ProvokingVertex = nullptr;  // optional
     bool loaded = false;
     GLint maxTextureUnits = 1;
     GLint maxTextureSize = 64;
@@ -34,4 +34,4 @@ struct GLApi {
 bool LoadGLApi();
 const GLApi& GL();
 
-} // namespace d3d7
+}  // namespace d3d7

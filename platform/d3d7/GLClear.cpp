@@ -19,4 +19,4 @@ void ClearRect(const RECT& rect, GLbitfield mask)
     glDisable(GL_SCISSOR_TEST);
 }
 
-} // namespace d3d7
+}  // namespace d3d7

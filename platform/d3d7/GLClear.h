@@ -14,4 +14,4 @@ void ArgbToFloats(DWORD argb, float out[4]);
 // test is left off.
 void ClearRect(const RECT& rect, GLbitfield mask);
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -33,7 +33,7 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count)
 {
     if (!dc || !text || count < 0)
         return FALSE;
-    dc->items.push_back({x, y, std::string(text, static_cast<size_t>(count)), dc->textColor, dc->backColor,
-                         dc->backMode == OPAQUE});
+    dc->items.push_back(
+        {x, y, std::string(text, static_cast<size_t>(count)), dc->textColor, dc->backColor, dc->backMode == OPAQUE});
     return TRUE;
 }

@@ -22,4 +22,4 @@ inline D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b)
     return r;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -51,9 +51,9 @@ private:
     std::vector<D3DMATRIX> m_stack;
 };
 
-} // namespace
+}  // namespace
 
-} // namespace d3d7
+}  // namespace d3d7
 
 HRESULT D3DXCreateMatrixStack(DWORD, ID3DXMatrixStack** out)
 {

@@ -46,16 +46,22 @@ uint32_t Widen(uint32_t value, int bits)
     return v | (v >> bits);
 }
 
-uint16_t Load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Load16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 void Store16(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
-} // namespace
+}  // namespace
 
 int BytesPerPixel(PixelFormat format)
 {
@@ -221,4 +227,4 @@ void RowFromArgb(PixelFormat format, const uint32_t* src, uint8_t* dst, int coun
         ArgbToTexel(format, src[i], dst + i * bytes);
 }
 
-} // namespace d3d7
+}  // namespace d3d7

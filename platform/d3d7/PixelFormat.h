@@ -21,8 +21,8 @@ enum class PixelFormat {
     A8L8,
     A8,
     Z16,
-    Z24X8, // 24 bits of depth in 32
-    Z24S8, // 24 bits of depth and 8 of stencil
+    Z24X8,  // 24 bits of depth in 32
+    Z24S8,  // 24 bits of depth and 8 of stencil
 };
 
 int BytesPerPixel(PixelFormat format);
@@ -42,4 +42,4 @@ void ArgbToTexel(PixelFormat format, uint32_t argb, uint8_t* texel);
 void RowToArgb(PixelFormat format, const uint8_t* src, uint32_t* dst, int count);
 void RowFromArgb(PixelFormat format, const uint32_t* src, uint8_t* dst, int count);
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -15,8 +15,7 @@ namespace d3d7 {
 
 PrimarySurface::PrimarySurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format)
     : Surface(owner, SurfaceKind::Primary, desc, format)
-{
-}
+{}
 
 PrimarySurface::~PrimarySurface()
 {
@@ -55,8 +54,8 @@ HRESULT PrimarySurface::Create(DirectDraw* owner, const DDSURFACEDESC2& request,
         DDSURFACEDESC2 back = desc;
         back.dwFlags &= ~DDSD_BACKBUFFERCOUNT;
         back.dwBackBufferCount = 0;
-        back.ddsCaps.dwCaps = (request.ddsCaps.dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER))
-            | DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
+        back.ddsCaps.dwCaps = (request.ddsCaps.dwCaps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER)) |
+                              DDSCAPS_BACKBUFFER | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
         RenderTargetSurface* backBuffer = nullptr;
         if (HRESULT hr = RenderTargetSurface::Create(owner, back, format, &backBuffer); FAILED(hr))
             return hr;
@@ -127,8 +126,8 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     }
     const int x0 = static_cast<int>(dest.left * sx + ox + 0.5f), x1 = static_cast<int>(dest.right * sx + ox + 0.5f);
     const int y0 = static_cast<int>(dest.top * sy + oy + 0.5f), y1 = static_cast<int>(dest.bottom * sy + oy + 0.5f);
-    const bool scaled
-        = (x1 - x0) != (sourceRect.right - sourceRect.left) || (y1 - y0) != (sourceRect.bottom - sourceRect.top);
+    const bool scaled =
+        (x1 - x0) != (sourceRect.right - sourceRect.left) || (y1 - y0) != (sourceRect.bottom - sourceRect.top);
 
     GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -138,7 +137,7 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     GL().BindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
     // The source is stored top row first; the window's rows count from the bottom.
     GL().BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, x0, dh - y0, x1, dh - y1,
-        GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+                         GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!m_overlay.empty())
         DrawOverlay(sx, sy, ox, oy, dw, dh);
@@ -209,4 +208,4 @@ void PrimarySurface::DrawOverlay(float sx, float sy, float ox, float oy, int dw,
     m_overlay.clear();
 }
 
-} // namespace d3d7
+}  // namespace d3d7

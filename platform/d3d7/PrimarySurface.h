@@ -30,4 +30,4 @@ private:
     std::vector<TextItem> m_overlay;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

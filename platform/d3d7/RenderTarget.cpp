@@ -10,8 +10,7 @@ namespace d3d7 {
 
 RenderTargetSurface::RenderTargetSurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format)
     : Surface(owner, SurfaceKind::RenderTarget, desc, format)
-{
-}
+{}
 
 RenderTargetSurface::~RenderTargetSurface()
 {
@@ -24,15 +23,15 @@ void RenderTargetSurface::OnFinalRelease()
         delete this;
 }
 
-HRESULT RenderTargetSurface::Create(
-    DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, RenderTargetSurface** out)
+HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format,
+                                    RenderTargetSurface** out)
 {
     LeakScope scope;
     if (!owner->MakeCurrent())
         return DDERR_NOCOOPERATIVELEVELSET;
     auto surface = ComPtr<RenderTargetSurface>::Attach(new RenderTargetSurface(owner, desc, format));
-    const bool alpha
-        = format == PixelFormat::A8R8G8B8 || format == PixelFormat::A1R5G5B5 || format == PixelFormat::A4R4G4B4;
+    const bool alpha =
+        format == PixelFormat::A8R8G8B8 || format == PixelFormat::A1R5G5B5 || format == PixelFormat::A4R4G4B4;
     glGetError();
     glGenTextures(1, &surface->m_colorTexture);
     glBindTexture(GL_TEXTURE_2D, surface->m_colorTexture);
@@ -40,7 +39,7 @@ HRESULT RenderTargetSurface::Create(
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, surface->Width(), surface->Height(), 0, GL_BGRA,
-        GL_UNSIGNED_BYTE, nullptr);
+                 GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     GL().GenFramebuffers(1, &surface->m_framebuffer);
     GL().BindFramebuffer(GL_FRAMEBUFFER, surface->m_framebuffer);
@@ -90,8 +89,8 @@ void RenderTargetSurface::OnDepthAttached()
     DepthSurface* depth = AttachedDepth();
     const unsigned renderbuffer = depth ? depth->Renderbuffer() : 0;
     GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
-    GL().FramebufferRenderbuffer(
-        GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth && depth->HasStencil() ? renderbuffer : 0);
+    GL().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                 depth && depth->HasStencil() ? renderbuffer : 0);
 }
 
 // Rows are stored top first, so OpenGL row y is the surface's row y.
@@ -104,7 +103,7 @@ HRESULT RenderTargetSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     return DD_OK;
 }
 
@@ -118,7 +117,7 @@ HRESULT RenderTargetSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
     GL().ActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_colorTexture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+                    GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     return DD_OK;
 }
@@ -138,4 +137,4 @@ HRESULT RenderTargetSurface::Fill(const RECT& rect, DWORD value)
     return DD_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -37,4 +37,4 @@ private:
     Surface* m_pChainRoot = nullptr;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -32,8 +32,8 @@ void Surface::Orphan()
 
 bool Surface::Contains(const RECT& r) const
 {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= Width()
-        && r.bottom <= Height();
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= Width() &&
+           r.bottom <= Height();
 }
 
 HRESULT Surface::GetSurfaceDesc(DDSURFACEDESC2* desc)
@@ -92,7 +92,7 @@ HRESULT Surface::MapMemory(bool read, uint8_t** bits, LONG* pitch)
             return hr;
         for (int y = 0; y < Height(); ++y)
             RowFromArgb(m_format, &argb[static_cast<size_t>(y) * Width()], &m_mapped[static_cast<size_t>(y) * rowBytes],
-                Width());
+                        Width());
     }
     *bits = m_mapped.data();
     *pitch = rowBytes;
@@ -107,7 +107,7 @@ HRESULT Surface::UnmapMemory(bool written)
         std::vector<uint32_t> argb(static_cast<size_t>(Width()) * Height());
         for (int y = 0; y < Height(); ++y)
             RowToArgb(m_format, &m_mapped[static_cast<size_t>(y) * rowBytes], &argb[static_cast<size_t>(y) * Width()],
-                Width());
+                      Width());
         hr = WriteArgb(Whole(), argb.data());
     }
     m_mapped.clear();
@@ -168,8 +168,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* so
         return DDERR_INVALIDPARAMS;
     auto& src = *static_cast<Surface*>(source);
     RECT srcRect = sourceRect ? *sourceRect : src.Whole();
-    RECT dest {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (srcRect.right - srcRect.left),
-        static_cast<LONG>(y) + (srcRect.bottom - srcRect.top)};
+    RECT dest{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (srcRect.right - srcRect.left),
+              static_cast<LONG>(y) + (srcRect.bottom - srcRect.top)};
     return Blt(&dest, source, &srcRect, 0, nullptr);
 }
 
@@ -187,8 +187,8 @@ HRESULT Surface::BltFrom(const RECT& dest, Surface& source, const RECT& srcRect)
     for (int y = 0; y < dh; ++y) {
         const int sy = static_cast<int>(static_cast<int64_t>(y) * sh / dh);
         for (int x = 0; x < dw; ++x)
-            scaled[static_cast<size_t>(y) * dw + x]
-                = src[static_cast<size_t>(sy) * sw + static_cast<int64_t>(x) * sw / dw];
+            scaled[static_cast<size_t>(y) * dw + x] =
+                src[static_cast<size_t>(sy) * sw + static_cast<int64_t>(x) * sw / dw];
     }
     return WriteArgb(dest, scaled.data());
 }
@@ -265,7 +265,7 @@ HRESULT Surface::ReleaseDC(HDC dc)
 // Reads the pixels under the text back, draws, and writes them again.
 HRESULT Surface::DrawText(const std::vector<TextItem>& items)
 {
-    RECT area {Width(), Height(), 0, 0};
+    RECT area{Width(), Height(), 0, 0};
     for (const TextItem& item : items) {
         const RECT b = TextBounds(item);
         area.left = std::min(area.left, std::max<LONG>(b.left, 0));
@@ -324,4 +324,4 @@ HRESULT Surface::Restore()
     return m_pOwner ? DD_OK : DDERR_SURFACELOST;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -20,7 +20,7 @@ struct D3D7DeviceContext {
     d3d7::Surface* surface = nullptr;
     COLORREF textColor = 0x000000;
     COLORREF backColor = 0xFFFFFF;
-    int backMode = 2; // OPAQUE
+    int backMode = 2;  // OPAQUE
     std::vector<d3d7::TextItem> items;
 };
 
@@ -75,14 +75,14 @@ protected:
     ~Surface() override;
 
     bool IsOwnInterface(REFIID iid) const override { return iid == IID_IDirectDrawSurface7; }
-    virtual void ReleaseGL() { }
+    virtual void ReleaseGL() {}
     // Surface memory for Lock: by default a copy read back from ReadArgb and written back
     // through WriteArgb at Unlock.
     virtual HRESULT MapMemory(bool read, uint8_t** bits, LONG* pitch);
     virtual HRESULT UnmapMemory(bool written);
     virtual HRESULT BltFrom(const RECT& dest, Surface& source, const RECT& sourceRect);
     virtual HRESULT DrawText(const std::vector<TextItem>& items);
-    virtual void OnDepthAttached() { }
+    virtual void OnDepthAttached() {}
     RECT Whole() const { return {0, 0, Width(), Height()}; }
     bool Contains(const RECT& rect) const;
 
@@ -101,4 +101,4 @@ private:
     ComPtr<IDirectDrawClipper> m_pClipper;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -10,16 +10,15 @@ namespace d3d7 {
 
 TextureSurface::TextureSurface(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format)
     : Surface(owner, SurfaceKind::Texture, desc, format)
-{
-}
+{}
 
 TextureSurface::~TextureSurface()
 {
     ReleaseGL();
 }
 
-HRESULT TextureSurface::Create(
-    DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels, TextureSurface** out)
+HRESULT TextureSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels,
+                               TextureSurface** out)
 {
     auto surface = ComPtr<TextureSurface>::Attach(new TextureSurface(owner, desc, format));
     surface->m_levels.resize(static_cast<size_t>(levels));
@@ -57,9 +56,9 @@ void TextureSurface::FilterDown(int level, bool linear)
                     argb = TexelToArgb(format, src + (y0 * sw + x0) * bytes);
                 } else {
                     const uint32_t t[4] = {TexelToArgb(format, src + (y0 * sw + x0) * bytes),
-                        TexelToArgb(format, src + (y0 * sw + x1) * bytes),
-                        TexelToArgb(format, src + (y1 * sw + x0) * bytes),
-                        TexelToArgb(format, src + (y1 * sw + x1) * bytes)};
+                                           TexelToArgb(format, src + (y0 * sw + x1) * bytes),
+                                           TexelToArgb(format, src + (y1 * sw + x0) * bytes),
+                                           TexelToArgb(format, src + (y1 * sw + x1) * bytes)};
                     argb = 0;
                     for (int shift = 0; shift < 32; shift += 8) {
                         uint32_t sum = 2;
@@ -97,7 +96,7 @@ unsigned TextureSurface::Prepare()
             argb.resize(static_cast<size_t>(w) * h);
             for (int y = 0; y < h; ++y)
                 RowToArgb(Format(), LevelData(level) + static_cast<size_t>(y) * LevelPitch(level),
-                    &argb[static_cast<size_t>(y) * w], w);
+                          &argb[static_cast<size_t>(y) * w], w);
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
         }
         m_bChanged = false;
@@ -133,7 +132,7 @@ HRESULT TextureSurface::ReadArgb(const RECT& rect, uint32_t* pixels)
     const int bytes = BytesPerPixel(Format());
     for (int y = rect.top; y < rect.bottom; ++y)
         RowToArgb(Format(), LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes,
-            pixels + static_cast<size_t>(y - rect.top) * w, w);
+                  pixels + static_cast<size_t>(y - rect.top) * w, w);
     return DD_OK;
 }
 
@@ -143,9 +142,9 @@ HRESULT TextureSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
     const int bytes = BytesPerPixel(Format());
     for (int y = rect.top; y < rect.bottom; ++y)
         RowFromArgb(Format(), pixels + static_cast<size_t>(y - rect.top) * w,
-            LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes, w);
+                    LevelData(0) + static_cast<size_t>(y) * LevelPitch(0) + rect.left * bytes, w);
     m_bChanged = true;
     return DD_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -8,8 +8,8 @@ namespace d3d7 {
 
 class TextureSurface final : public Surface {
 public:
-    static HRESULT Create(
-        DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels, TextureSurface** out);
+    static HRESULT Create(DirectDraw* owner, const DDSURFACEDESC2& desc, PixelFormat format, int levels,
+                          TextureSurface** out);
 
     int Levels() const { return static_cast<int>(m_levels.size()); }
     int LevelWidth(int level) const;
@@ -41,4 +41,4 @@ private:
     bool m_bChanged = true;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -11,7 +11,7 @@ namespace {
 
 constexpr DWORD kMaxVertices = 1u << 20;
 
-} // namespace
+}  // namespace
 
 VertexBuffer::VertexBuffer(const D3DVERTEXBUFFERDESC& desc, const VertexLayout& layout)
     : m_desc(desc), m_layout(layout), m_data(static_cast<size_t>(desc.dwNumVertices) * layout.stride, 0)
@@ -60,7 +60,7 @@ HRESULT VertexBuffer::GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc)
 }
 
 HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, IDirect3DVertexBuffer7* sourceBuffer,
-    DWORD srcIndex, IDirect3DDevice7* device, DWORD flags)
+                                      DWORD srcIndex, IDirect3DDevice7* device, DWORD flags)
 {
     auto* source = static_cast<VertexBuffer*>(sourceBuffer);
     if (!source || !device || !(op & D3DVOP_TRANSFORM))
@@ -85,8 +85,8 @@ HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, ID
             c[j] = p[0] * m.m[0][j] + p[1] * m.m[1][j] + p[2] * m.m[2][j] + m.m[3][j];
         const float rhw = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
         const float out[4] = {static_cast<float>(vp.dwX) + (1.0f + c[0] * rhw) * static_cast<float>(vp.dwWidth) * 0.5f,
-            static_cast<float>(vp.dwY) + (1.0f - c[1] * rhw) * static_cast<float>(vp.dwHeight) * 0.5f,
-            vp.dvMinZ + c[2] * rhw * (vp.dvMaxZ - vp.dvMinZ), rhw};
+                              static_cast<float>(vp.dwY) + (1.0f - c[1] * rhw) * static_cast<float>(vp.dwHeight) * 0.5f,
+                              vp.dvMinZ + c[2] * rhw * (vp.dvMaxZ - vp.dvMinZ), rhw};
         std::memcpy(dst, out, sizeof out);
         if (flags & D3DPV_DONOTCOPYDATA)
             continue;
@@ -96,9 +96,9 @@ HRESULT VertexBuffer::ProcessVertices(DWORD op, DWORD destIndex, DWORD count, ID
             std::memcpy(dst + m_layout.specular, src + in.specular, 4);
         for (int t = 0; t < std::min(in.texCount, m_layout.texCount); ++t)
             std::memcpy(dst + m_layout.texOffset[t], src + in.texOffset[t],
-                4 * static_cast<size_t>(std::min(in.texSize[t], m_layout.texSize[t])));
+                        4 * static_cast<size_t>(std::min(in.texSize[t], m_layout.texSize[t])));
     }
     return D3D_OK;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -16,7 +16,7 @@ public:
     HRESULT Lock(DWORD flags, void** data, DWORD* size) override;
     HRESULT Unlock() override;
     HRESULT ProcessVertices(DWORD op, DWORD destIndex, DWORD count, IDirect3DVertexBuffer7* sourceBuffer,
-        DWORD srcIndex, IDirect3DDevice7* device, DWORD flags) override;
+                            DWORD srcIndex, IDirect3DDevice7* device, DWORD flags) override;
     HRESULT GetVertexBufferDesc(D3DVERTEXBUFFERDESC* desc) override;
 
     const VertexLayout& Layout() const { return m_layout; }
@@ -34,4 +34,4 @@ private:
     bool m_bLocked = false;
 };
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -13,7 +13,7 @@ VertexLayout LayoutOf(DWORD fvf)
         offset = 16;
         layout.transformed = true;
     } else if (position >= 0x6) {
-        offset = 12 + 4 * static_cast<int>((position - 0x4) / 2); // XYZB1 .. XYZB5
+        offset = 12 + 4 * static_cast<int>((position - 0x4) / 2);  // XYZB1 .. XYZB5
     } else {
         return layout;
     }
@@ -47,4 +47,4 @@ VertexLayout LayoutOf(DWORD fvf)
     return layout;
 }
 
-} // namespace d3d7
+}  // namespace d3d7

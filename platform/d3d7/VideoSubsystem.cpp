@@ -12,6 +12,9 @@ bool AcquireVideoSubsystem()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-void ReleaseVideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void ReleaseVideoSubsystem()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
-} // namespace d3d7
+}  // namespace d3d7

@@ -7,4 +7,4 @@ namespace d3d7 {
 bool AcquireVideoSubsystem();
 void ReleaseVideoSubsystem();
 
-} // namespace d3d7
+}  // namespace d3d7

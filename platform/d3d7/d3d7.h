@@ -68,8 +68,7 @@ public:
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE dptPrimitiveType, DWORD dwVertexTypeDesc, void* lpvVertices,
                                   DWORD dwVertexCount, DWORD dwFlags) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE d3dptPrimitiveType, DWORD dwVertexTypeDesc, void* lpvVertices,
-                                         DWORD dwVertexCount, WORD* lpwIndices, DWORD dwIndexCount,
-                                         DWORD dwFlags) = 0;
+                                         DWORD dwVertexCount, WORD* lpwIndices, DWORD dwIndexCount, DWORD dwFlags) = 0;
     virtual HRESULT DrawPrimitiveStrided(D3DPRIMITIVETYPE dptPrimitiveType, DWORD dwVertexTypeDesc,
                                          D3DDRAWPRIMITIVESTRIDEDDATA* lpVertexArray, DWORD dwVertexCount,
                                          DWORD dwFlags) = 0;

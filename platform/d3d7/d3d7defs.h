@@ -17,16 +17,37 @@ constexpr HRESULT D3DERR_LIGHT_SET_FAILED = MakeDDHResult(750);
 constexpr HRESULT D3DERR_INVALID_DEVICE = MakeDDHResult(705);
 
 struct D3DVECTOR {
-    union { D3DVALUE x; D3DVALUE dvX; };
-    union { D3DVALUE y; D3DVALUE dvY; };
-    union { D3DVALUE z; D3DVALUE dvZ; };
+    union {
+        D3DVALUE x;
+        D3DVALUE dvX;
+    };
+    union {
+        D3DVALUE y;
+        D3DVALUE dvY;
+    };
+    union {
+        D3DVALUE z;
+        D3DVALUE dvZ;
+    };
 };
 
 struct D3DCOLORVALUE {
-    union { D3DVALUE r; D3DVALUE dvR; };
-    union { D3DVALUE g; D3DVALUE dvG; };
-    union { D3DVALUE b; D3DVALUE dvB; };
-    union { D3DVALUE a; D3DVALUE dvA; };
+    union {
+        D3DVALUE r;
+        D3DVALUE dvR;
+    };
+    union {
+        D3DVALUE g;
+        D3DVALUE dvG;
+    };
+    union {
+        D3DVALUE b;
+        D3DVALUE dvB;
+    };
+    union {
+        D3DVALUE a;
+        D3DVALUE dvA;
+    };
 };
 
 struct D3DMATRIX {
@@ -186,15 +207,19 @@ constexpr DWORD D3DFVF_TEX1 = 0x100;
 constexpr DWORD D3DFVF_TEX2 = 0x200;
 constexpr DWORD D3DFVF_TEX3 = 0x300;
 constexpr DWORD D3DFVF_TEX4 = 0x400;
-constexpr DWORD D3DFVF_VERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;                                         // 0x112
-constexpr DWORD D3DFVF_LVERTEX = D3DFVF_XYZ | D3DFVF_RESERVED1 | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1; // 0x1E2
-constexpr DWORD D3DFVF_TLVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;                // 0x1C4
+constexpr DWORD D3DFVF_VERTEX = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;  // 0x112
+constexpr DWORD D3DFVF_LVERTEX =
+    D3DFVF_XYZ | D3DFVF_RESERVED1 | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;                // 0x1E2
+constexpr DWORD D3DFVF_TLVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;  // 0x1C4
 // Size code of texture coordinate set i (bits 16 + 2i): 0 two floats, 1 three, 2 four, 3 one.
 constexpr DWORD D3DFVF_TEXTUREFORMAT2 = 0;
 constexpr DWORD D3DFVF_TEXTUREFORMAT1 = 3;
 constexpr DWORD D3DFVF_TEXTUREFORMAT3 = 1;
 constexpr DWORD D3DFVF_TEXTUREFORMAT4 = 2;
-constexpr DWORD D3DFVF_TEXCOORDSIZE(DWORD code, DWORD set) { return code << (16 + set * 2); }
+constexpr DWORD D3DFVF_TEXCOORDSIZE(DWORD code, DWORD set)
+{
+    return code << (16 + set * 2);
+}
 
 struct D3DVERTEX {
     D3DVALUE x, y, z;

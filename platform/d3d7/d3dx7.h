@@ -6,7 +6,10 @@
 
 constexpr DWORD D3DX_DEFAULT = 0xFFFFFFFF;
 
-constexpr HRESULT MakeD3DXHResult(uint32_t code) { return MakeHResult(0x88767000u + code); }
+constexpr HRESULT MakeD3DXHResult(uint32_t code)
+{
+    return MakeHResult(0x88767000u + code);
+}
 constexpr HRESULT D3DXERR_NOMEMORY = MakeD3DXHResult(0x900);
 constexpr HRESULT D3DXERR_NULLPOINTER = MakeD3DXHResult(0x901);
 constexpr HRESULT D3DXERR_STARTUPFAILED = MakeD3DXHResult(0x902);
@@ -16,15 +19,15 @@ constexpr HRESULT D3DXERR_STACKEMPTY = MakeD3DXHResult(0x905);
 
 enum D3DX_SURFACEFORMAT : DWORD {
     D3DX_SF_UNKNOWN = 0,
-    D3DX_SF_R8G8B8 = 1,   // 24 bits; bytes in memory blue, green, red
-    D3DX_SF_A8R8G8B8 = 2, // 32 bits; bytes in memory blue, green, red, alpha
+    D3DX_SF_R8G8B8 = 1,    // 24 bits; bytes in memory blue, green, red
+    D3DX_SF_A8R8G8B8 = 2,  // 32 bits; bytes in memory blue, green, red, alpha
     D3DX_SF_X8R8G8B8 = 3,
     D3DX_SF_R5G6B5 = 4,
-    D3DX_SF_R5G5B5 = 5,   // 16 bits: 1 ignored, 5 red, 5 green, 5 blue
+    D3DX_SF_R5G5B5 = 5,  // 16 bits: 1 ignored, 5 red, 5 green, 5 blue
     D3DX_SF_A1R5G5B5 = 8,
     D3DX_SF_A4R4G4B4 = 10,
     D3DX_SF_L8 = 11,
-    D3DX_SF_A8L8 = 12,    // alpha in the high byte
+    D3DX_SF_A8L8 = 12,  // alpha in the high byte
     D3DX_SF_A8 = 22,
 };
 
@@ -73,13 +76,12 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice7* pd3dDevice, DWORD* pFlags
 // pPixelFormat may be null (256 and A8R8G8B8) and receive what was made. Without
 // D3DX_TEXTURE_NOMIPMAP it has a full mip chain down to 1 x 1 (pNumMipMaps receives the count).
 HRESULT D3DXCreateTexture(IDirect3DDevice7* pd3dDevice, DWORD* pFlags, DWORD* pWidth, DWORD* pHeight,
-                          D3DX_SURFACEFORMAT* pPixelFormat, IDirectDrawPalette* pDDPal,
-                          IDirectDrawSurface7** ppDDSurf, DWORD* pNumMipMaps);
+                          D3DX_SURFACEFORMAT* pPixelFormat, IDirectDrawPalette* pDDPal, IDirectDrawSurface7** ppDDSurf,
+                          DWORD* pNumMipMaps);
 
 // Loads width x height texels of srcFormat (the size of pDestRect, or of the whole level)
 // into level mipMap of the texture, or into every level when mipMap is D3DX_DEFAULT (the
 // lower levels then filtered down from it). srcPitch D3DX_DEFAULT means rows without gaps.
 HRESULT D3DXLoadTextureFromMemory(IDirect3DDevice7* pd3dDevice, IDirectDrawSurface7* pTexture, DWORD mipMapLevel,
-                                  const void* pSrcMemory, IDirectDrawPalette* pSrcPalette,
-                                  D3DX_SURFACEFORMAT srcFormat, DWORD srcPitch, RECT* pDestRect,
-                                  DWORD dwFilter);
+                                  const void* pSrcMemory, IDirectDrawPalette* pSrcPalette, D3DX_SURFACEFORMAT srcFormat,
+                                  DWORD srcPitch, RECT* pDestRect, DWORD dwFilter);

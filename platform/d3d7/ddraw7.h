@@ -21,8 +21,8 @@ class IDirectDrawPalette;
 extern const IID IID_IDirectDraw7;
 extern const IID IID_IDirectDrawSurface7;
 
-using LPDDENUMCALLBACKEXA = BOOL (*)(GUID* lpGUID, char* lpDriverDescription, char* lpDriverName,
-                                     void* lpContext, HMONITOR hm);
+using LPDDENUMCALLBACKEXA = BOOL (*)(GUID* lpGUID, char* lpDriverDescription, char* lpDriverName, void* lpContext,
+                                     HMONITOR hm);
 using LPDDENUMMODESCALLBACK2 = HRESULT (*)(DDSURFACEDESC2* lpDDSurfaceDesc, void* lpContext);
 
 constexpr HRESULT DDENUMRET_CANCEL = 0;

@@ -4,7 +4,10 @@
 #include "platform/d3d7/wintypes.h"
 
 // Result codes. DirectDraw's own codes sit in facility 0x876.
-constexpr HRESULT MakeDDHResult(uint32_t code) { return MakeHResult(0x88760000u + code); }
+constexpr HRESULT MakeDDHResult(uint32_t code)
+{
+    return MakeHResult(0x88760000u + code);
+}
 
 constexpr HRESULT DD_OK = S_OK;
 constexpr HRESULT DDERR_GENERIC = E_FAIL;

@@ -25,5 +25,4 @@ private:
 };
 
 // The mutex an owner keeps as a member: made with its owner, locked through TMutex::Lock/Unlock.
-class TAutoMutex : public TMutex {
-};
+class TAutoMutex : public TMutex {};

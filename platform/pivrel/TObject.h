@@ -26,16 +26,25 @@ public:
 };
 
 // Declares and defines the four class queries of a class derived from TObject.
-#define DECLARE_TCLASSINFO()                                                         \
-public:                                                                              \
-    static const TClassInfo ClassInfo;                                               \
-    const char* GetClassNameA() const override { return ClassInfo.m_szName; }        \
-    const TClassInfo* GetBaseClass() const override { return ClassInfo.m_pBase; }    \
-    bool IsKindOf(const TClassInfo* a_pClass) const override                         \
-    {                                                                                \
-        return TObject::IsKindOf(&ClassInfo, a_pClass);                              \
-    }                                                                                \
-    const TClassInfo* GetClass() const override { return &ClassInfo; }               \
+#define DECLARE_TCLASSINFO()                                 \
+public:                                                      \
+    static const TClassInfo ClassInfo;                       \
+    const char* GetClassNameA() const override               \
+    {                                                        \
+        return ClassInfo.m_szName;                           \
+    }                                                        \
+    const TClassInfo* GetBaseClass() const override          \
+    {                                                        \
+        return ClassInfo.m_pBase;                            \
+    }                                                        \
+    bool IsKindOf(const TClassInfo* a_pClass) const override \
+    {                                                        \
+        return TObject::IsKindOf(&ClassInfo, a_pClass);      \
+    }                                                        \
+    const TClassInfo* GetClass() const override              \
+    {                                                        \
+        return &ClassInfo;                                   \
+    }                                                        \
     using TObject::IsKindOf
 
 #define IMPLEMENT_TCLASSINFO(Class, Base) const TClassInfo Class::ClassInfo = {#Class, &Base::ClassInfo}

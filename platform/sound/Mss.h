@@ -24,7 +24,7 @@
 typedef int32_t S32;
 typedef uint32_t U32;
 typedef float F32;
-typedef uintptr_t UINTa; // a file handle of the file callbacks: pointer-sized
+typedef uintptr_t UINTa;  // a file handle of the file callbacks: pointer-sized
 
 struct SoundDriver;
 class SoundVoice;
@@ -85,7 +85,7 @@ char* AIL_set_redist_directory(const char* a_szDirectory);
 // The previous value of the preference.
 S32 AIL_set_preference(U32 a_nNumber, S32 a_nValue);
 void AIL_set_file_callbacks(AIL_file_open_callback a_pOpen, AIL_file_close_callback a_pClose,
-    AIL_file_seek_callback a_pSeek, AIL_file_read_callback a_pRead);
+                            AIL_file_seek_callback a_pSeek, AIL_file_read_callback a_pRead);
 
 // The output device. Null (with AIL_last_error) when it cannot be opened or one is open already.
 HDIGDRIVER AIL_open_digital_driver(U32 a_nFrequency, S32 a_nBits, S32 a_nChannels, U32 a_nFlags);

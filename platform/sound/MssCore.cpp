@@ -42,9 +42,9 @@ S32 AIL_set_preference(U32 a_nNumber, S32 a_nValue)
 }
 
 void AIL_set_file_callbacks(AIL_file_open_callback a_pOpen, AIL_file_close_callback a_pClose,
-    AIL_file_seek_callback a_pSeek, AIL_file_read_callback a_pRead)
+                            AIL_file_seek_callback a_pSeek, AIL_file_read_callback a_pRead)
 {
-    SoundLayer::Get().SetFileCallbacks(SoundFileCallbacks {a_pOpen, a_pClose, a_pSeek, a_pRead});
+    SoundLayer::Get().SetFileCallbacks(SoundFileCallbacks{a_pOpen, a_pClose, a_pSeek, a_pRead});
 }
 
 HDIGDRIVER AIL_open_digital_driver(U32 a_nFrequency, S32 /*a_nBits*/, S32 /*a_nChannels*/, U32 /*a_nFlags*/)

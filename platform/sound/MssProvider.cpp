@@ -7,34 +7,17 @@
 namespace {
 
 const char* const kProviderNames[SoundLayer::kProviders] = {
-    "OpenAL Soft 3D (fast)",
-    "OpenAL Soft 3D (stereo)",
-    "OpenAL Soft 3D (surround)",
-    "OpenAL Soft 3D with EFX",
-    "OpenAL Soft 3D (headphones)",
+    "OpenAL Soft 3D (fast)",   "OpenAL Soft 3D (stereo)",     "OpenAL Soft 3D (surround)",
+    "OpenAL Soft 3D with EFX", "OpenAL Soft 3D (headphones)",
 };
 
 constexpr int kFilters = 18;
 constexpr HPROVIDER kFirstFilter = 0x100;
 const char* const kFilterNames[kFilters] = {
-    "Stream Filter 1",
-    "Stream Filter 2",
-    "Stream Filter 3",
-    "Stream Filter 4",
-    "Stream Filter 5",
-    "Stream Filter 6",
-    "Stream Filter 7",
-    "Stream Filter 8",
-    "Stream Filter 9",
-    "Stream Filter 10",
-    "Stream Filter 11",
-    "Stream Filter 12",
-    "Stream Filter 13",
-    "Stream Filter 14",
-    "Stream Filter 15",
-    "Stream Filter 16",
-    "Stream Filter 17",
-    "Stream Filter 18",
+    "Stream Filter 1",  "Stream Filter 2",  "Stream Filter 3",  "Stream Filter 4",  "Stream Filter 5",
+    "Stream Filter 6",  "Stream Filter 7",  "Stream Filter 8",  "Stream Filter 9",  "Stream Filter 10",
+    "Stream Filter 11", "Stream Filter 12", "Stream Filter 13", "Stream Filter 14", "Stream Filter 15",
+    "Stream Filter 16", "Stream Filter 17", "Stream Filter 18",
 };
 const char* const kFilterAttributes[] = {"Mix", "Level"};
 
@@ -43,7 +26,7 @@ bool IsFilter(HPROVIDER a_hFilter)
     return a_hFilter >= kFirstFilter && a_hFilter < kFirstFilter + kFilters;
 }
 
-} // namespace
+}  // namespace
 
 S32 AIL_enumerate_3D_providers(HPROENUM* a_pNext, HPROVIDER* a_pProvider, char** a_pszName)
 {
@@ -109,7 +92,7 @@ S32 AIL_enumerate_filter_sample_attributes(HPROVIDER a_hFilter, HINTENUM* a_pNex
         return 0;
     const HINTENUM nIndex = (*a_pNext)++;
     if (a_pEntry != nullptr)
-        *a_pEntry = RIB_INTERFACE_ENTRY {2, kFilterAttributes[nIndex], nIndex, 0};
+        *a_pEntry = RIB_INTERFACE_ENTRY{2, kFilterAttributes[nIndex], nIndex, 0};
     return 1;
 }
 

@@ -36,7 +36,7 @@ S32 LoadImage(SoundVoice* a_pVoice, const void* a_pData, size_t a_nSize, const c
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 HSAMPLE AIL_allocate_sample_handle(HDIGDRIVER a_hDriver)
 {
@@ -57,8 +57,8 @@ void AIL_init_sample(HSAMPLE a_hSample)
         a_hSample->Reset();
 }
 
-S32 AIL_set_named_sample_file(
-    HSAMPLE a_hSample, const char* a_szType, const void* a_pData, S32 a_nSize, S32 /*a_nBlock*/)
+S32 AIL_set_named_sample_file(HSAMPLE a_hSample, const char* a_szType, const void* a_pData, S32 a_nSize,
+                              S32 /*a_nBlock*/)
 {
     if (a_hSample == nullptr || a_pData == nullptr || a_nSize <= 0) {
         SoundLayer::Get().SetLastError("No sound data.");

@@ -18,7 +18,7 @@ const char* FormatOfName(const char* a_szName)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 HSTREAM AIL_open_stream(HDIGDRIVER a_hDriver, const char* a_szFileName, S32 /*a_nStreamMemory*/)
 {
@@ -28,8 +28,8 @@ HSTREAM AIL_open_stream(HDIGDRIVER a_hDriver, const char* a_szFileName, S32 /*a_
         return nullptr;
     }
     const SoundFileCallbacks callbacks = layer.FileCallbacks();
-    if (callbacks.pOpen == nullptr || callbacks.pClose == nullptr || callbacks.pSeek == nullptr
-        || callbacks.pRead == nullptr) {
+    if (callbacks.pOpen == nullptr || callbacks.pClose == nullptr || callbacks.pSeek == nullptr ||
+        callbacks.pRead == nullptr) {
         layer.SetLastError("No file callbacks are set.");
         return nullptr;
     }
@@ -39,8 +39,8 @@ HSTREAM AIL_open_stream(HDIGDRIVER a_hDriver, const char* a_szFileName, S32 /*a_
         return nullptr;
     }
     std::string strError;
-    auto pDecoder
-        = SoundDecoder::Open(std::make_unique<CallbackReader>(callbacks, hFile), FormatOfName(a_szFileName), strError);
+    auto pDecoder =
+        SoundDecoder::Open(std::make_unique<CallbackReader>(callbacks, hFile), FormatOfName(a_szFileName), strError);
     if (pDecoder == nullptr) {
         layer.SetLastError(std::string(a_szFileName) + ": " + strError);
         return nullptr;

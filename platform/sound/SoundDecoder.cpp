@@ -37,10 +37,10 @@ std::string ErrorText(int a_nError)
     return szText;
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<SoundDecoder> SoundDecoder::Open(
-    std::unique_ptr<SoundReader> a_pReader, const char* a_szFormat, std::string& a_strError)
+std::unique_ptr<SoundDecoder> SoundDecoder::Open(std::unique_ptr<SoundReader> a_pReader, const char* a_szFormat,
+                                                 std::string& a_strError)
 {
     std::unique_ptr<SoundDecoder> pDecoder(new SoundDecoder);
     pDecoder->m_pReader = std::move(a_pReader);
@@ -84,8 +84,8 @@ bool SoundDecoder::OpenStream(const char* a_szFormat, std::string& a_strError)
     }
     const AVStream* pStream = m_pFormat->streams[m_nStream];
     m_pCodec = avcodec_alloc_context3(pCodec);
-    if (m_pCodec == nullptr || avcodec_parameters_to_context(m_pCodec, pStream->codecpar) < 0
-        || (nResult = avcodec_open2(m_pCodec, pCodec, nullptr)) < 0) {
+    if (m_pCodec == nullptr || avcodec_parameters_to_context(m_pCodec, pStream->codecpar) < 0 ||
+        (nResult = avcodec_open2(m_pCodec, pCodec, nullptr)) < 0) {
         a_strError = "no decoder for the sound data";
         return false;
     }
@@ -98,7 +98,7 @@ bool SoundDecoder::OpenStream(const char* a_szFormat, std::string& a_strError)
     if (m_pFormat->duration > 0)
         m_nLengthMs = m_pFormat->duration / (AV_TIME_BASE / 1000);
     else if (pStream->duration > 0)
-        m_nLengthMs = av_rescale_q(pStream->duration, pStream->time_base, AVRational {1, 1000});
+        m_nLengthMs = av_rescale_q(pStream->duration, pStream->time_base, AVRational{1, 1000});
     m_pFrame = av_frame_alloc();
     m_pPacket = av_packet_alloc();
     if (m_pFrame == nullptr || m_pPacket == nullptr) {
@@ -131,10 +131,10 @@ int SoundDecoder::Read(int16_t* a_pOut, int a_nFrames)
                 break;
             continue;
         }
-        const size_t nSamples = std::min(
-            m_Pending.size() - m_nPendingAt, static_cast<size_t>(a_nFrames - nDone) * static_cast<size_t>(m_nChannels));
+        const size_t nSamples = std::min(m_Pending.size() - m_nPendingAt,
+                                         static_cast<size_t>(a_nFrames - nDone) * static_cast<size_t>(m_nChannels));
         std::memcpy(a_pOut + static_cast<size_t>(nDone) * m_nChannels, m_Pending.data() + m_nPendingAt,
-            nSamples * sizeof(int16_t));
+                    nSamples * sizeof(int16_t));
         m_nPendingAt += nSamples;
         nDone += static_cast<int>(nSamples / m_nChannels);
     }
@@ -156,7 +156,7 @@ bool SoundDecoder::DecodeMore()
             continue;
         }
         if (nReceived != AVERROR(EAGAIN)) {
-            m_bEnded = true; // drained, or a decoding error that ends the sound
+            m_bEnded = true;  // drained, or a decoding error that ends the sound
             break;
         }
         if (m_bInputEnded) {
@@ -187,8 +187,9 @@ bool SoundDecoder::Convert(const AVFrame* a_pFrame)
             return false;
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, m_nChannels);
-        const int nResult = swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_S16, m_nRate, &inLayout,
-            static_cast<AVSampleFormat>(a_pFrame->format), a_pFrame->sample_rate, 0, nullptr);
+        const int nResult =
+            swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_S16, m_nRate, &inLayout,
+                                static_cast<AVSampleFormat>(a_pFrame->format), a_pFrame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
         if (nResult < 0 || swr_init(m_pResampler) < 0)
@@ -199,8 +200,8 @@ bool SoundDecoder::Convert(const AVFrame* a_pFrame)
         return false;
     m_Pending.resize(static_cast<size_t>(nRoom) * m_nChannels);
     auto* pOut = reinterpret_cast<uint8_t*>(m_Pending.data());
-    const int nConverted = swr_convert(
-        m_pResampler, &pOut, nRoom, const_cast<const uint8_t**>(a_pFrame->extended_data), a_pFrame->nb_samples);
+    const int nConverted = swr_convert(m_pResampler, &pOut, nRoom, const_cast<const uint8_t**>(a_pFrame->extended_data),
+                                       a_pFrame->nb_samples);
     if (nConverted < 0)
         return false;
     m_Pending.resize(static_cast<size_t>(nConverted) * m_nChannels);
@@ -211,11 +212,11 @@ bool SoundDecoder::Convert(const AVFrame* a_pFrame)
 bool SoundDecoder::SeekMs(int64_t a_nMilliseconds)
 {
     const AVStream* pStream = m_pFormat->streams[m_nStream];
-    int64_t nTarget = av_rescale_q(std::max<int64_t>(a_nMilliseconds, 0), AVRational {1, 1000}, pStream->time_base);
+    int64_t nTarget = av_rescale_q(std::max<int64_t>(a_nMilliseconds, 0), AVRational{1, 1000}, pStream->time_base);
     if (pStream->start_time != AV_NOPTS_VALUE)
         nTarget += pStream->start_time;
-    if (av_seek_frame(m_pFormat, m_nStream, nTarget, AVSEEK_FLAG_BACKWARD) < 0
-        && avformat_seek_file(m_pFormat, m_nStream, INT64_MIN, nTarget, INT64_MAX, 0) < 0)
+    if (av_seek_frame(m_pFormat, m_nStream, nTarget, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(m_pFormat, m_nStream, INT64_MIN, nTarget, INT64_MAX, 0) < 0)
         return false;
     avcodec_flush_buffers(m_pCodec);
     if (m_pResampler != nullptr)

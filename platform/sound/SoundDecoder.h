@@ -20,8 +20,8 @@ class SoundDecoder {
 public:
     // a_szFormat is the container's short name ("wav", "mp3") or null to probe. Null, with the
     // reason in a_strError, when nothing in the bytes decodes.
-    static std::unique_ptr<SoundDecoder> Open(
-        std::unique_ptr<SoundReader> a_pReader, const char* a_szFormat, std::string& a_strError);
+    static std::unique_ptr<SoundDecoder> Open(std::unique_ptr<SoundReader> a_pReader, const char* a_szFormat,
+                                              std::string& a_strError);
     ~SoundDecoder();
     SoundDecoder(const SoundDecoder&) = delete;
     SoundDecoder& operator=(const SoundDecoder&) = delete;
@@ -53,8 +53,8 @@ private:
     int m_nChannels = 0;
     int m_nRate = 0;
     int64_t m_nLengthMs = 0;
-    bool m_bInputEnded = false; // the demuxer has no more packets (the decoder is being drained)
-    bool m_bEnded = false; // the decoder is drained too
-    std::vector<int16_t> m_Pending; // converted frames not handed out yet
-    size_t m_nPendingAt = 0; // first sample of m_Pending not handed out
+    bool m_bInputEnded = false;      // the demuxer has no more packets (the decoder is being drained)
+    bool m_bEnded = false;           // the decoder is drained too
+    std::vector<int16_t> m_Pending;  // converted frames not handed out yet
+    size_t m_nPendingAt = 0;         // first sample of m_Pending not handed out
 };

@@ -16,7 +16,7 @@ SoundLayer g_Layer;
 // The thread's round: often enough that a queue of four chunks never runs dry.
 constexpr auto kServicePeriod = std::chrono::milliseconds(10);
 
-} // namespace
+}  // namespace
 
 SoundLayer& SoundLayer::Get()
 {
@@ -66,7 +66,7 @@ void SoundLayer::Shutdown()
         m_pDriver.reset();
     }
     ResetSettings();
-    m_Callbacks = SoundFileCallbacks {};
+    m_Callbacks = SoundFileCallbacks{};
 }
 
 HDIGDRIVER SoundLayer::OpenDriver(U32 a_nFrequency)

@@ -16,8 +16,8 @@
 #include "platform/sound/SoundVoice.h"
 
 struct SoundDriver {
-    void* pDevice = nullptr; // ALCdevice
-    void* pContext = nullptr; // ALCcontext
+    void* pDevice = nullptr;   // ALCdevice
+    void* pContext = nullptr;  // ALCcontext
     SoundRoom Room;
 };
 
@@ -64,15 +64,15 @@ private:
     void Run();
     void ResetSettings();
 
-    std::mutex m_Mutex; // everything below; the thread holds it while it feeds the voices
+    std::mutex m_Mutex;  // everything below; the thread holds it while it feeds the voices
     std::condition_variable m_Wake;
     std::thread m_Thread;
     bool m_bStop = false;
     std::unique_ptr<SoundDriver> m_pDriver;
     std::vector<std::unique_ptr<SoundVoice>> m_Voices;
-    std::array<S32, AIL_PREFERENCE_COUNT> m_Preferences {};
+    std::array<S32, AIL_PREFERENCE_COUNT> m_Preferences{};
     SoundFileCallbacks m_Callbacks;
-    std::array<bool, kProviders + 1> m_ProviderOpen {};
+    std::array<bool, kProviders + 1> m_ProviderOpen{};
     S32 m_nSpeakerType = AIL_3D_2_SPEAKER;
 
     std::mutex m_ErrorMutex;

@@ -6,8 +6,7 @@
 
 MemoryReader::MemoryReader(const void* a_pData, size_t a_nSize)
     : m_Bytes(static_cast<const uint8_t*>(a_pData), static_cast<const uint8_t*>(a_pData) + a_nSize)
-{
-}
+{}
 
 int MemoryReader::Read(uint8_t* a_pBuffer, int a_nBytes)
 {
@@ -19,9 +18,9 @@ int MemoryReader::Read(uint8_t* a_pBuffer, int a_nBytes)
 
 int64_t MemoryReader::Seek(int64_t a_nOffset, int a_nWhence)
 {
-    const int64_t nFrom = a_nWhence == SEEK_SET ? 0
-        : a_nWhence == SEEK_CUR                 ? static_cast<int64_t>(m_nPosition)
-                                                : Size();
+    const int64_t nFrom = a_nWhence == SEEK_SET   ? 0
+                          : a_nWhence == SEEK_CUR ? static_cast<int64_t>(m_nPosition)
+                                                  : Size();
     const int64_t nTarget = nFrom + a_nOffset;
     if (nTarget < 0 || nTarget > Size())
         return -1;
@@ -54,8 +53,8 @@ int64_t CallbackReader::Seek(int64_t a_nOffset, int a_nWhence)
     if (a_nWhence == SEEK_SET)
         nPosition = m_Callbacks.pSeek(m_hFile, static_cast<S32>(m_nBase + a_nOffset), AIL_FILE_SEEK_BEGIN);
     else
-        nPosition = m_Callbacks.pSeek(
-            m_hFile, static_cast<S32>(a_nOffset), a_nWhence == SEEK_CUR ? AIL_FILE_SEEK_CURRENT : AIL_FILE_SEEK_END);
+        nPosition = m_Callbacks.pSeek(m_hFile, static_cast<S32>(a_nOffset),
+                                      a_nWhence == SEEK_CUR ? AIL_FILE_SEEK_CURRENT : AIL_FILE_SEEK_END);
     return nPosition < m_nBase ? -1 : nPosition - m_nBase;
 }
 

@@ -13,7 +13,7 @@ float GainOf(S32 a_nVolume)
     return static_cast<float>(std::clamp(a_nVolume, 0, 128)) / 128.0f;
 }
 
-} // namespace
+}  // namespace
 
 SoundVoice::SoundVoice(Kind a_Kind, unsigned a_nSource) : m_Kind(a_Kind), m_nSource(a_nSource)
 {
@@ -159,9 +159,9 @@ bool SoundVoice::FillLocked()
         m_FreeBuffers.pop_back();
         const int nChannels = m_pDecoder->Channels();
         alBufferData(nBuffer, nChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, m_Scratch.data(),
-            nFrames * nChannels * static_cast<int>(sizeof(int16_t)), m_pDecoder->Rate());
+                     nFrames * nChannels * static_cast<int>(sizeof(int16_t)), m_pDecoder->Rate());
         alSourceQueueBuffers(m_nSource, 1, &nBuffer);
-        m_Queued[nBuffer] = Chunk {nStart, nFrames};
+        m_Queued[nBuffer] = Chunk{nStart, nFrames};
         bQueued = true;
     }
     if (m_Queued.empty())
@@ -169,7 +169,7 @@ bool SoundVoice::FillLocked()
     ALint nState = AL_STOPPED;
     alGetSourcei(m_nSource, AL_SOURCE_STATE, &nState);
     if (nState != AL_PLAYING)
-        alSourcePlay(m_nSource); // first start, resume, or the queue ran dry for a moment
+        alSourcePlay(m_nSource);  // first start, resume, or the queue ran dry for a moment
     return bQueued || !m_Queued.empty();
 }
 
@@ -190,8 +190,8 @@ int SoundVoice::DecodeChunk(int64_t& a_nStart)
             --m_nLoopsLeft;
         m_nFramesThisPass = 0;
         m_nNextFrame = -nFrames;
-        const int nMore
-            = m_pDecoder->Read(m_Scratch.data() + static_cast<size_t>(nFrames) * nChannels, kChunkFrames - nFrames);
+        const int nMore =
+            m_pDecoder->Read(m_Scratch.data() + static_cast<size_t>(nFrames) * nChannels, kChunkFrames - nFrames);
         m_nFramesThisPass += nMore;
         nFrames += nMore;
     }
@@ -292,7 +292,7 @@ void SoundVoice::SetMsPosition(S32 a_nMilliseconds)
         return;
     m_nNextFrame = static_cast<int64_t>(a_nMilliseconds) * m_pDecoder->Rate() / 1000;
     m_nLastPlayedFrame = m_nNextFrame;
-    m_nFramesThisPass = 1; // the pass did not start at 0, so its end may loop
+    m_nFramesThisPass = 1;  // the pass did not start at 0, so its end may loop
     if (nStatus == SMP_PLAYING) {
         m_nStatus = SMP_PLAYING;
         if (!FillLocked())

@@ -64,7 +64,7 @@ private:
     static constexpr int kChunkFrames = 4096;
 
     struct Chunk {
-        int64_t nStart = 0; // frame of the sound the chunk starts at
+        int64_t nStart = 0;  // frame of the sound the chunk starts at
         int nFrames = 0;
     };
 
@@ -77,7 +77,7 @@ private:
     std::mutex m_Mutex;
     const Kind m_Kind;
     unsigned m_nSource;
-    std::array<unsigned, kBuffers> m_Buffers {};
+    std::array<unsigned, kBuffers> m_Buffers{};
     std::vector<unsigned> m_FreeBuffers;
     std::map<unsigned, Chunk> m_Queued;
     std::vector<int16_t> m_Scratch;
@@ -85,10 +85,10 @@ private:
     U32 m_nStatus = SMP_DONE;
     S32 m_nLoopCount = 1;
     S32 m_nLoopsLeft = 1;
-    int64_t m_nNextFrame = 0; // frame of the sound the decoder gives next
-    int64_t m_nFramesThisPass = 0; // frames decoded since the last rewind
+    int64_t m_nNextFrame = 0;       // frame of the sound the decoder gives next
+    int64_t m_nFramesThisPass = 0;  // frames decoded since the last rewind
     int64_t m_nLastPlayedFrame = 0;
-    S32 m_nRate = 0; // 0: the sound's own rate
+    S32 m_nRate = 0;  // 0: the sound's own rate
     S32 m_nPan = 64;
     bool m_bAutoService = false;
     UINTa m_hProcessor = 0;

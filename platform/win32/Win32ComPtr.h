@@ -7,14 +7,15 @@
 #include <cstddef>
 #include <utility>
 
-template <class T> class ComPtr {
+template <class T>
+class ComPtr {
 public:
     ComPtr() = default;
-    ComPtr(std::nullptr_t) { }
+    ComPtr(std::nullptr_t) {}
     // Shares an object someone else holds: adds a reference.
     explicit ComPtr(T* a_pObject) : m_pObject(a_pObject) { AddRef(); }
     ComPtr(const ComPtr& a_Other) : m_pObject(a_Other.m_pObject) { AddRef(); }
-    ComPtr(ComPtr&& a_Other) noexcept : m_pObject(std::exchange(a_Other.m_pObject, nullptr)) { }
+    ComPtr(ComPtr&& a_Other) noexcept : m_pObject(std::exchange(a_Other.m_pObject, nullptr)) {}
     ~ComPtr() { Reset(); }
 
     ComPtr& operator=(const ComPtr& a_Other)
@@ -41,7 +42,8 @@ public:
         return held;
     }
     // Hands a new reference to a caller's out-parameter (a Get… call of the interface).
-    template <class U> void CopyTo(U** a_ppOut) const
+    template <class U>
+    void CopyTo(U** a_ppOut) const
     {
         AddRef();
         *a_ppOut = m_pObject;

@@ -184,7 +184,8 @@ intptr_t DialogBoxIndirectParam(const DLGTEMPLATE* a_pTemplate, HWND /*a_hOwner*
             GtkWidget* pWidget = MakeWidget(item, choices);
             const bool bList = item.nKind == DLGITEMKIND::DropDownList;
             // A list's height is that of its dropped-down part; closed it is one line.
-            gtk_widget_set_size_request(pWidget, DialogUnitsToPixelsX(item.cx), bList ? -1 : DialogUnitsToPixelsY(item.cy));
+            gtk_widget_set_size_request(pWidget, DialogUnitsToPixelsX(item.cx),
+                                        bList ? -1 : DialogUnitsToPixelsY(item.cy));
             gtk_fixed_put(GTK_FIXED(pFixed), pWidget, DialogUnitsToPixelsX(item.x), DialogUnitsToPixelsY(item.y));
             signals[i] = TSignalData{&dialog, item.nID};
             if (item.nKind == DLGITEMKIND::RadioButton)

@@ -25,7 +25,7 @@ bool WriteAll(int a_nFile, const uint8_t* a_pData, size_t a_nSize)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 BOOL CopyFileA(const char* a_szSource, const char* a_szTarget, BOOL a_bFailIfExists)
 {

@@ -9,13 +9,13 @@
 namespace {
 
 // The picture's size packed in one word, so that any thread may read it whole.
-std::atomic<HWND> g_hPictureWindow {nullptr};
-std::atomic<uint64_t> g_nPictureSize {0};
+std::atomic<HWND> g_hPictureWindow{nullptr};
+std::atomic<uint64_t> g_nPictureSize{0};
 
 struct TPicture {
     int nWidth = 0;
     int nHeight = 0;
-    TPictureFit fit {};
+    TPictureFit fit{};
 };
 
 bool CurrentPicture(HWND a_hWnd, TPicture* a_pPicture)
@@ -34,17 +34,17 @@ bool CurrentPicture(HWND a_hWnd, TPicture* a_pPicture)
     return a_pPicture->fit.fScale > 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 TPictureFit FitPicture(int a_nWidth, int a_nHeight, int a_nAreaWidth, int a_nAreaHeight)
 {
     if (a_nWidth <= 0 || a_nHeight <= 0 || a_nAreaWidth <= 0 || a_nAreaHeight <= 0)
-        return TPictureFit {0.0f, 0, 0, 0, 0};
+        return TPictureFit{0.0f, 0, 0, 0, 0};
     const float fScale = std::min(static_cast<float>(a_nAreaWidth) / static_cast<float>(a_nWidth),
-        static_cast<float>(a_nAreaHeight) / static_cast<float>(a_nHeight));
+                                  static_cast<float>(a_nAreaHeight) / static_cast<float>(a_nHeight));
     const int nWidth = static_cast<int>(static_cast<float>(a_nWidth) * fScale + 0.5f);
     const int nHeight = static_cast<int>(static_cast<float>(a_nHeight) * fScale + 0.5f);
-    return TPictureFit {fScale, (a_nAreaWidth - nWidth) / 2, (a_nAreaHeight - nHeight) / 2, nWidth, nHeight};
+    return TPictureFit{fScale, (a_nAreaWidth - nWidth) / 2, (a_nAreaHeight - nHeight) / 2, nWidth, nHeight};
 }
 
 void SetFullScreenPicture(HWND a_hWnd, int a_nWidth, int a_nHeight)
@@ -80,7 +80,7 @@ POINT WindowToPicture(HWND a_hWnd, POINT a_Point)
         const float fPicture = (static_cast<float>(a_nValue - a_nOrigin) + 0.5f) / picture.fit.fScale;
         return static_cast<LONG>(std::clamp(static_cast<int>(std::floor(fPicture)), 0, a_nSize - 1));
     };
-    return POINT {map(a_Point.x, picture.fit.nLeft, picture.nWidth), map(a_Point.y, picture.fit.nTop, picture.nHeight)};
+    return POINT{map(a_Point.x, picture.fit.nLeft, picture.nWidth), map(a_Point.y, picture.fit.nTop, picture.nHeight)};
 }
 
 POINT PictureToWindow(HWND a_hWnd, POINT a_Point)
@@ -92,5 +92,5 @@ POINT PictureToWindow(HWND a_hWnd, POINT a_Point)
         const float fWindow = (static_cast<float>(a_nValue) + 0.5f) * picture.fit.fScale;
         return static_cast<LONG>(a_nOrigin + static_cast<int>(std::floor(fWindow)));
     };
-    return POINT {map(a_Point.x, picture.fit.nLeft), map(a_Point.y, picture.fit.nTop)};
+    return POINT{map(a_Point.x, picture.fit.nLeft), map(a_Point.y, picture.fit.nTop)};
 }

@@ -10,9 +10,9 @@
 
 // Where a picture of a_nWidth x a_nHeight lands in an area of a_nAreaWidth x a_nAreaHeight.
 struct TPictureFit {
-    float fScale; // area pixels per picture pixel, the same on both axes
-    int nLeft, nTop; // the picture's top-left corner in the area
-    int nWidth, nHeight; // the picture's size in the area
+    float fScale;         // area pixels per picture pixel, the same on both axes
+    int nLeft, nTop;      // the picture's top-left corner in the area
+    int nWidth, nHeight;  // the picture's size in the area
 };
 TPictureFit FitPicture(int a_nWidth, int a_nHeight, int a_nAreaWidth, int a_nAreaHeight);
 

@@ -55,10 +55,17 @@ int32_t MouseKeyFlags()
 int32_t GenericKey(uint8_t a_nVirtualKey)
 {
     switch (a_nVirtualKey) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return a_nVirtualKey;
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return a_nVirtualKey;
     }
 }
 
@@ -88,10 +95,17 @@ int32_t ButtonMessage(int a_nButton, bool a_bDown, int a_nClicks)
 {
     int32_t nBase = 0;
     switch (a_nButton) {
-    case SDL_BUTTON_LEFT: nBase = WM_LBUTTONDOWN; break;
-    case SDL_BUTTON_RIGHT: nBase = WM_RBUTTONDOWN; break;
-    case SDL_BUTTON_MIDDLE: nBase = WM_MBUTTONDOWN; break;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        nBase = WM_LBUTTONDOWN;
+        break;
+    case SDL_BUTTON_RIGHT:
+        nBase = WM_RBUTTONDOWN;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        nBase = WM_MBUTTONDOWN;
+        break;
+    default:
+        return 0;
     }
     if (!a_bDown)
         return nBase + 1;
@@ -101,7 +115,7 @@ int32_t ButtonMessage(int a_nButton, bool a_bDown, int a_nClicks)
 // The pointer's window point as the game sees it: in full screen a pixel of its picture.
 POINT TakeClientPoint(int a_nX, int a_nY)
 {
-    const POINT client = WindowToPicture(GetGameWindow(), POINT {a_nX, a_nY});
+    const POINT client = WindowToPicture(GetGameWindow(), POINT{a_nX, a_nY});
     SetCursorClientPos(client.x, client.y);
     return client;
 }
@@ -195,15 +209,32 @@ void HandleWindowEvent(const SDL_WindowEvent& a_Event, const TPumpTarget& a_Targ
 void HandleEvent(const SDL_Event& a_Event, const TPumpTarget& a_Target)
 {
     switch (a_Event.type) {
-    case SDL_QUIT: *a_Target.pClosed = 1; break;
-    case SDL_WINDOWEVENT: HandleWindowEvent(a_Event.window, a_Target); break;
-    case SDL_KEYDOWN: HandleKey(a_Event.key, true); break;
-    case SDL_KEYUP: HandleKey(a_Event.key, false); break;
-    case SDL_MOUSEMOTION: HandleMotion(a_Event.motion); break;
-    case SDL_MOUSEBUTTONDOWN: HandleButton(a_Event.button, true); break;
-    case SDL_MOUSEBUTTONUP: HandleButton(a_Event.button, false); break;
-    case SDL_MOUSEWHEEL: HandleWheel(a_Event.wheel, a_Target); break;
-    default: break;
+    case SDL_QUIT:
+        *a_Target.pClosed = 1;
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(a_Event.window, a_Target);
+        break;
+    case SDL_KEYDOWN:
+        HandleKey(a_Event.key, true);
+        break;
+    case SDL_KEYUP:
+        HandleKey(a_Event.key, false);
+        break;
+    case SDL_MOUSEMOTION:
+        HandleMotion(a_Event.motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        HandleButton(a_Event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        HandleButton(a_Event.button, false);
+        break;
+    case SDL_MOUSEWHEEL:
+        HandleWheel(a_Event.wheel, a_Target);
+        break;
+    default:
+        break;
     }
 }
 

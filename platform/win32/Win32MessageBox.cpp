@@ -17,7 +17,8 @@ std::atomic<MessageBoxSink> g_pSink{nullptr};
 
 bool IsHeadlessDriver(const char* a_szDriver)
 {
-    return a_szDriver != nullptr && (std::strcmp(a_szDriver, "offscreen") == 0 || std::strcmp(a_szDriver, "dummy") == 0);
+    return a_szDriver != nullptr &&
+           (std::strcmp(a_szDriver, "offscreen") == 0 || std::strcmp(a_szDriver, "dummy") == 0);
 }
 
 bool HasDisplay()
@@ -32,10 +33,14 @@ bool HasDisplay()
 Uint32 IconFlags(uint32_t a_uType)
 {
     switch (a_uType & 0xF0) {
-    case MB_ICONHAND: return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONEXCLAMATION: return SDL_MESSAGEBOX_WARNING;
-    case MB_ICONINFORMATION: return SDL_MESSAGEBOX_INFORMATION;
-    default: return 0;
+    case MB_ICONHAND:
+        return SDL_MESSAGEBOX_ERROR;
+    case MB_ICONEXCLAMATION:
+        return SDL_MESSAGEBOX_WARNING;
+    case MB_ICONINFORMATION:
+        return SDL_MESSAGEBOX_INFORMATION;
+    default:
+        return 0;
     }
 }
 

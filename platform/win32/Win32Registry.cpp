@@ -173,8 +173,7 @@ LSTATUS RegCloseKey(HKEY a_hKey)
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData,
-                        uint32_t* a_pnSize)
+LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData, uint32_t* a_pnSize)
 {
     if (a_hKey == nullptr)
         return ERROR_INVALID_HANDLE;

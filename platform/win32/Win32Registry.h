@@ -42,8 +42,6 @@ LSTATUS RegCloseKey(HKEY a_hKey);
 // Reads a value into a_pData, whose size *a_pnSize gives; on success *a_pnSize is the value's
 // size and the bytes after it are left as they were. A value longer than the buffer gives
 // ERROR_MORE_DATA with its size in *a_pnSize and nothing copied. a_pnType may be null.
-LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData,
-                        uint32_t* a_pnSize);
+LSTATUS RegQueryValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t* a_pnType, void* a_pData, uint32_t* a_pnSize);
 // Replaces the value with the bytes given (atomically, see above).
-LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t a_nType, const void* a_pData,
-                      uint32_t a_nSize);
+LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t a_nType, const void* a_pData, uint32_t a_nSize);

@@ -51,8 +51,7 @@ size_t Utf8SkipLength(const char* a_pText, size_t a_nLeft)
 // Converts the whole text. Strict: returns false at the first bad sequence. Lenient: writes '?'
 // for it and goes on; a bad sequence is skipped byte by byte from CP949, character by character
 // from UTF-8.
-bool Convert(const char* a_szTo, const char* a_szFrom, std::string_view a_strIn, bool a_bStrict,
-             std::string& a_strOut)
+bool Convert(const char* a_szTo, const char* a_szFrom, std::string_view a_strIn, bool a_bStrict, std::string& a_strOut)
 {
     TIconv conv(a_szTo, a_szFrom);
     const bool bFromUtf8 = std::string_view(a_szFrom) == "UTF-8";

@@ -15,7 +15,7 @@ namespace {
 std::atomic<HWND> g_hMainWindow{nullptr};
 // Minimised on the game's request or by the desktop, until restored or shown again. Kept here too:
 // a video driver that cannot minimise (SDL's offscreen driver) still shows what was asked.
-std::atomic<bool> g_bMinimized {false};
+std::atomic<bool> g_bMinimized{false};
 bool g_bVideoStarted = false;
 bool g_bExitHookRegistered = false;
 
@@ -66,8 +66,8 @@ HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const 
         g_bExitHookRegistered = true;
     }
     const std::string strTitle = Cp949ToUtf8(a_szTitle != nullptr ? a_szTitle : "");
-    HWND hWnd = SDL_CreateWindow(strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, a_nWidth,
-                                 a_nHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    HWND hWnd = SDL_CreateWindow(strTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, a_nWidth, a_nHeight,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (hWnd == nullptr) {
         SystemError error;
         error.PushMessagef("Couldn't create the main window: %s", SDL_GetError());
@@ -116,8 +116,12 @@ int ShowWindow(HWND a_hWnd, int a_nCommand)
         return 0;
     const bool bWasVisible = (SDL_GetWindowFlags(a_hWnd) & SDL_WINDOW_SHOWN) != 0;
     switch (a_nCommand) {
-    case SW_HIDE: SDL_HideWindow(a_hWnd); break;
-    case SW_SHOW: SDL_ShowWindow(a_hWnd); break;
+    case SW_HIDE:
+        SDL_HideWindow(a_hWnd);
+        break;
+    case SW_SHOW:
+        SDL_ShowWindow(a_hWnd);
+        break;
     case SW_MINIMIZE:
         SDL_MinimizeWindow(a_hWnd);
         g_bMinimized = true;
@@ -126,7 +130,8 @@ int ShowWindow(HWND a_hWnd, int a_nCommand)
         SDL_RestoreWindow(a_hWnd);
         g_bMinimized = false;
         break;
-    default: break;
+    default:
+        break;
     }
     return bWasVisible ? 1 : 0;
 }

@@ -8,7 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-TConnection::~TConnection() { Close(); }
+TConnection::~TConnection()
+{
+    Close();
+}
 
 bool TConnection::Open(uint32_t a_nAddressNet, uint16_t a_nPortNet)
 {

@@ -58,7 +58,7 @@ bool BuildUrl(const THttpRequest& a_Request, uint16_t a_nPortNet, CURL* a_pCurl)
     return bOk;
 }
 
-} // namespace
+}  // namespace
 
 struct THttpStream::Transfer {
     CURL* pCurl = nullptr;
@@ -76,9 +76,15 @@ struct THttpStream::Transfer {
     }
 };
 
-THttpStream::THttpStream() { InitCurlOnce(); }
+THttpStream::THttpStream()
+{
+    InitCurlOnce();
+}
 
-THttpStream::~THttpStream() { Close(); }
+THttpStream::~THttpStream()
+{
+    Close();
+}
 
 size_t THttpStream::OnHeader(char* a_pData, size_t a_nSize, size_t a_nCount, void* a_pStream)
 {
@@ -97,8 +103,7 @@ size_t THttpStream::OnHeader(char* a_pData, size_t a_nSize, size_t a_nCount, voi
             }
             pThis->m_bResponse = true;
             curl_off_t nLength = -1;
-            if (curl_easy_getinfo(pThis->m_pTransfer->pCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &nLength) ==
-                CURLE_OK)
+            if (curl_easy_getinfo(pThis->m_pTransfer->pCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &nLength) == CURLE_OK)
                 pThis->m_nContentLength = nLength >= 0 ? nLength : -1;
         }
     }

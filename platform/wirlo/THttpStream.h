@@ -42,7 +42,10 @@ public:
     void Close();
 
     // The failure so far; a transfer that broke off counts once the bytes before the break are read.
-    int GetError() const { return m_nError != ERROR_NONE ? m_nError : (m_bDone && m_Body.empty() ? m_nBroken : ERROR_NONE); }
+    int GetError() const
+    {
+        return m_nError != ERROR_NONE ? m_nError : (m_bDone && m_Body.empty() ? m_nBroken : ERROR_NONE);
+    }
     bool IsResponseFound() const { return m_bResponse; }
     // The body's length stated by the response, -1 when it states none.
     int64_t GetContentLength() const { return m_nContentLength; }

@@ -16,7 +16,8 @@ namespace {
 int g_nFailStackCall = 0;
 int g_nFailBufferCall = 0;
 
-template <class Proc> Proc NextDefinition(const char* a_szMangledName)
+template <class Proc>
+Proc NextDefinition(const char* a_szMangledName)
 {
     return reinterpret_cast<Proc>(dlsym(RTLD_NEXT, a_szMangledName));
 }
@@ -26,7 +27,7 @@ bool FailsNow(int& a_nFailCall)
     return a_nFailCall > 0 && --a_nFailCall == 0;
 }
 
-} // namespace
+}  // namespace
 
 HRESULT D3DXCreateMatrixStack(DWORD a_dwFlags, ID3DXMatrixStack** a_ppStack)
 {
@@ -42,8 +43,8 @@ HRESULT d3d7::VertexBuffer::Create(const D3DVERTEXBUFFERDESC& a_Desc, IDirect3DV
     if (FailsNow(g_nFailBufferCall))
         return E_OUTOFMEMORY;
     using Proc = HRESULT (*)(const D3DVERTEXBUFFERDESC&, IDirect3DVertexBuffer7**);
-    static const Proc pNext
-        = NextDefinition<Proc>("_ZN4d3d712VertexBuffer6CreateERK19D3DVERTEXBUFFERDESCPP22IDirect3DVertexBuffer7");
+    static const Proc pNext =
+        NextDefinition<Proc>("_ZN4d3d712VertexBuffer6CreateERK19D3DVERTEXBUFFERDESCPP22IDirect3DVertexBuffer7");
     return pNext(a_Desc, a_ppOut);
 }
 
@@ -86,4 +87,4 @@ TEST_F(D3DOrvelTest, MissingVertexBufferOrMatrixStackFailsCreationWithItsStep)
     EXPECT_EQ(m_pOrvel->UpdateFrame(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -172,7 +172,7 @@ TEST_F(D3DOrvelTest, PrimaryOutWritesBlueTextOnWhiteAtItsPlace)
     ASSERT_EQ(w, kClientWidth);
     ASSERT_EQ(h, kClientHeight);
     // Eight characters of 8 x 16 pixels from (8, 14).
-    const RECT text {8, 14, 8 + 8 * 8, 14 + 16};
+    const RECT text{8, 14, 8 + 8 * 8, 14 + 16};
     int nBlue = 0, nWhite = 0, nOther = 0, nOutside = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -217,7 +217,8 @@ TEST_F(D3DOrvelTest, DescriptionsAndCapabilities)
     EXPECT_STREQ(m_pOrvel->GetOrvelDesc(), "Generic DirectX7.0 Support");
     EXPECT_GT(std::strlen(m_pOrvel->GetHWDrvDesc()), 0u);
     int a = -1, b = -1, c = -1, d = -1;
-    EXPECT_EQ(std::sscanf(m_pOrvel->GetHWDrvVersion(), "%d.%d.%d.%d", &a, &b, &c, &d), 4) << m_pOrvel->GetHWDrvVersion();
+    EXPECT_EQ(std::sscanf(m_pOrvel->GetHWDrvVersion(), "%d.%d.%d.%d", &a, &b, &c, &d), 4)
+        << m_pOrvel->GetHWDrvVersion();
     EXPECT_FALSE(m_pOrvel->GetOrvelCaps(0));
     EXPECT_FALSE(m_pOrvel->GetOrvelCaps(1));
 

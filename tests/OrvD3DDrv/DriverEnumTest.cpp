@@ -43,7 +43,7 @@ int32_t KeptCount()
 
 DDSURFACEDESC2 Mode(DWORD a_dwWidth, DWORD a_dwHeight, DWORD a_dwBits)
 {
-    DDSURFACEDESC2 mode {};
+    DDSURFACEDESC2 mode{};
     mode.dwWidth = a_dwWidth;
     mode.dwHeight = a_dwHeight;
     mode.ddpfPixelFormat.dwRGBBitCount = a_dwBits;
@@ -154,7 +154,7 @@ TEST_F(D3DDriverEnum, KeepsOnlyModesOfTheDepthsTheDeviceRendersTo)
             EXPECT_EQ(fallback.dwHeight, 480u) << c.dwDepths;
             EXPECT_EQ(fallback.ddpfPixelFormat.dwRGBBitCount, 16u) << c.dwDepths;
         } else {
-            const DDSURFACEDESC2 zero {};
+            const DDSURFACEDESC2 zero{};
             EXPECT_EQ(std::memcmp(&device.ddsdFullscreenMode, &zero, sizeof zero), 0) << c.dwDepths;
             EXPECT_EQ(device.nDefaultMode, 0) << c.dwDepths;
         }
@@ -179,8 +179,8 @@ TEST_F(D3DDriverEnum, ChoosesTheTransformAndLightingDeviceUnlessSoftwareOnly)
 
 TEST(D3DDriverModeOrder, WidthThenHeightThenBits)
 {
-    const DDSURFACEDESC2 ordered[] = {Mode(320, 240, 32), Mode(640, 400, 32), Mode(640, 480, 16), Mode(640, 480, 24),
-        Mode(640, 480, 32), Mode(800, 600, 16), Mode(1024, 768, 16), Mode(1280, 720, 16)};
+    const DDSURFACEDESC2 ordered[] = {Mode(320, 240, 32), Mode(640, 400, 32), Mode(640, 480, 16),  Mode(640, 480, 24),
+                                      Mode(640, 480, 32), Mode(800, 600, 16), Mode(1024, 768, 16), Mode(1280, 720, 16)};
     for (size_t i = 1; i < std::size(ordered); ++i) {
         EXPECT_TRUE(CompareDisplayModes(ordered[i - 1], ordered[i])) << i;
         EXPECT_FALSE(CompareDisplayModes(ordered[i], ordered[i - 1])) << i;
@@ -188,4 +188,4 @@ TEST(D3DDriverModeOrder, WidthThenHeightThenBits)
     EXPECT_FALSE(CompareDisplayModes(ordered[2], Mode(640, 480, 16)));
 }
 
-} // namespace
+}  // namespace

@@ -36,10 +36,10 @@ void D3DOrvelTest::TearDown()
     DriverTest::TearDown();
 }
 
-ORVCreateInfo D3DOrvelTest::Request(
-    HWND a_hWnd, int32_t a_nScreenMode, int32_t a_nDepthBits, int32_t a_nWidth, int32_t a_nHeight, int32_t a_nColorBits)
+ORVCreateInfo D3DOrvelTest::Request(HWND a_hWnd, int32_t a_nScreenMode, int32_t a_nDepthBits, int32_t a_nWidth,
+                                    int32_t a_nHeight, int32_t a_nColorBits)
 {
-    ORVCreateInfo info {};
+    ORVCreateInfo info{};
     info.m_nScreenMode = a_nScreenMode;
     info.m_hWnd = a_hWnd;
     info.m_nWidth = a_nWidth;
@@ -81,7 +81,7 @@ uint32_t Channel(uint32_t a_dwPixel, uint32_t a_dwMask)
     return ((a_dwPixel & a_dwMask) >> nShift) * 255 / dwMax;
 }
 
-} // namespace
+}  // namespace
 
 ::testing::AssertionResult ReadBackBuffer(ORVEL* a_pOrvel, BackBufferImage* a_pImage)
 {
@@ -91,7 +91,7 @@ uint32_t Channel(uint32_t a_dwPixel, uint32_t a_dwMask)
     ComPtr<IDirectDrawSurface7> pTarget;
     if (FAILED(pDevice->GetRenderTarget(pTarget.Put())))
         return ::testing::AssertionFailure() << "no render target";
-    DDSURFACEDESC2 desc {};
+    DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     const HRESULT hr = pTarget->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr);
     if (FAILED(hr))
@@ -106,9 +106,9 @@ uint32_t Channel(uint32_t a_dwPixel, uint32_t a_dwMask)
         for (int x = 0; x < a_pImage->nWidth; ++x) {
             uint32_t dwPixel = 0;
             std::memcpy(&dwPixel, pRow + static_cast<ptrdiff_t>(x) * nBytes, static_cast<size_t>(nBytes));
-            a_pImage->Pixels[static_cast<size_t>(y) * a_pImage->nWidth + x] = 0xFF000000u
-                | (Channel(dwPixel, format.dwRBitMask) << 16) | (Channel(dwPixel, format.dwGBitMask) << 8)
-                | Channel(dwPixel, format.dwBBitMask);
+            a_pImage->Pixels[static_cast<size_t>(y) * a_pImage->nWidth + x] =
+                0xFF000000u | (Channel(dwPixel, format.dwRBitMask) << 16) | (Channel(dwPixel, format.dwGBitMask) << 8) |
+                Channel(dwPixel, format.dwBBitMask);
         }
     }
     pTarget->Unlock(nullptr);
@@ -135,7 +135,7 @@ bool HasZBuffer(ORVEL* a_pOrvel)
     ComPtr<IDirectDrawSurface7> pTarget;
     if (pDevice == nullptr || FAILED(pDevice->GetRenderTarget(pTarget.Put())))
         return false;
-    DDSCAPS2 caps {};
+    DDSCAPS2 caps{};
     caps.dwCaps = DDSCAPS_ZBUFFER;
     ComPtr<IDirectDrawSurface7> pZBuffer;
     return SUCCEEDED(pTarget->GetAttachedSurface(&caps, pZBuffer.Put())) && pZBuffer;

@@ -70,7 +70,7 @@ protected:
     std::string m_strOldConfig;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AutoCopy, CopiesWhatIsThereAndReportsWhatIsMissing)
 {

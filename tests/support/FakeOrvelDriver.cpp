@@ -30,8 +30,8 @@ public:
     explicit FakeOrvel(const ORVCreateInfo& a_Info) : m_Info(a_Info)
     {
         char szDesc[128];
-        std::snprintf(szDesc, sizeof szDesc, "mode %d window %p %dx%dx%d depth %d", m_Info.m_nScreenMode,
-                      m_Info.m_hWnd, m_Info.m_nWidth, m_Info.m_nHeight, m_Info.m_nColorBits, m_Info.m_nDepthBits);
+        std::snprintf(szDesc, sizeof szDesc, "mode %d window %p %dx%dx%d depth %d", m_Info.m_nScreenMode, m_Info.m_hWnd,
+                      m_Info.m_nWidth, m_Info.m_nHeight, m_Info.m_nColorBits, m_Info.m_nDepthBits);
         m_strDesc = szDesc;
     }
     ORVubyte UpdateFrame() override { return 1; }

@@ -61,6 +61,6 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Stop;
     bool m_bStop = false;
-    std::atomic<bool> m_bUnblocked {false};
+    std::atomic<bool> m_bUnblocked{false};
     std::thread m_Thread;
 };

@@ -25,7 +25,7 @@ void SendAll(int a_nSocket, const std::string& a_strData)
     }
 }
 
-} // namespace
+}  // namespace
 
 LocalHttpServer::LocalHttpServer()
 {
@@ -55,7 +55,10 @@ void LocalHttpServer::Set(const std::string& a_strPath, const Response& a_Respon
     m_Responses[a_strPath] = a_Response;
 }
 
-std::string LocalHttpServer::Url() const { return "http://127.0.0.1:" + std::to_string(m_nPort); }
+std::string LocalHttpServer::Url() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_nPort);
+}
 
 void LocalHttpServer::Serve()
 {
@@ -97,10 +100,11 @@ void LocalHttpServer::Answer(int a_nClient)
         if (it != m_Responses.end())
             response = it->second;
     }
-    std::string strHead = "HTTP/1.1 " + std::to_string(response.nStatus) + (response.nStatus == 200 ? " OK" : " Error") +
-                          "\r\nConnection: close\r\n";
+    std::string strHead = "HTTP/1.1 " + std::to_string(response.nStatus) +
+                          (response.nStatus == 200 ? " OK" : " Error") + "\r\nConnection: close\r\n";
     if (response.bStateLength) {
-        const long nLength = response.nStatedLength >= 0 ? response.nStatedLength : static_cast<long>(response.strBody.size());
+        const long nLength =
+            response.nStatedLength >= 0 ? response.nStatedLength : static_cast<long>(response.strBody.size());
         strHead += "Content-Length: " + std::to_string(nLength) + "\r\n";
     }
     SendAll(a_nClient, strHead + "\r\n" + response.strBody);

@@ -24,7 +24,7 @@ std::string Format(const char* a_szFormat, va_list a_Args)
 
 RecordingOrvel::RecordingOrvel()
     : m_SupportedFormats{GL_ALPHA8, GL_LUMINANCE8, GL_LUMINANCE8_ALPHA8, GL_RGB5,
-                         GL_RGB8,   GL_RGBA4,      GL_RGB5_A1,          GL_RGBA8}
+                         GL_RGB8,   GL_RGBA4,      GL_RGB5_A1,           GL_RGBA8}
 {
     for (ORVenum nMode : {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE})
         m_Stacks[nMode] = {MatIdentity()};
@@ -251,25 +251,58 @@ ORVenum RecordingOrvel::orvGetError()
 
 // ---- render state --------------------------------------------------------------------------------
 
-void RecordingOrvel::orvAlphaFunc(ORVenum func, ORVclampf ref) { Log(Line("orvAlphaFunc", func, ref)); }
-void RecordingOrvel::orvBlendFunc(ORVenum sfactor, ORVenum dfactor) { Log(Line("orvBlendFunc", sfactor, dfactor)); }
-void RecordingOrvel::orvDepthFunc(ORVenum func) { Log(Line("orvDepthFunc", func)); }
-void RecordingOrvel::orvDepthMask(ORVboolean flag) { Log(Line("orvDepthMask", flag)); }
+void RecordingOrvel::orvAlphaFunc(ORVenum func, ORVclampf ref)
+{
+    Log(Line("orvAlphaFunc", func, ref));
+}
+void RecordingOrvel::orvBlendFunc(ORVenum sfactor, ORVenum dfactor)
+{
+    Log(Line("orvBlendFunc", sfactor, dfactor));
+}
+void RecordingOrvel::orvDepthFunc(ORVenum func)
+{
+    Log(Line("orvDepthFunc", func));
+}
+void RecordingOrvel::orvDepthMask(ORVboolean flag)
+{
+    Log(Line("orvDepthMask", flag));
+}
 void RecordingOrvel::orvColorMask(ORVboolean red, ORVboolean green, ORVboolean blue, ORVboolean alpha)
 {
     Log(Line("orvColorMask", red, green, blue, alpha));
 }
-void RecordingOrvel::orvCullFace(ORVenum mode) { Log(Line("orvCullFace", mode)); }
-void RecordingOrvel::orvFrontFace(ORVenum mode) { Log(Line("orvFrontFace", mode)); }
-void RecordingOrvel::orvPolygonMode(ORVenum face, ORVenum mode) { Log(Line("orvPolygonMode", face, mode)); }
-void RecordingOrvel::orvShadeModel(ORVenum mode) { Log(Line("orvShadeModel", mode)); }
-void RecordingOrvel::orvHint(ORVenum target, ORVenum mode) { Log(Line("orvHint", target, mode)); }
-void RecordingOrvel::orvClear(ORVbitfield mask) { Log(Line("orvClear", mask)); }
+void RecordingOrvel::orvCullFace(ORVenum mode)
+{
+    Log(Line("orvCullFace", mode));
+}
+void RecordingOrvel::orvFrontFace(ORVenum mode)
+{
+    Log(Line("orvFrontFace", mode));
+}
+void RecordingOrvel::orvPolygonMode(ORVenum face, ORVenum mode)
+{
+    Log(Line("orvPolygonMode", face, mode));
+}
+void RecordingOrvel::orvShadeModel(ORVenum mode)
+{
+    Log(Line("orvShadeModel", mode));
+}
+void RecordingOrvel::orvHint(ORVenum target, ORVenum mode)
+{
+    Log(Line("orvHint", target, mode));
+}
+void RecordingOrvel::orvClear(ORVbitfield mask)
+{
+    Log(Line("orvClear", mask));
+}
 void RecordingOrvel::orvClearColor(ORVclampf red, ORVclampf green, ORVclampf blue, ORVclampf alpha)
 {
     Log(Line("orvClearColor", red, green, blue, alpha));
 }
-void RecordingOrvel::orvClearDepth(ORVclampd depth) { Log(Line("orvClearDepth", depth)); }
+void RecordingOrvel::orvClearDepth(ORVclampd depth)
+{
+    Log(Line("orvClearDepth", depth));
+}
 void RecordingOrvel::orvViewport(ORVint x, ORVint y, ORVsizei width, ORVsizei height)
 {
     Log(Line("orvViewport", x, y, width, height));
@@ -282,14 +315,26 @@ void RecordingOrvel::orvScissor(ORVint x, ORVint y, ORVsizei width, ORVsizei hei
 {
     Log(Line("orvScissor", x, y, width, height));
 }
-void RecordingOrvel::orvPointSize(ORVfloat size) { Log(Line("orvPointSize", size)); }
-void RecordingOrvel::orvLineWidth(ORVfloat width) { Log(Line("orvLineWidth", width)); }
-void RecordingOrvel::orvFogf(ORVenum pname, ORVfloat param) { Log(Line("orvFogf", pname, param)); }
+void RecordingOrvel::orvPointSize(ORVfloat size)
+{
+    Log(Line("orvPointSize", size));
+}
+void RecordingOrvel::orvLineWidth(ORVfloat width)
+{
+    Log(Line("orvLineWidth", width));
+}
+void RecordingOrvel::orvFogf(ORVenum pname, ORVfloat param)
+{
+    Log(Line("orvFogf", pname, param));
+}
 void RecordingOrvel::orvFogfv(ORVenum pname, const ORVfloat* params)
 {
     Log(Line("orvFogfv", pname, Floats{params, ParamCount(pname)}));
 }
-void RecordingOrvel::orvFogi(ORVenum pname, ORVint param) { Log(Line("orvFogi", pname, param)); }
+void RecordingOrvel::orvFogi(ORVenum pname, ORVint param)
+{
+    Log(Line("orvFogi", pname, param));
+}
 
 // ---- matrices ------------------------------------------------------------------------------------
 
@@ -389,8 +434,8 @@ void RecordingOrvel::orvScaled(ORVdouble x, ORVdouble y, ORVdouble z)
     Apply(MatScale(x, y, z));
 }
 
-void RecordingOrvel::orvOrtho(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top,
-                              ORVdouble near_val, ORVdouble far_val)
+void RecordingOrvel::orvOrtho(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val,
+                              ORVdouble far_val)
 {
     Log(Line("orvOrtho", left, right, bottom, top, near_val, far_val));
     if (left == right || bottom == top || near_val == far_val)
@@ -399,8 +444,8 @@ void RecordingOrvel::orvOrtho(ORVdouble left, ORVdouble right, ORVdouble bottom,
         Apply(MatOrtho(left, right, bottom, top, near_val, far_val));
 }
 
-void RecordingOrvel::orvFrustum(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top,
-                                ORVdouble near_val, ORVdouble far_val)
+void RecordingOrvel::orvFrustum(ORVdouble left, ORVdouble right, ORVdouble bottom, ORVdouble top, ORVdouble near_val,
+                                ORVdouble far_val)
 {
     Log(Line("orvFrustum", left, right, bottom, top, near_val, far_val));
     if (left == right || bottom == top || near_val <= 0 || far_val <= 0 || near_val == far_val)
@@ -418,8 +463,8 @@ void RecordingOrvel::orvPerspective(ORVdouble fovy, ORVdouble aspect, ORVdouble 
         Apply(MatPerspective(fovy, aspect, zNear, zFar));
 }
 
-void RecordingOrvel::orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, ORVdouble centerX,
-                               ORVdouble centerY, ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ)
+void RecordingOrvel::orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, ORVdouble centerX, ORVdouble centerY,
+                               ORVdouble centerZ, ORVdouble upX, ORVdouble upY, ORVdouble upZ)
 {
     Log(Line("orvLookAt", eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ));
     Apply(MatLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ));
@@ -427,17 +472,38 @@ void RecordingOrvel::orvLookAt(ORVdouble eyeX, ORVdouble eyeY, ORVdouble eyeZ, O
 
 // ---- immediate mode and arrays -------------------------------------------------------------------
 
-void RecordingOrvel::orvBegin(ORVenum mode) { Log(Line("orvBegin", mode)); }
-void RecordingOrvel::orvEnd() { Log(Line("orvEnd")); }
-void RecordingOrvel::orvVertex2f(ORVfloat x, ORVfloat y) { Log(Line("orvVertex2f", x, y)); }
-void RecordingOrvel::orvVertex2i(ORVint x, ORVint y) { Log(Line("orvVertex2i", x, y)); }
-void RecordingOrvel::orvVertex3f(ORVfloat x, ORVfloat y, ORVfloat z) { Log(Line("orvVertex3f", x, y, z)); }
-void RecordingOrvel::orvVertex3fv(const ORVfloat* v) { Log(Line("orvVertex3fv", Floats{v, 3})); }
+void RecordingOrvel::orvBegin(ORVenum mode)
+{
+    Log(Line("orvBegin", mode));
+}
+void RecordingOrvel::orvEnd()
+{
+    Log(Line("orvEnd"));
+}
+void RecordingOrvel::orvVertex2f(ORVfloat x, ORVfloat y)
+{
+    Log(Line("orvVertex2f", x, y));
+}
+void RecordingOrvel::orvVertex2i(ORVint x, ORVint y)
+{
+    Log(Line("orvVertex2i", x, y));
+}
+void RecordingOrvel::orvVertex3f(ORVfloat x, ORVfloat y, ORVfloat z)
+{
+    Log(Line("orvVertex3f", x, y, z));
+}
+void RecordingOrvel::orvVertex3fv(const ORVfloat* v)
+{
+    Log(Line("orvVertex3fv", Floats{v, 3}));
+}
 void RecordingOrvel::orvColor3f(ORVfloat red, ORVfloat green, ORVfloat blue)
 {
     Log(Line("orvColor3f", red, green, blue));
 }
-void RecordingOrvel::orvColor3fv(const ORVfloat* v) { Log(Line("orvColor3fv", Floats{v, 3})); }
+void RecordingOrvel::orvColor3fv(const ORVfloat* v)
+{
+    Log(Line("orvColor3fv", Floats{v, 3}));
+}
 void RecordingOrvel::orvColor3ub(ORVubyte red, ORVubyte green, ORVubyte blue)
 {
     Log(Line("orvColor3ub", red, green, blue));
@@ -446,23 +512,59 @@ void RecordingOrvel::orvColor4f(ORVfloat red, ORVfloat green, ORVfloat blue, ORV
 {
     Log(Line("orvColor4f", red, green, blue, alpha));
 }
-void RecordingOrvel::orvColor4fv(const ORVfloat* v) { Log(Line("orvColor4fv", Floats{v, 4})); }
+void RecordingOrvel::orvColor4fv(const ORVfloat* v)
+{
+    Log(Line("orvColor4fv", Floats{v, 4}));
+}
 void RecordingOrvel::orvColor4ub(ORVubyte red, ORVubyte green, ORVubyte blue, ORVubyte alpha)
 {
     Log(Line("orvColor4ub", red, green, blue, alpha));
 }
-void RecordingOrvel::orvColor4ubv(const ORVubyte* v) { Log(Line("orvColor4ubv", v[0], v[1], v[2], v[3])); }
-void RecordingOrvel::orvVertex4fv(const ORVfloat* v) { Log(Line("orvVertex4fv", Floats{v, 4})); }
-void RecordingOrvel::orvRasterPos3fv(const ORVfloat* v) { Log(Line("orvRasterPos3fv", Floats{v, 3})); }
-void RecordingOrvel::orvTexCoord1f(ORVfloat s) { Log(Line("orvTexCoord1f", s)); }
-void RecordingOrvel::orvTexCoord2d(ORVdouble s, ORVdouble t) { Log(Line("orvTexCoord2d", s, t)); }
-void RecordingOrvel::orvTexCoord2f(ORVfloat s, ORVfloat t) { Log(Line("orvTexCoord2f", s, t)); }
-void RecordingOrvel::orvTexCoord2fv(const ORVfloat* v) { Log(Line("orvTexCoord2fv", Floats{v, 2})); }
-void RecordingOrvel::orvNormal3f(ORVfloat nx, ORVfloat ny, ORVfloat nz) { Log(Line("orvNormal3f", nx, ny, nz)); }
-void RecordingOrvel::orvNormal3fv(const ORVfloat* v) { Log(Line("orvNormal3fv", Floats{v, 3})); }
+void RecordingOrvel::orvColor4ubv(const ORVubyte* v)
+{
+    Log(Line("orvColor4ubv", v[0], v[1], v[2], v[3]));
+}
+void RecordingOrvel::orvVertex4fv(const ORVfloat* v)
+{
+    Log(Line("orvVertex4fv", Floats{v, 4}));
+}
+void RecordingOrvel::orvRasterPos3fv(const ORVfloat* v)
+{
+    Log(Line("orvRasterPos3fv", Floats{v, 3}));
+}
+void RecordingOrvel::orvTexCoord1f(ORVfloat s)
+{
+    Log(Line("orvTexCoord1f", s));
+}
+void RecordingOrvel::orvTexCoord2d(ORVdouble s, ORVdouble t)
+{
+    Log(Line("orvTexCoord2d", s, t));
+}
+void RecordingOrvel::orvTexCoord2f(ORVfloat s, ORVfloat t)
+{
+    Log(Line("orvTexCoord2f", s, t));
+}
+void RecordingOrvel::orvTexCoord2fv(const ORVfloat* v)
+{
+    Log(Line("orvTexCoord2fv", Floats{v, 2}));
+}
+void RecordingOrvel::orvNormal3f(ORVfloat nx, ORVfloat ny, ORVfloat nz)
+{
+    Log(Line("orvNormal3f", nx, ny, nz));
+}
+void RecordingOrvel::orvNormal3fv(const ORVfloat* v)
+{
+    Log(Line("orvNormal3fv", Floats{v, 3}));
+}
 
-void RecordingOrvel::orvEnableClientState(ORVenum cap) { Log(Line("orvEnableClientState", cap)); }
-void RecordingOrvel::orvDisableClientState(ORVenum cap) { Log(Line("orvDisableClientState", cap)); }
+void RecordingOrvel::orvEnableClientState(ORVenum cap)
+{
+    Log(Line("orvEnableClientState", cap));
+}
+void RecordingOrvel::orvDisableClientState(ORVenum cap)
+{
+    Log(Line("orvDisableClientState", cap));
+}
 void RecordingOrvel::orvVertexPointer(ORVint size, ORVenum type, ORVsizei stride, const void*)
 {
     Log(Line("orvVertexPointer", size, type, stride));
@@ -510,7 +612,10 @@ void RecordingOrvel::orvLightModelfv(ORVenum pname, const ORVfloat* params)
 {
     Log(Line("orvLightModelfv", pname, Floats{params, ParamCount(pname)}));
 }
-void RecordingOrvel::orvLightModeli(ORVenum pname, ORVint param) { Log(Line("orvLightModeli", pname, param)); }
+void RecordingOrvel::orvLightModeli(ORVenum pname, ORVint param)
+{
+    Log(Line("orvLightModeli", pname, param));
+}
 void RecordingOrvel::orvMaterialf(ORVenum face, ORVenum pname, ORVfloat param)
 {
     Log(Line("orvMaterialf", face, pname, param));
@@ -519,7 +624,10 @@ void RecordingOrvel::orvMaterialfv(ORVenum face, ORVenum pname, const ORVfloat* 
 {
     Log(Line("orvMaterialfv", face, pname, Floats{params, ParamCount(pname)}));
 }
-void RecordingOrvel::orvColorMaterial(ORVenum face, ORVenum mode) { Log(Line("orvColorMaterial", face, mode)); }
+void RecordingOrvel::orvColorMaterial(ORVenum face, ORVenum mode)
+{
+    Log(Line("orvColorMaterial", face, mode));
+}
 
 // ---- textures ------------------------------------------------------------------------------------
 
@@ -577,17 +685,20 @@ void RecordingOrvel::orvTexGenfv(ORVenum coord, ORVenum pname, const ORVfloat* p
 {
     Log(Line("orvTexGenfv", coord, pname, Floats{params, ParamCount(pname)}));
 }
-void RecordingOrvel::orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width,
-                                   ORVsizei height, ORVint border, ORVenum format, ORVenum type, const void*)
+void RecordingOrvel::orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVsizei height,
+                                   ORVint border, ORVenum format, ORVenum type, const void*)
 {
     Log(Line("orvTexImage2D", target, level, internalFormat, width, height, border, format, type));
 }
-void RecordingOrvel::orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset,
-                                      ORVsizei width, ORVsizei height, ORVenum format, ORVenum type, const void*)
+void RecordingOrvel::orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width,
+                                      ORVsizei height, ORVenum format, ORVenum type, const void*)
 {
     Log(Line("orvTexSubImage2D", target, level, xoffset, yoffset, width, height, format, type));
 }
-void RecordingOrvel::orvPixelStorei(ORVenum pname, ORVint param) { Log(Line("orvPixelStorei", pname, param)); }
+void RecordingOrvel::orvPixelStorei(ORVenum pname, ORVint param)
+{
+    Log(Line("orvPixelStorei", pname, param));
+}
 void RecordingOrvel::orvColorTableEXT(ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format,
                                       ORVenum type, const void*)
 {
@@ -601,11 +712,26 @@ ORVint RecordingOrvel::orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, 
     return 0;
 }
 
-void RecordingOrvel::D3dMakeDummyTexture(ORVint count) { Log(Line("D3dMakeDummyTexture", count)); }
-void RecordingOrvel::D3dCopyToTexture(ORVint index) { Log(Line("D3dCopyToTexture", index)); }
-void RecordingOrvel::D3dSetTexture(ORVint index) { Log(Line("D3dSetTexture", index)); }
-void RecordingOrvel::ReleaseAll() { Log(Line("ReleaseAll")); }
-void RecordingOrvel::orvSelectTextureUnit(ORVuint unit) { Log(Line("orvSelectTextureUnit", unit)); }
+void RecordingOrvel::D3dMakeDummyTexture(ORVint count)
+{
+    Log(Line("D3dMakeDummyTexture", count));
+}
+void RecordingOrvel::D3dCopyToTexture(ORVint index)
+{
+    Log(Line("D3dCopyToTexture", index));
+}
+void RecordingOrvel::D3dSetTexture(ORVint index)
+{
+    Log(Line("D3dSetTexture", index));
+}
+void RecordingOrvel::ReleaseAll()
+{
+    Log(Line("ReleaseAll"));
+}
+void RecordingOrvel::orvSelectTextureUnit(ORVuint unit)
+{
+    Log(Line("orvSelectTextureUnit", unit));
+}
 
 bool RecordingOrvel::CheckTextureFormat(ORVuint internalFormat)
 {
@@ -630,9 +756,18 @@ ORVuint RecordingOrvel::orvGenLists(ORVsizei range)
     m_nNextList += static_cast<ORVuint>(std::max(range, 0));
     return nFirst;
 }
-void RecordingOrvel::orvNewList(ORVuint list, ORVenum mode) { Log(Line("orvNewList", list, mode)); }
-void RecordingOrvel::orvEndList() { Log(Line("orvEndList")); }
-void RecordingOrvel::orvCallList(ORVuint list) { Log(Line("orvCallList", list)); }
+void RecordingOrvel::orvNewList(ORVuint list, ORVenum mode)
+{
+    Log(Line("orvNewList", list, mode));
+}
+void RecordingOrvel::orvEndList()
+{
+    Log(Line("orvEndList"));
+}
+void RecordingOrvel::orvCallList(ORVuint list)
+{
+    Log(Line("orvCallList", list));
+}
 
 // ---- vertex and index buffers --------------------------------------------------------------------
 
@@ -662,7 +797,10 @@ void* RecordingOrvel::orvLockVertexBuffer(ORVuint buffer, ORVuint first, ORVint 
     return it->second.data.data() + first * it->second.stride;
 }
 
-void RecordingOrvel::orvUnlockVertexBuffer(ORVuint buffer) { Log(Line("orvUnlockVertexBuffer", buffer)); }
+void RecordingOrvel::orvUnlockVertexBuffer(ORVuint buffer)
+{
+    Log(Line("orvUnlockVertexBuffer", buffer));
+}
 
 ORVuint RecordingOrvel::orvGenIndexBuffer(ORVint indexCount, ORVenum type)
 {
@@ -689,15 +827,18 @@ void* RecordingOrvel::orvLockIndexBuffer(ORVuint buffer, ORVuint first, ORVint c
     return it->second.data.data() + first * 2;
 }
 
-void RecordingOrvel::orvUnlockIndexBuffer(ORVuint buffer) { Log(Line("orvUnlockIndexBuffer", buffer)); }
+void RecordingOrvel::orvUnlockIndexBuffer(ORVuint buffer)
+{
+    Log(Line("orvUnlockIndexBuffer", buffer));
+}
 
 void RecordingOrvel::orvDrawVertexBuffer(ORVuint buffer, ORVuint unused1, ORVuint unused2, ORVint vertexCount)
 {
     Log(Line("orvDrawVertexBuffer", buffer, unused1, unused2, vertexCount));
 }
 
-void RecordingOrvel::orvDrawIndexedVertexBuffer(ORVuint vertexBuffer, ORVenum mode, ORVuint indexBuffer,
-                                                ORVuint first, ORVint indexCount)
+void RecordingOrvel::orvDrawIndexedVertexBuffer(ORVuint vertexBuffer, ORVenum mode, ORVuint indexBuffer, ORVuint first,
+                                                ORVint indexCount)
 {
     Log(Line("orvDrawIndexedVertexBuffer", vertexBuffer, mode, indexBuffer, first, indexCount));
 }

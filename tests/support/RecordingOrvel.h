@@ -179,8 +179,8 @@ public:
     void orvTexGenfv(ORVenum coord, ORVenum pname, const ORVfloat* params) override;
     void orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVsizei height,
                        ORVint border, ORVenum format, ORVenum type, const void* pixels) override;
-    void orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width,
-                          ORVsizei height, ORVenum format, ORVenum type, const void* pixels) override;
+    void orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width, ORVsizei height,
+                          ORVenum format, ORVenum type, const void* pixels) override;
     void orvPixelStorei(ORVenum pname, ORVint param) override;
     void orvColorTableEXT(ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format, ORVenum type,
                           const void* table) override;
@@ -201,8 +201,8 @@ public:
     void orvDrawVertexBuffer(ORVuint buffer, ORVuint unused1, ORVuint unused2, ORVint vertexCount) override;
     void orvDrawIndexedVertexBuffer(ORVuint vertexBuffer, ORVenum mode, ORVuint indexBuffer, ORVuint first,
                                     ORVint indexCount) override;
-    ORVint orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, ORVsizei width, ORVsizei height,
-                             ORVenum format, ORVenum type, const void* data) override;
+    ORVint orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, ORVsizei width, ORVsizei height, ORVenum format,
+                             ORVenum type, const void* data) override;
     __attribute__((format(printf, 4, 5))) ORVint PrimaryOut(ORVint x, ORVint y, const char* format, ...) override;
     __attribute__((format(printf, 4, 5))) ORVint BackOut(ORVint x, ORVint y, const char* format, ...) override;
     void D3dMakeDummyTexture(ORVint count) override;

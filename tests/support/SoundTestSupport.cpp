@@ -16,8 +16,8 @@ namespace {
 
 uint32_t U32At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
 {
-    return a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8 | a_Bytes[a_nAt + 2] << 16
-        | static_cast<uint32_t>(a_Bytes[a_nAt + 3]) << 24;
+    return a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8 | a_Bytes[a_nAt + 2] << 16 |
+           static_cast<uint32_t>(a_Bytes[a_nAt + 3]) << 24;
 }
 
 uint16_t U16At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
@@ -25,7 +25,7 @@ uint16_t U16At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
     return static_cast<uint16_t>(a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8);
 }
 
-} // namespace
+}  // namespace
 
 const std::filesystem::path& WaveFolder()
 {
@@ -108,7 +108,7 @@ std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_
             nFirst = std::min(nFirst, i);
             nEnd = i + 1;
         }
-    return nEnd == 0 ? std::pair<size_t, size_t> {0, 0} : std::pair<size_t, size_t> {nFirst, nEnd};
+    return nEnd == 0 ? std::pair<size_t, size_t>{0, 0} : std::pair<size_t, size_t>{nFirst, nEnd};
 }
 
 bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds)
@@ -153,7 +153,7 @@ U32 ReadPlain(UINTa a_hFile, void* a_pBuffer, U32 a_nBytes)
     return static_cast<U32>(std::fread(a_pBuffer, 1, a_nBytes, reinterpret_cast<std::FILE*>(a_hFile)));
 }
 
-} // namespace
+}  // namespace
 
 void SetPlainFileCallbacks()
 {

@@ -49,10 +49,22 @@ TestMatrix MatRotate(double a_dDegrees, double a_dX, double a_dY, double a_dZ)
     const double dRad = a_dDegrees * std::numbers::pi / 180.0;
     const double c = std::cos(dRad), s = std::sin(dRad), t = 1 - c;
     const double v[16] = {
-        t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
-        t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
-        t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
-        0,                 0,                 0,                 1,
+        t * x * x + c,
+        t * x * y + s * z,
+        t * x * z - s * y,
+        0,
+        t * x * y - s * z,
+        t * y * y + c,
+        t * y * z + s * x,
+        0,
+        t * x * z + s * y,
+        t * y * z - s * x,
+        t * z * z + c,
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     TestMatrix m{};
     for (int i = 0; i < 16; ++i)

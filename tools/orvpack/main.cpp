@@ -97,7 +97,8 @@ int List(const std::string& a_strRoot, const std::string& a_strFolder)
 
 // Reads the whole member through the file layer; false (with a message) when it does not come
 // from the pack or differs from what is expected.
-bool VerifyMember(const std::string& a_strFolder, const ORVPackEntry& a_Entry, const std::vector<std::uint8_t>* a_pExpected)
+bool VerifyMember(const std::string& a_strFolder, const ORVPackEntry& a_Entry,
+                  const std::vector<std::uint8_t>* a_pExpected)
 {
     const std::string strName = GameFolder(a_strFolder) + "\\" + a_Entry.strName;
     CFILE* pFile = Cfopen(strName.c_str(), "rb");

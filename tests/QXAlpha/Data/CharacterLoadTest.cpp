@@ -16,7 +16,7 @@ std::vector<std::int16_t> Stones(const QXChrParam& a_Prm)
 TEST_F(CharacterLoad, EveryStoredFieldLandsInItsMember)
 {
     datagen::Character chr = TestCharacter(3);
-    chr.strName = std::string(100, 'N'); // fills the field: the record ends it itself
+    chr.strName = std::string(100, 'N');  // fills the field: the record ends it itself
     datagen::Character other = TestCharacter(205);
     WriteCharacters({chr, other});
     QXDataManager& dm = MakeManager();
@@ -43,10 +43,10 @@ TEST_F(CharacterLoad, EveryStoredFieldLandsInItsMember)
     EXPECT_EQ(pPrm->m_pAdvModel, nullptr);
     EXPECT_EQ(pPrm->m_TalkFace, 31);
     EXPECT_EQ(pPrm->m_TurnFace, 32);
-    EXPECT_EQ(
-        std::vector<std::int16_t>(pPrm->m_Word, pPrm->m_Word + 6), (std::vector<std::int16_t> {1, 41, 42, 43, 44, 45}));
+    EXPECT_EQ(std::vector<std::int16_t>(pPrm->m_Word, pPrm->m_Word + 6),
+              (std::vector<std::int16_t>{1, 41, 42, 43, 44, 45}));
     EXPECT_EQ(std::vector<std::uint8_t>(pPrm->m_Bytes, pPrm->m_Bytes + 6),
-        (std::vector<std::uint8_t> {51, 52, 53, 54, 55, 56}));
+              (std::vector<std::uint8_t>{51, 52, 53, 54, 55, 56}));
     EXPECT_EQ(pPrm->m_Word2, 61);
     EXPECT_EQ(pPrm->m_MaterialKey, 62);
     EXPECT_EQ(pPrm->m_NewMaterialKey, 63);
@@ -59,12 +59,11 @@ TEST_F(CharacterLoad, EveryStoredFieldLandsInItsMember)
     EXPECT_EQ(pPrm->m_ArmType, 0);
     EXPECT_EQ(pPrm->m_LegType, 7);
     EXPECT_EQ(std::vector<std::int16_t>(pPrm->m_RunelElement, pPrm->m_RunelElement + 7),
-        (std::vector<std::int16_t> {30, 12, 0, 5, 0, 0, 9}));
+              (std::vector<std::int16_t>{30, 12, 0, 5, 0, 0, 9}));
     EXPECT_EQ(pPrm->GetAbilitySlot(0), 71);
     EXPECT_EQ(pPrm->GetAbilitySlot(1), 72);
     EXPECT_EQ(pPrm->IsAbilitySlotEmpty(2), 1);
-    EXPECT_EQ(
-        std::vector<std::int32_t>(pPrm->m_Equip, pPrm->m_Equip + 4), (std::vector<std::int32_t> {81, -1, 82, -1}));
+    EXPECT_EQ(std::vector<std::int32_t>(pPrm->m_Equip, pPrm->m_Equip + 4), (std::vector<std::int32_t>{81, -1, 82, -1}));
     // Current TP and HP start full.
     EXPECT_EQ(pPrm->GetCurTP(), 43);
     EXPECT_EQ(pPrm->GetCurHP(), 123);
@@ -111,15 +110,15 @@ TEST_F(CharacterLoad, PartyMemberHoldsAThirdOfItsBodyElementsAndAnEnemyHalfOfEve
     member.BodyType = {1, 0, 0, 0, 7};
     datagen::Character enemy = member;
     enemy.nID = 21;
-    datagen::Character negative = member; // a negative id is no party character
+    datagen::Character negative = member;  // a negative id is no party character
     negative.nID = -1;
     negative.RunelElement = {-3, 7, 0, 0, 0, 0, 4};
     WriteCharacters({member, enemy, negative});
     QXDataManager& dm = MakeManager();
 
-    EXPECT_EQ(Stones(*dm.FindCharacter(20)), (std::vector<std::int16_t> {33, 0, 0, 0, 0, 0, 2}));
-    EXPECT_EQ(Stones(*dm.FindCharacter(21)), (std::vector<std::int16_t> {50, 25, 0, 0, 0, 0, 4}));
-    EXPECT_EQ(Stones(*dm.FindCharacter(-1)), (std::vector<std::int16_t> {-1, 3, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(20)), (std::vector<std::int16_t>{33, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(21)), (std::vector<std::int16_t>{50, 25, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(-1)), (std::vector<std::int16_t>{-1, 3, 0, 0, 0, 0, 2}));
 }
 
 TEST_F(CharacterLoad, RunelStonesOfTheBodyElementsAreTheValueTimes033Truncated)
@@ -161,7 +160,7 @@ TEST_F(CharacterLoad, EveryPartyIdTakesTheThirdAndNoOtherDoes)
 TEST_F(CharacterLoad, NegativeBodyTypeOfAPartyMemberFailsItsAssertion)
 {
     const char* expressions[] = {"pPrm->m_HeadType > 0", "pPrm->m_BreastType > 0", "pPrm->m_AbdomenType > 0",
-        "pPrm->m_ArmType > 0", "pPrm->m_LegType > 0"};
+                                 "pPrm->m_ArmType > 0", "pPrm->m_LegType > 0"};
     for (int nPart = 0; nPart < 5; ++nPart) {
         datagen::Character chr = TestCharacter(4);
         chr.BodyType = {0, 0, 0, 0, 0};
@@ -178,11 +177,11 @@ TEST_F(CharacterLoad, BodyTypeBeyondTheElementsIsACriticalError)
     chr.BodyType = {0, 0, 8, 0, 0};
     WriteCharacters({TestCharacter(1), chr});
     EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
-        CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
+                CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
     chr.BodyType = {0, -1, 0, 0, 0};
     WriteCharacters({chr});
     EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
-        CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
+                CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
 }
 
 TEST_F(CharacterLoad, ModelTableIsLoadedAndSearchedByKey)
@@ -210,7 +209,7 @@ TEST_F(CharacterLoad, EmptyModelTableHasNoPairs)
         QXAdvModelData* pModelData = dm.LoadModelTable(3);
         EXPECT_EQ(pModelData->nModel, nCount);
         EXPECT_EQ(pModelData->pModel, nullptr);
-        QXChrParam prm {};
+        QXChrParam prm{};
         prm.m_pAdvModel = pModelData;
         EXPECT_EQ(FailedAssertion([&] { prm.FindModel(1); }), "m_pAdvModel->pModel != NULL");
         dm.FreeModelTable(pModelData);
@@ -257,4 +256,4 @@ TEST_F(CharacterLoad, ReplacingAnUnlistedIdIsCritical)
     EXPECT_EXIT(dm.ReplaceCharacter(44, &copy), testing::ExitedWithCode(1), CriticalBox("44 char key find failure"));
 }
 
-} // namespace
+}  // namespace

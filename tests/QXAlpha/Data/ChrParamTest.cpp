@@ -20,11 +20,11 @@ protected:
         chr.nDex = 40;
         chr.RunelElement = {5, 30, 0, 0, 0, 0, 0};
         WriteCharacters({chr});
-        datagen::ItemRow item {50, "Ring", {}, ""};
+        datagen::ItemRow item{50, "Ring", {}, ""};
         item.Word = {0, 0, 0, 7, 11, 1, 2, 3, 4, 0, 0, 0, 2, 10, 0};
-        datagen::ItemRow plain {51, "Band", {}, ""};
+        datagen::ItemRow plain{51, "Band", {}, ""};
         plain.Word = {0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 10, 0};
-        datagen::ItemRow heavy {52, "Crown", {}, ""};
+        datagen::ItemRow heavy{52, "Crown", {}, ""};
         heavy.Word = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 0};
         Write(datagen::ITEM_FILE, 0, datagen::EncodeItemTable({item, plain, heavy}));
         MakeManager().ZDLQ_2();
@@ -54,9 +54,9 @@ TEST_F(Equipment, EquipAddsTheBonusesButNotTheCurrentValues)
     EXPECT_EQ(m_pPrm->m_CurHP, 150);
     EXPECT_EQ(m_pPrm->m_RunelStone[1], 4);
 
-    m_pPrm->EquipItem(51); // element 0: no element value changes
+    m_pPrm->EquipItem(51);  // element 0: no element value changes
     EXPECT_EQ(std::vector<std::int16_t>(m_pPrm->m_RunelElement, m_pPrm->m_RunelElement + 7),
-        (std::vector<std::int16_t> {5, 40, 0, 0, 0, 0, 0}));
+              (std::vector<std::int16_t>{5, 40, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Equipment, UnequipMovesTheStonesTheElementCannotHoldToThePool)
@@ -80,7 +80,7 @@ TEST_F(Equipment, UnequipLowersCurrentTPAndHPToTheNewMaximum)
     struct Case {
         std::int32_t nCurTP, nCurHP, nExpectedTP, nExpectedHP;
     };
-    for (const Case& c : {Case {100, 200, 93, 189}, Case {50, 189, 50, 189}, Case {94, 10, 93, 10}}) {
+    for (const Case& c : {Case{100, 200, 93, 189}, Case{50, 189, 50, 189}, Case{94, 10, 93, 10}}) {
         m_pPrm->m_MaxTP = 100;
         m_pPrm->m_HPBase = 200;
         m_pPrm->m_CurTP = c.nCurTP;
@@ -105,7 +105,7 @@ TEST_F(Equipment, UnequipNeverLeavesNegativeStones)
     EXPECT_EQ(m_Party.m_RunelPool[1], 7);
     EXPECT_EQ(m_pPrm->GetRunelStone(1), 0);
 
-    m_pPrm->UnequipItem(52, &m_Party); // nothing left to move
+    m_pPrm->UnequipItem(52, &m_Party);  // nothing left to move
     EXPECT_EQ(m_pPrm->m_RunelStone[1], 0);
     EXPECT_EQ(m_Party.m_RunelPool[1], 7);
 }
@@ -119,7 +119,7 @@ TEST_F(Equipment, UnknownItemIsCriticalNotACrash)
 
 TEST(ChrParam, AbilitySlots)
 {
-    QXChrParam prm {};
+    QXChrParam prm{};
     for (std::int32_t& nSlot : prm.m_Ability)
         nSlot = -1;
     prm.SetAbilitySlot(0, 4);
@@ -130,15 +130,15 @@ TEST(ChrParam, AbilitySlots)
     for (int i = 2; i < MAX_CHAR_ABILITY_SLOT; ++i)
         prm.AddAbility(10 + i);
     EXPECT_EQ(prm.GetAbilitySlot(9), 19);
-    prm.AddAbility(99); // all ten filled: nothing changes
+    prm.AddAbility(99);  // all ten filled: nothing changes
     for (int i = 0; i < MAX_CHAR_ABILITY_SLOT; ++i)
         EXPECT_NE(prm.GetAbilitySlot(i), 99);
 }
 
 TEST(ChrParam, RunelStoneAccessors)
 {
-    QXChrParam prm {};
-    prm.SetRunelStone(6, 0x10005); // the low 16 bits
+    QXChrParam prm{};
+    prm.SetRunelStone(6, 0x10005);  // the low 16 bits
     EXPECT_EQ(prm.GetRunelStone(6), 5);
     prm.m_RunelElement[3] = 17;
     EXPECT_EQ(prm.GetRunelElement(3), 17);
@@ -150,7 +150,7 @@ TEST(ChrParam, RunelStoneAccessors)
 
 TEST(ChrParam, SlotPreconditions)
 {
-    QXChrParam prm {};
+    QXChrParam prm{};
     const std::string element = "a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT";
     const std::string ability = "a_nSlot >= 0 && a_nSlot < MAX_CHAR_ABILITY_SLOT";
     EXPECT_EQ(FailedAssertion([&] { prm.GetRunelElement(7); }), element);
@@ -161,4 +161,4 @@ TEST(ChrParam, SlotPreconditions)
     EXPECT_EQ(FailedAssertion([&] { prm.SetAbilitySlot(10, 1); }), ability);
 }
 
-} // namespace
+}  // namespace

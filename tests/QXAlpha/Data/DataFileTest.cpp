@@ -23,7 +23,7 @@ protected:
 };
 
 struct Loader {
-    const char* szFile; // as the message names it, a regular expression
+    const char* szFile;  // as the message names it, a regular expression
     std::function<void(QXDataManager&)> Load;
 };
 
@@ -33,10 +33,10 @@ const Loader kLoaders[] = {
     {"Pat.0000.pat", [](QXDataManager& a_DM) { a_DM.LoadParty(); }},
     {"Pat.0005.pat", [](QXDataManager& a_DM) { a_DM.LoadPartyById(5); }},
     {"Mon.0006.mon",
-        [](QXDataManager& a_DM) {
-            std::int32_t ids[8];
-            a_DM.LoadMonsterGroup(ids, 6);
-        }},
+     [](QXDataManager& a_DM) {
+         std::int32_t ids[8];
+         a_DM.LoadMonsterGroup(ids, 6);
+     }},
     {"Att.0000.Att", [](QXDataManager& a_DM) { a_DM.ZDLQ_0(); }},
     {"Abi.0000.Abi", [](QXDataManager& a_DM) { a_DM.ZDLQ_1(); }},
     {"Itm.0000.Itm", [](QXDataManager& a_DM) { a_DM.ZDLQ_2(); }},
@@ -52,7 +52,7 @@ TEST_F(DataFiles, MissingFileIsTheOpenErrorWithItsName)
     QXDataManager& dm = MakeManager();
     for (const Loader& loader : kLoaders) {
         EXPECT_EXIT(loader.Load(dm), testing::ExitedWithCode(1),
-            CriticalBox(std::string("\\[") + loader.szFile + "\\] Fiile Open Error\n"))
+                    CriticalBox(std::string("\\[") + loader.szFile + "\\] Fiile Open Error\n"))
             << loader.szFile;
     }
 }
@@ -74,37 +74,37 @@ struct CountCase {
 
 std::vector<CountCase> OverlongCounts()
 {
-    const std::int32_t kHuge = 0x7FFFFFFF; // rows x size overflows 32 bits for every table
+    const std::int32_t kHuge = 0x7FFFFFFF;  // rows x size overflows 32 bits for every table
     return {
         {datagen::CHAR_DATA_FILE, 1, datagen::EncodeCharacterFile({TestCharacter(1)}, kHuge),
-            "\\[CharData.0001.cha\\] Row Count Error \\(2147483647 rows of 267 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadCharData(1); }},
+         "\\[CharData.0001.cha\\] Row Count Error \\(2147483647 rows of 267 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadCharData(1); }},
         {datagen::CHAR_DATA_FILE, 2, datagen::EncodeCharacterFile({TestCharacter(1), TestCharacter(2)}, 3),
-            "\\[CharData.0002.cha\\] Row Count Error \\(3 rows of 267 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadCharData(2); }},
+         "\\[CharData.0002.cha\\] Row Count Error \\(3 rows of 267 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadCharData(2); }},
         {datagen::CHAR_DATA_FILE, 3, datagen::EncodeCharacterFile({TestCharacter(1)}, -1),
-            "\\[CharData.0003.cha\\] Row Count Error \\(-1 rows of 267 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadCharData(3); }},
+         "\\[CharData.0003.cha\\] Row Count Error \\(-1 rows of 267 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadCharData(3); }},
         {datagen::MODEL_TABLE_FILE, 4, datagen::EncodeModelTable({{1, 2}}, 0x20000000),
-            "\\[AmdData.0004.amd\\] Row Count Error \\(536870912 rows of 8 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadModelTable(4); }},
+         "\\[AmdData.0004.amd\\] Row Count Error \\(536870912 rows of 8 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadModelTable(4); }},
         {datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({{}}, kHuge),
-            "\\[Att.0000.Att\\] Row Count Error \\(2147483647 rows of 80 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.ZDLQ_0(); }},
+         "\\[Att.0000.Att\\] Row Count Error \\(2147483647 rows of 80 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.ZDLQ_0(); }},
         {datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({{}, {}}, 3),
-            "\\[Abi.0000.Abi\\] Row Count Error \\(3 rows of 344 bytes\\)", [](QXDataManager& a_DM) { a_DM.ZDLQ_1(); }},
+         "\\[Abi.0000.Abi\\] Row Count Error \\(3 rows of 344 bytes\\)", [](QXDataManager& a_DM) { a_DM.ZDLQ_1(); }},
         {datagen::ITEM_FILE, 0, datagen::EncodeItemTable({{}}, 0x1000000),
-            "\\[Itm.0000.Itm\\] Row Count Error \\(16777216 rows of 264 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.ZDLQ_2(); }},
+         "\\[Itm.0000.Itm\\] Row Count Error \\(16777216 rows of 264 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.ZDLQ_2(); }},
         {datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{1, 1}}, 2),
-            "\\[ValueData.0001.Val\\] Row Count Error \\(2 rows of 8 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.ZDLQ_3(); }},
+         "\\[ValueData.0001.Val\\] Row Count Error \\(2 rows of 8 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.ZDLQ_3(); }},
         {datagen::SINGI_FILE, 0, datagen::EncodeSingiTable({}, 1),
-            "\\[Sgi.0000.sgi\\] Row Count Error \\(1 rows of 164 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadSingiTable(); }},
+         "\\[Sgi.0000.sgi\\] Row Count Error \\(1 rows of 164 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadSingiTable(); }},
         {datagen::PARTICLE_FILE, 0, datagen::EncodeParticleTable({{}}, 0x40000000),
-            "\\[EfObs.0000.efo\\] Row Count Error \\(1073741824 rows of 80 bytes\\)",
-            [](QXDataManager& a_DM) { a_DM.LoadParticleTable(); }},
+         "\\[EfObs.0000.efo\\] Row Count Error \\(1073741824 rows of 80 bytes\\)",
+         [](QXDataManager& a_DM) { a_DM.LoadParticleTable(); }},
     };
 }
 
@@ -137,11 +137,11 @@ TEST_F(DataFiles, RowCountReachingIntoTheNextPackMemberIsCritical)
 {
     // The count fits the pack's data file but not the member: the member's end is the file's end.
     datagen::WritePack(Root(), "ValueData", "Val.dat",
-        {{"0001.Val", datagen::EncodeValueTable({{35, 3}}, 4)},
-            {"0002.Val", datagen::EncodeValueTable({{37, 5}, {38, 6}, {39, 7}})}});
+                       {{"0001.Val", datagen::EncodeValueTable({{35, 3}}, 4)},
+                        {"0002.Val", datagen::EncodeValueTable({{37, 5}, {38, 6}, {39, 7}})}});
     QXDataManager& dm = MakeManager();
     EXPECT_EXIT(dm.ZDLQ_3(), testing::ExitedWithCode(1),
-        CriticalBox("\\[ValueData.0001.Val\\] Row Count Error \\(4 rows of 8 bytes\\)"));
+                CriticalBox("\\[ValueData.0001.Val\\] Row Count Error \\(4 rows of 8 bytes\\)"));
 }
 
 TEST_F(DataFiles, ShortFixedSizeFilesAreCritical)
@@ -152,12 +152,12 @@ TEST_F(DataFiles, ShortFixedSizeFilesAreCritical)
     std::vector<std::uint8_t> group = datagen::EncodeMonsterGroup({});
     group.resize(12);
     Write(datagen::MONSTER_GROUP_FILE, 1, group);
-    Write(datagen::TARGET_FILE, 0, {1, 0, 0, 0, 0}); // a header cut short
+    Write(datagen::TARGET_FILE, 0, {1, 0, 0, 0, 0});  // a header cut short
     QXDataManager& dm = MakeManager();
     EXPECT_EXIT(dm.LoadParty(), testing::ExitedWithCode(1), CriticalBox("\\[Pat.0000.pat\\] File Read Error"));
     std::int32_t ids[8];
-    EXPECT_EXIT(
-        dm.LoadMonsterGroup(ids, 1), testing::ExitedWithCode(1), CriticalBox("\\[Mon.0001.mon\\] File Read Error"));
+    EXPECT_EXIT(dm.LoadMonsterGroup(ids, 1), testing::ExitedWithCode(1),
+                CriticalBox("\\[Mon.0001.mon\\] File Read Error"));
     EXPECT_EXIT(dm.ZDLQ_0(), testing::ExitedWithCode(1), CriticalBox("\\[Att.0000.Att\\] File Read Error"));
 }
 
@@ -187,4 +187,4 @@ TEST(DataWriters, RecordsHaveTheirStoredSizes)
         EXPECT_EQ(c.nSize, c.nExpected) << c.szName;
 }
 
-} // namespace
+}  // namespace

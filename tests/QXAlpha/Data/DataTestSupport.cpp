@@ -14,7 +14,7 @@ int PrintBox(const char* a_szCaption, const char* a_szText, uint32_t /*a_uType*/
     return IDOK;
 }
 
-} // namespace
+}  // namespace
 
 std::string CriticalBox(const std::string& a_strMessage)
 {

@@ -45,13 +45,13 @@ TEST_F(PartyFile, NewGamePartyComesFromFileZero)
     const QXPartyData& party = dm.m_PartyData;
     EXPECT_EQ(party.m_PlayTime, 0);
     EXPECT_EQ(party.m_nActor, 4);
-    EXPECT_EQ(Ints(party.m_ActorID, 7), (std::vector<std::int32_t> {4, -1, 2, 20, -1, -1, 6}));
+    EXPECT_EQ(Ints(party.m_ActorID, 7), (std::vector<std::int32_t>{4, -1, 2, 20, -1, -1, 6}));
     EXPECT_EQ(party.m_FldPlayActor, 2);
     EXPECT_EQ(party.GetFieldPlayer(), 2);
-    EXPECT_EQ(Ints(party.m_BtlActor, 4), (std::vector<std::int32_t> {3, 0, -1, 6}));
+    EXPECT_EQ(Ints(party.m_BtlActor, 4), (std::vector<std::int32_t>{3, 0, -1, 6}));
     EXPECT_EQ(party.CountBattleMembers(), 3);
     EXPECT_EQ(party.m_Reserved, 0x1234);
-    EXPECT_EQ(Ints(party.m_RunelPool, 7), (std::vector<std::int32_t> {1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Ints(party.m_RunelPool, 7), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
     for (int i = 0; i < MAX_PARTY_ITEM; ++i)
         ASSERT_EQ(party.m_Item[i], -1) << i;
 }
@@ -69,7 +69,7 @@ TEST_F(PartyFile, NumberedPartyKeepsThePlayTime)
     EXPECT_EQ(dm.m_PartyData.m_nActor, 2);
     EXPECT_EQ(dm.m_PartyData.m_Item[3], -1);
 
-    QXPartyData copy {};
+    QXPartyData copy{};
     EXPECT_EQ(dm.CopyParty(&copy), &copy);
     EXPECT_EQ(std::memcmp(&copy, &dm.m_PartyData, sizeof(copy)), 0);
 }
@@ -83,7 +83,7 @@ TEST_F(PartyFile, BattleOrderOutsideTheMembersIsCritical)
         Write(datagen::PARTY_FILE, 0, datagen::EncodePartyFile(party));
         QXDataManager& dm = MakeManager();
         EXPECT_EXIT(dm.LoadParty(), testing::ExitedWithCode(1),
-            CriticalBox("\\[Pat.0000.pat\\] Battle Order Error \\(" + std::to_string(nBad) + "\\)"));
+                    CriticalBox("\\[Pat.0000.pat\\] Battle Order Error \\(" + std::to_string(nBad) + "\\)"));
     }
 }
 
@@ -93,12 +93,12 @@ TEST_F(PartyFile, MonsterGroupGivesItsEightIds)
     QXDataManager& dm = MakeManager();
     std::int32_t ids[8] = {};
     EXPECT_EQ(dm.LoadMonsterGroup(ids, 3), ids);
-    EXPECT_EQ(Ints(ids, 8), (std::vector<std::int32_t> {100, 101, 102, 103, 104, 105, -1, 107}));
+    EXPECT_EQ(Ints(ids, 8), (std::vector<std::int32_t>{100, 101, 102, 103, 104, 105, -1, 107}));
 }
 
 QXPartyData EmptyParty()
 {
-    QXPartyData party {};
+    QXPartyData party{};
     for (std::int32_t& nID : party.m_ActorID)
         nID = -1;
     for (std::int32_t& nMember : party.m_BtlActor)
@@ -141,7 +141,7 @@ TEST(PartyData, ItemSlots)
     EXPECT_EQ(party.GetItem(1), 13);
     EXPECT_EQ(party.HasItem(13), 1);
     party.ClearItem(0);
-    EXPECT_EQ(party.AddItem(14), 1); // into the first empty slot
+    EXPECT_EQ(party.AddItem(14), 1);  // into the first empty slot
     EXPECT_EQ(party.GetItem(0), 14);
     EXPECT_EQ(party.SetItem(1023, 15), 1023);
     EXPECT_EQ(party.GetItem(1023), 15);
@@ -167,4 +167,4 @@ TEST(PartyData, SlotAndIndexPreconditions)
     EXPECT_EQ(FailedAssertion([&] { party.GetFieldPlayer(); }), "m_FldPlayActor >= 0 && m_FldPlayActor < m_nActor");
 }
 
-} // namespace
+}  // namespace

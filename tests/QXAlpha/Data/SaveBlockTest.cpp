@@ -12,7 +12,8 @@ namespace {
 
 const std::int32_t kSaveOrder[] = {0, 3, 2, 1, 4, 6, 5, 20};
 
-template <class T> void Append(std::string& a_strOut, const char* a_szName, const T* a_pValues, size_t a_nCount)
+template <class T>
+void Append(std::string& a_strOut, const char* a_szName, const T* a_pValues, size_t a_nCount)
 {
     a_strOut += a_szName;
     for (size_t i = 0; i < a_nCount; ++i)
@@ -24,13 +25,14 @@ template <class T> void Append(std::string& a_strOut, const char* a_szName, cons
 std::string Describe(const QXChrParam& a_Prm)
 {
     std::string strOut = "m_Name " + std::string(a_Prm.m_Name) + "\n";
-    const std::int32_t ints[] = {a_Prm.m_ID, a_Prm.m_MaxTP, a_Prm.m_WTP, a_Prm.m_HPBase, a_Prm.m_ApocalypseGauge,
-        a_Prm.m_Str, a_Prm.m_AC, a_Prm.m_Int, a_Prm.m_Dex, a_Prm.m_Stat8, a_Prm.m_Stat9, a_Prm.m_Stat10, a_Prm.m_CurTP,
-        a_Prm.m_CurHP, a_Prm.m_DropType};
+    const std::int32_t ints[] = {a_Prm.m_ID,    a_Prm.m_MaxTP,  a_Prm.m_WTP,   a_Prm.m_HPBase, a_Prm.m_ApocalypseGauge,
+                                 a_Prm.m_Str,   a_Prm.m_AC,     a_Prm.m_Int,   a_Prm.m_Dex,    a_Prm.m_Stat8,
+                                 a_Prm.m_Stat9, a_Prm.m_Stat10, a_Prm.m_CurTP, a_Prm.m_CurHP,  a_Prm.m_DropType};
     Append(strOut, "ints", ints, std::size(ints));
-    const std::int16_t shorts[] = {a_Prm.m_nAux, a_Prm.m_nAdvModel, a_Prm.m_TalkFace, a_Prm.m_TurnFace, a_Prm.m_Word2,
-        a_Prm.m_MaterialKey, a_Prm.m_NewMaterialKey, a_Prm.m_Word3, a_Prm.m_Word4, a_Prm.m_Singi, a_Prm.m_HeadType,
-        a_Prm.m_BreastType, a_Prm.m_AbdomenType, a_Prm.m_ArmType, a_Prm.m_LegType};
+    const std::int16_t shorts[] = {a_Prm.m_nAux,        a_Prm.m_nAdvModel,   a_Prm.m_TalkFace,       a_Prm.m_TurnFace,
+                                   a_Prm.m_Word2,       a_Prm.m_MaterialKey, a_Prm.m_NewMaterialKey, a_Prm.m_Word3,
+                                   a_Prm.m_Word4,       a_Prm.m_Singi,       a_Prm.m_HeadType,       a_Prm.m_BreastType,
+                                   a_Prm.m_AbdomenType, a_Prm.m_ArmType,     a_Prm.m_LegType};
     Append(strOut, "shorts", shorts, std::size(shorts));
     Append(strOut, "m_Word", a_Prm.m_Word, std::size(a_Prm.m_Word));
     Append(strOut, "m_Bytes", a_Prm.m_Bytes, std::size(a_Prm.m_Bytes));
@@ -147,7 +149,7 @@ TEST_F(SaveBlock, RoundTripRestoresTheRecordsWithCurrentTPAndHPFull)
         EXPECT_EQ(pPrm->m_CurTP, 500 + kSaveOrder[i]);
         EXPECT_EQ(pPrm->m_CurHP, 600 + kSaveOrder[i]);
     }
-    EXPECT_EQ(m_pDM->FindCharacter(40)->m_Str, 3); // not in the block
+    EXPECT_EQ(m_pDM->FindCharacter(40)->m_Str, 3);  // not in the block
 }
 
 TEST_F(SaveBlock, ModelTableStaysAsLoadedWhateverTheSaveHolds)
@@ -179,8 +181,8 @@ TEST_F(SaveBlock, DamagedBlockIsRejectedBeforeAnyRecordChanges)
     // the element arrays.
     struct Case {
         std::int32_t nCount;
-        int nRecord; // the record given a bad type, or -1
-        int nPart; // head 0 to leg 4
+        int nRecord;  // the record given a bad type, or -1
+        int nPart;    // head 0 to leg 4
         std::int16_t nType;
         const char* szMessage;
     };
@@ -211,4 +213,4 @@ TEST_F(SaveBlock, ShortBlockIsCritical)
     EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox("\\[QX01.sav\\] File Read Error"));
 }
 
-} // namespace
+}  // namespace

@@ -48,7 +48,7 @@ TEST_F(ScreenData, FrameDefinitionPutsTheDecorationWordsInTheirPlaces)
 
 TEST_F(ScreenData, ColourTableGivesFlagsAndColours)
 {
-    std::array<datagen::ColorEntry, 8> entries {};
+    std::array<datagen::ColorEntry, 8> entries{};
     for (int i = 0; i < 8; ++i) {
         entries[i].byFlag = static_cast<std::uint8_t>(i == 2);
         entries[i].Color = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(128 + i), 255};
@@ -77,13 +77,13 @@ TEST_F(ScreenData, ShortFilesAreCritical)
     std::vector<std::uint8_t> frame = datagen::EncodeFrameData({});
     frame.pop_back();
     Write(datagen::FRAME_DATA_FILE, 1, frame);
-    EXPECT_EXIT(
-        QXFrameData().Load(1), testing::ExitedWithCode(1), CriticalBox("\\[FrameData.0001.fdi\\] File Read Error"));
+    EXPECT_EXIT(QXFrameData().Load(1), testing::ExitedWithCode(1),
+                CriticalBox("\\[FrameData.0001.fdi\\] File Read Error"));
     std::vector<std::uint8_t> colors = datagen::EncodeWinDiData({});
     colors.resize(20);
     Write(datagen::WINDI_DATA_FILE, 1, colors);
-    EXPECT_EXIT(
-        QXWinDiData().Load(1), testing::ExitedWithCode(1), CriticalBox("\\[WinDiData.0001.wdi\\] File Read Error"));
+    EXPECT_EXIT(QXWinDiData().Load(1), testing::ExitedWithCode(1),
+                CriticalBox("\\[WinDiData.0001.wdi\\] File Read Error"));
 }
 
-} // namespace
+}  // namespace

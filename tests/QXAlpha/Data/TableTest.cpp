@@ -17,9 +17,10 @@ protected:
         WriteCharacters({});
     }
 
-    template <size_t N> static std::array<std::int32_t, N> Words(std::int32_t a_nBase)
+    template <size_t N>
+    static std::array<std::int32_t, N> Words(std::int32_t a_nBase)
     {
-        std::array<std::int32_t, N> words {};
+        std::array<std::int32_t, N> words{};
         for (size_t i = 0; i < N; ++i)
             words[i] = a_nBase + static_cast<std::int32_t>(i);
         return words;
@@ -29,7 +30,7 @@ protected:
     void WriteAllTables()
     {
         Write(datagen::TARGET_FILE, 0,
-            datagen::EncodeTargetTable({{5, Words<19>(100)}, {6, Words<19>(200)}, {5, Words<19>(300)}}));
+              datagen::EncodeTargetTable({{5, Words<19>(100)}, {6, Words<19>(200)}, {5, Words<19>(300)}}));
         datagen::AbilityRow ability;
         ability.nID = 7;
         ability.strName = std::string(64, 'A');
@@ -41,8 +42,8 @@ protected:
         ability2.nID = 8;
         ability2.strText = std::string(256, 'T');
         Write(datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({ability, ability2}));
-        datagen::ItemRow item {11, std::string(100, 'I'), Words<15>(40), std::string(100, 'J')};
-        datagen::ItemRow item2 {12, "Charm", Words<15>(60), "short"};
+        datagen::ItemRow item{11, std::string(100, 'I'), Words<15>(40), std::string(100, 'J')};
+        datagen::ItemRow item2{12, "Charm", Words<15>(60), "short"};
         Write(datagen::ITEM_FILE, 0, datagen::EncodeItemTable({item, item2}));
         Write(datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{29, 2}, {42, 125}, {29, 9}}));
         Write(datagen::SINGI_FILE, 0, datagen::EncodeSingiTable({{13, std::string(100, 'S'), Words<15>(80)}}));
@@ -87,7 +88,7 @@ TEST_F(GameTables, EachLoaderReadsItsRowsAndLookupsTakeTheFirstMatch)
     EXPECT_EQ(dm.m_nItem, 2);
     const QXItemData* pItem = dm.FindItem(11);
     ASSERT_NE(pItem, nullptr);
-    EXPECT_EQ(std::string(pItem->szName), std::string(100, 'I')); // ended by the row's 101st byte
+    EXPECT_EQ(std::string(pItem->szName), std::string(100, 'I'));  // ended by the row's 101st byte
     EXPECT_EQ(pItem->nWord[0], 40);
     EXPECT_EQ(pItem->nWord[14], 54);
     EXPECT_EQ(std::string(pItem->szText), std::string(100, 'J'));
@@ -96,7 +97,7 @@ TEST_F(GameTables, EachLoaderReadsItsRowsAndLookupsTakeTheFirstMatch)
 
     EXPECT_EQ(dm.m_nValue, 3);
     EXPECT_EQ(dm.GetValue(42), 125);
-    EXPECT_EQ(dm.GetValue(29), 2); // the first of two rows with the key
+    EXPECT_EQ(dm.GetValue(29), 2);  // the first of two rows with the key
 
     EXPECT_EQ(dm.m_nSingi, 1);
     const QXSingiData* pSingi = dm.FindSingi(13);
@@ -141,8 +142,8 @@ struct TableCase {
     const char* szName;
     void (QXDataManager::*pLoad)();
     void (QXDataManager::*pFree)();
-    const char* szLoaded; // the assertion of a second load
-    const char* szUnloaded; // the assertion of a free or lookup without a table
+    const char* szLoaded;    // the assertion of a second load
+    const char* szUnloaded;  // the assertion of a free or lookup without a table
 };
 
 const TableCase kTables[] = {
@@ -152,7 +153,7 @@ const TableCase kTables[] = {
     {"value", &QXDataManager::ZDLQ_3, &QXDataManager::FreeValueTable, "m_pValue == NULL", "m_pValue != NULL"},
     {"Singi", &QXDataManager::LoadSingiTable, &QXDataManager::FreeSingiTable, "m_pSingi == NULL", "m_pSingi != NULL"},
     {"effect-object", &QXDataManager::LoadParticleTable, &QXDataManager::FreeParticleTable, "m_pParticle == NULL",
-        "m_pParticle != NULL"},
+     "m_pParticle != NULL"},
 };
 
 TEST_F(GameTables, SecondLoadAndFreeWithoutTableFailTheirAssertions)
@@ -201,8 +202,8 @@ TEST_F(GameTables, TableInAPackArchiveLoads)
 {
     // The shipped game keeps its folders packed; a member's end is its own, not the data file's.
     datagen::WritePack(Root(), "ValueData", "Val.dat",
-        {{"0001.Val", datagen::EncodeValueTable({{35, 3}, {36, 4}})},
-            {"0002.Val", datagen::EncodeValueTable({{37, 5}})}});
+                       {{"0001.Val", datagen::EncodeValueTable({{35, 3}, {36, 4}})},
+                        {"0002.Val", datagen::EncodeValueTable({{37, 5}})}});
     QXDataManager& dm = MakeManager();
     dm.ZDLQ_3();
     EXPECT_EQ(dm.m_nValue, 2);
@@ -243,4 +244,4 @@ TEST_F(GameTables, GameLibraryExportsTheLoadersUnderTheirPlainNames)
     EXPECT_EQ(dm.m_nValue, 3);
 }
 
-} // namespace
+}  // namespace

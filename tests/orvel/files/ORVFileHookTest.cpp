@@ -37,9 +37,9 @@ public:
     }
     int Seek(CFILE*, std::int32_t a_nOffset, int a_nMode) override
     {
-        const std::int64_t nBase = a_nMode == 0 ? 0
-            : a_nMode == 1                      ? m_nCursor
-                                                : static_cast<std::int64_t>(m_Buffer.size());
+        const std::int64_t nBase = a_nMode == 0   ? 0
+                                   : a_nMode == 1 ? m_nCursor
+                                                  : static_cast<std::int64_t>(m_Buffer.size());
         const std::int64_t nTarget = nBase + a_nOffset;
         if (nTarget < 0 || nTarget > static_cast<std::int64_t>(m_Buffer.size()))
             return -1;
@@ -68,10 +68,10 @@ protected:
         ORVSetPreloadHook(nullptr);
         FileLayerTest::TearDown();
     }
-    FakePreloader m_Preloader {"Map\\0001.wrd", TestBytes(20, 3)};
+    FakePreloader m_Preloader{"Map\\0001.wrd", TestBytes(20, 3)};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BufferHandleTest, ReservedNameGetsTheBufferHandle)
 {
@@ -82,7 +82,7 @@ TEST_F(BufferHandleTest, ReservedNameGetsTheBufferHandle)
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
     EXPECT_EQ(pFile, &m_Preloader.m_Handle);
     EXPECT_EQ(Cfopen("Map\\0001.wrd", "rb"), pFile);
-    EXPECT_EQ(Opened.load(), nOpened); // no stream was opened
+    EXPECT_EQ(Opened.load(), nOpened);  // no stream was opened
 
     // Names are compared exactly; others open as usual.
     CFILE* pOther = Cfopen("map\\0001.wrd", "rb");
@@ -98,13 +98,13 @@ TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
     const auto content = TestBytes(20, 3);
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
     // The calls reach the preloader that gave the handle, whichever is installed now.
-    FakePreloader other {"Map\\0001.wrd", TestBytes(20, 4)};
+    FakePreloader other{"Map\\0001.wrd", TestBytes(20, 4)};
     ORVSetPreloadHook(&other);
     std::uint8_t bytes[20];
     EXPECT_EQ(Cfread(bytes, 4, 2, pFile), 8u);
     EXPECT_EQ(std::memcmp(bytes, content.data(), 8), 0);
     EXPECT_EQ(Cftell(pFile), 8u);
-    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 12u); // the bytes left, as on a stream
+    EXPECT_EQ(Cfread(bytes, 1, 13, pFile), 12u);  // the bytes left, as on a stream
     EXPECT_EQ(Cfseek(pFile, -4, 2), -4);
     EXPECT_EQ(Cfseek(pFile, 1, 2), -1);
     EXPECT_EQ(Cftell(pFile), 16u);

@@ -18,7 +18,7 @@ protected:
         FileLayerTest::SetUp();
         WriteLoose(Work(), "Loose/0005.dat", Content());
         datagen::WritePack(Work(), "Pack", "pack.dat",
-            {{"0004.dat", TestBytes(33, 4)}, {"0005.dat", Content()}, {"0006.dat", TestBytes(40, 6)}});
+                           {{"0004.dat", TestBytes(33, 4)}, {"0005.dat", Content()}, {"0006.dat", TestBytes(40, 6)}});
         m_pFile = Cfopen(GetParam(), "rb");
     }
     void TearDown() override
@@ -31,7 +31,7 @@ protected:
     CFILE* m_pFile = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(PlainAndMember, CfioTest, ::testing::Values("Loose\\0005.dat", "Pack\\0005.dat"));
 
@@ -71,7 +71,7 @@ TEST_P(CfioTest, ReadsStopAtTheEndInWholeRecords)
 {
     std::uint8_t bytes[400];
     ASSERT_EQ(Cfseek(m_pFile, -10, 2), 0);
-    EXPECT_EQ(Cfread(bytes, 4, 100, m_pFile), 8u); // two whole records, no error
+    EXPECT_EQ(Cfread(bytes, 4, 100, m_pFile), 8u);  // two whole records, no error
     EXPECT_EQ(Cftell(m_pFile), 98u);
     // Whatever is asked, the next member's bytes never come out.
     ASSERT_EQ(Cfseek(m_pFile, 0, 0), 0);
@@ -80,7 +80,7 @@ TEST_P(CfioTest, ReadsStopAtTheEndInWholeRecords)
 
 TEST_P(CfioTest, SeeksBeforeTheStartOrWithUnknownModeFail)
 {
-    for (const auto& seek : {std::pair {-1, 0}, std::pair {-101, 2}, std::pair {0, 3}}) {
+    for (const auto& seek : {std::pair{-1, 0}, std::pair{-101, 2}, std::pair{0, 3}}) {
         const auto messages = SystemErrorMessages([&] { Cfseek(m_pFile, seek.first, seek.second); });
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0], "Cfseek Failed.");
@@ -135,7 +135,7 @@ TEST_F(FileLayerTest, EmptyPlainFileReadsNothing)
 
 TEST_F(FileLayerTest, TransformedRecordsRoundTrip)
 {
-    for (const size_t nSize : {size_t {1024}, size_t {2000}}) {
+    for (const size_t nSize : {size_t{1024}, size_t{2000}}) {
         const auto source = TestBytes(nSize, 9);
         CFILE* pOut = Cfopen("enc.dat", "wb");
         EXPECT_EQ(CfwriteEnc(source.data(), static_cast<std::uint32_t>(nSize), 1, pOut), nSize);

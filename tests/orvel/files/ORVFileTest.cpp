@@ -28,11 +28,11 @@ protected:
     void WriteTxrsPack(const std::filesystem::path& a_Root = {})
     {
         datagen::WritePack(a_Root.empty() ? Work() : a_Root, "Txrs", "txrs.dat",
-            {{"0001.txr", TestBytes(100, 1)}, {"0002.txr", TestBytes(50, 2)}});
+                           {{"0001.txr", TestBytes(100, 1)}, {"0002.txr", TestBytes(50, 2)}});
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CfopenTest, LooseFileUnderWorkRootBeatsPackedOne)
 {
@@ -128,7 +128,7 @@ TEST_F(CfopenTest, AbsoluteNamesOpenExactlyThatPath)
 TEST_F(CfopenTest, NameWithoutFolderSkipsPacksAndGoesToSecondRoot)
 {
     // An index named ".idx" with an empty member name must not capture folder-less names.
-    datagen::PackIndexEntry entry {0, 3, "", "x.dat"};
+    datagen::PackIndexEntry entry{0, 3, "", "x.dat"};
     datagen::WriteFileBytes(Work() / ".idx", datagen::EncodePackIndex({entry}));
     WriteLoose(Work(), "x.dat", TextBytes("pack"));
     WriteLoose(CD(), "readme.txt", TextBytes("readme"));
@@ -221,7 +221,7 @@ TEST_F(CfopenTest, StreamHandlesAreCounted)
     const std::uint32_t nOpened = Opened;
     const std::uint32_t nTotal = TotalOpened;
     CFILE* pLoose = Cfopen("a.dat", "rb");
-    CFILE* pMember = Cfopen("Txrs\\0001.txr", "rb"); // the index itself is not counted
+    CFILE* pMember = Cfopen("Txrs\\0001.txr", "rb");  // the index itself is not counted
     EXPECT_EQ(Opened.load(), nOpened + 2);
     EXPECT_EQ(TotalOpened.load(), nTotal + 2);
     Cfclose(pLoose);
@@ -334,8 +334,8 @@ TEST_F(CfopenTest, FifosWhereFilesAreExpectedNeverBlock)
     WriteLoose(CD(), "Txrs/0001.txr", TextBytes("cd member"));
     WriteLoose(CD(), "Map/0001.wrd", TextBytes("cd world"));
     struct Case {
-        const char* szFifo; // under the work root
-        const char* szName; // found on the second root instead
+        const char* szFifo;  // under the work root
+        const char* szName;  // found on the second root instead
         const char* szContent;
     };
     const Case cases[] = {

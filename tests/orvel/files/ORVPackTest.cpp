@@ -27,13 +27,13 @@ protected:
         WriteLoose(Work(), "Txrs/Txrs.idx", a_Index);
     }
     static datagen::PackIndexEntry Entry(const std::string& a_strName, std::uint32_t a_nOffset = 0,
-        std::uint32_t a_nLast = 15, const std::string& a_strData = "txrs.dat")
+                                         std::uint32_t a_nLast = 15, const std::string& a_strData = "txrs.dat")
     {
         return {a_nOffset, a_nLast, a_strName, a_strData};
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PackIndexTest, DamagedIndexOrEntryIsPassedOverAndToldIfTheNameIsNowhere)
 {
@@ -94,11 +94,12 @@ TEST_F(PackIndexTest, OnlyTheMatchingEntryIsChecked)
     WriteLoose(Work(), "Txrs/a..b.dat", TestBytes(16, 5));
     WriteLoose(CD(), "Txrs/0002.txr", TextBytes("only on the second root"));
     WriteIndex(datagen::EncodePackIndex({Entry("0000.txr", 0, 15, "a..b.dat"), Entry("", 0, 15, "txrs.dat"),
-        Entry("0003.txr", 0, 15, ""), Entry("0004.txr", 0, 15, "..\\x.dat"), Entry("0001.txr", 16, 15)}));
+                                         Entry("0003.txr", 0, 15, ""), Entry("0004.txr", 0, 15, "..\\x.dat"),
+                                         Entry("0001.txr", 16, 15)}));
     const auto data = TestBytes(64, 1);
 
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txr", "rb")).get()),
-        std::vector<std::uint8_t>(data.begin() + 16, data.begin() + 32));
+              std::vector<std::uint8_t>(data.begin() + 16, data.begin() + 32));
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0002.txr", "rb")).get()), TextBytes("only on the second root"));
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0000.txr", "rb")).get()), TestBytes(16, 5));
     // The odd entries themselves are refused when asked for.
@@ -113,9 +114,9 @@ TEST_F(PackIndexTest, UnterminatedMemberNameRunsOnIntoTheDataFileName)
     const auto data = TestBytes(64, 1);
     // The first entry is compared as "0001.txrxtxrs.dat", so the second one is taken.
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txr", "rb")).get()),
-        std::vector<std::uint8_t>(data.begin() + 32, data.begin() + 48));
+              std::vector<std::uint8_t>(data.begin() + 32, data.begin() + 48));
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0001.txrxtxrs.dat", "rb")).get()),
-        std::vector<std::uint8_t>(data.begin(), data.begin() + 16));
+              std::vector<std::uint8_t>(data.begin(), data.begin() + 16));
 }
 
 TEST_F(PackIndexTest, DamageIsToldOnceThroughTheDebugOutput)
@@ -152,8 +153,8 @@ TEST_F(PackIndexTest, IndexEdgesThatAreValid)
 TEST(PackIndexReaderTest, ListsEntriesInFileOrder)
 {
     TempDir temp;
-    const auto written = datagen::WritePack(
-        temp.Path(), "Bgr", "bgr.dat", {{"0002.bgr", TestBytes(5, 2)}, {"0001.bgr", TestBytes(9, 1)}});
+    const auto written = datagen::WritePack(temp.Path(), "Bgr", "bgr.dat",
+                                            {{"0002.bgr", TestBytes(5, 2)}, {"0001.bgr", TestBytes(9, 1)}});
     ORVPackIndexReader reader;
     ASSERT_TRUE(reader.Open((temp.Path() / "Bgr/Bgr.idx").string()));
     EXPECT_EQ(reader.GetCount(), 2u);
@@ -171,7 +172,7 @@ TEST(PackIndexReaderTest, ListsEntriesInFileOrder)
 
 TEST(PackWriterTest, RejectsWhatTheFormatCannotHold)
 {
-    const std::vector<std::uint8_t> one {1};
+    const std::vector<std::uint8_t> one{1};
     struct Case {
         const char* szWhat;
         std::string strFolder;

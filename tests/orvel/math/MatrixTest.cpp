@@ -67,7 +67,7 @@ TEST(ORVMatrix, PointerConstructorsCopyInStorageOrder)
 TEST(ORVMatrix, ColumnsAndRows)
 {
     const ORVMatrix m = Counting();
-    EXPECT_EQ(m.GetCol(3), ORVVector3(4, 8, 12)); // the translation
+    EXPECT_EQ(m.GetCol(3), ORVVector3(4, 8, 12));  // the translation
     EXPECT_EQ(m.GetCol(0), ORVVector3(1, 5, 9));
     EXPECT_EQ(m.GetRow(1), ORVVector3(5, 6, 7));
 }
@@ -76,7 +76,7 @@ struct RotationCase {
     const char* szName;
     std::function<void(ORVMatrix&, float)> set;
     ORVVector3 input;
-    ORVVector3 expected; // for the angle 0.5
+    ORVVector3 expected;  // for the angle 0.5
 };
 
 TEST(ORVMatrix, RotationsAreRightHanded)
@@ -92,7 +92,7 @@ TEST(ORVMatrix, RotationsAreRightHanded)
     };
     for (const RotationCase& rCase : cases) {
         SCOPED_TRACE(rCase.szName);
-        ORVMatrix m = Counting(); // every element is overwritten
+        ORVMatrix m = Counting();  // every element is overwritten
         rCase.set(m, 0.5f);
         ExpectVectorNear(m * rCase.input, rCase.expected);
         EXPECT_EQ(m.GetCol(3), ORVVector3(0, 0, 0));
@@ -143,8 +143,8 @@ TEST(ORVMatrix, ProductAppliesTheRightOperandFirst)
 TEST(ORVMatrix, ProductIgnoresBottomRowsAndMayUseItself)
 {
     ORVMatrix a = WithBottomRow(5.0f), b = WithBottomRow(-3.0f);
-    const ORVMatrix expected = ORVMatrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0, 1)
-        * ORVMatrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0, 1);
+    const ORVMatrix expected = ORVMatrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0, 1) *
+                               ORVMatrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 0, 1);
     ExpectMatrixNear(a * b, expected, 0.0f);
     EXPECT_EQ(expected(0, 0), 1 * 1 + 2 * 5 + 3 * 9);
     EXPECT_EQ(expected(0, 3), 1 * 4 + 2 * 8 + 3 * 12 + 4);
@@ -156,7 +156,7 @@ struct ScalarCase {
     const char* szName;
     std::function<ORVMatrix(const ORVMatrix&, const ORVMatrix&)> make;
     std::function<void(ORVMatrix&, const ORVMatrix&)> apply;
-    float fFirstElement; // element 0 of the result, for (1..16) and (2, 2, ...)
+    float fFirstElement;  // element 0 of the result, for (1..16) and (2, 2, ...)
 };
 
 // New matrices get the bottom row (0, 0, 0, 1); in-place arithmetic keeps this matrix's.
@@ -164,15 +164,15 @@ TEST(ORVMatrix, ArithmeticBottomRowRules)
 {
     const std::vector<ScalarCase> cases = {
         {"+", [](const ORVMatrix& a, const ORVMatrix& b) { return a + b; },
-            [](ORVMatrix& a, const ORVMatrix& b) { a += b; }, 3.0f},
+         [](ORVMatrix& a, const ORVMatrix& b) { a += b; }, 3.0f},
         {"-", [](const ORVMatrix& a, const ORVMatrix& b) { return a - b; },
-            [](ORVMatrix& a, const ORVMatrix& b) { a -= b; }, -1.0f},
+         [](ORVMatrix& a, const ORVMatrix& b) { a -= b; }, -1.0f},
         {"*s", [](const ORVMatrix& a, const ORVMatrix&) { return a * 2.0f; },
-            [](ORVMatrix& a, const ORVMatrix&) { a *= 2.0f; }, 2.0f},
+         [](ORVMatrix& a, const ORVMatrix&) { a *= 2.0f; }, 2.0f},
         {"s*", [](const ORVMatrix& a, const ORVMatrix&) { return 2.0f * a; },
-            [](ORVMatrix& a, const ORVMatrix&) { a *= 2.0f; }, 2.0f},
+         [](ORVMatrix& a, const ORVMatrix&) { a *= 2.0f; }, 2.0f},
         {"/s", [](const ORVMatrix& a, const ORVMatrix&) { return a / 2.0f; },
-            [](ORVMatrix& a, const ORVMatrix&) { a /= 2.0f; }, 0.5f},
+         [](ORVMatrix& a, const ORVMatrix&) { a /= 2.0f; }, 0.5f},
     };
     ORVMatrix twos = WithBottomRow(7.0f);
     for (float& f : twos.m)
@@ -218,8 +218,8 @@ TEST(ORVMatrix, DeterminantNeedsAnAffineBottomRow)
         bool bAffine;
     };
     const Case cases[] = {
-        {15, 1.00009f, true}, {15, 1.00011f, false}, {15, 0.99991f, true}, {15, 0.99989f, false},
-        {3, 0.00009f, true}, {3, 0.00011f, false}, {7, -0.00011f, false}, {11, 0.00011f, false},
+        {15, 1.00009f, true}, {15, 1.00011f, false}, {15, 0.99991f, true},  {15, 0.99989f, false},
+        {3, 0.00009f, true},  {3, 0.00011f, false},  {7, -0.00011f, false}, {11, 0.00011f, false},
     };
     const ORVMatrix base = RotateX(0.3f) * Scale(2, 3, 4) * Translate(5, 6, 7);
     const float fBlockDet = base.det();
@@ -251,11 +251,15 @@ TEST(ORVMatrix, InverseOfASingularMatrixIsTheIdentity)
 {
     ORVMatrix bottomRowOff = Translate(1, 2, 3);
     bottomRowOff.m[15] = 2.0f;
-    ORVMatrix underflow = Scale(1e-20f, 1e-20f, 1e-20f); // det 1e-60 is 0 in float
+    ORVMatrix underflow = Scale(1e-20f, 1e-20f, 1e-20f);  // det 1e-60 is 0 in float
     ORVMatrix tiny = Scale(1e-15f, 1e-15f, 1e-15f);
-    tiny.m[0] = 1e-10f; // det about 1e-40: its reciprocal does not fit a float
-    const ORVMatrix cases[] = {Scale(0, 1, 1) * Translate(1, 2, 3), Counting(), bottomRowOff, underflow, tiny,
-        ORVMatrix(1, 2, 3, 0, 2, 4, 6, 0, 1, 1, 1, 0, 0, 0, 0, 1)};
+    tiny.m[0] = 1e-10f;  // det about 1e-40: its reciprocal does not fit a float
+    const ORVMatrix cases[] = {Scale(0, 1, 1) * Translate(1, 2, 3),
+                               Counting(),
+                               bottomRowOff,
+                               underflow,
+                               tiny,
+                               ORVMatrix(1, 2, 3, 0, 2, 4, 6, 0, 1, 1, 1, 0, 0, 0, 0, 1)};
     for (const ORVMatrix& m : cases)
         ExpectMatrixNear(~m, Identity(), 0.0f);
 }
@@ -264,7 +268,7 @@ TEST(ORVMatrix4, ProductTakesThisAsFullMatrixAndTheOperandAsAffine)
 {
     const ORVMatrix4 a(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
     ORVMatrix o = Translate(1, 2, 3) * Scale(2, 3, 4);
-    o.m[3] = o.m[7] = o.m[11] = 100.0f; // not read
+    o.m[3] = o.m[7] = o.m[11] = 100.0f;  // not read
     o.m[15] = 100.0f;
     const ORVMatrix4 product = a * o;
     for (int r = 0; r < 4; ++r) {
@@ -294,4 +298,4 @@ TEST(ORVMatrix4, VectorProductsUseAllFourRows)
     EXPECT_EQ(v.w, 14 + 32);
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,7 @@ TEST(ORVQuater, ComponentsAndArithmetic)
     const float aValues[] = {1, 2, 3, 4};
     ORVQuater q(aValues);
     EXPECT_EQ(q.x, 1.0f);
-    EXPECT_EQ(q(3), 4.0f); // w is stored last
+    EXPECT_EQ(q(3), 4.0f);  // w is stored last
     EXPECT_EQ(static_cast<float*>(q)[2], 3.0f);
     q(0) = 5.0f;
     EXPECT_EQ(q.x, 5.0f);
@@ -91,7 +91,7 @@ TEST(ORVQuater, GetMatrixAndSetQuatRoundTrip)
 
     // Both paths of SetQuat: positive trace, then each largest diagonal element.
     const ORVMatrix rotations[] = {RotateX(0.3f) * RotateY(0.2f), RotateX(2.9f), RotateY(3.0f) * RotateZ(0.1f),
-        RotateZ(-2.8f) * RotateX(0.2f), RotateX(1.9f) * RotateY(-2.2f) * RotateZ(0.7f)};
+                                   RotateZ(-2.8f) * RotateX(0.2f), RotateX(1.9f) * RotateY(-2.2f) * RotateZ(0.7f)};
     for (const ORVMatrix& m : rotations) {
         const ORVQuater r(m);
         EXPECT_NEAR(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w, 1.0f, 1e-5f);
@@ -149,7 +149,7 @@ TEST(ORVQuater, SlerpTakesTheShorterArc)
     ORVQuater q;
     q.ORVQuatSLERP(a, b, 0.25f);
     ExpectQuatNear(q, AboutZ(0.4f));
-    q.ORVQuatSLERP(a, -b, 0.25f); // the same rotation: the sign is turned back
+    q.ORVQuatSLERP(a, -b, 0.25f);  // the same rotation: the sign is turned back
     ExpectQuatNear(q, AboutZ(0.4f));
     q.ORVQuatSLERP(a, b, 0.0f);
     ExpectQuatNear(q, a, 1e-6f);
@@ -212,7 +212,7 @@ TEST(ORVQuater, ExpAndLog)
     ExpectQuatNear(q, {0, 0.6f, 0, 0}, 1e-6f);
     r.ORVQuatExp(q);
     ExpectQuatNear(r, AboutY(1.2f), 1e-6f);
-    r.ORVQuatExp(ORVQuater(0, 0, 0, 5)); // w is not read
+    r.ORVQuatExp(ORVQuater(0, 0, 0, 5));  // w is not read
     ExpectQuatNear(r, {0, 0, 0, 1}, 0.0f);
 }
 
@@ -225,7 +225,7 @@ TEST(ORVQuater, LogClampsW)
         ORVQuater q;
         std::feclearexcept(FE_INVALID);
         q.ORVQuatLog(ORVQuater(1e-4f, 0, 0, fW));
-        EXPECT_FALSE(std::fetestexcept(FE_INVALID)); // no acos outside its domain on the way
+        EXPECT_FALSE(std::fetestexcept(FE_INVALID));  // no acos outside its domain on the way
         ExpectFinite(q);
         EXPECT_EQ(q.w, 0.0f);
     }
@@ -254,15 +254,15 @@ TEST(ORVQuater, SquadBlendsKeysAndControlsByTwoTOneMinusT)
         float fAngle;
     };
     const TCase cases[] = {
-        {0.0f, 0.0f, 0.8f, 0.8f, 0.5f, 0.4f}, // weight 0.5 toward the controls
-        {0.0f, 0.0f, 0.8f, 0.8f, 0.25f, 0.3f}, // weight 0.375, not t
-        {0.0f, 0.0f, 0.8f, 2.0f, 0.25f, 0.4125f}, // the controls at t: 1.1
-        {0.0f, 1.0f, 2.0f, 2.0f, 0.5f, 1.25f}, // the keys at t: 0.5
-        {0.0f, 1.0f, 2.0f, 2.0f, 0.25f, 0.90625f}, // 0.25 + 0.375 x (2 - 0.25)
+        {0.0f, 0.0f, 0.8f, 0.8f, 0.5f, 0.4f},       // weight 0.5 toward the controls
+        {0.0f, 0.0f, 0.8f, 0.8f, 0.25f, 0.3f},      // weight 0.375, not t
+        {0.0f, 0.0f, 0.8f, 2.0f, 0.25f, 0.4125f},   // the controls at t: 1.1
+        {0.0f, 1.0f, 2.0f, 2.0f, 0.5f, 1.25f},      // the keys at t: 0.5
+        {0.0f, 1.0f, 2.0f, 2.0f, 0.25f, 0.90625f},  // 0.25 + 0.375 x (2 - 0.25)
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE("keys " + std::to_string(c.fKey1) + ", " + std::to_string(c.fKey2) + " controls "
-            + std::to_string(c.fControl1) + ", " + std::to_string(c.fControl2) + " at " + std::to_string(c.fT));
+        SCOPED_TRACE("keys " + std::to_string(c.fKey1) + ", " + std::to_string(c.fKey2) + " controls " +
+                     std::to_string(c.fControl1) + ", " + std::to_string(c.fControl2) + " at " + std::to_string(c.fT));
         ORVQuater q;
         q.ORVQuatSquad(AboutX(c.fKey1), AboutX(c.fKey2), AboutX(c.fControl1), AboutX(c.fControl2), c.fT);
         ExpectQuatNear(q, AboutX(c.fAngle));
@@ -277,9 +277,10 @@ TEST(ORVQuater, SplineGivesTheInnerControlPoint)
         float fAngle;
     };
     const TCase cases[] = {
-        {0.0f, 0.0f, 0.8f, -0.2f}, // a quarter of the half angle, away from the next key
-        {0.8f, 0.0f, 0.0f, -0.2f}, {0.0f, 0.6f, 1.6f, 0.5f}, // logs -0.3 and 0.5 about the current key
-        {0.1f, 0.5f, 0.9f, 0.5f}, // evenly spaced: the key itself
+        {0.0f, 0.0f, 0.8f, -0.2f},  // a quarter of the half angle, away from the next key
+        {0.8f, 0.0f, 0.0f, -0.2f},
+        {0.0f, 0.6f, 1.6f, 0.5f},  // logs -0.3 and 0.5 about the current key
+        {0.1f, 0.5f, 0.9f, 0.5f},  // evenly spaced: the key itself
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.fPrev) + ", " + std::to_string(c.fCur) + ", " + std::to_string(c.fNext));
@@ -311,8 +312,7 @@ TEST(ORVQuater, GetValueGivesTheUnitAxisAndTheAngle)
 {
     // The axis is divided by the length of (x, y, z), not by its square.
     const float fLength = std::sqrt(0.29f);
-    ExpectValue(ORVQuater(0.2f, 0.3f, 0.4f, 0.8f), {0.2f / fLength, 0.3f / fLength, 0.4f / fLength, 1.2870022f},
-        1e-5f);
+    ExpectValue(ORVQuater(0.2f, 0.3f, 0.4f, 0.8f), {0.2f / fLength, 0.3f / fLength, 0.4f / fLength, 1.2870022f}, 1e-5f);
     ExpectValue(ORVQuater(0.2f, 0.3f, 0.4f, 0.8f), {0.3714f, 0.5571f, 0.7428f, 1.2870f}, 1e-4f);
     ExpectValue(ORVQuater(0.0001f, 0, 0, 0.99f), {0, 0, 1, 0}, 0.0f);
     ExpectValue(AboutY(2.0f), {0, 1, 0, 2.0f}, 1e-6f);
@@ -332,10 +332,10 @@ TEST(ORVQuater, SetValueBuildsTheRotation)
         SCOPED_TRACE(rCase.fAngle);
         q.ORVQuatSetValue(rCase.ax, rCase.ay, rCase.az, rCase.fAngle);
         EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-6f);
-        const double dLength = std::sqrt(double(rCase.ax) * rCase.ax + double(rCase.ay) * rCase.ay
-            + double(rCase.az) * rCase.az);
-        ExpectValue(q,
-            {float(rCase.ax / dLength), float(rCase.ay / dLength), float(rCase.az / dLength), rCase.fAngle}, 1e-5f);
+        const double dLength =
+            std::sqrt(double(rCase.ax) * rCase.ax + double(rCase.ay) * rCase.ay + double(rCase.az) * rCase.az);
+        ExpectValue(q, {float(rCase.ax / dLength), float(rCase.ay / dLength), float(rCase.az / dLength), rCase.fAngle},
+                    1e-5f);
     }
 }
 
@@ -346,4 +346,4 @@ TEST(ORVQuater, SetValueOfAZeroAxisIsTheIdentity)
     EXPECT_EQ(q, ORVQuater(0, 0, 0, 1));
 }
 
-} // namespace
+}  // namespace

@@ -20,9 +20,8 @@ TEST(ORVQuatErp1, GoesFromAToB)
 {
     ExpectMatrixNear(ORVQuatErp1(kA, kB, 0.0f), kA);
     ExpectMatrixNear(ORVQuatErp1(kA, kB, 1.0f), kB);
-    ExpectMatrixNear(
-        ORVQuatErp1(Translate(0, 0, 2) * RotateZ(0.2f), Translate(4, -2, 0) * RotateZ(1.0f), 0.5f),
-        Translate(2, -1, 1) * RotateZ(0.6f));
+    ExpectMatrixNear(ORVQuatErp1(Translate(0, 0, 2) * RotateZ(0.2f), Translate(4, -2, 0) * RotateZ(1.0f), 0.5f),
+                     Translate(2, -1, 1) * RotateZ(0.6f));
     for (float t : {0.0f, 0.3f, 1.0f})
         ExpectMatrixNear(QuaternionSLERPnTrans(kA, kB, t), ORVQuatErp1(kA, kB, t), 0.0f);
 }
@@ -41,8 +40,8 @@ TEST(ORVQuatErp2, GoesFromKeyToKeyForScaledPoses)
     const ORVMatrix d = Translate(4, 2, 0) * RotateZ(1.0f) * first;
     ORVMatrix middle = RotateZ(0.6f) * first;
     for (int i = 12; i < 15; ++i)
-        middle.m[i] = (c.m[i] + d.m[i]) / 2; // the translation goes in a straight line
+        middle.m[i] = (c.m[i] + d.m[i]) / 2;  // the translation goes in a straight line
     ExpectMatrixNear(ORVQuatErp2(first, inverseFirst, c, d, 0.5f), middle);
 }
 
-} // namespace
+}  // namespace

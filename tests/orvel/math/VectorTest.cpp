@@ -25,7 +25,7 @@ TEST(ORVVector3, Arithmetic)
 TEST(ORVVector3, DotCrossLength)
 {
     const ORVVector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    EXPECT_EQ(x.Cross(y), z); // right-handed
+    EXPECT_EQ(x.Cross(y), z);  // right-handed
     EXPECT_EQ(y.Cross(z), x);
     EXPECT_EQ(z.Cross(x), y);
     EXPECT_EQ(ORVVector3(1, 2, 3).Cross(ORVVector3(4, 5, 6)), ORVVector3(-3, 6, -3));
@@ -40,11 +40,9 @@ TEST(ORVVector3, Normalize)
         ORVVector3 expected;
     };
     const Case cases[] = {
-        {{3, 0, 4}, {0.6f, 0, 0.8f}},
-        {{0, -2, 0}, {0, -1, 0}},
-        {{0, 0, 1e-9f}, {0, 0, 1e-9f}}, // too short: unchanged
-        {{0, 0, 0}, {0, 0, 0}},
-        {{1e-30f, 0, 0}, {1e-30f, 0, 0}},
+        {{3, 0, 4}, {0.6f, 0, 0.8f}},   {{0, -2, 0}, {0, -1, 0}},
+        {{0, 0, 1e-9f}, {0, 0, 1e-9f}},  // too short: unchanged
+        {{0, 0, 0}, {0, 0, 0}},         {{1e-30f, 0, 0}, {1e-30f, 0, 0}},
     };
     for (const Case& rCase : cases) {
         ORVVector3 v = rCase.input;
@@ -55,4 +53,4 @@ TEST(ORVVector3, Normalize)
     }
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@ void Set32(std::vector<uint8_t>& a_Bytes, size_t a_nAt, uint32_t a_nValue)
     ImaPut32(a_Bytes.data() + a_nAt, a_nValue);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(PictureTest, BmpOfEachDepthWithAndWithoutFileHeader)
 {
@@ -59,16 +59,16 @@ TEST_F(PictureTest, BmpOlderHeaderWithThreeByteColours)
 {
     // 12-byte header: 16-bit width, height, planes, bit count; colour entries blue, green, red. The
     // reader takes 40 bytes first, so the picture is long enough for that.
-    std::vector<uint8_t> bytes
-        = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 12 + 6, 0, 0, 0, 12, 0, 0, 0, 2, 0, 8, 0, 1, 0, 1, 0};
-    bytes.insert(bytes.end(), {10, 20, 30, 40, 50, 60}); // colour 0 and colour 1
+    std::vector<uint8_t> bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 12 + 6, 0, 0,
+                                  0,   12,  0, 0, 0, 2, 0, 8, 0, 1, 0,           1, 0};
+    bytes.insert(bytes.end(), {10, 20, 30, 40, 50, 60});  // colour 0 and colour 1
     for (int y = 0; y < 8; ++y)
-        bytes.insert(bytes.end(), {0x40, 0, 0, 0}); // pixels 0, 1
+        bytes.insert(bytes.end(), {0x40, 0, 0, 0});  // pixels 0, 1
     CImage image;
     ASSERT_EQ(ReadBytes(image, bytes, CXIMAGE_FORMAT_BMP), 1);
     EXPECT_EQ(image.GetDepth(), 1);
-    EXPECT_EQ(ColourAt(image, 0, 0), (std::vector<int> {30, 20, 10}));
-    EXPECT_EQ(ColourAt(image, 1, 0), (std::vector<int> {60, 50, 40}));
+    EXPECT_EQ(ColourAt(image, 0, 0), (std::vector<int>{30, 20, 10}));
+    EXPECT_EQ(ColourAt(image, 1, 0), (std::vector<int>{60, 50, 40}));
 }
 
 TEST_F(PictureTest, BmpDamagedHeadersAreRefused)

@@ -65,15 +65,15 @@ TEST_F(PictureTest, NullHandleOrNameIsAFailedAssertion)
     CImage image;
     EXPECT_EQ(FailedAssertion([&] { image.ReadFile(static_cast<CFILE*>(nullptr), CXIMAGE_FORMAT_BMP); }), "fp");
     EXPECT_EQ(FailedAssertion([&] { image.ReadFile(static_cast<const char*>(nullptr), CXIMAGE_FORMAT_BMP); }),
-        "imageFileName");
+              "imageFileName");
     struct Case {
         std::unique_ptr<CImageImpl> pImpl;
         const char* szFile;
     };
     Case cases[4] = {{std::make_unique<CImageBMP>(), "orvel/Cimage/Imabmp.cpp"},
-        {std::make_unique<CImageGIF>(), "orvel/Cimage/Imagif.cpp"},
-        {std::make_unique<CImageJPG>(), "orvel/Cimage/Imajpg.cpp"},
-        {std::make_unique<CImageTGA>(), "orvel/Cimage/ImaTga.cpp"}};
+                     {std::make_unique<CImageGIF>(), "orvel/Cimage/Imagif.cpp"},
+                     {std::make_unique<CImageJPG>(), "orvel/Cimage/Imajpg.cpp"},
+                     {std::make_unique<CImageTGA>(), "orvel/Cimage/ImaTga.cpp"}};
     for (Case& c : cases) {
         try {
             c.pImpl->ReadFile(static_cast<CFILE*>(nullptr));

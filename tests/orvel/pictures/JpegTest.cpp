@@ -68,7 +68,7 @@ datagen::Picture GreyRamp(int32_t a_nWidth, int32_t a_nHeight)
 
 // A stream handle made by hand over a stream the file layer cannot read or flush.
 struct RawHandle {
-    CFILE file {};
+    CFILE file{};
     explicit RawHandle(const char* a_szPath, const char* a_szMode)
     {
         file.Type = FT_FILE;
@@ -83,7 +83,7 @@ struct RawHandle {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PictureTest, ColourJpegBecomesEightBitsWithAtMost128Colours)
 {
@@ -144,7 +144,7 @@ TEST_F(PictureTest, JpegEmptyOrDamagedFails)
     // A header whose size the kit would refuse is refused before decoding.
     std::vector<uint8_t> huge = datagen::WriteJpeg(datagen::PatternPicture(8, 8, 24));
     for (size_t i = 2; i + 8 < huge.size(); ++i) {
-        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) { // start of frame: height and width follow
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {  // start of frame: height and width follow
             huge[i + 5] = huge[i + 6] = huge[i + 7] = huge[i + 8] = 0xFF;
             break;
         }
@@ -182,7 +182,7 @@ TEST_F(PictureTest, JpegWriteErrorReturnsZeroInsteadOfEndingTheProcess)
 {
     CImage image;
     ASSERT_EQ(ReadBytes(image, datagen::WriteBmp(Quarters(8, 24)), CXIMAGE_FORMAT_BMP), 1);
-    RawHandle full("/dev/full", "wb"); // every flush fails
+    RawHandle full("/dev/full", "wb");  // every flush fails
     ASSERT_NE(full.file.pStream, nullptr);
     EXPECT_EQ(image.SaveFile(&full.file, CXIMAGE_FORMAT_JPG), 0);
     EXPECT_EQ(image.GetLastError(), "Output file write error --- out of disk space?");
@@ -193,7 +193,7 @@ TEST_F(PictureTest, FileLayerFailuresInsideDecodersReachTheCaller)
     const auto dir = Work() / "folder";
     std::filesystem::create_directories(dir);
     for (int nType : {CXIMAGE_FORMAT_JPG, CXIMAGE_FORMAT_GIF}) {
-        RawHandle folder(dir.c_str(), "rb"); // opens, but every read fails
+        RawHandle folder(dir.c_str(), "rb");  // opens, but every read fails
         ASSERT_NE(folder.file.pStream, nullptr);
         CImage image;
         EXPECT_THROW(image.ReadFile(&folder.file, nType), SystemError) << nType;
@@ -230,9 +230,9 @@ TEST_F(PictureTest, JpegSourceAndDestinationMoveTheData)
     std::vector<uint8_t> row(16 * 3);
     JSAMPROW pRow = row.data();
     jpeg_read_scanlines(&cinfo, &pRow, 1);
-    EXPECT_NEAR(row[0], 255, 8); // top-left is red
+    EXPECT_NEAR(row[0], 255, 8);  // top-left is red
     EXPECT_NEAR(row[2], 0, 8);
-    EXPECT_NEAR(row[15 * 3 + 1], 255, 8); // top-right is green
+    EXPECT_NEAR(row[15 * 3 + 1], 255, 8);  // top-right is green
     jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     Cfclose(in);

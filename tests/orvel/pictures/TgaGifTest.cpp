@@ -54,8 +54,8 @@ TEST_F(PictureTest, TgaFormsOtherThanPlainTrueColourAreRefused)
     for (size_t nKeep : {size_t(0), size_t(12), size_t(17), good.size() - 1}) {
         CImage image;
         EXPECT_EQ(ReadBytes(image, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(nKeep)),
-                      CXIMAGE_FORMAT_TGA),
-            0)
+                            CXIMAGE_FORMAT_TGA),
+                  0)
             << nKeep;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(PictureTest, PicturesDecodeOnSeveralThreadsAtOnce)
     ASSERT_EQ(reference.ReadFile("a.jpg"), 1);
     const std::vector<uint8_t> jpegPixels(reference.GetRawImage(), reference.GetRawImage() + 30 * 40);
 
-    std::atomic<int> nWrong {0};
+    std::atomic<int> nWrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {

@@ -11,7 +11,7 @@ protected:
     std::ptrdiff_t Offset(const std::uint8_t* a_pPtr) const { return a_pPtr - m_pLM->GetArena(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ArenaTest, FirstFitNeverSearchesInFrontOfTheLowestBlock)
 {

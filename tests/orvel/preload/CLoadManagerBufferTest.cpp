@@ -23,7 +23,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BufferTest, ReadIsAllOrNothing)
 {
@@ -32,7 +32,7 @@ TEST_F(BufferTest, ReadIsAllOrNothing)
     std::uint8_t bytes[20] = {};
     ASSERT_EQ(m_pLM->Seek(pFile.get(), 15, 0), 15);
 
-    EXPECT_EQ(m_pLM->Read(pFile.get(), bytes, 8), 0u); // 5 left
+    EXPECT_EQ(m_pLM->Read(pFile.get(), bytes, 8), 0u);  // 5 left
     EXPECT_EQ(m_pLM->Tell(pFile.get()), 15u);
     EXPECT_EQ(m_pLM->Read(pFile.get(), bytes, 0), 0u);
     EXPECT_EQ(m_pLM->Read(pFile.get(), nullptr, 0), 0u);
@@ -49,23 +49,12 @@ TEST_F(BufferTest, SeekBounds)
         std::int32_t nOffset;
         int nMode;
         int nResult;
-        std::uint32_t nCursor; // after the seek
+        std::uint32_t nCursor;  // after the seek
     };
     const Case cases[] = {
-        {0, 2, 0, 20},
-        {1, 2, -1, 20},
-        {-4, 2, -4, 16},
-        {-20, 2, -20, 0},
-        {-21, 2, -1, 0},
-        {20, 0, 20, 20},
-        {21, 0, -1, 20},
-        {-1, 0, -1, 20},
-        {5, 0, 5, 5},
-        {3, 1, 3, 8},
-        {-8, 1, -8, 0},
-        {-1, 1, -1, 0},
-        {20, 1, 20, 20},
-        {1, 1, -1, 20},
+        {0, 2, 0, 20},   {1, 2, -1, 20},  {-4, 2, -4, 16}, {-20, 2, -20, 0}, {-21, 2, -1, 0},
+        {20, 0, 20, 20}, {21, 0, -1, 20}, {-1, 0, -1, 20}, {5, 0, 5, 5},     {3, 1, 3, 8},
+        {-8, 1, -8, 0},  {-1, 1, -1, 0},  {20, 1, 20, 20}, {1, 1, -1, 20},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cfseek(pFile.get(), c.nOffset, c.nMode), c.nResult) << c.nOffset << " " << c.nMode;

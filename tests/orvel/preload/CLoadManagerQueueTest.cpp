@@ -10,11 +10,11 @@
 
 namespace {
 
-class QueueTest : public PreloadTest { };
+class QueueTest : public PreloadTest {};
 
 const std::string WORLD = "Map\\0001.wrd";
 
-} // namespace
+}  // namespace
 
 TEST_F(QueueTest, LoadsTheFileAndCfopenReadsItFromMemory)
 {
@@ -24,14 +24,14 @@ TEST_F(QueueTest, LoadsTheFileAndCfopenReadsItFromMemory)
 
     const std::uint32_t nRequest = m_pLM->Open(WORLD.c_str());
     EXPECT_NE(nRequest, 0u);
-    EXPECT_EQ(Opened.load(), nOpened + 1); // the request's stream
+    EXPECT_EQ(Opened.load(), nOpened + 1);  // the request's stream
     EXPECT_EQ(m_pLM->IsComplete(nRequest), 0);
     EXPECT_EQ(m_pLM->IsComplete(), 0);
     EXPECT_EQ(Step(nRequest), STEP_WAIT);
 
     EXPECT_EQ(RunPasses(), 1);
     EXPECT_EQ(Step(nRequest), STEP_FINISH);
-    EXPECT_EQ(Opened.load(), nOpened); // the loader closed it
+    EXPECT_EQ(Opened.load(), nOpened);  // the loader closed it
     EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
     EXPECT_EQ(m_pLM->IsComplete(), 1);
     EXPECT_EQ(m_pLM->GetUsed(), 5000);
@@ -86,17 +86,10 @@ TEST_F(QueueTest, FileNameTable)
         const char* szName;
     };
     const Case cases[] = {
-        {0, 1, "Txrs\\0001.txr"},
-        {1, 2, "MAXObj\\0002.amo"},
-        {2, 3, "SMD\\0003.smd"},
-        {3, 4, "SED\\0004.sed"},
-        {4, 5, "SVD\\0005.mp3"},
-        {5, 6, "MAXScene\\0006.orv"},
-        {7, 8, "Bgr\\0008.bgr"},
-        {8, 9, "Mov\\0009.BMC"},
-        {9, 10, "Obs\\0010.obs"},
-        {10, 7, "3DOBS\\0007.3do"},
-        {11, 12345, "Camera\\12345.cam"},
+        {0, 1, "Txrs\\0001.txr"},   {1, 2, "MAXObj\\0002.amo"},       {2, 3, "SMD\\0003.smd"},
+        {3, 4, "SED\\0004.sed"},    {4, 5, "SVD\\0005.mp3"},          {5, 6, "MAXScene\\0006.orv"},
+        {7, 8, "Bgr\\0008.bgr"},    {8, 9, "Mov\\0009.BMC"},          {9, 10, "Obs\\0010.obs"},
+        {10, 7, "3DOBS\\0007.3do"}, {11, 12345, "Camera\\12345.cam"},
     };
     for (const Case& c : cases) {
         char szName[ORV_MAX_PATH] = "";
@@ -131,7 +124,7 @@ TEST_F(QueueTest, TooLargeAndEmptyFilesAreOpenedDirectly)
         const std::uint32_t nRequest = m_pLM->Open(szName);
         EXPECT_NE(nRequest, 0u);
         EXPECT_EQ(m_pLM->GetReqCount(), 0);
-        EXPECT_EQ(Opened.load(), nOpened); // its stream was closed again
+        EXPECT_EQ(Opened.load(), nOpened);  // its stream was closed again
         EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
         EXPECT_EQ(m_pLM->GetLoadInfo(nRequest), nullptr);
     }
@@ -274,7 +267,7 @@ TEST_F(QueueTest, CfopenCancelsARequestWaitingForMemory)
     // With the head gone the small one fits and loads.
     const std::uint32_t nOpened = Opened;
     EXPECT_EQ(RunPasses(), 2);
-    EXPECT_EQ(Opened.load(), nOpened - 2); // the cancelled stream and the loaded one
+    EXPECT_EQ(Opened.load(), nOpened - 2);  // the cancelled stream and the loaded one
     EXPECT_EQ(m_pLM->GetLoadInfo(nHead), nullptr);
     EXPECT_EQ(Step(nSmall), STEP_FINISH);
     CfilePtr pSmall(Cfopen("Map\\0002.wrd", "rb"));
@@ -332,10 +325,10 @@ TEST_F(QueueTest, SecondOpenWhileHeldGetsItsOwnFile)
     ASSERT_EQ(pSecond->Type, FT_FILE);
     std::uint8_t bytes[16];
     ASSERT_EQ(Cfread(bytes, 1, 16, pFirst), 16u);
-    EXPECT_EQ(Cftell(pSecond), 0u); // separate cursors
+    EXPECT_EQ(Cftell(pSecond), 0u);  // separate cursors
     EXPECT_EQ(ReadAll(pSecond), content);
     Cfclose(pSecond);
-    EXPECT_EQ(m_pLM->GetUsed(), 64); // the buffer outlives the other holder
+    EXPECT_EQ(m_pLM->GetUsed(), 64);  // the buffer outlives the other holder
     EXPECT_EQ(Cftell(pFirst), 16u);
     ASSERT_EQ(Cfread(bytes, 1, 16, pFirst), 16u);
     EXPECT_EQ(std::memcmp(bytes, content.data() + 16, 16), 0);
@@ -370,7 +363,7 @@ namespace {
 // Open's search of the queue and its own open of the file (as a second thread's would).
 class RacingOpen : public ORVPreloadHook {
 public:
-    explicit RacingOpen(CLoadManager& a_LM) : m_LM(a_LM) { }
+    explicit RacingOpen(CLoadManager& a_LM) : m_LM(a_LM) {}
     CFILE* OpenReserved(const char* a_szName) override
     {
         if (!m_bRaced) {
@@ -395,7 +388,7 @@ public:
     std::uint32_t m_nRacer = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QueueTest, TwoOpensOfOneNameLeaveNoBlockHeld)
 {
@@ -493,7 +486,7 @@ TEST_F(QueueTest, DestructorReleasesEveryRequest)
     const std::uint32_t nOpened = Opened;
     m_pLM->Open("Map\\0001.wrd");
     m_pLM->Open("Map\\0002.wrd");
-    RunPasses(); // the first loads, the second waits with its stream open
+    RunPasses();  // the first loads, the second waits with its stream open
     EXPECT_EQ(Opened.load(), nOpened + 1);
     UseArena(64);
     EXPECT_EQ(Opened.load(), nOpened);

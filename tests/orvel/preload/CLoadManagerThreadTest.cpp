@@ -45,7 +45,7 @@ protected:
     TempDir m_Temp;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ThreadTest, LoadsRequestsOnItsThread)
 {
@@ -100,7 +100,7 @@ TEST_F(ThreadTest, StoppedLoaderLeavesNoWaiter)
 {
     g_pLM->DisableLoadWork();
     ASSERT_TRUE(PollUntil([&] { return !g_pLM->IsRunning(); }));
-    g_pLM->EnableLoadWork(); // does not start it again
+    g_pLM->EnableLoadWork();  // does not start it again
     EXPECT_FALSE(g_pLM->IsRunning());
 
     datagen::WriteFileBytes(DataPath("0001.wrd"), TestBytes(100, 2));
@@ -118,7 +118,7 @@ TEST_F(ThreadTest, StartUpOnceUntilShutDown)
     ORVOffFile();
     EXPECT_EQ(g_pLM, nullptr);
     EXPECT_EQ(ORVGetPreloadHook(), nullptr);
-    EXPECT_FALSE(pPreloader->IsRunning()); // joined
+    EXPECT_FALSE(pPreloader->IsRunning());  // joined
     ORVOffFile();
     // The preloader lives on and is started again.
     ASSERT_EQ(ORVInitFile("", Work().c_str()), 1);
@@ -207,11 +207,11 @@ TEST_F(ThreadTest, TwoThreadsOpeningOneNameMakeOneRequest)
     datagen::WriteFileBytes(DataPath("0001.wrd"), content);
     for (int nRound = 0; nRound < 40; ++nRound) {
         SCOPED_TRACE(nRound);
-        std::atomic<int> nReady {0};
+        std::atomic<int> nReady{0};
         std::uint32_t handles[2] = {};
         auto open = [&](int i) {
             ++nReady;
-            while (nReady.load() < 2) { }
+            while (nReady.load() < 2) {}
             handles[i] = g_pLM->Open("Map\\0001.wrd");
         };
         std::thread other(open, 1);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<long> g_nAllocations {0};
+std::atomic<long> g_nAllocations{0};
 
 void* Allocate(std::size_t a_nSize)
 {
@@ -20,7 +20,7 @@ void* Allocate(std::size_t a_nSize)
     throw std::bad_alloc();
 }
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t a_nSize)
 {
@@ -49,7 +49,7 @@ void operator delete[](void* p, std::size_t) noexcept
 
 TEST(QueueAllocationTest, AFullPassAllocatesNothing)
 {
-    ORVEL orvel; // draws nothing and allocates nothing itself
+    ORVEL orvel;  // draws nothing and allocates nothing itself
     static unsigned char vertices[4 * 24];
     ORVMatrix matrix;
     matrix.SetTranslate(0, 0, -3);
@@ -60,9 +60,9 @@ TEST(QueueAllocationTest, AFullPassAllocatesNothing)
         ORVRegEnable(GL_LIGHT0 + 5);
         for (unsigned int i = 0; i < ORV_MAX_RENDER; ++i) {
             ORVRegRender(ORVFVF_DIFFUSE | ORVFVF_TEX1, GL_TRIANGLE_STRIP, vertices, 0, 4, -1, static_cast<int>(i % 7),
-                0, i % 2, 100, i % 8, 30, matrix, 0);
-            ORVRegRender(
-                ORVFVF_DIFFUSE, GL_TRIANGLE_STRIP, vertices, 0, 4, -1, -1, 0, 2 + i % 8, 50, 0, 0, matrix, i % 4);
+                         0, i % 2, 100, i % 8, 30, matrix, 0);
+            ORVRegRender(ORVFVF_DIFFUSE, GL_TRIANGLE_STRIP, vertices, 0, 4, -1, -1, 0, 2 + i % 8, 50, 0, 0, matrix,
+                         i % 4);
         }
         ORVRender(&orvel);
     }

@@ -19,10 +19,11 @@ static_assert(sizeof(ColourVertex) == 16);
 struct Quad {
     ColourVertex v[4];
     Quad(float a_fLeft, float a_fRight, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-        : v {{a_fLeft, -0.5f, 0, {r, g, b, a}}, {a_fRight, -0.5f, 0, {r, g, b, a}}, {a_fLeft, 0.5f, 0, {r, g, b, a}},
+        : v{{a_fLeft, -0.5f, 0, {r, g, b, a}},
+            {a_fRight, -0.5f, 0, {r, g, b, a}},
+            {a_fLeft, 0.5f, 0, {r, g, b, a}},
             {a_fRight, 0.5f, 0, {r, g, b, a}}}
-    {
-    }
+    {}
 };
 
 ORVMatrix Depth(float a_fZ)
@@ -32,11 +33,11 @@ ORVMatrix Depth(float a_fZ)
     return matrix;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(D3DOrvelTest, QueueDrawsOpaqueFirstThenBlendedFromFarToNear)
 {
-    ORVCreateInfo info = Request(m_hWnd, 0, 0); // no depth buffer: the drawing order alone decides
+    ORVCreateInfo info = Request(m_hWnd, 0, 0);  // no depth buffer: the drawing order alone decides
     m_pOrvel.reset(CreateOrvel(&info));
     m_pOrvel->orvViewport(0, 0, kClientWidth, kClientHeight);
     m_pOrvel->orvClearColor(0, 0, 0, 1);
@@ -68,14 +69,10 @@ TEST_F(D3DOrvelTest, QueueDrawsOpaqueFirstThenBlendedFromFarToNear)
         uint32_t dwColor;
     };
     const Probe probes[] = {
-        {"red alone", 64, 0xFFFF0000},
-        {"green over red", 128, 0xFF7F8000},
-        {"all three", 176, 0xFF3F4080},
-        {"blue over green", 224, 0xFF004080},
-        {"blue alone", 272, 0xFF000080},
-        {"nothing", 304, 0xFF000000},
+        {"red alone", 64, 0xFFFF0000},        {"green over red", 128, 0xFF7F8000}, {"all three", 176, 0xFF3F4080},
+        {"blue over green", 224, 0xFF004080}, {"blue alone", 272, 0xFF000080},     {"nothing", 304, 0xFF000000},
     };
     for (const Probe& probe : probes)
         EXPECT_TRUE(ColorNear(image.At(probe.nX, 120), probe.dwColor)) << probe.szWhere;
-    EXPECT_EQ(image.CountOther(0xFF000000, RECT {0, 0, kClientWidth, 50}), 0); // above the quads
+    EXPECT_EQ(image.CountOther(0xFF000000, RECT{0, 0, kClientWidth, 50}), 0);  // above the quads
 }

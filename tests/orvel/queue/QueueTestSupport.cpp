@@ -38,7 +38,7 @@ int QueueTest::Texture(ORVuint a_nName)
 
 int QueueTest::Material()
 {
-    ORVMaterial material {};
+    ORVMaterial material{};
     const float ambient[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     const float diffuse[4] = {0.5f, 0.6f, 0.7f, 0.8f};
     const float specular[4] = {0.9f, 1.0f, 0.25f, 0.5f};
@@ -61,19 +61,20 @@ ORVMatrix QueueTest::Translation(float a_fX, float a_fY, float a_fZ)
 }
 
 void QueueTest::RegBuffer(unsigned int a_nFormat, unsigned int a_nVertexBuffer, int a_nTexture, unsigned int a_nBlend,
-    unsigned int a_nTexture2, const ORVMatrix& a_rMatrix, unsigned int a_nPriority, int a_nMaterial)
+                          unsigned int a_nTexture2, const ORVMatrix& a_rMatrix, unsigned int a_nPriority,
+                          int a_nMaterial)
 {
     ORVRegRender(a_nFormat, GL_TRIANGLES, a_nVertexBuffer, 100 + a_nVertexBuffer, 0, 3, a_nMaterial, a_nTexture,
-        a_nTexture2, a_nBlend, 100, 0, 0, a_rMatrix, a_nPriority);
+                 a_nTexture2, a_nBlend, 100, 0, 0, a_rMatrix, a_nPriority);
 }
 
 void QueueTest::RegMarker(unsigned int a_nFormat, unsigned int a_nMarker, int a_nTexture, unsigned int a_nBlend,
-    unsigned int a_nTexture2, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
+                          unsigned int a_nTexture2, const ORVMatrix& a_rMatrix, unsigned int a_nPriority)
 {
     ASSERT_LT(a_nMarker, 16u);
     m_Markers[a_nMarker][0] = static_cast<float>(a_nMarker);
     ORVRegRender(a_nFormat, GL_POINTS, m_Markers[a_nMarker], 0, 1, -1, a_nTexture, a_nTexture2, a_nBlend, 100, 0, 0,
-        a_rMatrix, a_nPriority);
+                 a_rMatrix, a_nPriority);
 }
 
 std::vector<unsigned int> QueueTest::RenderOrder()

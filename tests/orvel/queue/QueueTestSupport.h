@@ -27,13 +27,14 @@ protected:
 
     // Queues a buffer draw that is told apart by its vertex buffer id.
     void RegBuffer(unsigned int a_nFormat, unsigned int a_nVertexBuffer, int a_nTexture, unsigned int a_nBlend,
-        unsigned int a_nTexture2 = 0, const ORVMatrix& a_rMatrix = Translation(0, 0, 0), unsigned int a_nPriority = 0,
-        int a_nMaterial = -1);
+                   unsigned int a_nTexture2 = 0, const ORVMatrix& a_rMatrix = Translation(0, 0, 0),
+                   unsigned int a_nPriority = 0, int a_nMaterial = -1);
 
     // Queues a raw draw of one vertex whose x is a_nMarker (up to 15), so that its place in the
     // drawing order shows; the vertex array holds room for every layout.
     void RegMarker(unsigned int a_nFormat, unsigned int a_nMarker, int a_nTexture, unsigned int a_nBlend,
-        unsigned int a_nTexture2 = 0, const ORVMatrix& a_rMatrix = Translation(0, 0, 0), unsigned int a_nPriority = 0);
+                   unsigned int a_nTexture2 = 0, const ORVMatrix& a_rMatrix = Translation(0, 0, 0),
+                   unsigned int a_nPriority = 0);
 
     // ORVRender, then the markers and vertex buffer ids of the draws in drawing order.
     std::vector<unsigned int> RenderOrder();

@@ -21,7 +21,7 @@ std::vector<std::string> NamesOf(const std::vector<std::string>& a_Calls)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 // ---- colour effect -------------------------------------------------------------------------------
 
@@ -31,18 +31,10 @@ TEST(ColorEffectTest, ScalesTheChannelsEachEffectNames)
         unsigned int nEffect;
         float r, g, b;
     };
-    const float f = 0.75f; // percent 25
+    const float f = 0.75f;  // percent 25
     const Case cases[] = {
-        {1, f, f, f},
-        {2, 1, f, f},
-        {3, f, 1, f},
-        {4, f, f, 1},
-        {5, 1, 1, f},
-        {6, 1, f, 1},
-        {7, f, 1, 1},
-        {0, 1, 1, 1},
-        {8, 1, 1, 1},
-        {1000, 1, 1, 1},
+        {1, f, f, f}, {2, 1, f, f}, {3, f, 1, f}, {4, f, f, 1}, {5, 1, 1, f},
+        {6, 1, f, 1}, {7, f, 1, 1}, {0, 1, 1, 1}, {8, 1, 1, 1}, {1000, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nEffect);
@@ -62,8 +54,8 @@ TEST(ColorEffectTest, PercentZeroChangesNothingAndPercentsAboveHundredCountAsHun
         EXPECT_EQ(std::vector<float>({none.x, none.y, none.z, none.w}), std::vector<float>({1, 1, 1, 1}));
         const ORVVector4 over = ORVGetColorEffect(nEffect, 250);
         const ORVVector4 full = ORVGetColorEffect(nEffect, 100);
-        EXPECT_EQ(
-            std::vector<float>({over.x, over.y, over.z, over.w}), std::vector<float>({full.x, full.y, full.z, full.w}));
+        EXPECT_EQ(std::vector<float>({over.x, over.y, over.z, over.w}),
+                  std::vector<float>({full.x, full.y, full.z, full.w}));
     }
     const ORVVector4 full = ORVGetColorEffect(2, 100);
     EXPECT_EQ(std::vector<float>({full.x, full.y, full.z, full.w}), std::vector<float>({1, 0, 0, 1}));
@@ -100,32 +92,32 @@ TEST_F(QueueTest, LitLightsArePackedIntoTheLowestLightNumbersAndTheRestSwitchedO
         L::Line("orvEnable", GL_LIGHTING),
         L::Line("orvEnable", GL_LIGHT0),
         L::Line("orvLightf", GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0.75f),
-        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F {dif3, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F {spe3, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F {pos3, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F{dif3, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F{spe3, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F{pos3, 4}),
         L::Line("orvEnable", GL_LIGHT1),
         L::Line("orvLightf", GL_LIGHT1, GL_CONSTANT_ATTENUATION, 2.0f),
-        L::Line("orvLightfv", GL_LIGHT1, GL_DIFFUSE, F {dif10, 4}),
-        L::Line("orvLightfv", GL_LIGHT1, GL_SPECULAR, F {spe10, 4}),
-        L::Line("orvLightfv", GL_LIGHT1, GL_POSITION, F {pos10, 4}),
+        L::Line("orvLightfv", GL_LIGHT1, GL_DIFFUSE, F{dif10, 4}),
+        L::Line("orvLightfv", GL_LIGHT1, GL_SPECULAR, F{spe10, 4}),
+        L::Line("orvLightfv", GL_LIGHT1, GL_POSITION, F{pos10, 4}),
     };
     for (unsigned int n = 2; n < 64; ++n)
         expected.push_back(L::Line("orvDisable", GL_LIGHT0 + n));
     const float ambient[4] = {0.1f, 0.2f, 0.3f, 0.4f}, diffuse[4] = {0.5f, 0.6f, 0.7f, 0.8f};
     const float specular[4] = {0.9f, 1, 0.25f, 0.5f}, emission[4] = {0.05f, 0.15f, 0.35f, 1}, shininess = 7;
     const std::vector<std::string> rest = {
-        L::Line("orvMaterialfv", GL_FRONT, GL_AMBIENT, F {ambient, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_DIFFUSE, F {diffuse, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_SPECULAR, F {specular, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_EMISSION, F {emission, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_SHININESS, F {&shininess, 1}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_AMBIENT, F{ambient, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_DIFFUSE, F{diffuse, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_SPECULAR, F{specular, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_EMISSION, F{emission, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_SHININESS, F{&shininess, 1}),
         "orvSelectTextureUnit(1)",
         L::Line("orvDisable", GL_TEXTURE_2D),
         "orvSelectTextureUnit(0)",
         L::Line("orvEnable", GL_TEXTURE_2D),
         L::Line("orvBindTexture", GL_TEXTURE_2D, 42),
         "orvPushMatrixC()",
-        L::Line("orvMultMatrixf", F {model.m, 16}),
+        L::Line("orvMultMatrixf", F{model.m, 16}),
         L::Line("orvDrawIndexedVertexBuffer", 8, GL_TRIANGLES, 108, 0, 3),
         "orvPopMatrixC()",
         L::Line("orvEnable", GL_BLEND),
@@ -147,14 +139,14 @@ TEST_F(QueueTest, BlendThreeScalesTheAlphaOfTheColourAndOfAllFourMaterialColours
     ORVRender(&m_Orvel);
 
     const float colour[4] = {0.2f, 0.4f, 0.6f, 0.4f};
-    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string> {L::Line("orvColor4fv", F {colour, 4})});
+    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string>{L::Line("orvColor4fv", F{colour, 4})});
     const float ambient[4] = {0.05f, 0.1f, 0.15f, 0.2f}, diffuse[4] = {0.25f, 0.3f, 0.35f, 0.4f};
     const float specular[4] = {0.45f, 0.5f, 0.125f, 0.25f}, emission[4] = {0.025f, 0.075f, 0.175f, 0.5f};
     const std::vector<std::string> expected = {
-        L::Line("orvMaterialfv", GL_FRONT, GL_AMBIENT, F {ambient, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_DIFFUSE, F {diffuse, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_SPECULAR, F {specular, 4}),
-        L::Line("orvMaterialfv", GL_FRONT, GL_EMISSION, F {emission, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_AMBIENT, F{ambient, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_DIFFUSE, F{diffuse, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_SPECULAR, F{specular, 4}),
+        L::Line("orvMaterialfv", GL_FRONT, GL_EMISSION, F{emission, 4}),
         "orvMaterialfv(1028, 5633, [7])",
     };
     EXPECT_EQ(m_Orvel.CallsOf("orvMaterialfv"), expected);
@@ -165,7 +157,7 @@ TEST_F(QueueTest, TheAlphaPercentDoesNotTouchOpaqueEntries)
     ORVRegColor4f(0.2f, 0.4f, 0.6f, 0.8f);
     ORVRegRender(ORVFVF_NORMAL, GL_TRIANGLES, 1u, 2u, 0, 3, -1, -1, 0, 1, 50, 0, 0, Translation(0, 0, 0), 0);
     ORVRender(&m_Orvel);
-    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string> {"orvColor4fv([0.2 0.4 0.6 0.8])"});
+    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string>{"orvColor4fv([0.2 0.4 0.6 0.8])"});
 }
 
 // ---- blend factors -------------------------------------------------------------------------------
@@ -179,15 +171,12 @@ struct BlendPath {
     unsigned int nFormat;
 };
 const BlendPath kBlendPaths[] = {
-    {"BufferDiffuse", false, ORVFVF_DIFFUSE},
-    {"BufferNormal", false, ORVFVF_NORMAL},
-    {"BufferTwoTextures", false, ORVFVF_TEX2},
-    {"RawDiffuse", true, ORVFVF_DIFFUSE},
-    {"RawNormal", true, ORVFVF_NORMAL},
-    {"RawPlain", true, 0},
+    {"BufferDiffuse", false, ORVFVF_DIFFUSE},  {"BufferNormal", false, ORVFVF_NORMAL},
+    {"BufferTwoTextures", false, ORVFVF_TEX2}, {"RawDiffuse", true, ORVFVF_DIFFUSE},
+    {"RawNormal", true, ORVFVF_NORMAL},        {"RawPlain", true, 0},
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QueueTest, EveryBlendedRoutineTakesTheFactorsOfItsRowAndRowlessValuesAsTwo)
 {
@@ -218,13 +207,13 @@ TEST_F(QueueTest, EveryBlendedRoutineTakesTheFactorsOfItsRowAndRowlessValuesAsTw
             ORVClearRender();
             if (path.bRaw)
                 ORVRegRender(path.nFormat, GL_POINTS, vertices, 0, 1, -1, path.nFormat == ORVFVF_NORMAL ? nTexture : 3,
-                    0, row.nBlend, 100, 0, 0, Translation(0, 0, 0), 0);
+                             0, row.nBlend, 100, 0, 0, Translation(0, 0, 0), 0);
             else
                 RegBuffer(path.nFormat, 1, nTexture, row.nBlend);
             m_Orvel.ClearCalls();
             ORVRender(&m_Orvel);
-            EXPECT_EQ(
-                m_Orvel.CallsOf("orvBlendFunc"), std::vector<std::string> {L::Line("orvBlendFunc", row.src, row.dst)});
+            EXPECT_EQ(m_Orvel.CallsOf("orvBlendFunc"),
+                      std::vector<std::string>{L::Line("orvBlendFunc", row.src, row.dst)});
             EXPECT_EQ(m_Orvel.CountOf("orvTexGeni"), 0u);
         }
     }
@@ -236,12 +225,12 @@ TEST_F(QueueTest, BlendHundredSphereMapsRawVerticesWithNormals)
     float vertices[8] = {1, 2, 3, 0, 1, 0, 0.5f, 0.25f};
     ORVRegColor4f(1, 0.5f, 0.25f, 1);
     ORVRegRender(ORVFVF_NORMAL | ORVFVF_TEX1, GL_TRIANGLES, vertices, 0, 1, -1, nTexture, 0, 100, 100, 0, 0,
-        Translation(0, 0, 0), 0);
+                 Translation(0, 0, 0), 0);
     ORVRender(&m_Orvel);
     const ORVMatrix model = Translation(0, 0, 0);
     const std::vector<std::string> expected = {
         "orvPushMatrixC()",
-        L::Line("orvMultMatrixf", F {model.m, 16}),
+        L::Line("orvMultMatrixf", F{model.m, 16}),
         L::Line("orvDisable", GL_CULL_FACE),
         L::Line("orvDisable", GL_LIGHTING),
         "orvColor4fv([1 0.5 0.25 1])",
@@ -296,7 +285,7 @@ TEST_F(QueueTest, BufferEntriesWithoutColoursOrNormalsBindTheLightMapOnUnitOne)
         L::Line("orvBindTexture", GL_TEXTURE_2D, 77),
         L::Line("orvEnable", GL_ALPHA_TEST),
         "orvPushMatrixC()",
-        L::Line("orvMultMatrixf", F {model.m, 16}),
+        L::Line("orvMultMatrixf", F{model.m, 16}),
         L::Line("orvDrawIndexedVertexBuffer", 4, GL_TRIANGLES, 104, 0, 3),
         "orvPopMatrixC()",
         L::Line("orvDisable", GL_ALPHA_TEST),
@@ -310,7 +299,7 @@ TEST_F(QueueTest, BufferEntriesWithoutColoursOrNormalsBindTheLightMapOnUnitOne)
         L::Line("orvEnable", GL_TEXTURE_2D),
         L::Line("orvBindTexture", GL_TEXTURE_2D, 78),
         "orvPushMatrixC()",
-        L::Line("orvMultMatrixf", F {model.m, 16}),
+        L::Line("orvMultMatrixf", F{model.m, 16}),
         L::Line("orvDrawIndexedVertexBuffer", 5, GL_TRIANGLES, 105, 0, 3),
         "orvPopMatrixC()",
         L::Line("orvEnable", GL_BLEND),
@@ -334,7 +323,7 @@ TEST_F(QueueTest, BufferEntriesWithColoursSendNoColourAndNoAlphaTest)
 
 TEST_F(QueueTest, BufferTexturesAreHandlesAndAreCheckedWhenDrawn)
 {
-    RegBuffer(ORVFVF_DIFFUSE, 6, 4000, 0); // no such texture
+    RegBuffer(ORVFVF_DIFFUSE, 6, 4000, 0);  // no such texture
     try {
         ORVRender(&m_Orvel);
         FAIL() << "no assertion";
@@ -377,7 +366,7 @@ TEST_F(QueueTest, RawVerticesAreReadInTheLayoutTheirFormatAndListChoose)
                 vertices[v * nFloats + k] = static_cast<float>(10 * v + k);
         ORVClearRender();
         ORVRegRender(c.nFormat, GL_TRIANGLE_STRIP, vertices, 1, 2, -1, Texture(5), 0, c.nBlend, 100, 0, 0,
-            Translation(0, 0, 0), 0);
+                     Translation(0, 0, 0), 0);
         m_Orvel.ClearCalls();
         ORVRender(&m_Orvel);
         std::vector<std::string> calls = CallsFrom(L::Line("orvBegin", GL_TRIANGLE_STRIP));
@@ -419,7 +408,7 @@ TEST_F(QueueTest, RawVertexColoursTakeTheEffectAndInBlendThreeTheAlphaPercent)
         SCOPED_TRACE(c.szName);
         ORVClearRender();
         ORVRegRender(ORVFVF_DIFFUSE, GL_POINTS, &vertex, 0, 1, -1, -1, 0, c.nBlend, c.nAlphaPercent, c.nEffect,
-            c.nEffectPercent, Translation(0, 0, 0), 0);
+                     c.nEffectPercent, Translation(0, 0, 0), 0);
         m_Orvel.ClearCalls();
         ORVRender(&m_Orvel);
         const std::vector<std::string> calls = CallsFrom(L::Line("orvBegin", GL_POINTS));
@@ -432,7 +421,7 @@ TEST_F(QueueTest, RawEntriesApplyTheirModelMatrixAroundTheWholeDraw)
 {
     float vertices[3] = {4, 5, 6};
     const ORVMatrix model = Translation(1, 2, 3);
-    ORVRegEnable(GL_LIGHTING); // raw entries are never lit
+    ORVRegEnable(GL_LIGHTING);  // raw entries are never lit
     ORVRegEnable(GL_CULL_FACE);
     ORVRegColor4f(0, 1, 0, 1);
     ORVRegRender(0, GL_POINTS, vertices, 0, 1, Material(), 17, 0, 1, 100, 0, 0, model, 0);
@@ -440,14 +429,14 @@ TEST_F(QueueTest, RawEntriesApplyTheirModelMatrixAroundTheWholeDraw)
     const std::vector<std::string> expected = {
         L::Line("orvGetFloatv", GL_MODELVIEW_MATRIX),
         "orvPushMatrixC()",
-        L::Line("orvMultMatrixf", F {model.m, 16}),
+        L::Line("orvMultMatrixf", F{model.m, 16}),
         L::Line("orvEnable", GL_CULL_FACE),
         L::Line("orvDisable", GL_LIGHTING),
         "orvSelectTextureUnit(1)",
         L::Line("orvDisable", GL_TEXTURE_2D),
         "orvSelectTextureUnit(0)",
         L::Line("orvEnable", GL_TEXTURE_2D),
-        L::Line("orvBindTexture", GL_TEXTURE_2D, 17), // a driver name, not a handle
+        L::Line("orvBindTexture", GL_TEXTURE_2D, 17),  // a driver name, not a handle
         "orvColor4fv([0 1 0 1])",
         L::Line("orvEnable", GL_ALPHA_TEST),
         L::Line("orvBegin", GL_POINTS),

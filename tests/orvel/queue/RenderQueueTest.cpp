@@ -14,7 +14,7 @@ using F = RecordingOrvel::Floats;
 constexpr unsigned int kDiffuseTex1 = ORVFVF_DIFFUSE | ORVFVF_TEX1;
 constexpr unsigned int kDiffuseTex2 = ORVFVF_DIFFUSE | ORVFVF_TEX2;
 
-} // namespace
+}  // namespace
 
 TEST_F(QueueTest, AnEmptyQueueOnlyReadsTheViewAndSwitchesBlendingAndDepthWrites)
 {
@@ -35,7 +35,7 @@ TEST_F(QueueTest, BlendZeroAndOneAreOpaqueAndDrawnBeforeTheBlendingStarts)
     RegMarker(ORVFVF_DIFFUSE, 2, -1, 0);
     RegMarker(ORVFVF_DIFFUSE, 3, -1, 1);
     RegMarker(ORVFVF_DIFFUSE, 4, -1, 9);
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {2, 3, 1, 4}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{2, 3, 1, 4}));
     // Blend 1 draws with the alpha test around its draw.
     const std::vector<std::string> tail = CallsFrom(L::Line("orvEnable", GL_ALPHA_TEST));
     ASSERT_GE(tail.size(), 6u);
@@ -54,7 +54,7 @@ struct OpaqueCase {
         int nTexture;
         unsigned int nTexture2;
     };
-    std::vector<Entry> entries; // markers 1, 2, 3, ...
+    std::vector<Entry> entries;  // markers 1, 2, 3, ...
     std::vector<unsigned int> order;
 };
 
@@ -63,7 +63,7 @@ void PrintTo(const OpaqueCase& a_Case, std::ostream* a_pOut)
     *a_pOut << a_Case.szName;
 }
 
-class OpaqueOrderTest : public QueueTest, public ::testing::WithParamInterface<OpaqueCase> { };
+class OpaqueOrderTest : public QueueTest, public ::testing::WithParamInterface<OpaqueCase> {};
 
 TEST_P(OpaqueOrderTest, GroupsEqualTextures)
 {
@@ -73,26 +73,37 @@ TEST_P(OpaqueOrderTest, GroupsEqualTextures)
     EXPECT_EQ(RenderOrder(), GetParam().order);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpaqueOrderTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueOrderTest,
     ::testing::Values(
-        OpaqueCase {"Tex1", {{kDiffuseTex1, 5, 0}, {kDiffuseTex1, 7, 0}, {kDiffuseTex1, 5, 0}}, {1, 3, 2}},
-        OpaqueCase {
+        OpaqueCase{"Tex1", {{kDiffuseTex1, 5, 0}, {kDiffuseTex1, 7, 0}, {kDiffuseTex1, 5, 0}}, {1, 3, 2}},
+        OpaqueCase{
             "NoTextureBits", {{ORVFVF_DIFFUSE, 5, 0}, {ORVFVF_DIFFUSE, 7, 0}, {ORVFVF_DIFFUSE, 5, 0}}, {1, 2, 3}},
-        OpaqueCase {"Tex2",
-            {{kDiffuseTex2, 5, 1}, {kDiffuseTex2, 7, 1}, {kDiffuseTex2, 5, 2}, {kDiffuseTex2, 5, 1},
-                {kDiffuseTex2, 7, 2}},
-            {1, 4, 3, 2, 5}},
-        OpaqueCase {"Tex2MovesPassedEntriesIntoTheGapsOfTheGroup",
-            {{kDiffuseTex2, 5, 1}, {kDiffuseTex2, 5, 3}, {kDiffuseTex2, 5, 2}, {kDiffuseTex2, 5, 1},
-                {kDiffuseTex2, 5, 4}, {kDiffuseTex2, 5, 2}},
-            {1, 4, 3, 6, 5, 2}},
-        OpaqueCase {"Tex1IgnoresSecondTextures",
-            {{kDiffuseTex1, 5, 1}, {kDiffuseTex1, 7, 1}, {kDiffuseTex1, 5, 2}, {kDiffuseTex1, 5, 1},
-                {kDiffuseTex1, 7, 2}},
-            {1, 3, 4, 2, 5}},
-        OpaqueCase {"GroupTakesEntriesOfAnyFormat",
-            {{ORVFVF_DIFFUSE, 5, 0}, {kDiffuseTex1, 7, 0}, {kDiffuseTex1, 5, 0}, {ORVFVF_DIFFUSE, 7, 0}},
-            {1, 2, 4, 3}}),
+        OpaqueCase{"Tex2",
+                   {{kDiffuseTex2, 5, 1},
+                    {kDiffuseTex2, 7, 1},
+                    {kDiffuseTex2, 5, 2},
+                    {kDiffuseTex2, 5, 1},
+                    {kDiffuseTex2, 7, 2}},
+                   {1, 4, 3, 2, 5}},
+        OpaqueCase{"Tex2MovesPassedEntriesIntoTheGapsOfTheGroup",
+                   {{kDiffuseTex2, 5, 1},
+                    {kDiffuseTex2, 5, 3},
+                    {kDiffuseTex2, 5, 2},
+                    {kDiffuseTex2, 5, 1},
+                    {kDiffuseTex2, 5, 4},
+                    {kDiffuseTex2, 5, 2}},
+                   {1, 4, 3, 6, 5, 2}},
+        OpaqueCase{"Tex1IgnoresSecondTextures",
+                   {{kDiffuseTex1, 5, 1},
+                    {kDiffuseTex1, 7, 1},
+                    {kDiffuseTex1, 5, 2},
+                    {kDiffuseTex1, 5, 1},
+                    {kDiffuseTex1, 7, 2}},
+                   {1, 3, 4, 2, 5}},
+        OpaqueCase{"GroupTakesEntriesOfAnyFormat",
+                   {{ORVFVF_DIFFUSE, 5, 0}, {kDiffuseTex1, 7, 0}, {kDiffuseTex1, 5, 0}, {ORVFVF_DIFFUSE, 7, 0}},
+                   {1, 2, 4, 3}}),
     [](const ::testing::TestParamInfo<OpaqueCase>& a_Info) { return a_Info.param.szName; });
 
 TEST_F(QueueTest, BlendedEntriesGoByPriorityThenFromFarToNearInTheView)
@@ -101,9 +112,9 @@ TEST_F(QueueTest, BlendedEntriesGoByPriorityThenFromFarToNearInTheView)
     m_Orvel.orvMatrixMode(GL_MODELVIEW);
     m_Orvel.orvTranslatef(0, 0, -5);
     RegMarker(ORVFVF_DIFFUSE, 1, -1, 2, 0, Translation(0, 0, 3), 0);
-    RegMarker(ORVFVF_DIFFUSE, 2, -1, 2, 0, Translation(0, 0, -45), 3); // farthest, but priority 3
+    RegMarker(ORVFVF_DIFFUSE, 2, -1, 2, 0, Translation(0, 0, -45), 3);  // farthest, but priority 3
     RegMarker(ORVFVF_DIFFUSE, 3, -1, 2, 0, Translation(0, 0, -5), 0);
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {3, 1, 2}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{3, 1, 2}));
 }
 
 TEST_F(QueueTest, BlendedDepthIsTheEyeZOfTheModelOrigin)
@@ -113,7 +124,7 @@ TEST_F(QueueTest, BlendedDepthIsTheEyeZOfTheModelOrigin)
     m_Orvel.orvRotatef(180, 0, 1, 0);
     RegMarker(ORVFVF_DIFFUSE, 1, -1, 4, 0, Translation(7, 0, -1));
     RegMarker(ORVFVF_DIFFUSE, 2, -1, 4, 0, Translation(-7, 9, 4));
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {2, 1}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{2, 1}));
 }
 
 TEST_F(QueueTest, EqualBlendedKeysFollowTheSelectionSortsSwaps)
@@ -122,15 +133,15 @@ TEST_F(QueueTest, EqualBlendedKeysFollowTheSelectionSortsSwaps)
     RegMarker(ORVFVF_DIFFUSE, 1, -1, 2, 0, Translation(0, 0, -5));
     RegMarker(ORVFVF_DIFFUSE, 2, -1, 2, 0, Translation(0, 0, -5));
     RegMarker(ORVFVF_DIFFUSE, 3, -1, 2, 0, Translation(0, 0, -9));
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {3, 2, 1}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{3, 2, 1}));
 }
 
 TEST_F(QueueTest, RenderLeavesTheEntriesAndClearEmptiesBothLists)
 {
     RegMarker(ORVFVF_DIFFUSE, 1, -1, 0);
     RegMarker(ORVFVF_DIFFUSE, 2, -1, 2);
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {1, 2}));
-    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int> {1, 2}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{1, 2}));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{1, 2}));
     ORVClearRender();
     EXPECT_TRUE(RenderOrder().empty());
 }
@@ -144,10 +155,10 @@ TEST_F(QueueTest, AFullListDropsFurtherDrawsCountsThemAndWarnsOncePerPass)
     EXPECT_EQ(ORVGetDroppedRender(), 0u);
 
     ::testing::internal::CaptureStderr();
-    RegMarker(ORVFVF_DIFFUSE, 3, -1, 2); // the last free blended entry
-    RegMarker(ORVFVF_DIFFUSE, 4, -1, 1); // dropped
-    RegMarker(ORVFVF_DIFFUSE, 5, -1, 0); // dropped
-    RegMarker(ORVFVF_DIFFUSE, 6, -1, 3); // dropped
+    RegMarker(ORVFVF_DIFFUSE, 3, -1, 2);  // the last free blended entry
+    RegMarker(ORVFVF_DIFFUSE, 4, -1, 1);  // dropped
+    RegMarker(ORVFVF_DIFFUSE, 5, -1, 0);  // dropped
+    RegMarker(ORVFVF_DIFFUSE, 6, -1, 3);  // dropped
     const std::string strWarnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(ORVGetDroppedRender(), 3u);
     EXPECT_NE(strWarnings.find("opaque list is full"), std::string::npos) << strWarnings;
@@ -184,10 +195,10 @@ TEST_F(QueueTest, QueuedEntriesKeepTheStateRecordedWhenTheyWereQueued)
     ORVRegLightfv(GL_LIGHT0 + 7, GL_DIFFUSE, diffuse);
     ORVRegLightfv(GL_LIGHT0 + 7, GL_SPECULAR, specular);
     ORVRegLightf(GL_LIGHT0 + 7, GL_CONSTANT_ATTENUATION, 0.5f);
-    RegBuffer(ORVFVF_NORMAL, 1, -1, 0, 0, Translation(0, 0, 0), 0, nMaterial); // lit
+    RegBuffer(ORVFVF_NORMAL, 1, -1, 0, 0, Translation(0, 0, 0), 0, nMaterial);  // lit
     ORVRegDisable(GL_LIGHTING);
     ORVRegColor4f(0.25f, 0.5f, 0.75f, 1);
-    RegBuffer(ORVFVF_NORMAL, 2, -1, 0); // unlit, culled
+    RegBuffer(ORVFVF_NORMAL, 2, -1, 0);  // unlit, culled
 
     // Everything changed afterwards leaves the two entries alone.
     const float other[4] = {9, 9, 9, 9};
@@ -205,16 +216,16 @@ TEST_F(QueueTest, QueuedEntriesKeepTheStateRecordedWhenTheyWereQueued)
     const std::vector<std::string> firstLights = {
         L::Line("orvEnable", GL_LIGHT0),
         L::Line("orvLightf", GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0.5f),
-        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F {diffuse, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F {specular, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F {position, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F{diffuse, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F{specular, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F{position, 4}),
         L::Line("orvDisable", GL_LIGHT0 + 1),
     };
     std::vector<std::string> calls = CallsFrom(L::Line("orvEnable", GL_LIGHT0));
     calls.resize(std::min(calls.size(), firstLights.size()));
     EXPECT_EQ(calls, firstLights);
-    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string> {"orvColor4fv([0.25 0.5 0.75 1])"});
-    EXPECT_EQ(CountLine(L::Line("orvEnable", GL_CULL_FACE)), 2u); // both entries culled
+    EXPECT_EQ(m_Orvel.CallsOf("orvColor4fv"), std::vector<std::string>{"orvColor4fv([0.25 0.5 0.75 1])"});
+    EXPECT_EQ(CountLine(L::Line("orvEnable", GL_CULL_FACE)), 2u);  // both entries culled
     EXPECT_EQ(CountLine(L::Line("orvEnable", GL_LIGHTING)), 1u);
     EXPECT_EQ(CountLine(L::Line("orvDisable", GL_LIGHTING)), 1u);
 }
@@ -239,9 +250,9 @@ TEST_F(QueueTest, RecordingIgnoresOtherCapsNamesAndLights)
     const std::vector<std::string> expected = {
         L::Line("orvEnable", GL_LIGHT0),
         L::Line("orvLightf", GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0.0f),
-        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F {zero, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F {zero, 4}),
-        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F {zero, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_DIFFUSE, F{zero, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_SPECULAR, F{zero, 4}),
+        L::Line("orvLightfv", GL_LIGHT0, GL_POSITION, F{zero, 4}),
         L::Line("orvDisable", GL_LIGHT1),
     };
     calls.resize(std::min(calls.size(), expected.size()));
@@ -261,8 +272,8 @@ TEST_F(QueueTest, BlendedOrderIsThatOfTheSelectionSortForAnyKeys)
         for (size_t k = 0; k < work.size(); ++k) {
             size_t nBest = k;
             for (size_t j = k + 1; j < work.size(); ++j) {
-                if (a_Priority[j] < a_Priority[nBest]
-                    || (a_Priority[j] == a_Priority[nBest] && a_Depth[j] < a_Depth[nBest]))
+                if (a_Priority[j] < a_Priority[nBest] ||
+                    (a_Priority[j] == a_Priority[nBest] && a_Depth[j] < a_Depth[nBest]))
                     nBest = j;
             }
             order.push_back(work[nBest]);
@@ -339,7 +350,7 @@ TEST_F(QueueTest, OpaqueOrderIsThatOfTheGroupingRulesForAnyMixOfFormats)
     };
     const int textures[] = {-1, Texture(1), Texture(2), Texture(3), Texture(4)};
     const unsigned int formats[] = {ORVFVF_DIFFUSE, ORVFVF_DIFFUSE | ORVFVF_TEX1, ORVFVF_DIFFUSE | ORVFVF_TEX2,
-        ORVFVF_DIFFUSE | ORVFVF_TEX1 | ORVFVF_TEX2};
+                                    ORVFVF_DIFFUSE | ORVFVF_TEX1 | ORVFVF_TEX2};
     std::mt19937 random(1105);
     for (unsigned int nCount : {1u, 2u, 5u, 40u, 333u, ORV_MAX_RENDER}) {
         SCOPED_TRACE(nCount);

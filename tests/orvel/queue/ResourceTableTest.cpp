@@ -27,7 +27,7 @@ struct Kind {
     std::function<const void*(int)> get;
     std::function<uint32_t(int)> addRef;
     std::function<uint32_t(int)> release;
-    std::function<void(int)> remove; // the kind's delete operation; release for materials
+    std::function<void(int)> remove;  // the kind's delete operation; release for materials
 };
 
 RecordingOrvel g_DeleteOrvel;
@@ -36,15 +36,15 @@ std::vector<Kind> Kinds()
 {
     return {
         {"Materials", 2048, 16, [] { return Materials.size(); }, CreateORVMaterial, FindORVMaterial, GetORVMaterial,
-            AddRefORVMaterial, ReleaseORVMaterial, [](int h) { ReleaseORVMaterial(h); }},
+         AddRefORVMaterial, ReleaseORVMaterial, [](int h) { ReleaseORVMaterial(h); }},
         {"Textures", 4096, 16, [] { return Textures.size(); }, CreateORVTexture, FindORVTexture, GetORVTexture,
-            AddRefORVTexture, ReleaseORVTexture, [](int h) { DeleteORVTexture(&g_DeleteOrvel, h); }},
+         AddRefORVTexture, ReleaseORVTexture, [](int h) { DeleteORVTexture(&g_DeleteOrvel, h); }},
         {"Meshes", 2048, 16, [] { return Meshes.size(); }, CreateORVStaticMesh, FindORVStaticMesh, GetORVStaticMesh,
-            AddRefORVStaticMesh, ReleaseORVStaticMesh, [](int h) { DeleteORVStaticMesh(&g_DeleteOrvel, h); }},
+         AddRefORVStaticMesh, ReleaseORVStaticMesh, [](int h) { DeleteORVStaticMesh(&g_DeleteOrvel, h); }},
         {"PhyMeshes", 256, 16, [] { return PhyMeshes.size(); }, CreateORVPhyMesh, FindORVPhyMesh, GetORVPhyMesh,
-            AddRefORVPhyMesh, ReleaseORVPhyMesh, [](int h) { DeletePhyMesh(&g_DeleteOrvel, h); }},
+         AddRefORVPhyMesh, ReleaseORVPhyMesh, [](int h) { DeletePhyMesh(&g_DeleteOrvel, h); }},
         {"BoneAnims", 1024, 64, [] { return BoneAnims.size(); }, CreateORVBoneAnim, FindORVBoneAnim, GetORVBoneAnim,
-            AddRefORVBoneAnim, ReleaseORVBoneAnim, [](int h) { DeleteBoneAnim(h); }},
+         AddRefORVBoneAnim, ReleaseORVBoneAnim, [](int h) { DeleteBoneAnim(h); }},
     };
 }
 
@@ -59,16 +59,17 @@ std::string KindName(const ::testing::TestParamInfo<Kind>& a_Info)
 }
 
 // A block of the base library's allocator, as the builders make them; the delete operations free it.
-template <class T> T* Block(size_t a_nCount)
+template <class T>
+T* Block(size_t a_nCount)
 {
     void* p = std::calloc(a_nCount, sizeof(T));
     EXPECT_NE(p, nullptr);
     return static_cast<T*>(p);
 }
 
-} // namespace
+}  // namespace
 
-class TableKindTest : public ::testing::TestWithParam<Kind> { };
+class TableKindTest : public ::testing::TestWithParam<Kind> {};
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, TableKindTest, ::testing::ValuesIn(Kinds()), KindName);
 
@@ -86,7 +87,7 @@ TEST_P(TableKindTest, StartsWithItsEmptySlotsAndGrowsByItsStepWhenFull)
         handles.push_back(kind.create(static_cast<uint32_t>(1000 + i)));
     EXPECT_EQ(handles.front(), 0);
     EXPECT_EQ(handles.back(), static_cast<int>(nSize - 1));
-    EXPECT_EQ(kind.size(), nSize); // full, not grown yet
+    EXPECT_EQ(kind.size(), nSize);  // full, not grown yet
 
     handles.push_back(kind.create(7));
     EXPECT_EQ(handles.back(), static_cast<int>(nSize));
@@ -99,7 +100,7 @@ TEST_P(TableKindTest, StartsWithItsEmptySlotsAndGrowsByItsStepWhenFull)
 
     for (int h : handles)
         EXPECT_EQ(kind.release(h), 0u);
-    EXPECT_EQ(kind.size(), nSize + kind.nStep); // a table never shrinks
+    EXPECT_EQ(kind.size(), nSize + kind.nStep);  // a table never shrinks
 }
 
 TEST_P(TableKindTest, CreateTakesTheLowestEmptySlot)
@@ -108,11 +109,11 @@ TEST_P(TableKindTest, CreateTakesTheLowestEmptySlot)
     std::vector<int> handles;
     for (uint32_t i = 0; i < 6; ++i)
         handles.push_back(kind.create(50 + i));
-    ASSERT_EQ(handles, (std::vector<int> {0, 1, 2, 3, 4, 5}));
+    ASSERT_EQ(handles, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 
     EXPECT_EQ(kind.release(3), 0u);
     EXPECT_EQ(kind.release(4), 0u);
-    EXPECT_EQ(kind.create(60), 3); // although 4 and everything above 5 are empty too
+    EXPECT_EQ(kind.create(60), 3);  // although 4 and everything above 5 are empty too
     EXPECT_EQ(kind.release(1), 0u);
     EXPECT_EQ(kind.create(61), 1);
     EXPECT_EQ(kind.create(62), 4);
@@ -127,7 +128,7 @@ TEST_P(TableKindTest, FindGivesTheLowestSlotOfANumber)
     EXPECT_EQ(kind.find(4711), -1);
     const int nOther = kind.create(12);
     const int nFirst = kind.create(4711);
-    const int nSecond = kind.create(4711); // create does not look for an existing record
+    const int nSecond = kind.create(4711);  // create does not look for an existing record
     EXPECT_NE(nFirst, nSecond);
     EXPECT_EQ(kind.find(4711), nFirst);
     EXPECT_EQ(kind.find(12), nOther);
@@ -147,7 +148,7 @@ TEST_P(TableKindTest, CountsReferencesAndFreesTheSlotAtTheLast)
     EXPECT_EQ(kind.addRef(h), 3u);
     EXPECT_EQ(kind.release(h), 2u);
     EXPECT_EQ(kind.release(h), 1u);
-    EXPECT_NE(kind.get(h), nullptr); // the record stays while a holder is left
+    EXPECT_NE(kind.get(h), nullptr);  // the record stays while a holder is left
     EXPECT_EQ(kind.find(33), h);
     EXPECT_EQ(kind.release(h), 0u);
     EXPECT_EQ(kind.find(33), -1);
@@ -211,9 +212,9 @@ TEST(ResourceTableTest, CreateFillsOnlyTheNumberAndOneReference)
 
 TEST(ResourceTableTest, MakeMaterialCopiesThePreparedRecordWithOneReference)
 {
-    ORVMaterial prepared {};
+    ORVMaterial prepared{};
     prepared.id = 0;
-    prepared.refcount = 9; // not taken over
+    prepared.refcount = 9;  // not taken over
     const float ambient[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     std::memcpy(prepared.ambient, ambient, sizeof ambient);
     prepared.diffuse[2] = 0.7f;
@@ -247,12 +248,12 @@ TEST(ResourceDeleteTest, TextureDropsAReferenceAndDeletesTheDriverTextureAtTheLa
     GetORVTexture(h)->texname = 77;
     AddRefORVTexture(h);
 
-    DeleteORVTexture(&orvel, h); // count 2: only a reference goes
+    DeleteORVTexture(&orvel, h);  // count 2: only a reference goes
     EXPECT_EQ(orvel.CountOf("orvDeleteTextures"), 0u);
     EXPECT_EQ(GetORVTexture(h)->refcount, 1);
 
     DeleteORVTexture(&orvel, h);
-    EXPECT_EQ(orvel.Calls(), std::vector<std::string> {"orvDeleteTextures(1, [77])"});
+    EXPECT_EQ(orvel.Calls(), std::vector<std::string>{"orvDeleteTextures(1, [77])"});
     EXPECT_EQ(FailedAssertion([&] { GetORVTexture(h); }), "Textures[handle] != NULL");
 }
 
@@ -261,13 +262,13 @@ namespace {
 // A material and a texture as the mesh builders give a submesh, one reference each.
 void GiveMaterialAndTexture(int32_t* a_pMaterial, int32_t* a_pTexture, uint32_t a_nTexName)
 {
-    ORVMaterial prepared {};
+    ORVMaterial prepared{};
     *a_pMaterial = MakeORVMaterial(&prepared);
     *a_pTexture = CreateORVTexture(a_nTexName);
     GetORVTexture(*a_pTexture)->texname = a_nTexName;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ResourceDeleteTest, StaticMeshGivesBackBuffersTexturesAndMaterialsAtTheLastReference)
 {
@@ -290,8 +291,8 @@ TEST(ResourceDeleteTest, StaticMeshGivesBackBuffersTexturesAndMaterialsAtTheLast
     nodes[0].submeshes[1].material = MakeORVMaterial(GetORVMaterial(nodes[0].submeshes[0].material));
     nodes[0].submeshes[1].texture = -1;
     nodes[0].submeshes[1].facecount = 0;
-    nodes[0].submeshes[1].indexbuffer = 99; // never made: no faces
-    nodes[1].vertexbuffer = 98; // a node without geometry holds no buffer
+    nodes[0].submeshes[1].indexbuffer = 99;  // never made: no faces
+    nodes[1].vertexbuffer = 98;              // a node without geometry holds no buffer
     nodes[2].vertexbuffer = 12;
     nodes[2].submeshcount = 1;
     nodes[2].submeshes = Block<ORVSubMesh>(1);
@@ -301,26 +302,26 @@ TEST(ResourceDeleteTest, StaticMeshGivesBackBuffersTexturesAndMaterialsAtTheLast
     nodes[2].submeshes[0].indexbuffer = 22;
     const int nMaterial = nodes[0].submeshes[0].material;
     const int nTexture = nodes[0].submeshes[0].texture;
-    AddRefORVTexture(nTexture); // another holder of the texture
+    AddRefORVTexture(nTexture);  // another holder of the texture
 
     AddRefORVStaticMesh(h);
-    DeleteORVStaticMesh(&orvel, h); // not the last reference
+    DeleteORVStaticMesh(&orvel, h);  // not the last reference
     EXPECT_TRUE(orvel.Calls().empty());
     EXPECT_EQ(GetORVStaticMesh(h)->refcount, 1);
 
     DeleteORVStaticMesh(&orvel, h);
     const std::vector<std::string> expected = {
         "orvDelVertexBuffer(11)",
-        "orvDelIndexBuffer(21)", // submesh 1 has no faces
+        "orvDelIndexBuffer(21)",  // submesh 1 has no faces
         "orvDelVertexBuffer(12)",
         "orvDelIndexBuffer(22)",
     };
-    EXPECT_EQ(orvel.Calls(), expected); // the shared texture is not deleted from the driver
+    EXPECT_EQ(orvel.Calls(), expected);  // the shared texture is not deleted from the driver
     EXPECT_EQ(FailedAssertion([&] { GetORVStaticMesh(h); }), "Meshes[handle] != NULL");
     EXPECT_EQ(FailedAssertion([&] { GetORVMaterial(nMaterial); }), "Materials[handle] != NULL");
     EXPECT_EQ(GetORVTexture(nTexture)->refcount, 1);
     DeleteORVTexture(&orvel, nTexture);
-    EXPECT_EQ(orvel.CallsOf("orvDeleteTextures"), std::vector<std::string> {"orvDeleteTextures(1, [501])"});
+    EXPECT_EQ(orvel.CallsOf("orvDeleteTextures"), std::vector<std::string>{"orvDeleteTextures(1, [501])"});
 }
 
 TEST(ResourceDeleteTest, SkinnedMeshGivesBackItsArraysAndSubmeshesAtTheLastReference)
@@ -351,8 +352,8 @@ TEST(ResourceDeleteTest, SkinnedMeshGivesBackItsArraysAndSubmeshesAtTheLastRefer
 
     // Everything the record holds is freed (the leak checker would see what is not).
     DeletePhyMesh(&orvel, h);
-    const std::vector<std::string> expected
-        = {"orvDeleteTextures(1, [601])", "orvDelIndexBuffer(31)", "orvDelIndexBuffer(32)"};
+    const std::vector<std::string> expected = {"orvDeleteTextures(1, [601])", "orvDelIndexBuffer(31)",
+                                               "orvDelIndexBuffer(32)"};
     EXPECT_EQ(orvel.Calls(), expected);
     EXPECT_EQ(FailedAssertion([&] { GetORVPhyMesh(h); }), "PhyMeshes[handle] != NULL");
 }

@@ -26,7 +26,7 @@ SceneObject LightObject(const std::string& a_strName)
 
 using LightsAndCameras = SceneTest;
 
-} // namespace
+}  // namespace
 
 TEST_F(LightsAndCameras, LightSettingsAndKinds)
 {
@@ -37,8 +37,10 @@ TEST_F(LightsAndCameras, LightSettingsAndKinds)
         std::int32_t nType, nShadows, nShape;
     };
     const Case cases[] = {
-        {"Omni", false, true, 1, 0, 0}, {"Directional", true, false, 0, 1, 1}, {"Target", true, true, 2, 1, 0},
-        {"Free", false, false, 0, 0, 1}, // an unknown type keeps the value it had
+        {"Omni", false, true, 1, 0, 0},
+        {"Directional", true, false, 0, 1, 1},
+        {"Target", true, true, 2, 1, 0},
+        {"Free", false, false, 0, 0, 1},  // an unknown type keeps the value it had
     };
     for (const Case& c : cases) {
         SceneObject light = LightObject("Sun");
@@ -48,16 +50,16 @@ TEST_F(LightsAndCameras, LightSettingsAndKinds)
         datagen::SceneFile file;
         file.Objects = {light};
         const auto pScene = LoadScene(file);
-        ASSERT_EQ(pScene->lightnames, (std::vector<std::string> {"Sun"}));
+        ASSERT_EQ(pScene->lightnames, (std::vector<std::string>{"Sun"}));
         const auto& rLight = Node<MAXLight>(*pScene, "Sun");
         EXPECT_EQ(rLight.lighttype, c.nType) << c.strType;
         EXPECT_EQ(rLight.shadows, c.nShadows) << c.strType;
         EXPECT_EQ(rLight.spotshape, c.nShape) << c.strType;
         const MAXLightSettings& s = rLight.settings;
-        EXPECT_EQ(std::vector<float>(s.color, s.color + 3), (std::vector<float> {0.5f, 0.25f, 0.125f}));
-        const std::vector<float> values
-            = {s.intensity, s.aspect, s.hotspot, s.falloff, s.maprange, s.mapsize, s.attnstart, s.attnend};
-        EXPECT_EQ(values, (std::vector<float> {1.5f, -1.0f, 43.0f, 45.0f, 4.0f, 512.0f, 10.0f, 200.0f}));
+        EXPECT_EQ(std::vector<float>(s.color, s.color + 3), (std::vector<float>{0.5f, 0.25f, 0.125f}));
+        const std::vector<float> values = {s.intensity, s.aspect,  s.hotspot,   s.falloff,
+                                           s.maprange,  s.mapsize, s.attnstart, s.attnend};
+        EXPECT_EQ(values, (std::vector<float>{1.5f, -1.0f, 43.0f, 45.0f, 4.0f, 512.0f, 10.0f, 200.0f}));
         EXPECT_EQ(rLight.keycount, 0);
         EXPECT_EQ(rLight.keys, nullptr);
     }
@@ -93,21 +95,22 @@ TEST_F(LightsAndCameras, AttenuationDefaultsToMinusOne)
 
 TEST_F(LightsAndCameras, OnlyTheFirstTransformAndAnimationOfALight)
 {
-    const std::string strTM
-        = "*NODE_TM {\n*NODE_NAME \"L\"\n*A\n*B\n*C\n*TM_ROW0 1 0 0\n*TM_ROW1 0 1 0\n*TM_ROW2 0 0 1\n";
-    const std::string strAnim = "*TM_ANIMATION {\n*NODE_NAME \"L\"\n*TM_SAMPLECOUNT 1\n*TM_SAMPLE 0\n"
-                                "*TM_ROW0 1 0 0\n*TM_ROW1 0 1 0\n*TM_ROW2 0 0 1\n";
-    const auto pScene
-        = LoadText("*LIGHTOBJECT {\n*NODE_NAME \"L\"\n" + strTM + "*TM_ROW3 1 2 3\n}\n" + strTM + "*TM_ROW3 4 5 6\n}\n"
-            + strAnim + "*TM_ROW3 7 8 9\n}\n" + strAnim + "*TM_ROW3 10 11 12\n}\n*LIGHT_TYPE Omni\n}\n"
-            + "*CAMERAOBJECT {\n*NODE_NAME \"C\"\n" + strTM + "*TM_ROW3 1 2 3\n}\n" + strTM + "*TM_ROW3 4 5 6\n}\n}\n");
+    const std::string strTM =
+        "*NODE_TM {\n*NODE_NAME \"L\"\n*A\n*B\n*C\n*TM_ROW0 1 0 0\n*TM_ROW1 0 1 0\n*TM_ROW2 0 0 1\n";
+    const std::string strAnim =
+        "*TM_ANIMATION {\n*NODE_NAME \"L\"\n*TM_SAMPLECOUNT 1\n*TM_SAMPLE 0\n"
+        "*TM_ROW0 1 0 0\n*TM_ROW1 0 1 0\n*TM_ROW2 0 0 1\n";
+    const auto pScene = LoadText("*LIGHTOBJECT {\n*NODE_NAME \"L\"\n" + strTM + "*TM_ROW3 1 2 3\n}\n" + strTM +
+                                 "*TM_ROW3 4 5 6\n}\n" + strAnim + "*TM_ROW3 7 8 9\n}\n" + strAnim +
+                                 "*TM_ROW3 10 11 12\n}\n*LIGHT_TYPE Omni\n}\n" + "*CAMERAOBJECT {\n*NODE_NAME \"C\"\n" +
+                                 strTM + "*TM_ROW3 1 2 3\n}\n" + strTM + "*TM_ROW3 4 5 6\n}\n}\n");
     const auto& rLight = Node<MAXLight>(*pScene, "L");
     EXPECT_EQ(rLight.tm.m[12], 1.0f);
     ASSERT_EQ(rLight.tmsamplecount, 1);
     EXPECT_EQ(rLight.tmsamples[0].m[12], 7.0f);
-    EXPECT_EQ(rLight.lighttype, 1); // read after the skipped blocks
+    EXPECT_EQ(rLight.lighttype, 1);  // read after the skipped blocks
     EXPECT_EQ(Node<MAXCamera>(*pScene, "C").tm.m[13], 2.0f);
-    EXPECT_EQ(pScene->cameranames, (std::vector<std::string> {"C"}));
+    EXPECT_EQ(pScene->cameranames, (std::vector<std::string>{"C"}));
 }
 
 TEST_F(LightsAndCameras, CameraSettingsAndKeys)
@@ -135,11 +138,12 @@ TEST_F(LightsAndCameras, CameraKeysWithALoneBrace)
 {
     // Each key a header line, a *CAMERA_FOV line and a line holding only its closing brace; blank
     // lines after the count are passed over with it.
-    const auto pScene = LoadText("*CAMERAOBJECT {\n*NODE_NAME \"Cam\"\n*CAMERA_ANIMATION {\n*CAMERA_KEYCOUNT 3\n\n  \n"
-                                 "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.25\n}\n"
-                                 "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.5\n}\n"
-                                 "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.75\n}\n"
-                                 "}\n*CAMERA_SETTINGS {\n*CAMERA_NEAR 3\n}\n}\n");
+    const auto pScene = LoadText(
+        "*CAMERAOBJECT {\n*NODE_NAME \"Cam\"\n*CAMERA_ANIMATION {\n*CAMERA_KEYCOUNT 3\n\n  \n"
+        "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.25\n}\n"
+        "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.5\n}\n"
+        "*CAMERA_SETTINGS {\n*CAMERA_FOV 0.75\n}\n"
+        "}\n*CAMERA_SETTINGS {\n*CAMERA_NEAR 3\n}\n}\n");
     const auto& rCamera = Node<MAXCamera>(*pScene, "Cam");
     ASSERT_EQ(rCamera.keycount, 3);
     EXPECT_EQ(rCamera.keys[0].fov, 0.25f);

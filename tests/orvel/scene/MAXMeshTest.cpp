@@ -37,7 +37,7 @@ bool SameVector(const ORVVector3& a_A, const ORVVector3& a_B)
 
 using MeshObjects = SceneTest;
 
-} // namespace
+}  // namespace
 
 TEST_F(MeshObjects, MeshDataFillsEveryList)
 {
@@ -47,10 +47,10 @@ TEST_F(MeshObjects, MeshDataFillsEveryList)
     object.Mesh.ColorVertices = {{1.0f, 0.5f, 0.25f}, {0.125f, 0.0f, 1.0f}};
     object.Mesh.ColorFaces = {{0, 1, 1}, {1, 0, 0}};
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {Material("m", false)};
+    file.Materials = std::vector<SceneMaterial>{Material("m", false)};
     file.Objects = {object};
     const auto pScene = LoadScene(file);
-    ASSERT_EQ(pScene->meshnames, (std::vector<std::string> {"Box"}));
+    ASSERT_EQ(pScene->meshnames, (std::vector<std::string>{"Box"}));
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "Box");
 
     ASSERT_EQ(mesh.numvertex, 4);
@@ -59,19 +59,19 @@ TEST_F(MeshObjects, MeshDataFillsEveryList)
             SameVector(mesh.vertexlist[v], ORVVector3(static_cast<float>(v), 0.5f * static_cast<float>(v), -1.0f)))
             << v;
     ASSERT_EQ(mesh.numfaces, 2);
-    EXPECT_EQ(Faces(mesh.facelist, 2), (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {2, 3, 0}}));
+    EXPECT_EQ(Faces(mesh.facelist, 2), (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {2, 3, 0}}));
     EXPECT_TRUE(SameVector(mesh.normals[0], ORVVector3(0.25f, 0.0f, 1.0f)));
     EXPECT_TRUE(SameVector(mesh.normals[5], ORVVector3(0.0f, 0.0f, -2.0f)));
     ASSERT_EQ(mesh.numtvertex, 3);
     EXPECT_EQ(mesh.tvertlist[1].u, 1.0f);
-    EXPECT_EQ(mesh.tvertlist[1].v, 0.5f); // the third texture coordinate on the line is skipped
+    EXPECT_EQ(mesh.tvertlist[1].v, 0.5f);  // the third texture coordinate on the line is skipped
     ASSERT_EQ(mesh.numtvfaces, 2);
-    EXPECT_EQ(Faces(mesh.tfacelist, 2), (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {2, 1, 0}}));
+    EXPECT_EQ(Faces(mesh.tfacelist, 2), (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {2, 1, 0}}));
     ASSERT_EQ(mesh.numcvertex, 2);
     EXPECT_EQ(mesh.cvertlist[0].g, 0.5f);
     EXPECT_EQ(mesh.cvertlist[1].r, 0.125f);
     ASSERT_EQ(mesh.numcvfaces, 2);
-    EXPECT_EQ(Faces(mesh.cfacelist, 2), (std::vector<std::array<std::int32_t, 3>> {{0, 1, 1}, {1, 0, 0}}));
+    EXPECT_EQ(Faces(mesh.cfacelist, 2), (std::vector<std::array<std::int32_t, 3>>{{0, 1, 1}, {1, 0, 0}}));
     // The light-map fields stay empty: the world geometry fills them.
     EXPECT_EQ(mesh.haslightmap, 0);
     EXPECT_EQ(mesh.lightmapindices, nullptr);
@@ -94,7 +94,7 @@ TEST_F(MeshObjects, MaterialRefsAndTheSubMaterialClamp)
     };
     for (const Case& c : cases) {
         datagen::SceneFile file;
-        file.Materials = std::vector<SceneMaterial> {Material("single", false), MultiMaterial({false, false})};
+        file.Materials = std::vector<SceneMaterial>{Material("single", false), MultiMaterial({false, false})};
         file.Objects = {MeshWithSubMaterials(c.Ref, c.FileIds)};
         const auto pScene = LoadScene(file);
         const MAXMesh& mesh = Node<MAXMesh>(*pScene, "M");
@@ -112,21 +112,21 @@ TEST_F(MeshObjects, TwoSidedSingleMaterialMirrorsEveryFace)
     object.Mesh.ColorFaces = {{3, 2, 1}, {1, 0, 3}};
     object.MaterialRef = 0;
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {Material("leaf", true)};
+    file.Materials = std::vector<SceneMaterial>{Material("leaf", true)};
     file.Objects = {object};
     const auto pScene = LoadScene(file);
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "Leaf");
 
     ASSERT_EQ(mesh.numfaces, 4);
     EXPECT_EQ(Faces(mesh.facelist, 4),
-        (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}}));
-    EXPECT_EQ(Ids(mesh), (std::vector<std::int32_t> {0, 0, 0, 0}));
+              (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}}));
+    EXPECT_EQ(Ids(mesh), (std::vector<std::int32_t>{0, 0, 0, 0}));
     ASSERT_EQ(mesh.numtvfaces, 4);
     EXPECT_EQ(Faces(mesh.tfacelist, 4),
-        (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}}));
+              (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}}));
     ASSERT_EQ(mesh.numcvfaces, 4);
     EXPECT_EQ(Faces(mesh.cfacelist, 4),
-        (std::vector<std::array<std::int32_t, 3>> {{3, 2, 1}, {1, 0, 3}, {3, 1, 2}, {1, 3, 0}}));
+              (std::vector<std::array<std::int32_t, 3>>{{3, 2, 1}, {1, 0, 3}, {3, 1, 2}, {1, 3, 0}}));
     // The copies' corner normals: those of A, C and B, negated.
     for (std::int32_t f = 0; f < 2; ++f) {
         const std::int32_t p = 2 + f;
@@ -142,14 +142,14 @@ TEST_F(MeshObjects, TwoSidedSubMaterialMirrorsOnlyItsFaces)
     SceneObject object = MeshObject("Mixed", 5, {{{0, 1, 2}, 1}, {{1, 2, 3}, 0}, {{2, 3, 4}, 1}, {{4, 3, 2}, 2}});
     object.MaterialRef = 0;
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {MultiMaterial({false, true, false})};
+    file.Materials = std::vector<SceneMaterial>{MultiMaterial({false, true, false})};
     file.Objects = {object};
     const auto pScene = LoadScene(file);
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "Mixed");
     ASSERT_EQ(mesh.numfaces, 6);
-    EXPECT_EQ(Faces(mesh.facelist, 6),
-        (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {4, 3, 2}, {0, 2, 1}, {2, 4, 3}}));
-    EXPECT_EQ(Ids(mesh), (std::vector<std::int32_t> {1, 0, 1, 2, 1, 1}));
+    EXPECT_EQ(Faces(mesh.facelist, 6), (std::vector<std::array<std::int32_t, 3>>{
+                                           {0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {4, 3, 2}, {0, 2, 1}, {2, 4, 3}}));
+    EXPECT_EQ(Ids(mesh), (std::vector<std::int32_t>{1, 0, 1, 2, 1, 1}));
     EXPECT_EQ(mesh.numtvfaces, 0);
 }
 
@@ -165,27 +165,28 @@ TEST_F(MeshObjects, FaceLineWithExtraWords)
     // No material list: the clamp makes the index 0 afterwards; read it before with a multi.
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "F");
     ASSERT_EQ(mesh.numfaces, 1);
-    EXPECT_EQ(Faces(mesh.facelist, 1), (std::vector<std::array<std::int32_t, 3>> {{5, 6, 7}}));
+    EXPECT_EQ(Faces(mesh.facelist, 1), (std::vector<std::array<std::int32_t, 3>>{{5, 6, 7}}));
 
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {MultiMaterial({false, false, false})};
-    const auto pMulti = LoadText(datagen::SceneText(file)
-        + "*MESH {\n*NODE_NAME \"F\"\n*MATERIAL_REF 0\n*MESH {\n*MESH_NUMVERTEX 8\n*MESH_NUMFACES 1\n"
-          "*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n*MESH_VERTEX 1 0 0 0\n*MESH_VERTEX 2 0 0 0\n"
-          "*MESH_VERTEX 3 0 0 0\n*MESH_VERTEX 4 0 0 0\n*MESH_VERTEX 5 0 0 0\n*MESH_VERTEX 6 0 0 0\n"
-          "*MESH_VERTEX 7 0 0 0\n}\n*MESH_FACE_LIST {\n"
-          "*MESH_FACE 0:    A:    5 B:    6 C:    7 AB: 1 BC: 0 CA: 1\t *MESH_SMOOTHING 1,2 9.5 "
-          "*MESH_MTLID 2\n}\n}\n}\n");
+    file.Materials = std::vector<SceneMaterial>{MultiMaterial({false, false, false})};
+    const auto pMulti =
+        LoadText(datagen::SceneText(file) +
+                 "*MESH {\n*NODE_NAME \"F\"\n*MATERIAL_REF 0\n*MESH {\n*MESH_NUMVERTEX 8\n*MESH_NUMFACES 1\n"
+                 "*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n*MESH_VERTEX 1 0 0 0\n*MESH_VERTEX 2 0 0 0\n"
+                 "*MESH_VERTEX 3 0 0 0\n*MESH_VERTEX 4 0 0 0\n*MESH_VERTEX 5 0 0 0\n*MESH_VERTEX 6 0 0 0\n"
+                 "*MESH_VERTEX 7 0 0 0\n}\n*MESH_FACE_LIST {\n"
+                 "*MESH_FACE 0:    A:    5 B:    6 C:    7 AB: 1 BC: 0 CA: 1\t *MESH_SMOOTHING 1,2 9.5 "
+                 "*MESH_MTLID 2\n}\n}\n}\n");
     const MAXMesh& multi = Node<MAXMesh>(*pMulti, "F");
-    EXPECT_EQ(Faces(multi.facelist, 1), (std::vector<std::array<std::int32_t, 3>> {{5, 6, 7}}));
-    EXPECT_EQ(Ids(multi), (std::vector<std::int32_t> {2}));
+    EXPECT_EQ(Faces(multi.facelist, 1), (std::vector<std::array<std::int32_t, 3>>{{5, 6, 7}}));
+    EXPECT_EQ(Ids(multi), (std::vector<std::int32_t>{2}));
 }
 
 TEST_F(MeshObjects, FaceMapListGivesThreeTextureVerticesPerFace)
 {
     SceneObject object = MeshObject("Mapped", 3, {{{0, 1, 2}, 0}, {{2, 1, 0}, 0}});
-    object.Mesh.FaceMap
-        = {{{{0.0f, 0.125f}, {0.25f, 0.375f}, {0.5f, 0.625f}}}, {{{0.75f, 0.875f}, {1.0f, 1.125f}, {1.25f, 1.375f}}}};
+    object.Mesh.FaceMap = {{{{0.0f, 0.125f}, {0.25f, 0.375f}, {0.5f, 0.625f}}},
+                           {{{0.75f, 0.875f}, {1.0f, 1.125f}, {1.25f, 1.375f}}}};
     datagen::SceneFile file;
     file.Objects = {object};
     const auto pScene = LoadScene(file);
@@ -196,7 +197,7 @@ TEST_F(MeshObjects, FaceMapListGivesThreeTextureVerticesPerFace)
         EXPECT_EQ(mesh.tvertlist[i].v, 0.25f * static_cast<float>(i) + 0.125f) << i;
     }
     ASSERT_EQ(mesh.numtvfaces, 2);
-    EXPECT_EQ(Faces(mesh.tfacelist, 2), (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {3, 4, 5}}));
+    EXPECT_EQ(Faces(mesh.tfacelist, 2), (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {3, 4, 5}}));
     // The normals after the list are read in step.
     ASSERT_NE(mesh.normals, nullptr);
     EXPECT_TRUE(SameVector(mesh.normals[4], ORVVector3(0.0f, 0.5f, 2.0f)));
@@ -210,7 +211,7 @@ TEST_F(MeshObjects, SkinLinks)
     datagen::SceneFile file;
     file.Objects = {object};
     const auto pScene = LoadScene(file);
-    ASSERT_EQ(pScene->physiquemeshnames, (std::vector<std::string> {"Skin"}));
+    ASSERT_EQ(pScene->physiquemeshnames, (std::vector<std::string>{"Skin"}));
     const auto& skin = Node<MAXPhysiqueMesh>(*pScene, "Skin");
     ASSERT_EQ(skin.numvertex, 3);
     EXPECT_EQ(skin.linkcounts[0], 0);
@@ -234,11 +235,7 @@ TEST_F(MeshObjects, AnimationFrameCounts)
         std::int32_t nFrames;
     };
     const Case cases[] = {
-        {0, 100, 10, 11, 11},
-        {0, 100, 1, 102, 102},
-        {0, 100, 10, 3, 11},
-        {-10, 9, 4, 6, 6},
-        {5, 5, 7, 1, 1},
+        {0, 100, 10, 11, 11}, {0, 100, 1, 102, 102}, {0, 100, 10, 3, 11}, {-10, 9, 4, 6, 6}, {5, 5, 7, 1, 1},
     };
     for (const Case& c : cases) {
         SceneObject object = MeshObject("Flag", 3, {{{0, 1, 2}, 0}});
@@ -250,11 +247,11 @@ TEST_F(MeshObjects, AnimationFrameCounts)
         }
         SceneObject after = MeshObject("After", 3, {{{0, 1, 2}, 0}});
         datagen::SceneFile file;
-        file.Header = datagen::SceneHeader {c.nFirst, c.nLast, 30, c.nStep, {}, {}};
+        file.Header = datagen::SceneHeader{c.nFirst, c.nLast, 30, c.nStep, {}, {}};
         file.Objects = {object, after};
         const auto pScene = LoadScene(file);
-        ASSERT_EQ(pScene->animmeshnames, (std::vector<std::string> {"Flag"})) << c.nLast << "/" << c.nStep;
-        EXPECT_EQ(pScene->meshnames, (std::vector<std::string> {"After"}));
+        ASSERT_EQ(pScene->animmeshnames, (std::vector<std::string>{"Flag"})) << c.nLast << "/" << c.nStep;
+        EXPECT_EQ(pScene->meshnames, (std::vector<std::string>{"After"}));
         const auto& anim = Node<MAXAnimMesh>(*pScene, "Flag");
         ASSERT_EQ(anim.framecount, c.nFrames) << c.nLast << "/" << c.nStep;
         EXPECT_EQ(anim.numvertex, 3);
@@ -279,8 +276,8 @@ TEST_F(MeshObjects, FramesOfATwoSidedAnimationAreMirroredToo)
     object.MaterialRef = 0;
     object.Frames = {object.Mesh, object.Mesh};
     datagen::SceneFile file;
-    file.Header = datagen::SceneHeader {0, 10, 30, 10, {}, {}};
-    file.Materials = std::vector<SceneMaterial> {Material("cloth", true)};
+    file.Header = datagen::SceneHeader{0, 10, 30, 10, {}, {}};
+    file.Materials = std::vector<SceneMaterial>{Material("cloth", true)};
     file.Objects = {object};
     const auto pScene = LoadScene(file);
     const auto& anim = Node<MAXAnimMesh>(*pScene, "Cloth");
@@ -288,7 +285,7 @@ TEST_F(MeshObjects, FramesOfATwoSidedAnimationAreMirroredToo)
     ASSERT_EQ(anim.framecount, 2);
     for (std::int32_t i = 0; i < 2; ++i)
         EXPECT_EQ(Faces(anim.frames[i].facelist, anim.frames[i].numfaces),
-            (std::vector<std::array<std::int32_t, 3>> {{0, 1, 2}, {0, 2, 1}}));
+                  (std::vector<std::array<std::int32_t, 3>>{{0, 1, 2}, {0, 2, 1}}));
 }
 
 TEST_F(MeshObjects, SceneLeavesAttachedLightMapsAlone)

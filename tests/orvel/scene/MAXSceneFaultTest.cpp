@@ -21,24 +21,24 @@ protected:
 };
 
 const char* const MESH_HEAD = "*MESH {\n*NODE_NAME \"M\"\n*MESH {\n";
-const char* const THREE_VERTICES
-    = "*MESH_NUMVERTEX 3\n*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n*MESH_VERTEX 1 1 0 0\n*MESH_VERTEX 2 0 1 0\n}\n";
+const char* const THREE_VERTICES =
+    "*MESH_NUMVERTEX 3\n*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n*MESH_VERTEX 1 1 0 0\n*MESH_VERTEX 2 0 1 0\n}\n";
 
 std::string FaceLine(std::int32_t a_nFace, const std::string& a_strCorners, std::int32_t a_nMtlId)
 {
-    return "*MESH_FACE " + std::to_string(a_nFace) + ": " + a_strCorners + " AB: 1 BC: 1 CA: 1 *MESH_MTLID "
-        + std::to_string(a_nMtlId) + "\n";
+    return "*MESH_FACE " + std::to_string(a_nFace) + ": " + a_strCorners + " AB: 1 BC: 1 CA: 1 *MESH_MTLID " +
+           std::to_string(a_nMtlId) + "\n";
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SceneFaults, LongNamesAndWordsAreBounded)
 {
     const std::string strLong(1000, 'n');
-    const auto pScene
-        = LoadText("*HELPEROBJECT {\n*NODE_NAME \"" + strLong + "\"\n*NODE_PARENT \"P\"\n}\n*" + std::string(5000, 'K')
-            + " 1 2\n" + MESH_HEAD + THREE_VERTICES + "*MESH_NUMFACES 1\n*MESH_FACE_LIST {\n*MESH_FACE 0: "
-            + std::string(700, 'A') + ": 2 B: 1 C: 0 *MESH_MTLID 0\n}\n}\n}\n");
+    const auto pScene = LoadText("*HELPEROBJECT {\n*NODE_NAME \"" + strLong + "\"\n*NODE_PARENT \"P\"\n}\n*" +
+                                 std::string(5000, 'K') + " 1 2\n" + MESH_HEAD + THREE_VERTICES +
+                                 "*MESH_NUMFACES 1\n*MESH_FACE_LIST {\n*MESH_FACE 0: " + std::string(700, 'A') +
+                                 ": 2 B: 1 C: 0 *MESH_MTLID 0\n}\n}\n}\n");
     ASSERT_EQ(pScene->nodes.size(), 2u);
     const MAXNode* pNode = pScene->GetNode(strLong.substr(0, 255));
     ASSERT_NE(pNode, nullptr);
@@ -52,9 +52,10 @@ TEST_F(SceneFaults, LongNamesAndWordsAreBounded)
 TEST_F(SceneFaults, CountsMustFitInWhatIsLeftOfTheFile)
 {
     const std::string strMesh = MESH_HEAD;
-    const std::string strMulti = "*MATERIAL_LIST {\n*MATERIAL_COUNT 1\n*MATERIAL 0 {\n*MATERIAL_NAME "
-                                 "\"m\"\n*MATERIAL_CLASS \"Multi/Sub-Object\"\n"
-                                 "1\n2\n3\n4\n5\n6\n7\n*NUMSUBMTLS ";
+    const std::string strMulti =
+        "*MATERIAL_LIST {\n*MATERIAL_COUNT 1\n*MATERIAL 0 {\n*MATERIAL_NAME "
+        "\"m\"\n*MATERIAL_CLASS \"Multi/Sub-Object\"\n"
+        "1\n2\n3\n4\n5\n6\n7\n*NUMSUBMTLS ";
     struct Case {
         std::string strText;
         const char* szWhat;
@@ -76,13 +77,13 @@ TEST_F(SceneFaults, CountsMustFitInWhatIsLeftOfTheFile)
         {strMesh + "*MESH_NUMTVFACES -7\n*MESH_TFACELIST {\n}\n}\n}\n", "*MESH_TFACELIST"},
         {strMesh + "*MESH_NUMCVERTEX 300000000\n*MESH_CVERTLIST {\n}\n}\n}\n", "*MESH_CVERTLIST"},
         {strMesh + "*MESH_NUMCVFACES 300000000\n*MESH_CFACELIST {\n}\n}\n}\n", "*MESH_CFACELIST"},
-        {"*PHYSIQUEMESH {\n*NODE_NAME \"S\"\n*MESH {\n" + std::string(THREE_VERTICES)
-                + "}\n*PHYSIQUE {\n*PHYSIQUE_NUMVERTEX 3\n*PHYSIQUE_VERTEXLIST {\n*PHYSIQUE_VERTEX 0 LINKS "
-                  "900000000\n}\n}\n}\n",
-            "*PHYSIQUE links"},
+        {"*PHYSIQUEMESH {\n*NODE_NAME \"S\"\n*MESH {\n" + std::string(THREE_VERTICES) +
+             "}\n*PHYSIQUE {\n*PHYSIQUE_NUMVERTEX 3\n*PHYSIQUE_VERTEXLIST {\n*PHYSIQUE_VERTEX 0 LINKS "
+             "900000000\n}\n}\n}\n",
+         "*PHYSIQUE links"},
         {"*SCENE {\n*SCENE_FIRSTFRAME 0\n*SCENE_LASTFRAME 2000000000\n*SCENE_FRAMEPERSAMPLE 1\n}\n"
          "*ANIMMESH {\n*NODE_NAME \"A\"\n*MESH_ANIMATION {\n}\n}\n",
-            "*MESH_ANIMATION"},
+         "*MESH_ANIMATION"},
         {"*LIGHTOBJECT {\n*LIGHT_ANIMATION {\n*LIGHT_KEYCOUNT -4\n}\n}\n", "keys"},
         {"*CAMERAOBJECT {\n*CAMERA_ANIMATION {\n*CAMERA_KEYCOUNT 100000000\n}\n}\n", "keys"},
     };
@@ -99,9 +100,9 @@ TEST_F(SceneFaults, LargeSubMaterialIndexPadsOnlyToTheCount)
     SceneMaterial multi = MultiMaterial({false, false});
     multi.SubMaterials[1].nSubIndex = 1000000;
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {multi};
+    file.Materials = std::vector<SceneMaterial>{multi};
     const auto pScene = LoadScene(file);
-    EXPECT_EQ(pScene->materialcount, 4); // the default, sub 0, one blank, the sub numbered 1000000
+    EXPECT_EQ(pScene->materialcount, 4);  // the default, sub 0, one blank, the sub numbered 1000000
     EXPECT_EQ(pScene->submaterialcount[1], 2);
 }
 
@@ -109,7 +110,7 @@ TEST_F(SceneFaults, MultiMaterialWithoutSubMaterialsKeepsARecord)
 {
     SceneMaterial multi = MultiMaterial({});
     datagen::SceneFile file;
-    file.Materials = std::vector<SceneMaterial> {multi};
+    file.Materials = std::vector<SceneMaterial>{multi};
     SceneObject object = MeshObject("M", 3, {{{0, 1, 2}, 0}});
     object.MaterialRef = 0;
     file.Objects = {object};
@@ -145,7 +146,7 @@ TEST_F(SceneFaults, DuplicateOfAnotherKindLeavesItsOldList)
         }
         ClearBoxes();
         const auto pScene = LoadScene(file);
-        EXPECT_EQ(Boxes(), (std::vector<std::string> {c.szBox}));
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{c.szBox}));
         EXPECT_EQ(pScene->meshnames, c.Meshes) << c.szBox;
         EXPECT_EQ(pScene->lightnames, c.Lights) << c.szBox;
         // The name lists hold only records of their own kind: here the kind the later record has.
@@ -161,22 +162,22 @@ TEST_F(SceneFaults, DuplicateOfAnotherKindLeavesItsOldList)
 TEST_F(SceneFaults, SubMaterialIndicesAndReferencesOutsideTheTables)
 {
     struct Case {
-        std::int32_t nRef; // *MATERIAL_REF
+        std::int32_t nRef;  // *MATERIAL_REF
         std::vector<std::int32_t> FileIds;
         std::int32_t nMaterialRef;
         std::vector<std::int32_t> Ids;
     };
     // Material 0 a multi-material of two whose sub-material 0 is two-sided.
     const Case cases[] = {
-        {0, {-1, 1, -7}, 1, {0, 1, 0, 0, 0}}, // negative indices become 0 before the copies
-        {5, {1, -1}, 0, {0, 0}}, // beyond the tables: the default material
+        {0, {-1, 1, -7}, 1, {0, 1, 0, 0, 0}},  // negative indices become 0 before the copies
+        {5, {1, -1}, 0, {0, 0}},               // beyond the tables: the default material
         {-3, {1}, 0, {0}},
         {-2147483647 - 1, {1}, 0, {0}},
         {2147483647, {1}, 0, {0}},
     };
     for (const Case& c : cases) {
         datagen::SceneFile file;
-        file.Materials = std::vector<SceneMaterial> {MultiMaterial({true, false})};
+        file.Materials = std::vector<SceneMaterial>{MultiMaterial({true, false})};
         file.Objects = {MeshWithSubMaterials(c.nRef, c.FileIds)};
         const auto pScene = LoadScene(file);
         const MAXMesh& mesh = Node<MAXMesh>(*pScene, "M");
@@ -191,10 +192,10 @@ TEST_F(SceneFaults, MeshBeforeAnyMaterialList)
     object.MaterialRef = 2;
     datagen::SceneFile file;
     file.Objects = {object};
-    file.Materials = std::vector<SceneMaterial> {SceneMaterial {}};
+    file.Materials = std::vector<SceneMaterial>{SceneMaterial{}};
     // The writer puts materials first; the mesh goes before them here.
-    const std::string strMesh = datagen::SceneText(datagen::SceneFile {std::nullopt, std::nullopt, {object}, false});
-    const std::string strMaterials = datagen::SceneText(datagen::SceneFile {std::nullopt, file.Materials, {}, false});
+    const std::string strMesh = datagen::SceneText(datagen::SceneFile{std::nullopt, std::nullopt, {object}, false});
+    const std::string strMaterials = datagen::SceneText(datagen::SceneFile{std::nullopt, file.Materials, {}, false});
     const auto pScene = LoadText(strMesh + strMaterials);
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "Early");
     EXPECT_EQ(pScene->materialrefcount, 2);
@@ -208,11 +209,11 @@ TEST_F(SceneFaults, MaterialListAfterMeshesIsCheckedAgain)
     SceneObject object = MeshObject("Mesh", 3, {{{0, 1, 2}, 2}});
     object.MaterialRef = 2;
     datagen::SceneFile first;
-    first.Materials
-        = std::vector<SceneMaterial> {SceneMaterial {}, SceneMaterial {}, MultiMaterial({false, false, false})};
+    first.Materials =
+        std::vector<SceneMaterial>{SceneMaterial{}, SceneMaterial{}, MultiMaterial({false, false, false})};
     first.Objects = {object};
     datagen::SceneFile second;
-    second.Materials = std::vector<SceneMaterial> {SceneMaterial {}};
+    second.Materials = std::vector<SceneMaterial>{SceneMaterial{}};
     const auto pScene = LoadText(datagen::SceneText(first) + datagen::SceneText(second));
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "Mesh");
     EXPECT_EQ(pScene->materialrefcount, 2);
@@ -230,19 +231,20 @@ TEST_F(SceneFaults, IndicesOutsideTheirLists)
     };
     const Case cases[] = {
         {"*MESH_NUMFACES 1\n*MESH_FACE_LIST {\n" + FaceLine(0, "A: 0 B: 3 C: 1", 0) + "}\n", "face 0 uses vertex 3"},
-        {"*MESH_NUMFACES 2\n*MESH_FACE_LIST {\n" + FaceLine(0, "A: 0 B: 1 C: 2", 0) + FaceLine(1, "A: -1 B: 1 C: 2", 0)
-                + "}\n",
-            "face 1 uses vertex -1"},
+        {"*MESH_NUMFACES 2\n*MESH_FACE_LIST {\n" + FaceLine(0, "A: 0 B: 1 C: 2", 0) +
+             FaceLine(1, "A: -1 B: 1 C: 2", 0) + "}\n",
+         "face 1 uses vertex -1"},
         {strTex + "*MESH_NUMTVFACES 1\n*MESH_TFACELIST {\n*MESH_TFACE 0 0 1 2\n}\n", "texture face 0 uses vertex 2"},
         {strColor + "*MESH_NUMCVFACES 1\n*MESH_CFACELIST {\n*MESH_CFACE 0 0 0 -5\n}\n", "colour face 0 uses vertex -5"},
         // Faces before the vertices' count: the list reads no vertex, so every index is outside.
-        {"*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n}\n*MESH_NUMVERTEX 1\n*MESH_NUMFACES 1\n*MESH_FACE_LIST {\n"
-                + FaceLine(0, "A: 0 B: 0 C: 0", 0) + "}\n",
-            "face 0 uses vertex 0 of 0"},
+        {"*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n}\n*MESH_NUMVERTEX 1\n*MESH_NUMFACES 1\n*MESH_FACE_LIST {\n" +
+             FaceLine(0, "A: 0 B: 0 C: 0", 0) + "}\n",
+         "face 0 uses vertex 0 of 0"},
     };
     for (const Case& c : cases) {
-        const std::string strText = std::string(MESH_HEAD)
-            + (c.strBody.find("*MESH_VERTEX_LIST") == std::string::npos ? THREE_VERTICES : "") + c.strBody + "}\n}\n";
+        const std::string strText = std::string(MESH_HEAD) +
+                                    (c.strBody.find("*MESH_VERTEX_LIST") == std::string::npos ? THREE_VERTICES : "") +
+                                    c.strBody + "}\n}\n";
         const auto messages = LoadError(strText);
         ASSERT_EQ(messages.size(), 2u) << strText;
         EXPECT_NE(messages[1].find(c.szWhat), std::string::npos) << messages[1];
@@ -253,9 +255,9 @@ TEST_F(SceneFaults, IndicesOutsideTheirLists)
 TEST_F(SceneFaults, CountsDescribeWhatTheListsHold)
 {
     // A count after its list, or without one, describes no entries.
-    const auto pScene = LoadText(std::string(MESH_HEAD)
-        + "*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n}\n*MESH_NUMVERTEX 1\n*MESH_NUMTVERTEX 9\n"
-          "*MESH_NUMCVFACES 4\n}\n}\n");
+    const auto pScene = LoadText(std::string(MESH_HEAD) +
+                                 "*MESH_VERTEX_LIST {\n*MESH_VERTEX 0 0 0 0\n}\n*MESH_NUMVERTEX 1\n*MESH_NUMTVERTEX 9\n"
+                                 "*MESH_NUMCVFACES 4\n}\n}\n");
     const MAXMesh& mesh = Node<MAXMesh>(*pScene, "M");
     EXPECT_EQ(mesh.numvertex, 0);
     EXPECT_EQ(mesh.vertexlist, nullptr);
@@ -266,27 +268,28 @@ TEST_F(SceneFaults, CountsDescribeWhatTheListsHold)
 TEST_F(SceneFaults, ListsThatDisagreeWithTheFaces)
 {
     const std::string strFace = FaceLine(0, "A: 0 B: 1 C: 2", 0);
-    const std::string strNormals = "*MESH_NORMALS {\n*MESH_FACENORMAL 0 0 0 1\n*N 0 0 0 1\n*N 1 0 0 1\n*N 2 0 0 1\n"
-                                   "*MESH_FACENORMAL 1 0 0 1\n*N 0 0 0 1\n*N 1 0 0 1\n*N 2 0 0 1\n}\n";
-    const std::string strTwoSided
-        = "*MATERIAL_LIST {\n*MATERIAL_COUNT 1\n*MATERIAL 0 {\n*MATERIAL_NAME \"m\"\n*MATERIAL_CLASS \"Standard\"\n"
-          "*MATERIAL_TWOSIDED\n}\n}\n";
+    const std::string strNormals =
+        "*MESH_NORMALS {\n*MESH_FACENORMAL 0 0 0 1\n*N 0 0 0 1\n*N 1 0 0 1\n*N 2 0 0 1\n"
+        "*MESH_FACENORMAL 1 0 0 1\n*N 0 0 0 1\n*N 1 0 0 1\n*N 2 0 0 1\n}\n";
+    const std::string strTwoSided =
+        "*MATERIAL_LIST {\n*MATERIAL_COUNT 1\n*MATERIAL 0 {\n*MATERIAL_NAME \"m\"\n*MATERIAL_CLASS \"Standard\"\n"
+        "*MATERIAL_TWOSIDED\n}\n}\n";
     struct Case {
         std::string strText;
         const char* szWhat;
     };
     const Case cases[] = {
-        {std::string(MESH_HEAD) + THREE_VERTICES + "*MESH_NUMFACES 2\n" + strNormals + "*MESH_NUMFACES 1\n"
-                + "*MESH_FACE_LIST {\n" + strFace + "}\n}\n}\n",
-            "normals for 2 faces on a mesh of 1 faces"},
-        {strTwoSided + MESH_HEAD + THREE_VERTICES + "*MESH_NUMFACES 2\n*MESH_FACE_LIST {\n" + strFace + strFace
-                + "}\n*MESH_NUMTVERTEX 1\n*MESH_TVERTLIST {\n*MESH_TVERT 0 0 0 0\n}\n*MESH_NUMTVFACES 1\n"
-                  "*MESH_TFACELIST {\n*MESH_TFACE 0 0 0 0\n}\n}\n*MATERIAL_REF 0\n}\n",
-            "two-sided faces need one texture and colour face per face (2 faces, 1 texture faces, 0 colour faces)"},
+        {std::string(MESH_HEAD) + THREE_VERTICES + "*MESH_NUMFACES 2\n" + strNormals + "*MESH_NUMFACES 1\n" +
+             "*MESH_FACE_LIST {\n" + strFace + "}\n}\n}\n",
+         "normals for 2 faces on a mesh of 1 faces"},
+        {strTwoSided + MESH_HEAD + THREE_VERTICES + "*MESH_NUMFACES 2\n*MESH_FACE_LIST {\n" + strFace + strFace +
+             "}\n*MESH_NUMTVERTEX 1\n*MESH_TVERTLIST {\n*MESH_TVERT 0 0 0 0\n}\n*MESH_NUMTVFACES 1\n"
+             "*MESH_TFACELIST {\n*MESH_TFACE 0 0 0 0\n}\n}\n*MATERIAL_REF 0\n}\n",
+         "two-sided faces need one texture and colour face per face (2 faces, 1 texture faces, 0 colour faces)"},
         {"*PHYSIQUEMESH {\n*NODE_NAME \"S\"\n*PHYSIQUE {\n*PHYSIQUE_NUMVERTEX 0\n*PHYSIQUE_VERTEXLIST {\n}\n}\n*MESH "
-         "{\n" + std::string(THREE_VERTICES)
-                + "}\n}\n",
-            "bone links for 0 vertices on a mesh of 3 vertices"},
+         "{\n" +
+             std::string(THREE_VERTICES) + "}\n}\n",
+         "bone links for 0 vertices on a mesh of 3 vertices"},
     };
     for (const Case& c : cases) {
         const auto messages = LoadError(c.strText);
@@ -301,11 +304,11 @@ TEST_F(SceneFaults, AnimationWithoutAUsableFrameStepIsPassedOver)
         std::optional<datagen::SceneHeader> Header;
     };
     const Case cases[] = {
-        {std::nullopt}, // no *SCENE before the object
-        {datagen::SceneHeader {0, 100, 30, 0, {}, {}}}, // step 0
-        {datagen::SceneHeader {0, 100, 30, -5, {}, {}}}, // negative step
-        {datagen::SceneHeader {0, -20, 30, 1, {}, {}}}, // last frame before the first
-        {datagen::SceneHeader {0, 2, 30, -5, {}, {}}}, // a negative step that rounds to one frame
+        {std::nullopt},                                  // no *SCENE before the object
+        {datagen::SceneHeader{0, 100, 30, 0, {}, {}}},   // step 0
+        {datagen::SceneHeader{0, 100, 30, -5, {}, {}}},  // negative step
+        {datagen::SceneHeader{0, -20, 30, 1, {}, {}}},   // last frame before the first
+        {datagen::SceneHeader{0, 2, 30, -5, {}, {}}},    // a negative step that rounds to one frame
     };
     for (const Case& c : cases) {
         SceneObject anim = MeshObject("Anim", 3, {{{0, 1, 2}, 0}});
@@ -319,8 +322,8 @@ TEST_F(SceneFaults, AnimationWithoutAUsableFrameStepIsPassedOver)
         EXPECT_EQ(rAnim.framecount, 0);
         EXPECT_EQ(rAnim.frames, nullptr);
         EXPECT_EQ(rAnim.numfaces, 1);
-        EXPECT_EQ(pScene->animmeshnames, (std::vector<std::string> {"Anim"}));
-        EXPECT_EQ(pScene->meshnames, (std::vector<std::string> {"After"}));
+        EXPECT_EQ(pScene->animmeshnames, (std::vector<std::string>{"Anim"}));
+        EXPECT_EQ(pScene->meshnames, (std::vector<std::string>{"After"}));
     }
 }
 
@@ -342,9 +345,10 @@ TEST_F(SceneFaults, DeepHierarchiesDoNotExhaustTheStack)
 
 TEST_F(SceneFaults, ParentCyclesAreInNoTree)
 {
-    const auto pScene = LoadText("*HELPEROBJECT {\n*NODE_NAME \"a\"\n*NODE_PARENT \"b\"\n}\n"
-                                 "*HELPEROBJECT {\n*NODE_NAME \"b\"\n*NODE_PARENT \"a\"\n}\n"
-                                 "*HELPEROBJECT {\n*NODE_NAME \"self\"\n*NODE_PARENT \"self\"\n}\n");
+    const auto pScene = LoadText(
+        "*HELPEROBJECT {\n*NODE_NAME \"a\"\n*NODE_PARENT \"b\"\n}\n"
+        "*HELPEROBJECT {\n*NODE_NAME \"b\"\n*NODE_PARENT \"a\"\n}\n"
+        "*HELPEROBJECT {\n*NODE_NAME \"self\"\n*NODE_PARENT \"self\"\n}\n");
     EXPECT_TRUE(pScene->trees.empty());
     EXPECT_EQ(pScene->nodes.size(), 3u);
 }

@@ -102,7 +102,7 @@ void CheckScene(const MAXScene& a_Scene)
     Require(nInTrees == a_Scene.nodetrees.size() && nInTrees <= a_Scene.nodes.size());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -126,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         CheckScene(*pScene);
         nNodes = pScene->nodes.size();
         bLoaded = true;
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     CFILE* pFile = Cfopen(g_strPath.c_str(), "rt");
     try {
         const auto pScene = ReadMAXScene(pFile, 7);

@@ -95,7 +95,7 @@ public:
     void Light(const MAXLightSettings& a_S)
     {
         const float values[] = {a_S.color[0], a_S.color[1], a_S.color[2], a_S.intensity, a_S.aspect, a_S.hotspot,
-            a_S.falloff, a_S.maprange, a_S.mapsize, a_S.attnstart, a_S.attnend};
+                                a_S.falloff,  a_S.maprange, a_S.mapsize,  a_S.attnstart, a_S.attnend};
         Floats("light", values, 11);
     }
     void Camera(const MAXCameraSettings& a_S)
@@ -113,7 +113,7 @@ bool Listed(const std::vector<std::string>& a_Names, const std::string& a_strNam
     return std::find(a_Names.begin(), a_Names.end(), a_strName) != a_Names.end();
 }
 
-} // namespace
+}  // namespace
 
 void SceneTest::SetUp()
 {
@@ -251,8 +251,8 @@ datagen::SceneObject MeshWithSubMaterials(std::optional<std::int32_t> a_Ref, con
     return object;
 }
 
-datagen::SceneObject MeshObject(
-    const std::string& a_strName, std::int32_t a_nVertices, const std::vector<datagen::SceneFace>& a_Faces)
+datagen::SceneObject MeshObject(const std::string& a_strName, std::int32_t a_nVertices,
+                                const std::vector<datagen::SceneFace>& a_Faces)
 {
     datagen::SceneObject object;
     object.nKind = datagen::SceneObjectKind::Mesh;
@@ -272,14 +272,14 @@ datagen::SceneFile RichScene()
 {
     using namespace datagen;
     SceneFile file;
-    file.Header = SceneHeader {0, 30, 30, 10, {0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}};
+    file.Header = SceneHeader{0, 30, 30, 10, {0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}};
 
     SceneMaterial stone;
     stone.strName = "Stone";
     stone.Diffuse = {0.7f, 0.6f, 0.5f};
     stone.fSelfIllum = 0.25f;
-    stone.DiffuseMap = SceneMap {"Bitmap", "Txrs\\stone.bmp"};
-    stone.OpacityMap = SceneMap {"Bitmap", "Txrs\\stone_a.bmp"};
+    stone.DiffuseMap = SceneMap{"Bitmap", "Txrs\\stone.bmp"};
+    stone.OpacityMap = SceneMap{"Bitmap", "Txrs\\stone_a.bmp"};
     SceneMaterial multi;
     multi.strName = "Multi";
     multi.strClass = "Multi/Sub-Object";
@@ -292,13 +292,13 @@ datagen::SceneFile RichScene()
         sub.Ambient = {0.1f * static_cast<float>(i), 0.3f, 0.9f};
         multi.SubMaterials.push_back(sub);
     }
-    file.Materials = std::vector<SceneMaterial> {stone, multi};
+    file.Materials = std::vector<SceneMaterial>{stone, multi};
 
     SceneObject root;
     root.nKind = SceneObjectKind::Helper;
     root.strName = "Bip01";
-    root.TM = SceneRows {{{1, 0, 0}, {0, 0.8f, 0.6f}, {0, -0.6f, 0.8f}, {10, 20, 30}}};
-    root.Samples = {root.TM.value(), SceneRows {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3}}}};
+    root.TM = SceneRows{{{1, 0, 0}, {0, 0.8f, 0.6f}, {0, -0.6f, 0.8f}, {10, 20, 30}}};
+    root.Samples = {root.TM.value(), SceneRows{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 2, 3}}}};
     SceneObject spine = root;
     spine.strName = "Bip01 Spine";
     spine.strParent = "Bip01";

@@ -35,7 +35,8 @@ protected:
 std::string DescribeScene(const MAXScene& a_Scene);
 
 // The record of a name, of the kind the caller expects (the scene's name lists say which).
-template <class T> const T& Node(const MAXScene& a_Scene, const std::string& a_strName)
+template <class T>
+const T& Node(const MAXScene& a_Scene, const std::string& a_strName)
 {
     const MAXNode* pNode = a_Scene.GetNode(a_strName);
     if (pNode == nullptr)
@@ -58,5 +59,5 @@ datagen::SceneObject MeshWithSubMaterials(std::optional<std::int32_t> a_Ref, con
 // A mesh object of the given faces (corner indices and sub-materials) over a_nVertices vertices
 // (vertex v at (v, v / 2, -1)), with the corner normals (0.25, 0, z), (0, 0.5, z), (0, 0, -z) on
 // face f, z = 1 + f: every corner of every face has a normal of its own.
-datagen::SceneObject MeshObject(
-    const std::string& a_strName, std::int32_t a_nVertices, const std::vector<datagen::SceneFace>& a_Faces);
+datagen::SceneObject MeshObject(const std::string& a_strName, std::int32_t a_nVertices,
+                                const std::vector<datagen::SceneFace>& a_Faces);

@@ -31,8 +31,7 @@ TEST_F(TextureTest, TxrUploadCarriesThePicturesPixels)
         for (int32_t x = 0; x < 64; ++x) {
             const uint8_t* pOut = &upload.Data[static_cast<size_t>((63 - y) * 64 + x) * 3];
             const uint8_t* pIn = picture.At(x, y);
-            ASSERT_EQ(
-                (std::vector<uint8_t> {pOut[2], pOut[1], pOut[0]}), (std::vector<uint8_t> {pIn[0], pIn[1], pIn[2]}))
+            ASSERT_EQ((std::vector<uint8_t>{pOut[2], pOut[1], pOut[0]}), (std::vector<uint8_t>{pIn[0], pIn[1], pIn[2]}))
                 << x << "," << y;
         }
     }
@@ -148,8 +147,8 @@ TEST_F(TextureTest, UnreadablePicturesLeaveNothingBehind)
     EXPECT_EQ(m_Orvel.LiveTextures(), 0u);
 
     // A missing texture file is the file layer's error.
-    const std::vector<std::string> messages
-        = SystemErrorMessages([&] { AddORVTexture(&m_Orvel, 4321, 0, 0, nullptr, 8); });
+    const std::vector<std::string> messages =
+        SystemErrorMessages([&] { AddORVTexture(&m_Orvel, 4321, 0, 0, nullptr, 8); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : Txrs\\4321.txr");
     EXPECT_EQ(FindORVTexture(4321), -1);

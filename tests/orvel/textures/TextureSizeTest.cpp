@@ -15,14 +15,14 @@ void FillCoordinates(CImage& a_Image)
         for (int32_t x = 0; x < a_Image.GetWidth(); ++x) {
             uint8_t* p = pRow + static_cast<size_t>(x) * nBytes;
             const uint8_t values[4] = {static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4)), 0xAA};
+                                       static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4)), 0xAA};
             for (size_t i = 0; i < nBytes; ++i)
                 p[i] = values[i];
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextureSizeTest, SideByDetailLevel)
 {
@@ -30,10 +30,11 @@ TEST(TextureSizeTest, SideByDetailLevel)
         uint32_t nWidth, nHeight, nQuality, nSide;
     };
     const Case cases[] = {
-        {300, 200, 0, 300}, {1024, 256, 0, 512}, {64, 512, 1, 256}, {1024, 1024, 2, 128}, {100, 100, 1, 100},
-        {200, 100, 0, 100}, // exactly twice as wide: the long side is halved
-        {100, 199, 0, 199}, // less than twice as high: untouched
-        {1024, 1024, 3, 128}, {1024, 1024, 0xFFFFFFFF, 128}, // levels above 2 count as 2
+        {300, 200, 0, 300},   {1024, 256, 0, 512},
+        {64, 512, 1, 256},    {1024, 1024, 2, 128},
+        {100, 100, 1, 100},   {200, 100, 0, 100},             // exactly twice as wide: the long side is halved
+        {100, 199, 0, 199},                                   // less than twice as high: untouched
+        {1024, 1024, 3, 128}, {1024, 1024, 0xFFFFFFFF, 128},  // levels above 2 count as 2
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetTextureSize(c.nWidth, c.nHeight, c.nQuality), c.nSide)

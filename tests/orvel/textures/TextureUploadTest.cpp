@@ -17,17 +17,17 @@ void KeyPicture(CImage& a_Image)
     pPalette->SetRGB(1, 0, 255, 0);
     pPalette->SetRGB(2, 255, 0, 0);
     for (int32_t i = 0; i < 16; ++i)
-        a_Image.GetRawImage()[(i / 4) * a_Image.GetEffWidth() + static_cast<uint32_t>(i % 4)]
-            = static_cast<uint8_t>(i % 3);
+        a_Image.GetRawImage()[(i / 4) * a_Image.GetEffWidth() + static_cast<uint32_t>(i % 4)] =
+            static_cast<uint8_t>(i % 3);
 }
 
 std::vector<uint8_t> Rgba(const std::vector<uint8_t>& a_Data, size_t a_nPixel)
 {
-    return std::vector<uint8_t>(
-        a_Data.begin() + static_cast<long>(a_nPixel * 4), a_Data.begin() + static_cast<long>(a_nPixel * 4 + 4));
+    return std::vector<uint8_t>(a_Data.begin() + static_cast<long>(a_nPixel * 4),
+                                a_Data.begin() + static_cast<long>(a_nPixel * 4 + 4));
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextureUploadTest, PictureOfTheTextureSideIsUploadedUnchanged)
 {
@@ -50,9 +50,9 @@ TEST(TextureUploadTest, TwentyFourBitFormatsInOrderOfPreference)
     CImage image;
     ASSERT_TRUE(image.Create(2, 2, 24, CXIMAGE_FORMAT_BMP));
     uint8_t* p = image.GetRawImage();
-    p[0] = 10; // blue
-    p[1] = 20; // green
-    p[2] = 30; // red
+    p[0] = 10;  // blue
+    p[1] = 20;  // green
+    p[2] = 30;  // red
     struct Case {
         std::set<ORVuint> formats;
         ORVint nInternal;
@@ -71,9 +71,9 @@ TEST(TextureUploadTest, TwentyFourBitFormatsInOrderOfPreference)
         ASSERT_GE(ORVLoadTexture(&orvel, &image, 0, 0, nullptr, 8), 0);
         EXPECT_EQ(orvel.Last().nInternal, c.nInternal);
         EXPECT_EQ(orvel.Last().nFormat, c.nFormat);
-        EXPECT_EQ(std::vector<uint8_t>(
-                      orvel.Last().Data.begin(), orvel.Last().Data.begin() + static_cast<long>(c.firstPixel.size())),
-            c.firstPixel);
+        EXPECT_EQ(std::vector<uint8_t>(orvel.Last().Data.begin(),
+                                       orvel.Last().Data.begin() + static_cast<long>(c.firstPixel.size())),
+                  c.firstPixel);
     }
 }
 
@@ -87,9 +87,9 @@ TEST(TextureUploadTest, EightBitKeysGreenOrBlackByFormat)
     ASSERT_GE(ORVLoadTexture(&expanded, &image, 0, 0, nullptr, 8), 0);
     EXPECT_EQ(expanded.Last().nInternal, GL_RGB5_A1);
     EXPECT_EQ(expanded.Last().nFormat, static_cast<ORVenum>(GL_RGBA));
-    EXPECT_EQ(Rgba(expanded.Last().Data, 0), (std::vector<uint8_t> {0, 0, 0, 255}));
-    EXPECT_EQ(Rgba(expanded.Last().Data, 1), (std::vector<uint8_t> {0, 255, 0, 0}));
-    EXPECT_EQ(Rgba(expanded.Last().Data, 2), (std::vector<uint8_t> {255, 0, 0, 255}));
+    EXPECT_EQ(Rgba(expanded.Last().Data, 0), (std::vector<uint8_t>{0, 0, 0, 255}));
+    EXPECT_EQ(Rgba(expanded.Last().Data, 1), (std::vector<uint8_t>{0, 255, 0, 0}));
+    EXPECT_EQ(Rgba(expanded.Last().Data, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
     EXPECT_EQ(expanded.CountOf("orvColorTableEXT"), 0u);
 
     // With it (and no mip-maps): indices and a table in which black is transparent, green opaque.
@@ -100,12 +100,12 @@ TEST(TextureUploadTest, EightBitKeysGreenOrBlackByFormat)
     EXPECT_EQ(indexed.Last().nFormat, static_cast<ORVenum>(GL_COLOR_INDEX));
     EXPECT_EQ(indexed.Last().Data[1], 1);
     EXPECT_EQ(indexed.CallsOf("orvColorTableEXT"),
-        std::vector<std::string> {
-            RecordingOrvel::Line("orvColorTableEXT", GL_TEXTURE_2D, GL_RGBA8, 256, GL_RGBA, GL_UNSIGNED_BYTE)});
+              std::vector<std::string>{
+                  RecordingOrvel::Line("orvColorTableEXT", GL_TEXTURE_2D, GL_RGBA8, 256, GL_RGBA, GL_UNSIGNED_BYTE)});
     ASSERT_EQ(indexed.m_ColorTable.size(), 1024u);
-    EXPECT_EQ(Rgba(indexed.m_ColorTable, 0), (std::vector<uint8_t> {0, 0, 0, 0}));
-    EXPECT_EQ(Rgba(indexed.m_ColorTable, 1), (std::vector<uint8_t> {0, 255, 0, 255}));
-    EXPECT_EQ(Rgba(indexed.m_ColorTable, 2), (std::vector<uint8_t> {255, 0, 0, 255}));
+    EXPECT_EQ(Rgba(indexed.m_ColorTable, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Rgba(indexed.m_ColorTable, 1), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(Rgba(indexed.m_ColorTable, 2), (std::vector<uint8_t>{255, 0, 0, 255}));
 
     // Mip-maps rule the colour-index format out; without 1-bit alpha the 8-bit format is used.
     UploadRecorder mipmapped;
@@ -113,7 +113,7 @@ TEST(TextureUploadTest, EightBitKeysGreenOrBlackByFormat)
     ASSERT_GE(ORVLoadTexture(&mipmapped, &image, 1, 0, nullptr, 8), 0);
     EXPECT_TRUE(mipmapped.Last().bMipmaps);
     EXPECT_EQ(mipmapped.Last().nInternal, GL_RGBA8);
-    EXPECT_EQ(Rgba(mipmapped.Last().Data, 1), (std::vector<uint8_t> {0, 255, 0, 0}));
+    EXPECT_EQ(Rgba(mipmapped.Last().Data, 1), (std::vector<uint8_t>{0, 255, 0, 0}));
 }
 
 TEST(TextureUploadTest, ThirtyTwoBitFormatByAlphaMode)
@@ -151,10 +151,10 @@ TEST(TextureUploadTest, MipmapsAndFilters)
         UploadRecorder orvel;
         const int nName = ORVLoadTexture(&orvel, &image, bMipmaps, 0, nullptr, 8);
         const ORVint nFilter = bMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
-        const std::string strUpload = bMipmaps
-            ? RecordingOrvel::Line("orvBuild2DMipmaps", GL_TEXTURE_2D, GL_RGB5, 512, 512, GL_BGR_EXT, GL_UNSIGNED_BYTE)
-            : RecordingOrvel::Line(
-                "orvTexImage2D", GL_TEXTURE_2D, 0, GL_RGB5, 512, 512, 0, GL_BGR_EXT, GL_UNSIGNED_BYTE);
+        const std::string strUpload = bMipmaps ? RecordingOrvel::Line("orvBuild2DMipmaps", GL_TEXTURE_2D, GL_RGB5, 512,
+                                                                      512, GL_BGR_EXT, GL_UNSIGNED_BYTE)
+                                               : RecordingOrvel::Line("orvTexImage2D", GL_TEXTURE_2D, 0, GL_RGB5, 512,
+                                                                      512, 0, GL_BGR_EXT, GL_UNSIGNED_BYTE);
         // Side 300 raised by the renderer to 512.
         const std::vector<std::string> expected = {
             RecordingOrvel::Line("orvGenTextures", 1),

@@ -15,14 +15,14 @@ size_t BytesPerPixel(ORVenum a_nFormat)
     case GL_BGR_EXT:
         return 3;
     default:
-        return 4; // GL_RGBA, GL_BGRA_EXT
+        return 4;  // GL_RGBA, GL_BGRA_EXT
     }
 }
 
-} // namespace
+}  // namespace
 
-void UploadRecorder::Keep(
-    bool a_bMipmaps, ORVint a_nInternal, ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat, const void* a_pData)
+void UploadRecorder::Keep(bool a_bMipmaps, ORVint a_nInternal, ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat,
+                          const void* a_pData)
 {
     const auto* p = static_cast<const uint8_t*>(a_pData);
     const size_t nBytes = static_cast<size_t>(a_nWidth) * static_cast<size_t>(a_nHeight) * BytesPerPixel(a_nFormat);
@@ -30,22 +30,22 @@ void UploadRecorder::Keep(
 }
 
 void UploadRecorder::orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVsizei height,
-    ORVint border, ORVenum format, ORVenum type, const void* pixels)
+                                   ORVint border, ORVenum format, ORVenum type, const void* pixels)
 {
     RecordingOrvel::orvTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
     Keep(false, internalFormat, width, height, format, pixels);
 }
 
 ORVint UploadRecorder::orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, ORVsizei width, ORVsizei height,
-    ORVenum format, ORVenum type, const void* data)
+                                         ORVenum format, ORVenum type, const void* data)
 {
     RecordingOrvel::orvBuild2DMipmaps(target, internalFormat, width, height, format, type, data);
     Keep(true, internalFormat, width, height, format, data);
     return 0;
 }
 
-void UploadRecorder::orvColorTableEXT(
-    ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format, ORVenum type, const void* table)
+void UploadRecorder::orvColorTableEXT(ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format,
+                                      ORVenum type, const void* table)
 {
     RecordingOrvel::orvColorTableEXT(target, internalFormat, width, format, type, table);
     const auto* p = static_cast<const uint8_t*>(table);

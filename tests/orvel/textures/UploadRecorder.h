@@ -25,17 +25,17 @@ public:
     std::vector<uint8_t> m_ColorTable;
 
     void orvTexImage2D(ORVenum target, ORVint level, ORVint internalFormat, ORVsizei width, ORVsizei height,
-        ORVint border, ORVenum format, ORVenum type, const void* pixels) override;
+                       ORVint border, ORVenum format, ORVenum type, const void* pixels) override;
     ORVint orvBuild2DMipmaps(ORVenum target, ORVint internalFormat, ORVsizei width, ORVsizei height, ORVenum format,
-        ORVenum type, const void* data) override;
+                             ORVenum type, const void* data) override;
     void orvColorTableEXT(ORVenum target, ORVenum internalFormat, ORVsizei width, ORVenum format, ORVenum type,
-        const void* table) override;
+                          const void* table) override;
 
     const Upload& Last() const { return m_Uploads.back(); }
 
 private:
     void Keep(bool a_bMipmaps, ORVint a_nInternal, ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat,
-        const void* a_pData);
+              const void* a_pData);
 };
 
 class TextureTest : public FileLayerTest {

@@ -15,7 +15,7 @@ namespace {
 struct Memory {
     const std::vector<uint8_t>* pBytes;
     size_t nPos = 0;
-    size_t nFailAt = SIZE_MAX; // a read failure from this position on
+    size_t nFailAt = SIZE_MAX;  // a read failure from this position on
 };
 
 int ReadMemory(void* a_pUser, uint8_t* a_pDest, int a_nSize)
@@ -31,7 +31,7 @@ int ReadMemory(void* a_pUser, uint8_t* a_pDest, int a_nSize)
 
 int Decode(CImageImpl& a_Image, const std::vector<uint8_t>& a_Bytes, size_t a_nFailAt = SIZE_MAX)
 {
-    Memory memory {&a_Bytes, 0, a_nFailAt};
+    Memory memory{&a_Bytes, 0, a_nFailAt};
     return CImageDecodeGif(a_Image, ReadMemory, &memory);
 }
 
@@ -58,7 +58,7 @@ size_t ImageDescriptor(const std::vector<uint8_t>& a_Bytes)
     return nPos;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CImageGifTest, ReadsPlainAndInterlacedPictures)
 {
@@ -82,7 +82,7 @@ TEST(CImageGifTest, ReadsPlainAndInterlacedPictures)
 
 TEST(CImageGifTest, TransparentEntryIsBlackAndTheRestWhite)
 {
-    const datagen::Picture picture = datagen::PatternPicture(8, 8, 8, 5); // a table of 8 entries
+    const datagen::Picture picture = datagen::PatternPicture(8, 8, 8, 5);  // a table of 8 entries
     CImageImpl image(CXIMAGE_FORMAT_GIF);
     ASSERT_EQ(Decode(image, datagen::WriteGif(picture, 3)), 1);
     const CImagePalette& palette = *image.GetPalette();
@@ -112,16 +112,16 @@ TEST(CImageGifTest, FullTableWithoutWhiteGetsEntry255White)
 TEST(CImageGifTest, GraphicControlBodyMustBeFourBytes)
 {
     std::vector<uint8_t> bytes = datagen::WriteGif(datagen::PatternPicture(4, 4, 8, 4), 1);
-    const size_t nExt = 13 + 3 * 4; // after the header and a 4-entry table
+    const size_t nExt = 13 + 3 * 4;  // after the header and a 4-entry table
     ASSERT_EQ(bytes[nExt], 0x21);
     ASSERT_EQ(bytes[nExt + 1], 0xF9);
     ASSERT_EQ(bytes[nExt + 2], 4);
     for (uint8_t nLength : {3, 5, 0}) {
         std::vector<uint8_t> damaged = bytes;
         damaged[nExt + 2] = nLength;
-        if (nLength == 0) // the block ends at once; drop its body
+        if (nLength == 0)  // the block ends at once; drop its body
             damaged.erase(damaged.begin() + static_cast<long>(nExt) + 3, damaged.begin() + static_cast<long>(nExt) + 7);
-        if (nLength == 5) // the fifth byte is the terminator's place; keep a terminator after it
+        if (nLength == 5)  // the fifth byte is the terminator's place; keep a terminator after it
             damaged.insert(damaged.begin() + static_cast<long>(nExt) + 8, 0);
         CImageImpl image(CXIMAGE_FORMAT_GIF);
         EXPECT_EQ(Decode(image, damaged), 0) << int(nLength);
@@ -169,11 +169,11 @@ TEST(CImageGifTest, RefusesDataWithoutAPicture)
 {
     const std::vector<uint8_t> good = datagen::WriteGif(datagen::PatternPicture(4, 4, 8, 4));
     std::vector<uint8_t> notGif = good;
-    notGif[3] = '9'; // "GIF9"
+    notGif[3] = '9';  // "GIF9"
     const std::vector<uint8_t> empty;
     const std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 13 + 12);
     std::vector<uint8_t> noImage = headerOnly;
-    noImage.push_back(0x3B); // the trailer at once
+    noImage.push_back(0x3B);  // the trailer at once
     std::vector<uint8_t> zeroWidth = good;
     const size_t nDesc = ImageDescriptor(zeroWidth);
     zeroWidth[nDesc + 5] = 0;

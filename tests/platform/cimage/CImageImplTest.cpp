@@ -11,8 +11,8 @@ TEST(CImageImplTest, RowsArePaddedToFourBytes)
         int nDepth;
         uint32_t nEffWidth;
     };
-    const Case cases[]
-        = {{1, 1, 4}, {33, 1, 8}, {3, 4, 4}, {9, 4, 8}, {5, 8, 8}, {3, 16, 8}, {5, 24, 16}, {4, 24, 12}, {3, 32, 12}};
+    const Case cases[] = {{1, 1, 4},  {33, 1, 8},  {3, 4, 4},   {9, 4, 8},  {5, 8, 8},
+                          {3, 16, 8}, {5, 24, 16}, {4, 24, 12}, {3, 32, 12}};
     for (const Case& c : cases) {
         CImageImpl image(CXIMAGE_FORMAT_BMP);
         ASSERT_TRUE(image.Create(c.nWidth, 2, c.nDepth)) << c.nWidth << "x" << c.nDepth;
@@ -28,8 +28,8 @@ TEST(CImageImplTest, RefusesAbsurdSizesAndDepths)
         int32_t nWidth, nHeight;
         int nDepth;
     };
-    const Case cases[] = {{0, 4, 8}, {4, 0, 8}, {-4, 4, 8}, {4, -4, 8}, {4, 4, 0}, {4, 4, 7}, {4, 4, 12}, {4, 4, 64},
-        {16385, 1, 8}, {1, 16385, 8}, {16384, 16384, 32}};
+    const Case cases[] = {{0, 4, 8},  {4, 0, 8},  {-4, 4, 8},    {4, -4, 8},    {4, 4, 0},         {4, 4, 7},
+                          {4, 4, 12}, {4, 4, 64}, {16385, 1, 8}, {1, 16385, 8}, {16384, 16384, 32}};
     for (const Case& c : cases) {
         CImageImpl image(CXIMAGE_FORMAT_BMP);
         EXPECT_FALSE(image.Create(c.nWidth, c.nHeight, c.nDepth)) << c.nWidth << "x" << c.nHeight << "x" << c.nDepth;
@@ -58,7 +58,7 @@ TEST(CImageImplTest, PixelColoursOfEveryDepth)
     ASSERT_TRUE(four.Create(3, 1, 4));
     four.GetPalette()->SetRGB(0xA, 10, 20, 30);
     four.GetPalette()->SetRGB(0x5, 50, 60, 70);
-    four.GetRow(0)[0] = 0x5A; // pixel 0 is the high nibble
+    four.GetRow(0)[0] = 0x5A;  // pixel 0 is the high nibble
     ASSERT_TRUE(four.GetPixelRGB(1, 0, &r, &g, &b));
     EXPECT_EQ(r, 10);
     ASSERT_TRUE(four.GetPixelRGB(0, 0, &r, &g, &b));
@@ -66,7 +66,7 @@ TEST(CImageImplTest, PixelColoursOfEveryDepth)
 
     CImageImpl high(CXIMAGE_FORMAT_BMP);
     ASSERT_TRUE(high.Create(2, 1, 16));
-    high.GetRow(0)[2] = 0x1F; // second pixel: blue at full, red and green 0 in 5-5-5
+    high.GetRow(0)[2] = 0x1F;  // second pixel: blue at full, red and green 0 in 5-5-5
     ASSERT_TRUE(high.GetPixelRGB(1, 0, &r, &g, &b));
     EXPECT_EQ(r, 0);
     EXPECT_EQ(b, 255);
@@ -76,7 +76,7 @@ TEST(CImageImplTest, PixelColoursOfEveryDepth)
     uint8_t* p = full.GetRow(1) + 3;
     p[0] = 1;
     p[1] = 2;
-    p[2] = 3; // blue, green, red
+    p[2] = 3;  // blue, green, red
     ASSERT_TRUE(full.GetPixelRGB(1, 1, &r, &g, &b));
     EXPECT_EQ(r, 3);
     EXPECT_EQ(g, 2);

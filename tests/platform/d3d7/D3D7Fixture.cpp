@@ -68,11 +68,11 @@ void D3D7Test::CreateWindowed(int zBits)
     ASSERT_EQ(m_clipper->SetHWnd(0, m_window), DD_OK);
     ASSERT_EQ(m_primary->SetClipper(m_clipper.Get()), DD_OK);
     desc = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT,
-        DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY, kWidth, kHeight);
+                    DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY, kWidth, kHeight);
     ASSERT_EQ(m_dd->CreateSurface(&desc, m_back.Put(), nullptr), DD_OK);
     ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
     if (zBits) {
-        DDPIXELFORMAT found {};
+        DDPIXELFORMAT found{};
         auto pick = [](DDPIXELFORMAT* pf, void* context) -> HRESULT {
             if (pf->dwFlags == DDPF_ZBUFFER && pf->dwZBufferBitDepth >= 16) {
                 *static_cast<DDPIXELFORMAT*>(context) = *pf;
@@ -83,7 +83,7 @@ void D3D7Test::CreateWindowed(int zBits)
         ASSERT_EQ(m_d3d->EnumZBufferFormats(IID_IDirect3DHALDevice, pick, &found), D3D_OK);
         ASSERT_EQ(found.dwFlags, DDPF_ZBUFFER);
         desc = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT, DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY,
-            kWidth, kHeight);
+                        kWidth, kHeight);
         desc.ddpfPixelFormat = found;
         ASSERT_EQ(m_dd->CreateSurface(&desc, m_z.Put(), nullptr), DD_OK);
         ASSERT_EQ(m_back->AddAttachedSurface(m_z.Get()), DD_OK);
@@ -122,8 +122,8 @@ std::vector<uint32_t> D3D7Test::ReadSurface(IDirectDrawSurface7* surface, int* w
             uint32_t argb;
             if (bits == 16) {
                 const uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
-                argb = 0xFF000000 | (((v >> 11) * 255 / 31) << 16) | ((((v >> 5) & 63) * 255 / 63) << 8)
-                    | ((v & 31) * 255 / 31);
+                argb = 0xFF000000 | (((v >> 11) * 255 / 31) << 16) | ((((v >> 5) & 63) * 255 / 63) << 8) |
+                       ((v & 31) * 255 / 31);
             } else {
                 std::memcpy(&argb, row + x * 4, 4);
             }
@@ -159,7 +159,7 @@ std::vector<uint32_t> D3D7Test::ReadWindow(int* width, int* height)
     std::vector<uint32_t> pixels(bottomUp.size());
     for (int y = 0; y < *height; ++y)
         std::memcpy(&pixels[static_cast<size_t>(y) * *width], &bottomUp[static_cast<size_t>(*height - 1 - y) * *width],
-            static_cast<size_t>(*width) * 4);
+                    static_cast<size_t>(*width) * 4);
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
     return pixels;

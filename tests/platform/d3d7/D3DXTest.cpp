@@ -44,12 +44,12 @@ TEST(D3DXCoreTest, MatrixStackPushesPopsAndKeepsItsLastEntry)
     ComPtr<ID3DXMatrixStack> stack;
     ASSERT_EQ(D3DXCreateMatrixStack(0, stack.Put()), S_OK);
     EXPECT_EQ(stack->GetTop()->_11, 1.0f);
-    D3DMATRIX translate {};
+    D3DMATRIX translate{};
     translate._11 = translate._22 = translate._33 = translate._44 = 1.0f;
     translate._41 = 5.0f;
     ASSERT_EQ(stack->LoadMatrix(&translate), S_OK);
     ASSERT_EQ(stack->Push(), S_OK);
-    D3DMATRIX scale {};
+    D3DMATRIX scale{};
     scale._11 = scale._22 = scale._33 = 2.0f;
     scale._44 = 1.0f;
     ASSERT_EQ(stack->MultMatrixLocal(&scale), S_OK);
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(D3DXTextureTest, RequirementsStayWithinTheDevice)
 {
-    D3DDEVICEDESC7 caps {};
+    D3DDEVICEDESC7 caps{};
     ASSERT_EQ(m_device->GetCaps(&caps), D3D_OK);
     DWORD w = caps.dwMaxTextureWidth * 2, h = 0;
     D3DX_SURFACEFORMAT format = static_cast<D3DX_SURFACEFORMAT>(99);
@@ -120,10 +120,10 @@ TEST_F(D3DXTextureTest, LoadConvertsIntoTheTexturesFormat)
     DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 2, h = 1;
     D3DX_SURFACEFORMAT format = D3DX_SF_R5G5B5;
     ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
-    const uint8_t bgr[6] = {0xFF, 0x00, 0x80, 0x08, 0x10, 0xF8}; // blue 255, red 128; blue 8, green 16, red 248
+    const uint8_t bgr[6] = {0xFF, 0x00, 0x80, 0x08, 0x10, 0xF8};  // blue 255, red 128; blue 8, green 16, red 248
     ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, bgr, nullptr, D3DX_SF_R8G8B8,
-                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-        S_OK);
+                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+              S_OK);
     const std::vector<uint8_t> bytes = LockedBytes();
     const uint16_t first = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     const uint16_t second = static_cast<uint16_t>(bytes[2] | (bytes[3] << 8));
@@ -137,10 +137,10 @@ TEST_F(D3DXTextureTest, LoadIntoARectangleLeavesTheRest)
     D3DX_SURFACEFORMAT format = D3DX_SF_A8R8G8B8;
     ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
     const uint32_t texels[2] = {0xFF112233, 0xFF445566};
-    RECT rect {1, 2, 3, 3};
+    RECT rect{1, 2, 3, 3};
     ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, texels, nullptr,
-                  D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &rect, D3DX_FT_POINT),
-        S_OK);
+                                        D3DX_SF_A8R8G8B8, D3DX_DEFAULT, &rect, D3DX_FT_POINT),
+              S_OK);
     const std::vector<uint8_t> bytes = LockedBytes();
     auto texel = [&](int x, int y) {
         uint32_t v;
@@ -151,13 +151,13 @@ TEST_F(D3DXTextureTest, LoadIntoARectangleLeavesTheRest)
     EXPECT_EQ(texel(2, 2), 0xFF445566u);
     EXPECT_EQ(texel(0, 2), 0u);
     EXPECT_EQ(texel(1, 1), 0u);
-    RECT outside {3, 3, 5, 4};
+    RECT outside{3, 3, 5, 4};
     EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 0, texels, nullptr, D3DX_SF_A8R8G8B8,
-                  D3DX_DEFAULT, &outside, D3DX_FT_POINT),
-        DDERR_INVALIDRECT);
+                                        D3DX_DEFAULT, &outside, D3DX_FT_POINT),
+              DDERR_INVALIDRECT);
     EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 1, texels, nullptr, D3DX_SF_A8R8G8B8,
-                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-        DDERR_INVALIDPARAMS);
+                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+              DDERR_INVALIDPARAMS);
 }
 
 TEST_F(D3DXTextureTest, LuminanceAndAlphaFormatsLoad)
@@ -170,9 +170,9 @@ TEST_F(D3DXTextureTest, LuminanceAndAlphaFormatsLoad)
         EXPECT_EQ(made, format);
         std::vector<uint8_t> data(64, 0x7F);
         EXPECT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), texture.Get(), D3DX_DEFAULT, data.data(), nullptr, format,
-                      D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
-            S_OK);
+                                            D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
+                  S_OK);
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,7 @@ std::vector<Mode> ListModes(IDirectDraw7* dd)
     return modes;
 }
 
-class DisplayTest : public D3D7Test { };
+class DisplayTest : public D3D7Test {};
 
 TEST_F(DisplayTest, EnumeratesThePrimaryDriverOnly)
 {
@@ -53,11 +53,11 @@ TEST_F(DisplayTest, ModesAreSortedAndOfferTheGamesDefaultAtBothDepths)
     }
     for (const Mode& mode : modes)
         EXPECT_TRUE(mode.bits == 16 || mode.bits == 24 || mode.bits == 32) << mode.bits;
-    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode {640, 480, 16}), modes.end());
-    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode {640, 480, 32}), modes.end());
-    SDL_DisplayMode desktop {};
+    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode{640, 480, 16}), modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), Mode{640, 480, 32}), modes.end());
+    SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    const Mode desktop16 {static_cast<DWORD>(desktop.w), static_cast<DWORD>(desktop.h), 16};
+    const Mode desktop16{static_cast<DWORD>(desktop.w), static_cast<DWORD>(desktop.h), 16};
     EXPECT_NE(std::find(modes.begin(), modes.end(), desktop16), modes.end());
 }
 
@@ -72,13 +72,13 @@ TEST_F(DisplayTest, ModeTemplateNarrowsTheList)
         return DDENUMRET_OK;
     };
     ASSERT_EQ(m_dd->EnumDisplayModes(0, &filter, &modes, collect), DD_OK);
-    EXPECT_EQ(modes, (std::vector<Mode> {{640, 480, 16}, {640, 480, 32}}));
+    EXPECT_EQ(modes, (std::vector<Mode>{{640, 480, 16}, {640, 480, 32}}));
 }
 
 TEST_F(DisplayTest, DriverCapsSayItRendersInAWindow)
 {
     ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
-    DDCAPS driver {}, emulation {};
+    DDCAPS driver{}, emulation{};
     driver.dwSize = emulation.dwSize = sizeof(DDCAPS);
     ASSERT_EQ(m_dd->GetCaps(&driver, &emulation), DD_OK);
     EXPECT_EQ(driver.dwSize, 380u);
@@ -147,10 +147,10 @@ TEST_F(DisplayTest, AWindowWithoutOpenGLIsRefused)
 TEST_F(DisplayTest, DeviceIdentifierNamesTheRenderer)
 {
     CreateWindowed();
-    DDDEVICEIDENTIFIER2 id {};
+    DDDEVICEIDENTIFIER2 id{};
     ASSERT_EQ(m_dd->GetDeviceIdentifier(&id, 0), DD_OK);
     EXPECT_STRNE(id.szDescription, "");
     EXPECT_GT(id.liDriverVersion.HighPart, 0);
 }
 
-} // namespace
+}  // namespace

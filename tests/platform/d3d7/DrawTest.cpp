@@ -11,7 +11,7 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
 // Right-handed perspective as the driver builds it: z in [0, 1] from near to far.
 D3DMATRIX Perspective(float fovyDegrees, float aspect, float zn, float zf)
 {
-    D3DMATRIX m {};
+    D3DMATRIX m{};
     m._22 = 1.0f / std::tan(fovyDegrees * 0.5f * 3.14159265f / 180.0f);
     m._11 = m._22 / aspect;
     m._33 = zf / (zn - zf);
@@ -49,16 +49,16 @@ TEST_F(DrawTest, ClearFillsTheBackBufferWithTheColour)
 
 TEST_F(DrawTest, ClearKeepsToTheViewportAndToItsRectangles)
 {
-    D3DVIEWPORT7 vp {10, 20, 100, 50, 0.0f, 1.0f};
+    D3DVIEWPORT7 vp{10, 20, 100, 50, 0.0f, 1.0f};
     ASSERT_EQ(m_device->SetViewport(&vp), D3D_OK);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
-    D3DRECT rect {0, 0, 15, 25};
+    D3DRECT rect{0, 0, 15, 25};
     ASSERT_EQ(m_device->Clear(1, &rect, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
     const std::vector<uint32_t> p = ReadSurface(m_back.Get());
     auto at = [&](int x, int y) { return p[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF; };
     EXPECT_TRUE(ColorNear(at(9, 30), kGrey));
-    EXPECT_TRUE(ColorNear(at(12, 22), kBlue)); // the rectangle, cut to the viewport
-    EXPECT_TRUE(ColorNear(at(5, 5), kGrey)); // the rectangle's part outside the viewport
+    EXPECT_TRUE(ColorNear(at(12, 22), kBlue));  // the rectangle, cut to the viewport
+    EXPECT_TRUE(ColorNear(at(5, 5), kGrey));    // the rectangle's part outside the viewport
     EXPECT_TRUE(ColorNear(at(12, 15), kGrey));
     EXPECT_TRUE(ColorNear(at(16, 30), kRed));
     EXPECT_TRUE(ColorNear(at(109, 69), kRed));
@@ -112,9 +112,9 @@ TEST_F(DrawTest, TransformedTriangleLandsWhereTheViewportPutsIt)
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
     const float xyz[3][3] = {{-1.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, {-1.0f, 0.0f, 0.5f}};
     DrawTriangle(xyz, kGreen);
-    EXPECT_TRUE(ColorNear(Pixel(5, 5), kGreen)); // top left quarter
-    EXPECT_TRUE(ColorNear(Pixel(kWidth - 5, 5), kGrey)); // right half
-    EXPECT_TRUE(ColorNear(Pixel(5, kHeight - 5), kGrey)); // bottom half
+    EXPECT_TRUE(ColorNear(Pixel(5, 5), kGreen));           // top left quarter
+    EXPECT_TRUE(ColorNear(Pixel(kWidth - 5, 5), kGrey));   // right half
+    EXPECT_TRUE(ColorNear(Pixel(5, kHeight - 5), kGrey));  // bottom half
 }
 
 TEST_F(DrawTest, CounterClockwiseTrianglesAreCulledByDefault)
@@ -189,34 +189,36 @@ TEST_F(DrawTest, ProjectionDepthRangeIsZeroToOne)
 
 TEST_F(DrawTest, IndexedDrawUsesTheIndices)
 {
-    D3DTLVERTEX v[4] = {{30, 30, 0.5f, 1, kRed, 0, 0, 0}, {90, 30, 0.5f, 1, kRed, 0, 0, 0},
-        {30, 90, 0.5f, 1, kRed, 0, 0, 0}, {90, 90, 0.5f, 1, kRed, 0, 0, 0}};
+    D3DTLVERTEX v[4] = {{30, 30, 0.5f, 1, kRed, 0, 0, 0},
+                        {90, 30, 0.5f, 1, kRed, 0, 0, 0},
+                        {30, 90, 0.5f, 1, kRed, 0, 0, 0},
+                        {90, 90, 0.5f, 1, kRed, 0, 0, 0}};
     WORD indices[6] = {0, 1, 2, 1, 3, 2};
     ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 4, indices, 6, 0), D3D_OK);
     EXPECT_TRUE(ColorNear(Pixel(35, 85), kRed));
     EXPECT_TRUE(ColorNear(Pixel(85, 85), kRed));
     WORD outside[3] = {0, 1, 4};
-    EXPECT_EQ(
-        m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 4, outside, 3, 0), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, v, 4, outside, 3, 0),
+              DDERR_INVALIDPARAMS);
 }
 
 TEST_F(DrawTest, VertexBufferDrawsAndItsIndexedForm)
 {
-    D3DVERTEXBUFFERDESC desc {sizeof desc, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_TLVERTEX, 6};
+    D3DVERTEXBUFFERDESC desc{sizeof desc, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_TLVERTEX, 6};
     ComPtr<IDirect3DVertexBuffer7> vb;
     ASSERT_EQ(m_d3d->CreateVertexBuffer(&desc, vb.Put(), 0), D3D_OK);
     D3DTLVERTEX* v = nullptr;
     DWORD size = 0;
     ASSERT_EQ(vb->Lock(DDLOCK_WAIT, reinterpret_cast<void**>(&v), &size), D3D_OK);
     EXPECT_EQ(size, 6 * sizeof(D3DTLVERTEX));
-    const D3DTLVERTEX corners[6] = {{10, 10, 0.5f, 1, kGreen, 0, 0, 0}, {60, 10, 0.5f, 1, kGreen, 0, 0, 0},
-        {10, 60, 0.5f, 1, kGreen, 0, 0, 0}, {100, 100, 0.5f, 1, kBlue, 0, 0, 0}, {150, 100, 0.5f, 1, kBlue, 0, 0, 0},
-        {100, 150, 0.5f, 1, kBlue, 0, 0, 0}};
+    const D3DTLVERTEX corners[6] = {{10, 10, 0.5f, 1, kGreen, 0, 0, 0},  {60, 10, 0.5f, 1, kGreen, 0, 0, 0},
+                                    {10, 60, 0.5f, 1, kGreen, 0, 0, 0},  {100, 100, 0.5f, 1, kBlue, 0, 0, 0},
+                                    {150, 100, 0.5f, 1, kBlue, 0, 0, 0}, {100, 150, 0.5f, 1, kBlue, 0, 0, 0}};
     std::memcpy(v, corners, sizeof corners);
     EXPECT_EQ(m_device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, vb.Get(), 0, 3, 0), D3DERR_VERTEXBUFFERLOCKED);
     ASSERT_EQ(vb->Unlock(), D3D_OK);
     ASSERT_EQ(m_device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, vb.Get(), 0, 3, 0), D3D_OK);
-    WORD indices[3] = {0, 1, 2}; // counted from the start vertex 3
+    WORD indices[3] = {0, 1, 2};  // counted from the start vertex 3
     ASSERT_EQ(m_device->DrawIndexedPrimitiveVB(D3DPT_TRIANGLELIST, vb.Get(), 3, 3, indices, 3, 0), D3D_OK);
     EXPECT_EQ(m_device->DrawPrimitiveVB(D3DPT_TRIANGLELIST, vb.Get(), 4, 3, 0), DDERR_INVALIDPARAMS);
     EXPECT_TRUE(ColorNear(Pixel(20, 20), kGreen));
@@ -226,7 +228,7 @@ TEST_F(DrawTest, VertexBufferDrawsAndItsIndexedForm)
 // A long list is drawn whole: its first, middle and last triangles all land.
 TEST_F(DrawTest, LongListDrawsEveryTriangle)
 {
-    std::vector<D3DTLVERTEX> v(3000, D3DTLVERTEX {-10, -10, 0.5f, 1, kRed, 0, 0, 0});
+    std::vector<D3DTLVERTEX> v(3000, D3DTLVERTEX{-10, -10, 0.5f, 1, kRed, 0, 0, 0});
     auto place = [&](size_t triangle, float x, uint32_t color) {
         const float corners[3][2] = {{x, 10}, {x + 20, 10}, {x, 30}};
         for (size_t i = 0; i < 3; ++i)
@@ -245,7 +247,7 @@ TEST_F(DrawTest, StridedDrawReadsEachStream)
 {
     const float positions[3][3] = {{-1, 1, 0.5f}, {0, 1, 0.5f}, {-1, 0, 0.5f}};
     const DWORD colors[3] = {kBlue, kBlue, kBlue};
-    D3DDRAWPRIMITIVESTRIDEDDATA data {};
+    D3DDRAWPRIMITIVESTRIDEDDATA data{};
     data.position = {const_cast<float*>(&positions[0][0]), 12};
     data.diffuse = {const_cast<DWORD*>(colors), 4};
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
@@ -255,8 +257,8 @@ TEST_F(DrawTest, StridedDrawReadsEachStream)
 
 TEST_F(DrawTest, ProcessVerticesGivesScreenPositions)
 {
-    D3DVERTEXBUFFERDESC in {sizeof in, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_VERTEX, 4};
-    D3DVERTEXBUFFERDESC out {sizeof out, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_TLVERTEX, 4};
+    D3DVERTEXBUFFERDESC in{sizeof in, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_VERTEX, 4};
+    D3DVERTEXBUFFERDESC out{sizeof out, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_TLVERTEX, 4};
     ComPtr<IDirect3DVertexBuffer7> source;
     ComPtr<IDirect3DVertexBuffer7> screen;
     ASSERT_EQ(m_d3d->CreateVertexBuffer(&in, source.Put(), 0), D3D_OK);
@@ -267,8 +269,8 @@ TEST_F(DrawTest, ProcessVerticesGivesScreenPositions)
     v[0].y = 0.5f;
     v[0].z = 0.25f;
     ASSERT_EQ(source->Unlock(), D3D_OK);
-    ASSERT_EQ(
-        screen->ProcessVertices(D3DVOP_TRANSFORM, 0, 1, source.Get(), 0, m_device.Get(), D3DPV_DONOTCOPYDATA), D3D_OK);
+    ASSERT_EQ(screen->ProcessVertices(D3DVOP_TRANSFORM, 0, 1, source.Get(), 0, m_device.Get(), D3DPV_DONOTCOPYDATA),
+              D3D_OK);
     D3DTLVERTEX* t = nullptr;
     ASSERT_EQ(screen->Lock(DDLOCK_WAIT | DDLOCK_READONLY, reinterpret_cast<void**>(&t), nullptr), D3D_OK);
     EXPECT_FLOAT_EQ(t[0].sx, 240.0f);
@@ -283,13 +285,13 @@ TEST_F(DrawTest, DirectionalLightLightsFacingSurfaces)
 {
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_LIGHTING, TRUE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE), D3D_OK);
-    D3DMATERIAL7 material {};
+    D3DMATERIAL7 material{};
     material.dcvDiffuse = {{1.0f}, {1.0f}, {1.0f}, {1.0f}};
     ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
-    D3DLIGHT7 light {};
+    D3DLIGHT7 light{};
     light.dltType = D3DLIGHT_DIRECTIONAL;
     light.dcvDiffuse = {{1.0f}, {0.0f}, {0.0f}, {1.0f}};
-    light.dvDirection = {{0.0f}, {0.0f}, {-1.0f}}; // travelling towards -z, onto faces whose normal is +z
+    light.dvDirection = {{0.0f}, {0.0f}, {-1.0f}};  // travelling towards -z, onto faces whose normal is +z
     ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
     ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
     D3DVERTEX facing[3] = {{-1, 1, 0.5f, 0, 0, 1, 0, 0}, {0, 1, 0.5f, 0, 0, 1, 0, 0}, {-1, 0, 0.5f, 0, 0, 1, 0, 0}};
@@ -305,14 +307,14 @@ TEST_F(DrawTest, BadArgumentsAreRefused)
 {
     D3DTLVERTEX v[3] = {};
     EXPECT_EQ(m_device->DrawPrimitive(static_cast<D3DPRIMITIVETYPE>(9), D3DFVF_TLVERTEX, v, 3, 0),
-        D3DERR_INVALIDPRIMITIVETYPE);
+              D3DERR_INVALIDPRIMITIVETYPE);
     EXPECT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_NORMAL, v, 3, 0), D3DERR_INVALIDVERTEXFORMAT);
     EXPECT_EQ(m_device->SetLight(D3D7_MAX_LIGHTS, nullptr), DDERR_INVALIDPARAMS);
-    D3DVIEWPORT7 tooBig {0, 0, kWidth + 1, kHeight, 0.0f, 1.0f};
+    D3DVIEWPORT7 tooBig{0, 0, kWidth + 1, kHeight, 0.0f, 1.0f};
     EXPECT_EQ(m_device->SetViewport(&tooBig), DDERR_INVALIDPARAMS);
     EXPECT_EQ(m_device->BeginScene(), D3DERR_SCENE_IN_SCENE);
     EXPECT_EQ(m_device->EndScene(), D3D_OK);
     EXPECT_EQ(m_device->EndScene(), D3DERR_SCENE_NOT_IN_SCENE);
 }
 
-} // namespace
+}  // namespace

@@ -21,10 +21,10 @@ protected:
         ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
         ASSERT_EQ(m_dd->SetDisplayMode(640, 480, bits, 0, 0), DD_OK);
         DDSURFACEDESC2 desc = MakeDesc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
-            DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
+                                       DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
         desc.dwBackBufferCount = 1;
         ASSERT_EQ(m_dd->CreateSurface(&desc, m_primary.Put(), nullptr), DD_OK);
-        DDSCAPS2 caps {DDSCAPS_BACKBUFFER, 0, 0, 0};
+        DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
         ASSERT_EQ(m_primary->GetAttachedSurface(&caps, &m_chainBack), DD_OK);
         ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
         ASSERT_EQ(m_d3d->CreateDevice(IID_IDirect3DTnLHalDevice, m_chainBack, m_device.Put()), D3D_OK);
@@ -51,7 +51,7 @@ TEST_F(FullScreenTest, ModeGivesAFlipChainOfTheGamesResolution)
     EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 16u);
     // The desktop keeps its mode; the window covers it (SDL's offscreen driver has no borders
     // to take away).
-    SDL_Rect bounds {};
+    SDL_Rect bounds{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
     int x = -1, y = -1, w = 0, h = 0;
     SDL_GetWindowPosition(m_window, &x, &y);
@@ -60,7 +60,7 @@ TEST_F(FullScreenTest, ModeGivesAFlipChainOfTheGamesResolution)
     EXPECT_EQ(y, bounds.y);
     EXPECT_EQ(w, bounds.w);
     EXPECT_EQ(h, bounds.h);
-    SDL_DisplayMode desktop {};
+    SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &desktop), 0);
     EXPECT_EQ(desktop.w, bounds.w);
     // A sixteen-bit back buffer locks as sixteen-bit pixels.
@@ -78,7 +78,7 @@ TEST_F(FullScreenTest, FlipScalesToFitWithBlackBars)
     // size again stands for a desktop of another shape than the game's.
     SDL_SetWindowSize(m_window, kWindowWidth, kWindowHeight);
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
-    D3DRECT topLeft {0, 0, 320, 240};
+    D3DRECT topLeft{0, 0, 320, 240};
     ASSERT_EQ(m_device->Clear(1, &topLeft, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0), D3D_OK);
     ASSERT_EQ(m_primary->Flip(nullptr, 0), DD_OK);
     int w = 0, h = 0;
@@ -102,7 +102,7 @@ TEST_F(FullScreenTest, FlipScalesToFitWithBlackBars)
     EXPECT_EQ(pictureWidth, 640);
     EXPECT_EQ(pictureHeight, 480);
     for (int x = bar; x < w - bar; ++x) {
-        const POINT pixel = WindowToPicture(m_window, POINT {x, h / 4});
+        const POINT pixel = WindowToPicture(m_window, POINT{x, h / 4});
         // Pixels next to the quarter's edge may blend with the scaling.
         if (pixel.x < 318) {
             EXPECT_TRUE(ColorNear(at(x, h / 4), 0x0000FF)) << "window " << x << ", picture " << pixel.x;
@@ -110,16 +110,16 @@ TEST_F(FullScreenTest, FlipScalesToFitWithBlackBars)
             EXPECT_TRUE(ColorNear(at(x, h / 4), 0xFF0000)) << "window " << x << ", picture " << pixel.x;
         }
     }
-    EXPECT_EQ(WindowToPicture(m_window, POINT {bar, h - 1}).x, 0);
-    EXPECT_EQ(WindowToPicture(m_window, POINT {w - bar - 1, h - 1}).y, 479);
+    EXPECT_EQ(WindowToPicture(m_window, POINT{bar, h - 1}).x, 0);
+    EXPECT_EQ(WindowToPicture(m_window, POINT{w - bar - 1, h - 1}).y, 479);
 }
 
 TEST_F(FullScreenTest, FlipIsForTheChainOnly)
 {
     CreateWindowed();
     EXPECT_EQ(m_primary->Flip(nullptr, 0), DDERR_NOTFLIPPABLE);
-    DDSURFACEDESC2 desc = MakeDesc(
-        DDSD_CAPS | DDSD_BACKBUFFERCOUNT, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
+    DDSURFACEDESC2 desc = MakeDesc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                                   DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
     desc.dwBackBufferCount = 1;
     IDirectDrawSurface7* chain = nullptr;
     EXPECT_EQ(m_dd->CreateSurface(&desc, &chain, nullptr), DDERR_NOEXCLUSIVEMODE);
@@ -183,4 +183,4 @@ TEST_F(FullScreenTest, NormalLevelLeavesFullScreen)
     EXPECT_EQ(w, kWindowWidth);
 }
 
-} // namespace
+}  // namespace

@@ -3,7 +3,7 @@
 
 namespace {
 
-class ObjectLifeTest : public D3D7Test { };
+class ObjectLifeTest : public D3D7Test {};
 
 TEST_F(ObjectLifeTest, CountsFollowAddRefAndRelease)
 {
@@ -12,7 +12,7 @@ TEST_F(ObjectLifeTest, CountsFollowAddRefAndRelease)
     EXPECT_EQ(m_dd->Release(), 1u);
     IDirect3D7* d3d = nullptr;
     ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, reinterpret_cast<void**>(&d3d)), S_OK);
-    EXPECT_EQ(m_dd->AddRef(), 3u); // the 3-D object holds the display object
+    EXPECT_EQ(m_dd->AddRef(), 3u);  // the 3-D object holds the display object
     m_dd->Release();
     EXPECT_EQ(d3d->Release(), 0u);
     EXPECT_EQ(m_dd->AddRef(), 2u);
@@ -43,7 +43,7 @@ TEST_F(ObjectLifeTest, HolderAddsOnCopyAndReleasesOnReset)
         ComPtr<IDirectDraw7> assigned;
         assigned = moved;
         EXPECT_EQ(count(), 3u);
-        assigned = assigned; // a self-assignment keeps the count
+        assigned = assigned;  // a self-assignment keeps the count
         EXPECT_EQ(count(), 3u);
         assigned.Reset();
         EXPECT_EQ(count(), 2u);
@@ -69,13 +69,13 @@ TEST_F(ObjectLifeTest, HolderAddsOnCopyAndReleasesOnReset)
 TEST_F(ObjectLifeTest, DeviceHoldsItsTargetAndTextures)
 {
     CreateWindowed();
-    EXPECT_EQ(m_back->AddRef(), 3u); // ours, the device's, this one
+    EXPECT_EQ(m_back->AddRef(), 3u);  // ours, the device's, this one
     m_back->Release();
     DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 8, h = 8;
     IDirectDrawSurface7* texture = nullptr;
     ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, nullptr, nullptr, &texture, nullptr), S_OK);
     ASSERT_EQ(m_device->SetTexture(0, texture), D3D_OK);
-    EXPECT_EQ(texture->Release(), 1u); // still on stage 0
+    EXPECT_EQ(texture->Release(), 1u);  // still on stage 0
     IDirectDrawSurface7* current = nullptr;
     ASSERT_EQ(m_device->GetTexture(0, &current), D3D_OK);
     EXPECT_EQ(current, texture);
@@ -92,16 +92,16 @@ TEST_F(ObjectLifeTest, FlipChainGoesWithItsPrimary)
     ASSERT_EQ(DirectDrawCreateEx(nullptr, m_dd.PutVoid(), IID_IDirectDraw7, nullptr), DD_OK);
     ASSERT_EQ(m_dd->SetCooperativeLevel(m_window, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
     ASSERT_EQ(m_dd->SetDisplayMode(640, 480, 16, 0, 0), DD_OK);
-    DDSURFACEDESC2 desc = MakeDesc(
-        DDSD_CAPS | DDSD_BACKBUFFERCOUNT, DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
+    DDSURFACEDESC2 desc = MakeDesc(DDSD_CAPS | DDSD_BACKBUFFERCOUNT,
+                                   DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_3DDEVICE);
     desc.dwBackBufferCount = 1;
     ASSERT_EQ(m_dd->CreateSurface(&desc, m_primary.Put(), nullptr), DD_OK);
-    DDSCAPS2 caps {DDSCAPS_BACKBUFFER, 0, 0, 0};
+    DDSCAPS2 caps{DDSCAPS_BACKBUFFER, 0, 0, 0};
     IDirectDrawSurface7* back = nullptr;
     ASSERT_EQ(m_primary->GetAttachedSurface(&caps, &back), DD_OK);
     ASSERT_EQ(m_dd->QueryInterface(IID_IDirect3D7, m_d3d.PutVoid()), DD_OK);
     ASSERT_EQ(m_d3d->CreateDevice(IID_IDirect3DTnLHalDevice, back, m_device.Put()), D3D_OK);
-    EXPECT_EQ(m_primary->AddRef(), 3u); // the device keeps the chain through its front
+    EXPECT_EQ(m_primary->AddRef(), 3u);  // the device keeps the chain through its front
     m_primary->Release();
 }
 
@@ -132,10 +132,10 @@ TEST_F(ObjectLifeTest, MatrixStacksAndVertexBuffersAreCounted)
     EXPECT_EQ(stack->Release(), 1u);
     EXPECT_EQ(stack->Release(), 0u);
     CreateWindowed();
-    D3DVERTEXBUFFERDESC desc {sizeof desc, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_VERTEX, 4};
+    D3DVERTEXBUFFERDESC desc{sizeof desc, D3DVBCAPS_SYSTEMMEMORY, D3DFVF_VERTEX, 4};
     IDirect3DVertexBuffer7* vb = nullptr;
     ASSERT_EQ(m_d3d->CreateVertexBuffer(&desc, &vb, 0), D3D_OK);
     EXPECT_EQ(vb->Release(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kGrey = 0xFF404040;
 
-class SurfaceTest : public D3D7Test { };
+class SurfaceTest : public D3D7Test {};
 
 TEST_F(SurfaceTest, BackBufferTakesTheDisplaysFormatAndSize)
 {
@@ -27,28 +27,28 @@ TEST_F(SurfaceTest, LockWritesAreSeenAfterUnlock)
 {
     CreateWindowed();
     DDSURFACEDESC2 desc = MakeDesc(0, 0);
-    RECT rect {10, 20, 12, 21};
+    RECT rect{10, 20, 12, 21};
     ASSERT_EQ(m_back->Lock(&rect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
     EXPECT_EQ(m_back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
     ASSERT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u);
-    static_cast<uint32_t*>(desc.lpSurface)[1] = 0x00ABCDEF; // pixel (11, 20)
+    static_cast<uint32_t*>(desc.lpSurface)[1] = 0x00ABCDEF;  // pixel (11, 20)
     ASSERT_EQ(m_back->Unlock(nullptr), DD_OK);
     EXPECT_EQ(m_back->Unlock(nullptr), DDERR_NOTLOCKED);
     EXPECT_TRUE(ColorNear(Pixel(11, 20), 0xABCDEF, 0));
-    EXPECT_TRUE(ColorNear(Pixel(10, 20), 0x000000, 0)); // a new back buffer is black
+    EXPECT_TRUE(ColorNear(Pixel(10, 20), 0x000000, 0));  // a new back buffer is black
 }
 
 TEST_F(SurfaceTest, ColorFillUsesTheSurfaceFormat)
 {
     CreateWindowed();
-    DDBLTFX fx {};
+    DDBLTFX fx{};
     fx.dwSize = sizeof fx;
     fx.dwFillColor = 0x00112233;
-    RECT rect {5, 5, 15, 15};
+    RECT rect{5, 5, 15, 15};
     ASSERT_EQ(m_back->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
     EXPECT_TRUE(ColorNear(Pixel(5, 5), 0x112233, 0));
     EXPECT_TRUE(ColorNear(Pixel(15, 15), 0x000000, 0));
-    RECT outside {300, 200, 400, 300};
+    RECT outside{300, 200, 400, 300};
     EXPECT_EQ(m_back->Blt(&outside, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_INVALIDPARAMS);
 }
 
@@ -88,11 +88,11 @@ TEST_F(SurfaceTest, OpaqueTextFillsItsCells)
     CreateWindowed();
     HDC dc = nullptr;
     ASSERT_EQ(m_back->GetDC(&dc), DD_OK);
-    SetTextColor(dc, 0x00FF0000); // blue
-    ASSERT_TRUE(TextOutA(dc, 0, 0, "\xB0\xA1", 2)); // one two-byte character: a box two cells wide
+    SetTextColor(dc, 0x00FF0000);                    // blue
+    ASSERT_TRUE(TextOutA(dc, 0, 0, "\xB0\xA1", 2));  // one two-byte character: a box two cells wide
     ASSERT_EQ(m_back->ReleaseDC(dc), DD_OK);
-    EXPECT_TRUE(ColorNear(Pixel(0, 0), 0xFFFFFF, 0)); // GDI's white background
-    EXPECT_TRUE(ColorNear(Pixel(1, 8), 0x0000FF, 0)); // the box's left side
+    EXPECT_TRUE(ColorNear(Pixel(0, 0), 0xFFFFFF, 0));  // GDI's white background
+    EXPECT_TRUE(ColorNear(Pixel(1, 8), 0x0000FF, 0));  // the box's left side
     EXPECT_TRUE(ColorNear(Pixel(15, 15), 0xFFFFFF, 0));
     EXPECT_TRUE(ColorNear(Pixel(16, 8), 0x000000, 0));
     EXPECT_EQ(m_back->ReleaseDC(dc), DDERR_NODC);
@@ -101,7 +101,7 @@ TEST_F(SurfaceTest, OpaqueTextFillsItsCells)
 TEST_F(SurfaceTest, NoDepthBitsMeansNoZBuffer)
 {
     CreateWindowed(0);
-    DDSCAPS2 caps {DDSCAPS_ZBUFFER, 0, 0, 0};
+    DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, 0};
     ComPtr<IDirectDrawSurface7> z;
     EXPECT_EQ(m_back->GetAttachedSurface(&caps, z.Put()), DDERR_NOTFOUND);
     DWORD zEnable = 1;
@@ -119,7 +119,7 @@ TEST_F(SurfaceTest, NoDepthBitsMeansNoZBuffer)
 TEST_F(SurfaceTest, ZBufferAttachesOnceAndDetaches)
 {
     CreateWindowed();
-    DDSCAPS2 caps {DDSCAPS_ZBUFFER, 0, 0, 0};
+    DDSCAPS2 caps{DDSCAPS_ZBUFFER, 0, 0, 0};
     ComPtr<IDirectDrawSurface7> z;
     ASSERT_EQ(m_back->GetAttachedSurface(&caps, z.Put()), DD_OK);
     EXPECT_EQ(z.Get(), m_z.Get());
@@ -135,12 +135,12 @@ TEST_F(SurfaceTest, BlitToThePrimaryShowsInTheWindow)
 {
     CreateWindowed();
     ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
-    D3DRECT corner {0, 0, 10, 10};
+    D3DRECT corner{0, 0, 10, 10};
     ASSERT_EQ(m_device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), D3D_OK);
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(m_window, &wx, &wy);
-    RECT dest {wx, wy, wx + kWidth, wy + kHeight};
-    RECT source {0, 0, kWidth, kHeight};
+    RECT dest{wx, wy, wx + kWidth, wy + kHeight};
+    RECT source{0, 0, kWidth, kHeight};
     ASSERT_EQ(m_primary->Blt(&dest, m_back.Get(), &source, 0, nullptr), DD_OK);
     int w = 0, h = 0;
     const std::vector<uint32_t> p = ReadWindow(&w, &h);
@@ -160,7 +160,7 @@ TEST_F(SurfaceTest, TextOnThePrimaryShowsWithTheNextFrame)
     SetTextColor(dc, 0x00FF0000);
     ASSERT_TRUE(TextOutA(dc, wx + 20, wy + 30, "Z", 1));
     ASSERT_EQ(m_primary->ReleaseDC(dc), DD_OK);
-    RECT dest {wx, wy, wx + kWidth, wy + kHeight};
+    RECT dest{wx, wy, wx + kWidth, wy + kHeight};
     ASSERT_EQ(m_primary->Blt(&dest, m_back.Get(), nullptr, 0, nullptr), DD_OK);
     int w = 0, h = 0;
     const std::vector<uint32_t> p = ReadWindow(&w, &h);
@@ -175,4 +175,4 @@ TEST_F(SurfaceTest, TextOnThePrimaryShowsWithTheNextFrame)
     EXPECT_TRUE(ColorNear(p[static_cast<size_t>(60) * w + 60], kGrey));
 }
 
-} // namespace
+}  // namespace

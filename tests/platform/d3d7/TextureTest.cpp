@@ -29,15 +29,17 @@ protected:
         ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
         const uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
         ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, texels, nullptr,
-                      D3DX_SF_A8R8G8B8, D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-            S_OK);
+                                            D3DX_SF_A8R8G8B8, D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+                  S_OK);
     }
 
     // A screen square from (x, y) of the given side, texture corners (0, 0) to (1, 1).
     void DrawTexturedSquare(float x, float y, float side, uint32_t color = kWhite)
     {
-        D3DTLVERTEX v[4] = {{x, y, 0.5f, 1, color, 0, 0, 0}, {x + side, y, 0.5f, 1, color, 0, 1, 0},
-            {x, y + side, 0.5f, 1, color, 0, 0, 1}, {x + side, y + side, 0.5f, 1, color, 0, 1, 1}};
+        D3DTLVERTEX v[4] = {{x, y, 0.5f, 1, color, 0, 0, 0},
+                            {x + side, y, 0.5f, 1, color, 0, 1, 0},
+                            {x, y + side, 0.5f, 1, color, 0, 0, 1},
+                            {x + side, y + side, 0.5f, 1, color, 0, 1, 1}};
         ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0), D3D_OK);
     }
 
@@ -86,14 +88,14 @@ TEST_F(TextureTest, AlphaBlendAndAlphaTestUseTheTexturesAlpha)
     ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &format, nullptr, m_texture.Put(), nullptr), S_OK);
     const uint32_t texels[2] = {0x80FF0000, 0x00FF0000};
     ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 0, texels, nullptr, D3DX_SF_A8R8G8B8,
-                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-        S_OK);
+                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+              S_OK);
     ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
     DrawTexturedSquare(40, 40, 80);
-    EXPECT_TRUE(ColorNear(Pixel(50, 60), 0xA02020, 3)); // half red over grey
+    EXPECT_TRUE(ColorNear(Pixel(50, 60), 0xA02020, 3));  // half red over grey
     EXPECT_TRUE(ColorNear(Pixel(110, 60), kGrey));
 
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE), D3D_OK);
@@ -107,14 +109,14 @@ TEST_F(TextureTest, AlphaBlendAndAlphaTestUseTheTexturesAlpha)
     // ONE/ONE adds the texel to what is there, whatever its alpha says.
     const uint32_t dim[2] = {0x80204060, 0x80204060};
     ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), 0, dim, nullptr, D3DX_SF_A8R8G8B8,
-                  D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
-        S_OK);
+                                        D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+              S_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE), D3D_OK);
     ASSERT_EQ(m_device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE), D3D_OK);
     DrawTexturedSquare(40, 140, 80);
-    EXPECT_TRUE(ColorNear(Pixel(60, 160), 0x6080A0, 3)); // 0x204060 + 0x404040
+    EXPECT_TRUE(ColorNear(Pixel(60, 160), 0x6080A0, 3));  // 0x204060 + 0x404040
 }
 
 TEST_F(TextureTest, LockedTextureMemoryIsUploadedAfterUnlock)
@@ -149,8 +151,8 @@ TEST_F(TextureTest, MipChainIsFilteredFromTheTopLevel)
     for (int i = 0; i < 16; ++i)
         texels[i] = (i % 2) ? kWhite : 0xFF000000;
     ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, texels, nullptr,
-                  D3DX_SF_A8R8G8B8, D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
-        S_OK);
+                                        D3DX_SF_A8R8G8B8, D3DX_DEFAULT, nullptr, D3DX_FT_LINEAR),
+              S_OK);
     // Drawn at one pixel per texel pair and smaller, the lower levels average to grey.
     ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_POINT), D3D_OK);
@@ -161,20 +163,20 @@ TEST_F(TextureTest, MipChainIsFilteredFromTheTopLevel)
 // The driver copies part of the back buffer into a texture of the back buffer's format.
 TEST_F(TextureTest, BackBufferRectangleBlitsIntoATexture)
 {
-    D3DRECT rect {0, 0, 8, 4};
+    D3DRECT rect{0, 0, 8, 4};
     ASSERT_EQ(m_device->Clear(1, &rect, D3DCLEAR_TARGET, kBlue, 1.0f, 0), D3D_OK);
     DDSURFACEDESC2 backDesc = MakeDesc(0, 0);
     ASSERT_EQ(m_back->GetSurfaceDesc(&backDesc), DD_OK);
-    DDSURFACEDESC2 desc
-        = MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE, DDSCAPS_TEXTURE, 8, 8);
+    DDSURFACEDESC2 desc =
+        MakeDesc(DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_TEXTURESTAGE, DDSCAPS_TEXTURE, 8, 8);
     desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
     desc.ddpfPixelFormat = backDesc.ddpfPixelFormat;
     ASSERT_EQ(m_dd->CreateSurface(&desc, m_texture.Put(), nullptr), DD_OK);
-    RECT source {0, 0, 8, 8};
+    RECT source{0, 0, 8, 8};
     ASSERT_EQ(m_texture->Blt(nullptr, m_back.Get(), &source, 0, nullptr), DD_OK);
     EXPECT_TRUE(ColorNear(Pixel(m_texture.Get(), 1, 1), kBlue));
     EXPECT_TRUE(ColorNear(Pixel(m_texture.Get(), 1, 6), kGrey));
-    RECT outside {0, 0, kWidth + 1, 8};
+    RECT outside{0, 0, kWidth + 1, 8};
     EXPECT_EQ(m_texture->Blt(nullptr, m_back.Get(), &outside, 0, nullptr), DDERR_INVALIDRECT);
 }
 
@@ -184,4 +186,4 @@ TEST_F(TextureTest, OnlyTexturesGoOnStages)
     EXPECT_EQ(m_device->SetTexture(D3D7_MAX_STAGES, nullptr), DDERR_INVALIDPARAMS);
 }
 
-} // namespace
+}  // namespace

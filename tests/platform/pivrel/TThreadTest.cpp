@@ -85,16 +85,16 @@ TEST(TThread, DestructorOfRunningThreadReturns)
 
 // What a thread body shares with the test; it outlives the thread object.
 struct SharedRun {
-    std::atomic<bool> bStarted {false};
-    std::atomic<bool> bGo {false};
-    std::atomic<bool> bFinished {false};
+    std::atomic<bool> bStarted{false};
+    std::atomic<bool> bGo{false};
+    std::atomic<bool> bFinished{false};
 };
 
 // A thread whose own destructor does not wait: only TThread's destructor joins it. Its body
 // reads nothing of the object, so it may outlive the derived part.
 class UnjoinedThread : public TThread {
 public:
-    explicit UnjoinedThread(SharedRun& a_Shared) : m_Shared(a_Shared) { }
+    explicit UnjoinedThread(SharedRun& a_Shared) : m_Shared(a_Shared) {}
 
 protected:
     int Main() override

@@ -56,7 +56,7 @@ TEST(SoundStartupTest, ProvidersPreferenceAndFiltersGiveTheGamesPoolSizes)
     while (AIL_enumerate_filters(&next, &hFilter, &szName)) {
         EXPECT_NE(hFilter, 0u);
         HINTENUM attribute = HINTENUM_FIRST;
-        RIB_INTERFACE_ENTRY entry {};
+        RIB_INTERFACE_ENTRY entry{};
         EXPECT_TRUE(AIL_enumerate_filter_sample_attributes(hFilter, &attribute, &entry));
         EXPECT_NE(entry.entry_name, nullptr);
         ++nFilters;
@@ -105,7 +105,7 @@ TEST_F(SoundLayerTest, DataNoDecoderTakesIsRefused)
     EXPECT_EQ(AIL_set_3D_sample_file(h3D, junk.data()), 0);
     // A RIFF header whose WAV holds no sound.
     std::vector<uint8_t> riff = datagen::MakeWav({}, 1, kRate);
-    riff.resize(riff.size() - 8); // no data chunk
+    riff.resize(riff.size() - 8);  // no data chunk
     riff[4] = static_cast<uint8_t>(riff.size() - 8);
     EXPECT_EQ(AIL_set_3D_sample_file(h3D, riff.data()), 0);
 }
@@ -221,7 +221,7 @@ TEST_F(SoundLayerTest, StreamWhoseFileFailsEnds)
     AIL_set_file_callbacks(&OpenFailing, &CloseFailing, &SeekFailing, &ReadFailing);
     HSTREAM hStream = AIL_open_stream(m_Session.hDriver, path.c_str(), 0);
     ASSERT_NE(hStream, nullptr) << AIL_last_error();
-    AIL_set_stream_loop_count(hStream, 0); // for ever, were the file still there
+    AIL_set_stream_loop_count(hStream, 0);  // for ever, were the file still there
     AIL_start_stream(hStream);
     AIL_auto_service_stream(hStream, 1);
     EXPECT_TRUE(WaitFor([&] { return AIL_stream_status(hStream) == SMP_DONE; }));
@@ -232,8 +232,8 @@ TEST_F(SoundLayerTest, StreamWhoseFileFailsEnds)
 TEST_F(SoundLayerTest, StreamsDrivenWhileTheThreadFeedsThem)
 {
     const std::filesystem::path path = WriteMp3("busy.mp3", kRate / 4);
-    HSTREAM streams[2]
-        = {AIL_open_stream(m_Session.hDriver, path.c_str(), 0), AIL_open_stream(m_Session.hDriver, path.c_str(), 0)};
+    HSTREAM streams[2] = {AIL_open_stream(m_Session.hDriver, path.c_str(), 0),
+                          AIL_open_stream(m_Session.hDriver, path.c_str(), 0)};
     ASSERT_NE(streams[0], nullptr) << AIL_last_error();
     ASSERT_NE(streams[1], nullptr) << AIL_last_error();
     for (HSTREAM hStream : streams) {
@@ -241,7 +241,7 @@ TEST_F(SoundLayerTest, StreamsDrivenWhileTheThreadFeedsThem)
         AIL_start_stream(hStream);
         AIL_auto_service_stream(hStream, 1);
     }
-    std::atomic<bool> bStop {false};
+    std::atomic<bool> bStop{false};
     std::thread other([&] {
         // A second game-side thread, so that the layer's locks are exercised from three sides.
         while (!bStop.load())
@@ -268,4 +268,4 @@ TEST_F(SoundLayerTest, StreamsDrivenWhileTheThreadFeedsThem)
     AIL_close_stream(streams[1]);
 }
 
-} // namespace
+}  // namespace

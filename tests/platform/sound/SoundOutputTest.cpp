@@ -41,7 +41,7 @@ std::ostream& operator<<(std::ostream& a_Out, const PlacedCase& a_Case)
     return a_Out << a_Case.szName;
 }
 
-class PlacedEffectTest : public SoundOutputTest, public ::testing::WithParamInterface<PlacedCase> { };
+class PlacedEffectTest : public SoundOutputTest, public ::testing::WithParamInterface<PlacedCase> {};
 
 TEST_P(PlacedEffectTest, ComesOutLouderOnItsSide)
 {
@@ -62,8 +62,8 @@ TEST_P(PlacedEffectTest, ComesOutLouderOnItsSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, PlacedEffectTest,
-    ::testing::Values(PlacedCase {"Left", -400.0f, true}, PlacedCase {"Right", 400.0f, false}),
-    [](const auto& a_Info) { return std::string(a_Info.param.szName); });
+                         ::testing::Values(PlacedCase{"Left", -400.0f, true}, PlacedCase{"Right", 400.0f, false}),
+                         [](const auto& a_Info) { return std::string(a_Info.param.szName); });
 
 struct VolumeCase {
     const char* szName;
@@ -76,7 +76,7 @@ std::ostream& operator<<(std::ostream& a_Out, const VolumeCase& a_Case)
     return a_Out << a_Case.szName;
 }
 
-class SampleVolumeTest : public SoundOutputTest, public ::testing::WithParamInterface<VolumeCase> { };
+class SampleVolumeTest : public SoundOutputTest, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(SampleVolumeTest, VolumeZeroIsSilent)
 {
@@ -97,8 +97,8 @@ TEST_P(SampleVolumeTest, VolumeZeroIsSilent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, SampleVolumeTest,
-    ::testing::Values(VolumeCase {"Zero", 0, false}, VolumeCase {"Full", 128, true}),
-    [](const auto& a_Info) { return std::string(a_Info.param.szName); });
+                         ::testing::Values(VolumeCase{"Zero", 0, false}, VolumeCase{"Full", 128, true}),
+                         [](const auto& a_Info) { return std::string(a_Info.param.szName); });
 
 TEST_F(SoundOutputTest, LoopCountPlaysTheSampleThatManyTimes)
 {
@@ -178,7 +178,7 @@ std::ostream& operator<<(std::ostream& a_Out, const RoomCase& a_Case)
     return a_Out << a_Case.szName;
 }
 
-class RoomTest : public SoundOutputTest, public ::testing::WithParamInterface<RoomCase> { };
+class RoomTest : public SoundOutputTest, public ::testing::WithParamInterface<RoomCase> {};
 
 TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
 {
@@ -199,8 +199,8 @@ TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
     const auto [nFirst, nEnd] = LoudSpan(out.Left, 8000);
     ASSERT_GT(nEnd, nFirst);
     const size_t nTailEnd = std::min(out.Left.size(), nFirst + kRate / 10 + kRate / 4);
-    const std::vector<int16_t> tail(
-        out.Left.begin() + static_cast<long>(nFirst + kRate / 10 + 50), out.Left.begin() + static_cast<long>(nTailEnd));
+    const std::vector<int16_t> tail(out.Left.begin() + static_cast<long>(nFirst + kRate / 10 + 50),
+                                    out.Left.begin() + static_cast<long>(nTailEnd));
     if (GetParam().bTail)
         EXPECT_GT(Peak(tail), 50);
     else
@@ -208,7 +208,8 @@ TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomTest,
-    ::testing::Values(RoomCase {"None", 0, false}, RoomCase {"Cave", 8, true}, RoomCase {"ConcertHall", 7, true}),
-    [](const auto& a_Info) { return std::string(a_Info.param.szName); });
+                         ::testing::Values(RoomCase{"None", 0, false}, RoomCase{"Cave", 8, true},
+                                           RoomCase{"ConcertHall", 7, true}),
+                         [](const auto& a_Info) { return std::string(a_Info.param.szName); });
 
-} // namespace
+}  // namespace

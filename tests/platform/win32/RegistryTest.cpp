@@ -33,7 +33,8 @@ struct Key {
 TEST_F(Registry, StoreLivesUnderTheConfigFolder)
 {
     EXPECT_EQ(GetRegistryStoreDirectory(), m_strStore + "/KestaRunel/");
-    EXPECT_EQ(GetRegistryValuePath(kKey, "QXSetting"), m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel/QXSetting");
+    EXPECT_EQ(GetRegistryValuePath(kKey, "QXSetting"),
+              m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel/QXSetting");
     // A relative XDG_CONFIG_HOME is ignored, as the XDG rules say.
     const char* szHome = std::getenv("HOME");
     const std::string strHome = szHome != nullptr ? szHome : "";
@@ -77,7 +78,8 @@ TEST_F(Registry, ValuesKeepTheirBytesExactly)
     ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, bytes.data(), 2), ERROR_SUCCESS);
     EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2));
     int nFiles = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator(m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel"))
         ++nFiles;
     EXPECT_EQ(nFiles, 1);
 }
@@ -103,7 +105,7 @@ TEST_F(Registry, RewriteReplacesTheFileAndAFailedWriteLeavesNothing)
     std::ifstream reader(GetRegistryValuePath(kKey, "Blob"), std::ios::binary);
     ASSERT_TRUE(reader.is_open());
     ASSERT_EQ(RegSetValueEx(key.h, "Blob", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_SUCCESS);
-    const std::vector<uint8_t> read {std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> read{std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()};
     EXPECT_EQ(read, std::vector<uint8_t>(oldBytes.begin(), oldBytes.end())) << "the opened file is not rewritten";
     EXPECT_EQ(StoredValue(kKey, "Blob"), std::vector<uint8_t>(newBytes.begin(), newBytes.end()));
 
@@ -111,7 +113,7 @@ TEST_F(Registry, RewriteReplacesTheFileAndAFailedWriteLeavesNothing)
     const std::string strFolder = m_strStore + "/KestaRunel/SOFTWARE/Plovane/KestaRunel";
     fs::create_directories(GetRegistryValuePath(kKey, "Taken") + "/inside");
     EXPECT_EQ(RegSetValueEx(key.h, "Taken", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(KeyFolderEntries(strFolder), (std::vector<std::string> {"Blob", "Taken"})) << "no temporary file";
+    EXPECT_EQ(KeyFolderEntries(strFolder), (std::vector<std::string>{"Blob", "Taken"})) << "no temporary file";
     EXPECT_TRUE(fs::is_directory(GetRegistryValuePath(kKey, "Taken") + "/inside"));
 }
 
@@ -159,7 +161,7 @@ TEST_F(Registry, ValueThatIsNoFileIsNotThere)
     }
     fs::create_directories(GetRegistryValuePath(kKey, "Folder"));
     EXPECT_EQ(RegQueryValueEx(key.h, "Folder", nullptr, buffer.data(), &nSize), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(buffer, (std::array<uint8_t, 4> {9, 9, 9, 9}));
+    EXPECT_EQ(buffer, (std::array<uint8_t, 4>{9, 9, 9, 9}));
 }
 
 }  // namespace

@@ -32,14 +32,31 @@ TEST(Win32KeyMap, ScancodesGiveWindowsVirtualKeys)
         int nKey;
     };
     const TCase cases[] = {
-        {SDL_SCANCODE_A, 'A'}, {SDL_SCANCODE_Z, 'Z'}, {SDL_SCANCODE_1, '1'}, {SDL_SCANCODE_9, '9'},
-        {SDL_SCANCODE_0, '0'}, {SDL_SCANCODE_F1, 0x70}, {SDL_SCANCODE_F12, 0x7B}, {SDL_SCANCODE_F13, 0x7C},
-        {SDL_SCANCODE_KP_0, 0x60}, {SDL_SCANCODE_KP_9, 0x69}, {SDL_SCANCODE_RETURN, VK_RETURN},
-        {SDL_SCANCODE_KP_ENTER, VK_RETURN}, {SDL_SCANCODE_ESCAPE, VK_ESCAPE}, {SDL_SCANCODE_SPACE, VK_SPACE},
-        {SDL_SCANCODE_TAB, VK_TAB}, {SDL_SCANCODE_LEFT, VK_LEFT}, {SDL_SCANCODE_DOWN, VK_DOWN},
-        {SDL_SCANCODE_DELETE, VK_DELETE}, {SDL_SCANCODE_LSHIFT, VK_LSHIFT}, {SDL_SCANCODE_RCTRL, VK_RCONTROL},
-        {SDL_SCANCODE_RALT, VK_RMENU}, {SDL_SCANCODE_SEMICOLON, 0xBA}, {SDL_SCANCODE_LANG1, 0x15},
-        {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_AUDIOPLAY, 0},
+        {SDL_SCANCODE_A, 'A'},
+        {SDL_SCANCODE_Z, 'Z'},
+        {SDL_SCANCODE_1, '1'},
+        {SDL_SCANCODE_9, '9'},
+        {SDL_SCANCODE_0, '0'},
+        {SDL_SCANCODE_F1, 0x70},
+        {SDL_SCANCODE_F12, 0x7B},
+        {SDL_SCANCODE_F13, 0x7C},
+        {SDL_SCANCODE_KP_0, 0x60},
+        {SDL_SCANCODE_KP_9, 0x69},
+        {SDL_SCANCODE_RETURN, VK_RETURN},
+        {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+        {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+        {SDL_SCANCODE_SPACE, VK_SPACE},
+        {SDL_SCANCODE_TAB, VK_TAB},
+        {SDL_SCANCODE_LEFT, VK_LEFT},
+        {SDL_SCANCODE_DOWN, VK_DOWN},
+        {SDL_SCANCODE_DELETE, VK_DELETE},
+        {SDL_SCANCODE_LSHIFT, VK_LSHIFT},
+        {SDL_SCANCODE_RCTRL, VK_RCONTROL},
+        {SDL_SCANCODE_RALT, VK_RMENU},
+        {SDL_SCANCODE_SEMICOLON, 0xBA},
+        {SDL_SCANCODE_LANG1, 0x15},
+        {SDL_SCANCODE_UNKNOWN, 0},
+        {SDL_SCANCODE_AUDIOPLAY, 0},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(ScancodeToVirtualKey(c.nScancode), c.nKey) << SDL_GetScancodeName(c.nScancode);
@@ -236,10 +253,10 @@ TEST(Win32FullScreen, PictureFitsBetweenBarsKeepingItsShape)
         TPictureFit fit;
     };
     const TCase cases[] = {
-        {1024, 768, {1.6f, 0, 0, 1024, 768}}, // the desktop's shape: no bars
-        {1280, 768, {1.6f, 128, 0, 1024, 768}}, // wider: bars left and right
-        {1024, 960, {1.6f, 0, 96, 1024, 768}}, // taller: bars above and below
-        {500, 300, {0.625f, 50, 0, 400, 300}}, // smaller than the game
+        {1024, 768, {1.6f, 0, 0, 1024, 768}},    // the desktop's shape: no bars
+        {1280, 768, {1.6f, 128, 0, 1024, 768}},  // wider: bars left and right
+        {1024, 960, {1.6f, 0, 96, 1024, 768}},   // taller: bars above and below
+        {500, 300, {0.625f, 50, 0, 400, 300}},   // smaller than the game
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.nAreaWidth) + "x" + std::to_string(c.nAreaHeight));
@@ -280,11 +297,11 @@ TEST_F(Win32Pump, FullScreenPointerReadsInPicturePixels)
         {1024, 960, {300, 959}, {187, 479}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " at "
-            + std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " at " +
+                     std::to_string(c.window.x) + "," + std::to_string(c.window.y));
         SDL_SetWindowSize(m_hWnd, c.nWindowWidth, c.nWindowHeight);
         SetFullScreenPicture(m_hWnd, 640, 480);
-        Pump(true); // the resize's own messages
+        Pump(true);  // the resize's own messages
         Messages().clear();
         PushMotion(c.window.x, c.window.y);
         PushButton(SDL_BUTTON_LEFT, true, c.window.x, c.window.y);
@@ -294,7 +311,7 @@ TEST_F(Win32Pump, FullScreenPointerReadsInPicturePixels)
         for (const TRecordedMessage& message : Messages())
             EXPECT_EQ(message.nLParam, MakeLParam(c.picture.x, c.picture.y)) << "message " << message.nMessage;
         // In full screen the picture is the whole screen: screen and client points agree.
-        POINT point {};
+        POINT point{};
         EXPECT_EQ(GetCursorPos(&point), 1);
         EXPECT_EQ(point.x, c.picture.x);
         EXPECT_EQ(point.y, c.picture.y);
@@ -326,16 +343,12 @@ TEST_F(Win32Pump, FullScreenCursorMovesToThePicturePixel)
         POINT picture, window;
     };
     const TCase cases[] = {
-        {1024, 768, {320, 240}, {512, 384}},
-        {1024, 768, {0, 479}, {0, 767}},
-        {1280, 768, {320, 240}, {640, 384}},
-        {1280, 768, {639, 0}, {1151, 0}},
-        {1024, 960, {320, 240}, {512, 480}},
-        {1024, 960, {10, 479}, {16, 863}},
+        {1024, 768, {320, 240}, {512, 384}}, {1024, 768, {0, 479}, {0, 767}},     {1280, 768, {320, 240}, {640, 384}},
+        {1280, 768, {639, 0}, {1151, 0}},    {1024, 960, {320, 240}, {512, 480}}, {1024, 960, {10, 479}, {16, 863}},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " to "
-            + std::to_string(c.picture.x) + "," + std::to_string(c.picture.y));
+        SCOPED_TRACE(std::to_string(c.nWindowWidth) + "x" + std::to_string(c.nWindowHeight) + " to " +
+                     std::to_string(c.picture.x) + "," + std::to_string(c.picture.y));
         SDL_SetWindowSize(m_hWnd, c.nWindowWidth, c.nWindowHeight);
         SetFullScreenPicture(m_hWnd, 640, 480);
         const POINT window = PictureToWindow(m_hWnd, c.picture);
@@ -346,7 +359,7 @@ TEST_F(Win32Pump, FullScreenCursorMovesToThePicturePixel)
         EXPECT_EQ(back.y, c.picture.y);
 
         ASSERT_EQ(SetCursorPos(c.picture.x, c.picture.y), 1);
-        POINT point {};
+        POINT point{};
         GetCursorPos(&point);
         EXPECT_EQ(point.x, c.picture.x);
         EXPECT_EQ(point.y, c.picture.y);
@@ -360,15 +373,15 @@ TEST_F(Win32Pump, FullScreenCursorMovesToThePicturePixel)
     DestroyWindow(m_hWnd);
     m_hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
     EXPECT_EQ(GetFullScreenPicture(m_hWnd, nullptr, nullptr), 0);
-    EXPECT_EQ(WindowToPicture(m_hWnd, POINT {700, 500}).x, 700);
+    EXPECT_EQ(WindowToPicture(m_hWnd, POINT{700, 500}).x, 700);
 }
 
 TEST_F(Win32Pump, AltAndDeleteAreVisibleToAnotherThread)
 {
     auto altDeleteDown = [] {
-        return std::async(std::launch::async, [] {
-                   return GetAsyncKeyState(VK_MENU) < 0 && GetAsyncKeyState(VK_DELETE) < 0;
-               }).get();
+        return std::async(std::launch::async,
+                          [] { return GetAsyncKeyState(VK_MENU) < 0 && GetAsyncKeyState(VK_DELETE) < 0; })
+            .get();
     };
     PushKey(SDL_SCANCODE_RALT, true);
     EXPECT_EQ(Pump(), 1);

@@ -24,9 +24,9 @@ TEST(Win32ModuleTest, DecoratedNamesMapToPlainSymbols)
         {"Plain", "Plain"},
         {"_NoSize", "NoSize"},
         {"NoUnderscore@12", "NoUnderscore"},
-        {"__Twice@4", "_Twice"},          // one underscore only
-        {"_Inner@8@4", "Inner@8"},        // one suffix only
-        {"_Letters@4x", "Letters@4x"},    // not digits: kept
+        {"__Twice@4", "_Twice"},        // one underscore only
+        {"_Inner@8@4", "Inner@8"},      // one suffix only
+        {"_Letters@4x", "Letters@4x"},  // not digits: kept
         {"_Bare@", "Bare@"},
         {"", ""},
     };

@@ -44,10 +44,7 @@ protected:
         DestroyWindow(m_hWnd);
     }
 
-    int Pump(bool a_bFullScreen = false)
-    {
-        return PumpWindowMessages(a_bFullScreen ? 1 : 0, &m_nWheel, &m_bClosed);
-    }
+    int Pump(bool a_bFullScreen = false) { return PumpWindowMessages(a_bFullScreen ? 1 : 0, &m_nWheel, &m_bClosed); }
 
     HWND m_hWnd = nullptr;
     int32_t m_nWheel = -99;

@@ -78,8 +78,8 @@ TEST_F(Win32Window, IconFromTheProgramFolderOfTheBuild)
     EXPECT_EQ(pIcon->h, 32);
     SDL_FreeSurface(pIcon);
 
-    const std::string strMissing
-        = (std::filesystem::temp_directory_path() / ("win32_icon_" + std::to_string(getpid()) + ".bmp")).string();
+    const std::string strMissing =
+        (std::filesystem::temp_directory_path() / ("win32_icon_" + std::to_string(getpid()) + ".bmp")).string();
     EXPECT_EQ(LoadWindowIcon(m_hWnd, strMissing.c_str()), 0);
     {
         std::FILE* pFile = std::fopen(strMissing.c_str(), "wb");

@@ -22,7 +22,7 @@ int SettledState(TConnection& a_Connection)
     return nState;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TConnection, ConnectsToAListenerAndFailsWithoutOne)
 {

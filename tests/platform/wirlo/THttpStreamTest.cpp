@@ -28,7 +28,7 @@ std::string ReadToEnd(THttpStream& a_Stream, int a_nBlock)
     return strData;
 }
 
-} // namespace
+}  // namespace
 
 TEST(THttpStream, ReadsABodyWithAndWithoutAStatedLength)
 {

@@ -23,8 +23,8 @@ std::vector<std::uint32_t> ReadBmp(const std::string& a_strPath, int* a_pnWidth,
     SDL_FreeSurface(pLoaded);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < pSurface->h; ++y) {
-        const auto* pRow = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(pSurface->pixels) + static_cast<size_t>(y) * pSurface->pitch);
+        const auto* pRow = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pSurface->pixels) +
+                                                                  static_cast<size_t>(y) * pSurface->pitch);
         for (int x = 0; x < pSurface->w; ++x)
             pixels.push_back(pRow[x] & 0xFFFFFF);
     }
@@ -65,4 +65,4 @@ TEST(IconWriter, DemoDataHoldsTheWindowIcon)
     EXPECT_NE(pixels[0], pixels[16 * 32 + 16]) << "a picture, not a plain square";
 }
 
-} // namespace
+}  // namespace

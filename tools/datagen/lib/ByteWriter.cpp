@@ -25,4 +25,4 @@ void PutText(std::vector<std::uint8_t>& a_Bytes, const std::string& a_strText, s
         a_Bytes.push_back(i < a_strText.size() ? static_cast<std::uint8_t>(a_strText[i]) : 0);
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -21,4 +21,4 @@ inline void PutI32(std::vector<std::uint8_t>& a_Bytes, std::int32_t a_nValue)
 // The text in a field of a_nField bytes: cut to the field, the rest zero.
 void PutText(std::vector<std::uint8_t>& a_Bytes, const std::string& a_strText, size_t a_nField);
 
-} // namespace datagen
+}  // namespace datagen

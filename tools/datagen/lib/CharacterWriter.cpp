@@ -15,7 +15,7 @@ void PutCharacterHead(std::vector<std::uint8_t>& a_Bytes, const Character& a_Chr
     PutU8(a_Bytes, a_Chr.byDropType);
     PutI16(a_Bytes, a_Chr.nAux);
     for (std::int32_t nStat : {a_Chr.nMaxTP, a_Chr.nWTP, a_Chr.nHPBase, a_Chr.nApocalypseGauge, a_Chr.nStr, a_Chr.nAC,
-             a_Chr.nInt, a_Chr.nDex, a_Chr.nStat8, a_Chr.nStat9, a_Chr.nStat10})
+                               a_Chr.nInt, a_Chr.nDex, a_Chr.nStat8, a_Chr.nStat9, a_Chr.nStat10})
         PutI32(a_Bytes, nStat);
     for (std::int16_t nWord : {a_Chr.nAdvModel, a_Chr.nTalkFace, a_Chr.nTurnFace})
         PutI16(a_Bytes, nWord);
@@ -24,7 +24,7 @@ void PutCharacterHead(std::vector<std::uint8_t>& a_Bytes, const Character& a_Chr
     for (std::uint8_t byValue : a_Chr.Bytes)
         PutU8(a_Bytes, byValue);
     for (std::int16_t nWord :
-        {a_Chr.nWord2, a_Chr.nMaterialKey, a_Chr.nNewMaterialKey, a_Chr.nWord3, a_Chr.nWord4, a_Chr.nSingi})
+         {a_Chr.nWord2, a_Chr.nMaterialKey, a_Chr.nNewMaterialKey, a_Chr.nWord3, a_Chr.nWord4, a_Chr.nSingi})
         PutI16(a_Bytes, nWord);
     for (std::int16_t nType : a_Chr.BodyType)
         PutI16(a_Bytes, nType);
@@ -40,10 +40,10 @@ void PutEquip(std::vector<std::uint8_t>& a_Bytes, const Character& a_Chr)
         PutI32(a_Bytes, nItem);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::uint8_t> EncodeCharacterFile(
-    const std::vector<Character>& a_Characters, std::optional<std::int32_t> a_nCount)
+std::vector<std::uint8_t> EncodeCharacterFile(const std::vector<Character>& a_Characters,
+                                              std::optional<std::int32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
     PutTableHeader(bytes, a_Characters.size(), a_nCount);
@@ -54,8 +54,8 @@ std::vector<std::uint8_t> EncodeCharacterFile(
     return bytes;
 }
 
-std::vector<std::uint8_t> EncodeSaveCharacters(
-    const std::vector<Character>& a_Characters, std::optional<std::int32_t> a_nCount)
+std::vector<std::uint8_t> EncodeSaveCharacters(const std::vector<Character>& a_Characters,
+                                               std::optional<std::int32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
     PutI32(bytes, a_nCount.value_or(static_cast<std::int32_t>(a_Characters.size())));
@@ -68,8 +68,8 @@ std::vector<std::uint8_t> EncodeSaveCharacters(
     return bytes;
 }
 
-std::vector<std::uint8_t> EncodeModelTable(
-    const std::vector<std::pair<std::int32_t, std::int32_t>>& a_Pairs, std::optional<std::int32_t> a_nCount)
+std::vector<std::uint8_t> EncodeModelTable(const std::vector<std::pair<std::int32_t, std::int32_t>>& a_Pairs,
+                                           std::optional<std::int32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
     PutTableHeader(bytes, a_Pairs.size(), a_nCount);
@@ -80,4 +80,4 @@ std::vector<std::uint8_t> EncodeModelTable(
     return bytes;
 }
 
-} // namespace datagen
+}  // namespace datagen

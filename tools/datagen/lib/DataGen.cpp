@@ -13,7 +13,7 @@ namespace {
 // Ignored words carry a pattern, so that a reader that takes them for data is caught.
 constexpr std::int32_t kIgnoredWord = 0x5A5A5A5A;
 
-} // namespace
+}  // namespace
 
 std::filesystem::path DataFilePath(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber)
 {
@@ -28,7 +28,7 @@ std::filesystem::path DataFilePath(const std::filesystem::path& a_Root, const ch
 }
 
 void WriteDataFile(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber,
-    const std::vector<std::uint8_t>& a_Bytes)
+                   const std::vector<std::uint8_t>& a_Bytes)
 {
     WriteFileBytes(DataFilePath(a_Root, a_szFormat, a_nNumber), a_Bytes);
 }
@@ -45,4 +45,4 @@ void PutIgnoredHeader(std::vector<std::uint8_t>& a_Bytes)
         PutI32(a_Bytes, kIgnoredWord + i);
 }
 
-} // namespace datagen
+}  // namespace datagen

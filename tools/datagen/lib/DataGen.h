@@ -13,7 +13,7 @@ namespace datagen {
 std::filesystem::path DataFilePath(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber);
 // Writes a numbered data file under a_Root, creating its folder.
 void WriteDataFile(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber,
-    const std::vector<std::uint8_t>& a_Bytes);
+                   const std::vector<std::uint8_t>& a_Bytes);
 
 // The header in front of the rows of a table file: the row count (the rows' number unless
 // given) and the word the game ignores, written with a value that is not zero.
@@ -24,4 +24,4 @@ void PutIgnoredHeader(std::vector<std::uint8_t>& a_Bytes);
 // Writes the demo data set under a_Root (the folder the program runs from).
 void WriteDemoData(const std::filesystem::path& a_Root);
 
-} // namespace datagen
+}  // namespace datagen

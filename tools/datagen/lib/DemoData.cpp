@@ -27,7 +27,7 @@ std::vector<Character> DemoCharacters()
         chr.nAC = 8 + n;
         chr.nInt = 6 + n;
         chr.nDex = 9 + n;
-        chr.Word[2] = -1; // no footstep files
+        chr.Word[2] = -1;  // no footstep files
         chr.Word[3] = -1;
         const std::int16_t nElement = static_cast<std::int16_t>(n % 7 + 1);
         chr.BodyType = {nElement, 0, 0, 0, 0};
@@ -54,20 +54,20 @@ std::vector<Character> DemoCharacters()
 std::vector<ValueRow> DemoValues()
 {
     std::vector<ValueRow> values = {
-        {29, 0}, // no revision letter
-        {38, 1}, // least damage
-        {39, 30}, // music, voice and effect volume in place of a negative setting
-        {40, 70}, //
-        {41, 100}, //
-        {42, 100}, // version 1.00
-        {48, 100}, // encounter countdown divisor
-        {52, 3}, // most stones a defeated character leaves
-        {56, 100}, // a full Apocalypse gauge
+        {29, 0},    // no revision letter
+        {38, 1},    // least damage
+        {39, 30},   // music, voice and effect volume in place of a negative setting
+        {40, 70},   //
+        {41, 100},  //
+        {42, 100},  // version 1.00
+        {48, 100},  // encounter countdown divisor
+        {52, 3},    // most stones a defeated character leaves
+        {56, 100},  // a full Apocalypse gauge
     };
     for (std::int32_t nKey : {35, 36, 37})
         values.push_back({nKey, 1});
     for (std::int32_t nKey = 43; nKey <= 47; ++nKey)
-        values.push_back({nKey, 10 * (nKey - 42)}); // encounter rates by frequency
+        values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
     for (std::int32_t nKey : {49, 50, 51, 53})
         values.push_back({nKey, 10});
     for (std::int32_t nKey = 57; nKey <= 61; ++nKey)
@@ -75,7 +75,7 @@ std::vector<ValueRow> DemoValues()
     return values;
 }
 
-} // namespace
+}  // namespace
 
 void WriteDemoData(const std::filesystem::path& a_Root)
 {
@@ -90,7 +90,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, MONSTER_GROUP_FILE, 0, EncodeMonsterGroup({100, 100, -1, -1, -1, -1, -1, -1}));
 
     TargetRow target;
-    target.Word[3] = 0; // one enemy
+    target.Word[3] = 0;  // one enemy
     WriteDataFile(a_Root, TARGET_FILE, 0, EncodeTargetTable({target}));
     AbilityRow ability;
     ability.strName = "Strike";
@@ -98,7 +98,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, ABILITY_FILE, 0, EncodeAbilityTable({ability}));
     ItemRow item;
     item.strName = "Stone Charm";
-    item.Word[5] = 2; // attack
+    item.Word[5] = 2;  // attack
     item.strText = "Attack +2.";
     WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable({item}));
     WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
@@ -106,7 +106,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     singi.strName = "Singi";
     singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
     WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
-    WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow {}}));
+    WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow{}}));
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -18,13 +18,13 @@ void PutLe(std::vector<std::uint8_t>& a_rBytes, std::uint32_t a_nValue, int a_nB
         a_rBytes.push_back(static_cast<std::uint8_t>(a_nValue >> (8 * i)));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> EncodeBmp24(int a_nWidth, int a_nHeight, const std::vector<std::uint32_t>& a_Pixels)
 {
     if (a_nWidth <= 0 || a_nHeight <= 0 || a_Pixels.size() != static_cast<size_t>(a_nWidth) * a_nHeight)
         throw std::invalid_argument("EncodeBmp24: the pixels do not match the size");
-    const std::uint32_t nRow = (static_cast<std::uint32_t>(a_nWidth) * 3 + 3) & ~3u; // rows padded to 4 bytes
+    const std::uint32_t nRow = (static_cast<std::uint32_t>(a_nWidth) * 3 + 3) & ~3u;  // rows padded to 4 bytes
     const std::uint32_t nImage = nRow * static_cast<std::uint32_t>(a_nHeight);
     constexpr std::uint32_t kHeaders = 14 + 40;
     std::vector<std::uint8_t> bytes;
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> EncodeBmp24(int a_nWidth, int a_nHeight, const std::ve
     PutLe(bytes, 24, 2);
     PutLe(bytes, 0, 4);
     PutLe(bytes, nImage, 4);
-    PutLe(bytes, 2835, 4); // 72 dots per inch
+    PutLe(bytes, 2835, 4);  // 72 dots per inch
     PutLe(bytes, 2835, 4);
     PutLe(bytes, 0, 4);
     PutLe(bytes, 0, 4);
@@ -51,9 +51,9 @@ std::vector<std::uint8_t> EncodeBmp24(int a_nWidth, int a_nHeight, const std::ve
         const size_t nStart = bytes.size();
         for (int x = 0; x < a_nWidth; ++x) {
             const std::uint32_t nColor = a_Pixels[static_cast<size_t>(y) * a_nWidth + x];
-            bytes.push_back(static_cast<std::uint8_t>(nColor)); // blue
-            bytes.push_back(static_cast<std::uint8_t>(nColor >> 8)); // green
-            bytes.push_back(static_cast<std::uint8_t>(nColor >> 16)); // red
+            bytes.push_back(static_cast<std::uint8_t>(nColor));        // blue
+            bytes.push_back(static_cast<std::uint8_t>(nColor >> 8));   // green
+            bytes.push_back(static_cast<std::uint8_t>(nColor >> 16));  // red
         }
         bytes.resize(nStart + nRow, 0);
     }
@@ -89,4 +89,4 @@ std::filesystem::path WriteGameIcon(const std::filesystem::path& a_Folder)
     return path;
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -22,4 +22,4 @@ std::vector<std::uint32_t> GameIconPixels();
 // Writes the icon into the folder (created when missing) under GAME_ICON_FILE; returns its path.
 std::filesystem::path WriteGameIcon(const std::filesystem::path& a_Folder);
 
-} // namespace datagen
+}  // namespace datagen

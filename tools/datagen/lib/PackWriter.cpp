@@ -36,10 +36,10 @@ std::string Folded(const std::string& a_strName)
 void CheckName(const std::string& a_strKind, const std::string& a_strName, size_t a_nMax)
 {
     if (a_strName.empty() || a_strName.size() > a_nMax)
-        throw std::invalid_argument(
-            a_strKind + " \"" + a_strName + "\" must have 1 to " + std::to_string(a_nMax) + " characters");
-    if (a_strName.find_first_of("/\\:") != std::string::npos || a_strName.find("..") != std::string::npos
-        || a_strName == "." || a_strName.find('\0') != std::string::npos)
+        throw std::invalid_argument(a_strKind + " \"" + a_strName + "\" must have 1 to " + std::to_string(a_nMax) +
+                                    " characters");
+    if (a_strName.find_first_of("/\\:") != std::string::npos || a_strName.find("..") != std::string::npos ||
+        a_strName == "." || a_strName.find('\0') != std::string::npos)
         throw std::invalid_argument(a_strKind + " \"" + a_strName + "\" must be a bare file name");
 }
 
@@ -52,10 +52,10 @@ std::string SlashFolder(const std::string& a_strFolder)
     return strFolder;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::uint8_t> EncodePackIndex(
-    const std::vector<PackIndexEntry>& a_Entries, std::optional<std::uint32_t> a_nCount)
+std::vector<std::uint8_t> EncodePackIndex(const std::vector<PackIndexEntry>& a_Entries,
+                                          std::optional<std::uint32_t> a_nCount)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(ORV_PACK_HEADER_SIZE + ORV_PACK_ENTRY_SIZE * a_Entries.size());
@@ -73,11 +73,11 @@ std::vector<std::uint8_t> EncodePackIndex(
     return bytes;
 }
 
-void CheckPack(
-    const std::string& a_strFolder, const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
+void CheckPack(const std::string& a_strFolder, const std::string& a_strDataFile,
+               const std::vector<PackMember>& a_Members)
 {
-    if (a_strFolder.empty() || a_strFolder.front() == '/' || a_strFolder.front() == '\\'
-        || a_strFolder.find(':') != std::string::npos || a_strFolder.find("..") != std::string::npos)
+    if (a_strFolder.empty() || a_strFolder.front() == '/' || a_strFolder.front() == '\\' ||
+        a_strFolder.find(':') != std::string::npos || a_strFolder.find("..") != std::string::npos)
         throw std::invalid_argument("folder \"" + a_strFolder + "\" must be a relative path without \"..\"");
     CheckName("data file", a_strDataFile, PACK_MAX_DATA_NAME);
     std::set<std::string> names;
@@ -106,7 +106,7 @@ std::filesystem::path PackIndexPath(const std::filesystem::path& a_Root, const s
 }
 
 std::vector<PackIndexEntry> WritePack(const std::filesystem::path& a_Root, const std::string& a_strFolder,
-    const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
+                                      const std::string& a_strDataFile, const std::vector<PackMember>& a_Members)
 {
     CheckPack(a_strFolder, a_strDataFile, a_Members);
     std::vector<PackIndexEntry> entries;
@@ -136,4 +136,4 @@ void WriteFileBytes(const std::filesystem::path& a_Path, const std::vector<std::
         throw std::runtime_error("cannot write " + a_Path.string());
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -30,4 +30,4 @@ std::vector<std::uint8_t> EncodeMonsterGroup(const std::array<std::int32_t, 8>& 
     return bytes;
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -11,12 +11,12 @@ constexpr const char* PARTY_FILE = "Pat\\%04d.pat";
 constexpr const char* MONSTER_GROUP_FILE = "Mon\\%04d.mon";
 
 struct Party {
-    std::array<std::int32_t, 7> ActorID {-1, -1, -1, -1, -1, -1, -1}; // character ids, -1 = empty
+    std::array<std::int32_t, 7> ActorID{-1, -1, -1, -1, -1, -1, -1};  // character ids, -1 = empty
     std::int32_t nFldPlayActor = 0;
-    std::array<std::int32_t, 4> BtlActor {-1, -1, -1, -1}; // member indexes, -1 = empty
+    std::array<std::int32_t, 4> BtlActor{-1, -1, -1, -1};  // member indexes, -1 = empty
     std::int32_t nReserved = 0;
-    std::int32_t nSkipped = 0; // the word the game skips
-    std::array<std::int32_t, 7> RunelPool {};
+    std::int32_t nSkipped = 0;  // the word the game skips
+    std::array<std::int32_t, 7> RunelPool{};
 };
 
 std::vector<std::uint8_t> EncodePartyFile(const Party& a_Party);
@@ -24,4 +24,4 @@ std::vector<std::uint8_t> EncodePartyFile(const Party& a_Party);
 // Eight enemy character ids, -1 = none.
 std::vector<std::uint8_t> EncodeMonsterGroup(const std::array<std::int32_t, 8>& a_Monsters);
 
-} // namespace datagen
+}  // namespace datagen

@@ -22,7 +22,7 @@ void Put32(std::vector<uint8_t>& a_Out, uint32_t a_n)
     Put16(a_Out, a_n >> 16);
 }
 
-} // namespace
+}  // namespace
 
 Picture PatternPicture(int32_t a_nWidth, int32_t a_nHeight, int a_nDepth, int a_nColors)
 {
@@ -53,8 +53,8 @@ Picture PatternPicture(int32_t a_nWidth, int32_t a_nHeight, int a_nDepth, int a_
 
 std::vector<uint8_t> WriteBmp(const Picture& a_Picture, bool a_bFileHeader)
 {
-    const uint32_t nRow
-        = (static_cast<uint32_t>(a_Picture.nWidth) * static_cast<uint32_t>(a_Picture.nDepth) + 31) / 32 * 4;
+    const uint32_t nRow =
+        (static_cast<uint32_t>(a_Picture.nWidth) * static_cast<uint32_t>(a_Picture.nDepth) + 31) / 32 * 4;
     const uint32_t nImage = nRow * static_cast<uint32_t>(a_Picture.nHeight);
     const uint32_t nColors = static_cast<uint32_t>(a_Picture.Palette.size());
     const uint32_t nOffset = 14 + 40 + 4 * nColors;
@@ -127,7 +127,7 @@ int GifOutput(GifFileType* a_pGif, const GifByteType* a_pData, int a_nSize)
     return a_nSize;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> WriteGif(const Picture& a_Picture, int a_nTransparent, bool a_bInterlace)
 {
@@ -141,7 +141,7 @@ std::vector<uint8_t> WriteGif(const Picture& a_Picture, int a_nTransparent, bool
         nMapSize *= 2;
     ColorMapObject* pMap = GifMakeMapObject(nMapSize, nullptr);
     for (size_t i = 0; i < a_Picture.Palette.size(); ++i)
-        pMap->Colors[i] = GifColorType {a_Picture.Palette[i][0], a_Picture.Palette[i][1], a_Picture.Palette[i][2]};
+        pMap->Colors[i] = GifColorType{a_Picture.Palette[i][0], a_Picture.Palette[i][1], a_Picture.Palette[i][2]};
     EGifSetGifVersion(pGif, true);
     EGifPutScreenDesc(pGif, a_Picture.nWidth, a_Picture.nHeight, 8, 0, pMap);
     if (a_nTransparent >= 0) {
@@ -204,4 +204,4 @@ std::vector<uint8_t> WriteTxr(uint32_t a_nType, const std::vector<uint8_t>& a_Pi
     return out;
 }
 
-} // namespace datagen
+}  // namespace datagen

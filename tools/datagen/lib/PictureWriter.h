@@ -16,14 +16,14 @@ struct Picture {
     int32_t nHeight = 0;
     int nDepth = 24;
     std::vector<uint8_t> Pixels;
-    std::vector<std::array<uint8_t, 3>> Palette; // red, green, blue; depth 8 only
+    std::vector<std::array<uint8_t, 3>> Palette;  // red, green, blue; depth 8 only
 
     // Bytes of one pixel.
     size_t PixelBytes() const { return static_cast<size_t>(nDepth / 8); }
     const uint8_t* At(int32_t a_nX, int32_t a_nY) const
     {
-        return Pixels.data()
-            + (static_cast<size_t>(a_nY) * static_cast<size_t>(nWidth) + static_cast<size_t>(a_nX)) * PixelBytes();
+        return Pixels.data() +
+               (static_cast<size_t>(a_nY) * static_cast<size_t>(nWidth) + static_cast<size_t>(a_nX)) * PixelBytes();
     }
 };
 
@@ -55,4 +55,4 @@ std::vector<uint8_t> WriteJpeg(const Picture& a_Picture, int a_nQuality = 90);
 // A texture file: the picture type, 28 zero bytes, the picture.
 std::vector<uint8_t> WriteTxr(uint32_t a_nType, const std::vector<uint8_t>& a_Picture);
 
-} // namespace datagen
+}  // namespace datagen

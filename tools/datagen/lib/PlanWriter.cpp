@@ -24,7 +24,7 @@ void PutItems(std::vector<uint8_t>& a_Bytes, const std::vector<PlanItem>& a_Item
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<PlanSpec> ParsePlans(const std::string& a_strText)
 {
@@ -78,4 +78,4 @@ std::vector<uint8_t> WritePlanBlock(const std::vector<PlanSpec>& a_Plans)
     return bytes;
 }
 
-} // namespace datagen
+}  // namespace datagen

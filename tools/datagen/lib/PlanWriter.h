@@ -28,6 +28,9 @@ struct PlanSpec {
 std::vector<PlanSpec> ParsePlans(const std::string& a_strText);
 // The plan block's bytes, little-endian.
 std::vector<uint8_t> WritePlanBlock(const std::vector<PlanSpec>& a_Plans);
-inline std::vector<uint8_t> AssemblePlans(const std::string& a_strText) { return WritePlanBlock(ParsePlans(a_strText)); }
+inline std::vector<uint8_t> AssemblePlans(const std::string& a_strText)
+{
+    return WritePlanBlock(ParsePlans(a_strText));
+}
 
-} // namespace datagen
+}  // namespace datagen

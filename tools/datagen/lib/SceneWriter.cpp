@@ -166,8 +166,8 @@ void WriteNodeKeys(SceneOut& a_rOut, const SceneObject& a_Object)
 }
 
 template <class Entry, class WriteEntry>
-void WriteList(
-    SceneOut& a_rOut, const std::string& a_strKeyword, const std::vector<Entry>& a_Entries, WriteEntry a_Write)
+void WriteList(SceneOut& a_rOut, const std::string& a_strKeyword, const std::vector<Entry>& a_Entries,
+               WriteEntry a_Write)
 {
     a_rOut.Open(a_strKeyword);
     for (size_t i = 0; i < a_Entries.size(); ++i)
@@ -187,24 +187,25 @@ void WriteMeshData(SceneOut& a_rOut, const SceneMeshData& a_Mesh)
     a_rOut.Line("*TIMEVALUE 0");
     a_rOut.Line("*MESH_NUMVERTEX " + count(a_Mesh.Vertices));
     a_rOut.Line("*MESH_NUMFACES " + count(a_Mesh.Faces));
-    WriteList(a_rOut, "*MESH_VERTEX_LIST", a_Mesh.Vertices,
-        [&](const std::string& a_strIndex, const SceneVec3& a_V) { a_rOut.Vec3("*MESH_VERTEX " + a_strIndex, a_V); });
+    WriteList(a_rOut, "*MESH_VERTEX_LIST", a_Mesh.Vertices, [&](const std::string& a_strIndex, const SceneVec3& a_V) {
+        a_rOut.Vec3("*MESH_VERTEX " + a_strIndex, a_V);
+    });
     WriteList(a_rOut, "*MESH_FACE_LIST", a_Mesh.Faces, [&](const std::string& a_strIndex, const SceneFace& a_Face) {
         const SceneIndices& c = a_Face.Corners;
-        a_rOut.Line("*MESH_FACE " + a_strIndex + ":\tA: " + Num(c[0]) + "\tB: " + Num(c[1]) + "\tC: " + Num(c[2])
-            + "\tAB: 1\tBC: 1\tCA: 1\t*MESH_SMOOTHING 1\t*MESH_MTLID " + Num(a_Face.nMtlId));
+        a_rOut.Line("*MESH_FACE " + a_strIndex + ":\tA: " + Num(c[0]) + "\tB: " + Num(c[1]) + "\tC: " + Num(c[2]) +
+                    "\tAB: 1\tBC: 1\tCA: 1\t*MESH_SMOOTHING 1\t*MESH_MTLID " + Num(a_Face.nMtlId));
     });
     if (!a_Mesh.TexVertices.empty() || !a_Mesh.TexFaces.empty()) {
         a_rOut.Line("*MESH_NUMTVERTEX " + count(a_Mesh.TexVertices));
-        WriteList(
-            a_rOut, "*MESH_TVERTLIST", a_Mesh.TexVertices, [&](const std::string& a_strIndex, const SceneVec2& a_V) {
-                a_rOut.Line("*MESH_TVERT " + a_strIndex + "\t" + Num(a_V[0]) + "\t" + Num(a_V[1]) + "\t0");
-            });
+        WriteList(a_rOut, "*MESH_TVERTLIST", a_Mesh.TexVertices,
+                  [&](const std::string& a_strIndex, const SceneVec2& a_V) {
+                      a_rOut.Line("*MESH_TVERT " + a_strIndex + "\t" + Num(a_V[0]) + "\t" + Num(a_V[1]) + "\t0");
+                  });
         a_rOut.Line("*MESH_NUMTVFACES " + count(a_Mesh.TexFaces));
-        WriteList(
-            a_rOut, "*MESH_TFACELIST", a_Mesh.TexFaces, [&](const std::string& a_strIndex, const SceneIndices& a_F) {
-                a_rOut.Line("*MESH_TFACE " + a_strIndex + "\t" + IndexText(a_F));
-            });
+        WriteList(a_rOut, "*MESH_TFACELIST", a_Mesh.TexFaces,
+                  [&](const std::string& a_strIndex, const SceneIndices& a_F) {
+                      a_rOut.Line("*MESH_TFACE " + a_strIndex + "\t" + IndexText(a_F));
+                  });
     }
     if (!a_Mesh.FaceMap.empty()) {
         // Each face a header line, three corner lines and a closing line; the list's brace follows.
@@ -219,15 +220,15 @@ void WriteMeshData(SceneOut& a_rOut, const SceneMeshData& a_Mesh)
     }
     if (!a_Mesh.ColorVertices.empty() || !a_Mesh.ColorFaces.empty()) {
         a_rOut.Line("*MESH_NUMCVERTEX " + count(a_Mesh.ColorVertices));
-        WriteList(
-            a_rOut, "*MESH_CVERTLIST", a_Mesh.ColorVertices, [&](const std::string& a_strIndex, const SceneVec3& a_V) {
-                a_rOut.Vec3("*MESH_VERTCOL " + a_strIndex, a_V);
-            });
+        WriteList(a_rOut, "*MESH_CVERTLIST", a_Mesh.ColorVertices,
+                  [&](const std::string& a_strIndex, const SceneVec3& a_V) {
+                      a_rOut.Vec3("*MESH_VERTCOL " + a_strIndex, a_V);
+                  });
         a_rOut.Line("*MESH_NUMCVFACES " + count(a_Mesh.ColorFaces));
-        WriteList(
-            a_rOut, "*MESH_CFACELIST", a_Mesh.ColorFaces, [&](const std::string& a_strIndex, const SceneIndices& a_F) {
-                a_rOut.Line("*MESH_CFACE " + a_strIndex + "\t" + IndexText(a_F));
-            });
+        WriteList(a_rOut, "*MESH_CFACELIST", a_Mesh.ColorFaces,
+                  [&](const std::string& a_strIndex, const SceneIndices& a_F) {
+                      a_rOut.Line("*MESH_CFACE " + a_strIndex + "\t" + IndexText(a_F));
+                  });
     }
     if (!a_Mesh.Normals.empty()) {
         if (a_Mesh.Normals.size() != a_Mesh.Faces.size())
@@ -255,8 +256,8 @@ void WritePhysique(SceneOut& a_rOut, const std::vector<std::vector<SceneLink>>& 
     a_rOut.Line("*PHYSIQUE_NUMVERTEX " + Num(static_cast<std::int32_t>(a_Links.size())));
     a_rOut.Open("*PHYSIQUE_VERTEXLIST");
     for (size_t v = 0; v < a_Links.size(); ++v) {
-        a_rOut.Line(
-            "*PHYSIQUE_VERTEX " + std::to_string(v) + " LINKS " + Num(static_cast<std::int32_t>(a_Links[v].size())));
+        a_rOut.Line("*PHYSIQUE_VERTEX " + std::to_string(v) + " LINKS " +
+                    Num(static_cast<std::int32_t>(a_Links[v].size())));
         for (const SceneLink& link : a_Links[v])
             a_rOut.Line("\t*PHYSIQUE_LINK " + Quoted(link.strBone) + "\t" + Num(link.fWeight));
     }
@@ -295,7 +296,7 @@ void WriteCameraSettings(SceneOut& a_rOut, const SceneCameraSettings& a_Settings
 // A counted key list: the count line, then each key as a settings block of its own.
 template <class Settings, class WriteKey>
 void WriteKeys(SceneOut& a_rOut, const std::string& a_strKeyword, const std::string& a_strCount,
-    const std::vector<Settings>& a_Keys, WriteKey a_Write)
+               const std::vector<Settings>& a_Keys, WriteKey a_Write)
 {
     if (a_Keys.empty())
         return;
@@ -375,7 +376,7 @@ void WriteObject(SceneOut& a_rOut, const SceneObject& a_Object)
     a_rOut.Close();
 }
 
-} // namespace
+}  // namespace
 
 SceneRows IdentityRows()
 {
@@ -410,4 +411,4 @@ void WriteSceneFile(const std::filesystem::path& a_Path, const SceneFile& a_Scen
     WriteFileBytes(a_Path, std::vector<std::uint8_t>(strText.begin(), strText.end()));
 }
 
-} // namespace datagen
+}  // namespace datagen

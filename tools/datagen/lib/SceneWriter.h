@@ -24,15 +24,15 @@ SceneRows IdentityRows();
 
 struct SceneMap {
     std::string strClass = "Bitmap";
-    std::string strFile; // written only for "Bitmap"
+    std::string strFile;  // written only for "Bitmap"
 };
 
 struct SceneMaterial {
     std::string strName = "Material";
-    std::string strClass = "Standard"; // "Standard", "Multi/Sub-Object" or any other class
-    SceneVec3 Ambient {};
-    SceneVec3 Diffuse {};
-    SceneVec3 Specular {};
+    std::string strClass = "Standard";  // "Standard", "Multi/Sub-Object" or any other class
+    SceneVec3 Ambient{};
+    SceneVec3 Diffuse{};
+    SceneVec3 Specular{};
     float fShine = 0.0f;
     float fShineStrength = 0.0f;
     float fTransparency = 0.0f;
@@ -43,11 +43,11 @@ struct SceneMaterial {
     // "Multi/Sub-Object": the declared count and the sub-materials, each written with its index.
     std::int32_t nSubCount = 0;
     std::vector<SceneMaterial> SubMaterials;
-    std::int32_t nSubIndex = 0; // this material's index when it is a sub-material
+    std::int32_t nSubIndex = 0;  // this material's index when it is a sub-material
 };
 
 struct SceneFace {
-    SceneIndices Corners {};
+    SceneIndices Corners{};
     std::int32_t nMtlId = 0;
 };
 
@@ -56,10 +56,10 @@ struct SceneMeshData {
     std::vector<SceneFace> Faces;
     std::vector<SceneVec2> TexVertices;
     std::vector<SceneIndices> TexFaces;
-    std::vector<std::array<SceneVec2, 3>> FaceMap; // written as *MESH_FACEMAPLIST when not empty
+    std::vector<std::array<SceneVec2, 3>> FaceMap;  // written as *MESH_FACEMAPLIST when not empty
     std::vector<SceneVec3> ColorVertices;
     std::vector<SceneIndices> ColorFaces;
-    std::vector<std::array<SceneVec3, 3>> Normals; // per face, corners A, B, C
+    std::vector<std::array<SceneVec3, 3>> Normals;  // per face, corners A, B, C
 };
 
 struct SceneLink {
@@ -68,7 +68,7 @@ struct SceneLink {
 };
 
 struct SceneLightSettings {
-    SceneVec3 Color {};
+    SceneVec3 Color{};
     float fIntensity = 0.0f;
     float fAspect = 0.0f;
     float fHotspot = 0.0f;
@@ -90,13 +90,13 @@ enum class SceneObjectKind { Geom, Helper, Mesh, PhysiqueMesh, AnimMesh, Light, 
 struct SceneObject {
     SceneObjectKind nKind = SceneObjectKind::Mesh;
     std::string strName;
-    std::string strParent; // empty: a root
-    std::optional<SceneRows> TM; // no *NODE_TM when empty
-    std::vector<SceneRows> Samples; // *TM_ANIMATION when not empty
+    std::string strParent;           // empty: a root
+    std::optional<SceneRows> TM;     // no *NODE_TM when empty
+    std::vector<SceneRows> Samples;  // *TM_ANIMATION when not empty
     std::optional<std::int32_t> MaterialRef;
-    SceneMeshData Mesh; // mesh kinds; a Geom object writes it as a block the reader skips
-    std::vector<std::vector<SceneLink>> Links; // skinned meshes: per vertex
-    std::vector<SceneMeshData> Frames; // animated meshes
+    SceneMeshData Mesh;                         // mesh kinds; a Geom object writes it as a block the reader skips
+    std::vector<std::vector<SceneLink>> Links;  // skinned meshes: per vertex
+    std::vector<SceneMeshData> Frames;          // animated meshes
     std::string strLightType = "Omni";
     bool bShadows = false;
     bool bCircleSpot = true;
@@ -111,15 +111,15 @@ struct SceneHeader {
     std::int32_t nLastFrame = 100;
     std::int32_t nFrameSpeed = 30;
     std::int32_t nFramePerSample = 10;
-    SceneVec3 Background {};
-    SceneVec3 Ambient {};
+    SceneVec3 Background{};
+    SceneVec3 Ambient{};
 };
 
 struct SceneFile {
     std::optional<SceneHeader> Header;
-    std::optional<std::vector<SceneMaterial>> Materials; // a *MATERIAL_LIST when present
+    std::optional<std::vector<SceneMaterial>> Materials;  // a *MATERIAL_LIST when present
     std::vector<SceneObject> Objects;
-    bool bCRLF = false; // CR LF line ends
+    bool bCRLF = false;  // CR LF line ends
 };
 
 // The file's text: header, material list, then the objects in order.
@@ -127,4 +127,4 @@ std::string SceneText(const SceneFile& a_Scene);
 // Writes the text to a file, creating its folders.
 void WriteSceneFile(const std::filesystem::path& a_Path, const SceneFile& a_Scene);
 
-} // namespace datagen
+}  // namespace datagen

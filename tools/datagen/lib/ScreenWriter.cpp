@@ -37,4 +37,4 @@ std::vector<std::uint8_t> EncodeWinDiData(const std::array<ColorEntry, 8>& a_Ent
     return bytes;
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -43,7 +43,7 @@ void Encode(AVCodecContext* a_pCodec, const AVFrame* a_pFrame, AVPacket* a_pPack
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<int16_t> MakeTone(int a_nFrames, int a_nChannels, int a_nRate, double a_fFrequency, double a_fAmplitude)
 {
@@ -66,7 +66,7 @@ std::vector<uint8_t> MakeWav(const std::vector<int16_t>& a_Samples, int a_nChann
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
     PutU32(out, 16);
-    PutU16(out, 1); // PCM
+    PutU16(out, 1);  // PCM
     PutU16(out, static_cast<uint16_t>(a_nChannels));
     PutU32(out, static_cast<uint32_t>(a_nRate));
     PutU32(out, static_cast<uint32_t>(a_nRate * a_nChannels * 2));
@@ -136,8 +136,8 @@ std::vector<uint8_t> MakeMp3(const std::vector<int16_t>& a_Samples, int a_nChann
     return out;
 }
 
-std::vector<uint8_t> MakeSvd(
-    int32_t a_nValue, int32_t a_nFilter, const int32_t (&a_FilterValues)[10], const std::vector<uint8_t>& a_SoundData)
+std::vector<uint8_t> MakeSvd(int32_t a_nValue, int32_t a_nFilter, const int32_t (&a_FilterValues)[10],
+                             const std::vector<uint8_t>& a_SoundData)
 {
     std::vector<uint8_t> out(8, 0);
     PutU32(out, static_cast<uint32_t>(a_nValue));
@@ -148,4 +148,4 @@ std::vector<uint8_t> MakeSvd(
     return out;
 }
 
-} // namespace datagen
+}  // namespace datagen

@@ -15,12 +15,12 @@ std::vector<int16_t> MakeTone(int a_nFrames, int a_nChannels, int a_nRate, doubl
 std::vector<uint8_t> MakeWav(const std::vector<int16_t>& a_Samples, int a_nChannels, int a_nRate);
 
 // An MP3 image (MPEG-1 layer III, constant bit rate, no tags) encoded by libavcodec.
-std::vector<uint8_t> MakeMp3(
-    const std::vector<int16_t>& a_Samples, int a_nChannels, int a_nRate, int a_nBitRate = 128000);
+std::vector<uint8_t> MakeMp3(const std::vector<int16_t>& a_Samples, int a_nChannels, int a_nRate,
+                             int a_nBitRate = 128000);
 
 // A voice file: the 56-byte header (bytes 8 to 11 the kept value, 12 to 15 the filter number, 16
 // to 55 ten filter values) and the sound data after it.
-std::vector<uint8_t> MakeSvd(
-    int32_t a_nValue, int32_t a_nFilter, const int32_t (&a_FilterValues)[10], const std::vector<uint8_t>& a_SoundData);
+std::vector<uint8_t> MakeSvd(int32_t a_nValue, int32_t a_nFilter, const int32_t (&a_FilterValues)[10],
+                             const std::vector<uint8_t>& a_SoundData);
 
-} // namespace datagen
+}  // namespace datagen

@@ -17,13 +17,14 @@ std::vector<std::uint8_t> EncodeTable(const std::vector<Row>& a_Rows, Count a_nC
     return bytes;
 }
 
-template <size_t N> void PutWords(std::vector<std::uint8_t>& a_Bytes, const std::array<std::int32_t, N>& a_Words)
+template <size_t N>
+void PutWords(std::vector<std::uint8_t>& a_Bytes, const std::array<std::int32_t, N>& a_Words)
 {
     for (std::int32_t nWord : a_Words)
         PutI32(a_Bytes, nWord);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> EncodeTargetTable(const std::vector<TargetRow>& a_Rows, Count a_nCount)
 {
@@ -81,4 +82,4 @@ std::vector<std::uint8_t> EncodeParticleTable(const std::vector<ParticleRow>& a_
     });
 }
 
-} // namespace datagen
+}  // namespace datagen

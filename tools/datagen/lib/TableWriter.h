@@ -21,23 +21,23 @@ constexpr const char* PARTICLE_FILE = "EfObs\\%04d.efo";
 
 struct TargetRow {
     std::int32_t nID = 0;
-    std::array<std::int32_t, 19> Word {};
+    std::array<std::int32_t, 19> Word{};
 };
 
 struct AbilityRow {
     std::int32_t nID = 0;
-    std::string strName; // 64 bytes stored, without an end when it fills them
+    std::string strName;  // 64 bytes stored, without an end when it fills them
     std::int32_t nTarget = 0;
-    std::array<std::uint8_t, 12> Data {};
+    std::array<std::uint8_t, 12> Data{};
     std::int32_t nApocalypseAbility = -1;
-    std::string strText; // 256 bytes stored
+    std::string strText;  // 256 bytes stored
 };
 
 struct ItemRow {
     std::int32_t nID = 0;
-    std::string strName; // 100 bytes stored
-    std::array<std::int32_t, 15> Word {};
-    std::string strText; // 100 bytes stored
+    std::string strName;  // 100 bytes stored
+    std::array<std::int32_t, 15> Word{};
+    std::string strText;  // 100 bytes stored
 };
 
 struct ValueRow {
@@ -47,13 +47,13 @@ struct ValueRow {
 
 struct SingiRow {
     std::int32_t nID = 0;
-    std::string strName; // 100 bytes stored
-    std::array<std::int32_t, 15> Word {};
+    std::string strName;  // 100 bytes stored
+    std::array<std::int32_t, 15> Word{};
 };
 
 struct ParticleRow {
     std::int32_t nID = 0;
-    std::array<std::int32_t, 19> Word {};
+    std::array<std::int32_t, 19> Word{};
 };
 
 using Count = std::optional<std::int32_t>;
@@ -65,4 +65,4 @@ std::vector<std::uint8_t> EncodeValueTable(const std::vector<ValueRow>& a_Rows, 
 std::vector<std::uint8_t> EncodeSingiTable(const std::vector<SingiRow>& a_Rows, Count a_nCount = std::nullopt);
 std::vector<std::uint8_t> EncodeParticleTable(const std::vector<ParticleRow>& a_Rows, Count a_nCount = std::nullopt);
 
-} // namespace datagen
+}  // namespace datagen

@@ -38,8 +38,8 @@ TEST_F(EventTest, AFullPoolDropsTheStartAndThePlanGoesOn)
 TEST_F(EventTest, AWaitForActionsPassesTheTickAfterTheyFreeThemselves)
 {
     struct Case {
-        int nFreeAt;   // the action frees itself at its call with these ticks
-        int nMarker;   // the tick in which the plan's next command runs
+        int nFreeAt;  // the action frees itself at its call with these ticks
+        int nMarker;  // the tick in which the plan's next command runs
     };
     // At ticks 0 (start), 1 (same tick) and 2 (next tick); the wait passes one tick later, except
     // for an action that is gone before the wait is reached.
@@ -80,7 +80,7 @@ TEST_F(EventTest, FlushRunsTheOwnerWithWaitsPassingAtOnce)
     auto* pEvent = new TestEvent(&owner, &owner);
     pEvent->Create(2000, 150, 10);
     CFILE* pFile = Cfopen(WriteFile("flush.bin", datagen::AssemblePlans("plan 0\nthen 0 1\nplan 1\nthen 2 500\n"
-                                                                          "then 50 2\nthen 1\nthen 70 4 1\n"))
+                                                                        "then 50 2\nthen 1\nthen 70 4 1\n"))
                               .c_str(),
                           "rb");
     pEvent->LoadPlans(pFile);

@@ -18,7 +18,7 @@ std::vector<uint8_t> Words(std::initializer_list<int32_t> a_Words)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(EventTest, PlanFilesThatDoNotHoldUpAreRefused)
 {
@@ -42,7 +42,8 @@ TEST_F(EventTest, PlanFilesThatDoNotHoldUpAreRefused)
         {"subroutine out of range", datagen::AssemblePlans("plan 0\nthen 0 1\nplan 0\nthen 0 7\n"),
          "A command names a plan outside the plan list."},
         {"plan calls itself", datagen::AssemblePlans("plan 0\nthen 0 1\nplan 0\nthen 0 1\n"), "A plan calls itself."},
-        {"plans call each other", datagen::AssemblePlans("plan 0\nthen 0 1\nplan 0\nthen 0 2\nplan 0\nthen 70 1 1\nthen 0 1\n"),
+        {"plans call each other",
+         datagen::AssemblePlans("plan 0\nthen 0 1\nplan 0\nthen 0 2\nplan 0\nthen 70 1 1\nthen 0 1\n"),
          "A plan calls itself."},
     };
     for (const Case& c : cases) {
@@ -78,7 +79,7 @@ TEST_F(EventTest, StateRoundTripsAndAnEmptyPlanListStillReadsSwitchesAndTimers)
     TestEvent saved;
     saved.Create(30, 0, 3);
     CFILE* pPlans = Cfopen(WriteFile("plans.bin", datagen::AssemblePlans("plan 0\nthen 0 1\nplan 4\nif 100 2 1 0\n"
-                                                                           "then 2 5\nthen 70 1 1\n"))
+                                                                         "then 2 5\nthen 70 1 1\n"))
                                .c_str(),
                            "rb");
     saved.LoadPlans(pPlans);

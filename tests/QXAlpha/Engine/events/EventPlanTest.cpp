@@ -25,9 +25,10 @@ TEST_F(EventTest, TimedWaitsArmCountAndPass)
 TEST_F(EventTest, MaxRunsLimitsHowOftenAPlanRuns)
 {
     // Plan 1 (max 2) and plan 2 (no limit) each add 1 to their switch per run.
-    Load("plan 0\nthen 0 1\nthen 0 2\n"
-         "plan 2\nthen 70 1 1\n"
-         "plan 0\nthen 70 2 1\n");
+    Load(
+        "plan 0\nthen 0 1\nthen 0 2\n"
+        "plan 2\nthen 70 1 1\n"
+        "plan 0\nthen 70 2 1\n");
     Tick(6);
     EXPECT_EQ(m_Event.m_pSwitch[1], 2);
     EXPECT_EQ(m_Event.GetPlan(1)->nRunCount, 2);
@@ -38,8 +39,9 @@ TEST_F(EventTest, MaxRunsLimitsHowOftenAPlanRuns)
 TEST_F(EventTest, ConditionsAndTheEnabledFlagGateStartsOnly)
 {
     // Plan 1 starts when switch 3 >= 2, then waits 2 ticks and adds to switch 4.
-    Load("plan 0\nthen 0 1\n"
-         "plan 0\nif 100 3 2 4\nthen 2 2\nthen 70 4 1\n");
+    Load(
+        "plan 0\nthen 0 1\n"
+        "plan 0\nif 100 3 2 4\nthen 2 2\nthen 70 4 1\n");
     Tick(2);
     EXPECT_FALSE(m_Event.GetPlan(1)->bRunning);
     m_Event.m_pSwitch[3] = 2;
@@ -58,9 +60,10 @@ TEST_F(EventTest, ConditionsAndTheEnabledFlagGateStartsOnly)
 TEST_F(EventTest, SubroutinesWaitForTheirPlan)
 {
     // Plan 1 calls plan 2, which waits for switch 9 == 1 and then waits 1 tick; plan 1 then marks.
-    Load("plan 0\nthen 0 1\n"
-         "plan 1\nthen 0 2\nthen 70 8 1\n"
-         "plan 0\nif 100 9 1 0\nthen 2 1\nthen 70 7 1\n");
+    Load(
+        "plan 0\nthen 0 1\n"
+        "plan 1\nthen 0 2\nthen 70 8 1\n"
+        "plan 0\nif 100 9 1 0\nthen 2 1\nthen 70 7 1\n");
     Tick(3);
     EXPECT_EQ(m_Event.m_pSwitch[8], 0) << "the call waits while the plan's conditions fail";
     m_Event.m_pSwitch[9] = 1;
@@ -73,9 +76,10 @@ TEST_F(EventTest, SubroutinesWaitForTheirPlan)
 
 TEST_F(EventTest, ACallOfAPlanAtItsMaxRunsWaitsForEver)
 {
-    Load("plan 0\nthen 0 1\n"
-         "plan 1\nthen 0 2\nthen 70 8 1\n"
-         "plan 1\nthen 70 7 1\n");
+    Load(
+        "plan 0\nthen 0 1\n"
+        "plan 1\nthen 0 2\nthen 70 8 1\n"
+        "plan 1\nthen 70 7 1\n");
     m_Event.GetPlan(2)->nRunCount = 1;
     Tick(5);
     EXPECT_EQ(m_Event.m_pSwitch[8], 0);
@@ -85,8 +89,9 @@ TEST_F(EventTest, ACallOfAPlanAtItsMaxRunsWaitsForEver)
 
 TEST_F(EventTest, EndStopsThePlanAndKeepsTheFiredFlag)
 {
-    Load("plan 0\nthen 0 1\n"
-         "plan 1\nthen 70 1 1\nthen 3\nthen 70 2 1\n");
+    Load(
+        "plan 0\nthen 0 1\n"
+        "plan 1\nthen 70 1 1\nthen 3\nthen 70 2 1\n");
     EXPECT_EQ(m_Event.EvaluateAll(), 1);
     EXPECT_EQ(m_Event.GetRunningCount(), 1) << "a start through EvaluateAll is counted";
     Tick(1);
@@ -111,9 +116,9 @@ TEST(QXEventCompare, Operators)
     struct Case {
         int nA, nB, nOp, nResult;
     };
-    const Case cases[] = {{3, 5, 0, 0}, {5, 5, 0, 1}, {3, 5, 1, 1}, {5, 3, 1, 0}, {5, 5, 2, 1}, {3, 5, 2, 1},
-                          {6, 5, 2, 0}, {6, 5, 3, 1}, {5, 5, 3, 0}, {5, 5, 4, 1}, {4, 5, 4, 0}, {3, 5, 5, 1},
-                          {5, 5, 5, 0}, {3, 5, 6, 0}, {3, 5, -1, 0}};
+    const Case cases[] = {{3, 5, 0, 0}, {5, 5, 0, 1}, {3, 5, 1, 1}, {5, 3, 1, 0}, {5, 5, 2, 1},
+                          {3, 5, 2, 1}, {6, 5, 2, 0}, {6, 5, 3, 1}, {5, 5, 3, 0}, {5, 5, 4, 1},
+                          {4, 5, 4, 0}, {3, 5, 5, 1}, {5, 5, 5, 0}, {3, 5, 6, 0}, {3, 5, -1, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(QXEvent::Compare(c.nA, c.nB, c.nOp), c.nResult) << c.nA << " " << c.nB << " op " << c.nOp;
 }

@@ -34,8 +34,8 @@ int TestEvent::DoThen(int a_nIndex)
 std::string EventTest::WriteFile(const std::string& a_strName, const std::vector<uint8_t>& a_Bytes)
 {
     const std::string strPath = (m_Temp.Path() / a_strName).string();
-    std::ofstream(strPath, std::ios::binary).write(reinterpret_cast<const char*>(a_Bytes.data()),
-                                                  static_cast<std::streamsize>(a_Bytes.size()));
+    std::ofstream(strPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
     return strPath;
 }
 

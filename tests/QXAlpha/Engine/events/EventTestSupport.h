@@ -20,7 +20,7 @@ constexpr int TEST_DO_FOREVER = 60;
 constexpr int TEST_DO_ADD = 70;
 
 struct ActionCall {
-    int nTick;   // the test tick in which DoThen ran
+    int nTick;  // the test tick in which DoThen ran
     int nSlot;
     int nKind;
     int nTicks;  // the slot's ticks at the call

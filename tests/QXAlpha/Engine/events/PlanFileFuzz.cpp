@@ -28,7 +28,7 @@ public:
 
 std::string g_strPath;
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
             event.Load(pFile);
             event.Create(0, 150, 0);
         }
-    } catch (const SystemError&) {
-    }
+    } catch (const SystemError&) {}
     Cfclose(pFile);
     if (event.GetPlanCount() > 0)
         for (int i = 0; i < 8; ++i)

@@ -182,7 +182,7 @@ TEST_F(LightTest, PreconditionsAreAssertions)
     EXPECT_EQ(FailedAssertion([&] { m_Light.TurnOff(2); }), "pInfo->nSlot != -1");
     EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(64); }), "a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT");
     EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(-1); }), "a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT");
-    EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(5); }), "m_bLightSlot[a_nSlot] == TRUE");
+    EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(5); }), "m_bLightSlot[ a_nSlot ] == TRUE");
 }
 
 TEST(LightDeathTest, TurningOnAnUnknownIdEndsTheGame)

@@ -52,18 +52,38 @@ void Record(int a_JobID, int32_t a_nNumber, void* a_pParam)
 
 // Test jobs: 60 names 61 with parameter A; 61 names nothing; 62 asks twice, the second time for 63;
 // 63 names nothing; 64 names the empty slot 5; 65 throws.
-void Job60(int32_t n, void* p) { Record(60, n, p); g_JobManager.SetNextJob(61, 7, &g_ParamA); }
-void Job61(int32_t n, void* p) { Record(61, n, p); }
+void Job60(int32_t n, void* p)
+{
+    Record(60, n, p);
+    g_JobManager.SetNextJob(61, 7, &g_ParamA);
+}
+void Job61(int32_t n, void* p)
+{
+    Record(61, n, p);
+}
 void Job62(int32_t n, void* p)
 {
     Record(62, n, p);
     g_JobManager.SetNextJob(60, 1, nullptr);
     g_JobManager.SetNextJob(63, 2, &g_ParamB);
 }
-void Job63(int32_t n, void* p) { Record(63, n, p); }
-void Job64(int32_t n, void* p) { Record(64, n, p); g_JobManager.SetNextJob(5, 0, nullptr); }
-void Job65(int32_t, void*) { throw SystemError("job failed"); }
-void Job0(int32_t n, void* p) { Record(0, n, p); }
+void Job63(int32_t n, void* p)
+{
+    Record(63, n, p);
+}
+void Job64(int32_t n, void* p)
+{
+    Record(64, n, p);
+    g_JobManager.SetNextJob(5, 0, nullptr);
+}
+void Job65(int32_t, void*)
+{
+    throw SystemError("job failed");
+}
+void Job0(int32_t n, void* p)
+{
+    Record(0, n, p);
+}
 
 class JobLoopTest : public RegistryStoreTest {
 protected:
@@ -188,8 +208,7 @@ TEST_F(JobLoopTest, RunJobChecksTheIdAndReportsEmptySlots)
     EXPECT_EQ(g_JobManager.RunJob(5, 0, nullptr), 0);
     EXPECT_EQ(RecordedBoxes().size(), 1u);
     for (int id : {-1, MAX_JOB})
-        EXPECT_EQ(FailedAssertion([&] { g_JobManager.RunJob(id, 0, nullptr); }),
-                  "a_JobID >= 0 && a_JobID < MAX_JOB");
+        EXPECT_EQ(FailedAssertion([&] { g_JobManager.RunJob(id, 0, nullptr); }), "a_JobID >= 0 && a_JobID < MAX_JOB");
 }
 
 TEST_F(JobLoopTest, ExceptionFromAJobLeavesTheLoop)

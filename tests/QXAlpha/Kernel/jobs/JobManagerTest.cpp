@@ -121,9 +121,9 @@ TEST_F(JobTimerTest, EveryPauseBeforeAnUpdateIsLeftOut)
 {
     QXJobManager manager;
     CountingJob job;
-    QXJob* const hJob = manager.AddJob(33, &job); // at 1000
+    QXJob* const hJob = manager.AddJob(33, &job);  // at 1000
     // Two pauses of 100 ms each: 253 ms elapsed, 53 of them running.
-    for (const auto& [dwPause, dwResume] : {std::pair {1010u, 1110u}, std::pair {1120u, 1220u}}) {
+    for (const auto& [dwPause, dwResume] : {std::pair{1010u, 1110u}, std::pair{1120u, 1220u}}) {
         TestClock::Set(dwPause);
         manager.PauseTimer(hJob);
         TestClock::Set(dwResume);

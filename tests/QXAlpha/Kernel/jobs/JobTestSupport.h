@@ -29,4 +29,3 @@ public:
     void Tick() override { ++m_nTicks; }
     int m_nTicks = 0;
 };
-

@@ -33,7 +33,7 @@ QXSetting SampleSetting()
     setting.nHeight = 768;
     setting.nColorBits = 32;
     setting.nSpeaker = 3;
-    setting.nMipMap = 0; // neighbours that differ, and differ from the defaults' 1 and 1
+    setting.nMipMap = 0;  // neighbours that differ, and differ from the defaults' 1 and 1
     setting.nDynamic = 1;
     setting.nTexture = 2;
     setting.nChar = 1;
@@ -79,17 +79,13 @@ TEST_F(Settings, StoredRecordNamesItsDriver)
     struct Case {
         uint8_t byDriver;
         std::vector<std::string> missing;
-        const char* szPath; // what is bound
+        const char* szPath;  // what is bound
         uint8_t byInUse;
         int nModes;
     };
     const Case cases[] = {
-        {0, {}, kD3DPath, 0, 5},
-        {1, {}, kGlPath, 1, 2},
-        {2, {}, kD3DPath, 0, 5},
-        {255, {}, kD3DPath, 0, 5},
-        {1, {kGlPath}, kD3DPath, 0, 5},
-        {0, {kD3DPath}, kGlPath, 1, 2},
+        {0, {}, kD3DPath, 0, 5},        {1, {}, kGlPath, 1, 2},         {2, {}, kD3DPath, 0, 5},
+        {255, {}, kD3DPath, 0, 5},      {1, {kGlPath}, kD3DPath, 0, 5}, {0, {kD3DPath}, kGlPath, 1, 2},
         {2, {kD3DPath}, kGlPath, 1, 2},
     };
     for (const Case& c : cases) {
@@ -125,8 +121,8 @@ TEST_F(Settings, StoredBytesLandInTheirFields)
 {
     struct Case {
         uint8_t byScreen, byDriver;
-        int32_t words[12]; // width, height, bits, speaker, mip-maps, dynamics, texture, character,
-            // music, voice, effect, positional sound
+        int32_t words[12];  // width, height, bits, speaker, mip-maps, dynamics, texture, character,
+                            // music, voice, effect, positional sound
     };
     const Case cases[] = {
         {0, 1, {800, 600, 32, 3, 0, 1, 2, 1, 11, 22, 33, 0}},
@@ -145,8 +141,8 @@ TEST_F(Settings, StoredBytesLandInTheirFields)
         const QXSetting& r = *setup.m_pSetting;
         EXPECT_EQ(r.byScreenMode, c.byScreen);
         EXPECT_EQ(r.byDriver, c.byDriver);
-        const int32_t fields[] = {r.nWidth, r.nHeight, r.nColorBits, r.nSpeaker, r.nMipMap, r.nDynamic, r.nTexture,
-            r.nChar, r.nBgmVolume, r.nVoiceVolume, r.nEffectVolume, r.nPosSound};
+        const int32_t fields[] = {r.nWidth,   r.nHeight, r.nColorBits, r.nSpeaker,     r.nMipMap,       r.nDynamic,
+                                  r.nTexture, r.nChar,   r.nBgmVolume, r.nVoiceVolume, r.nEffectVolume, r.nPosSound};
         for (size_t i = 0; i < std::size(fields); ++i)
             EXPECT_EQ(fields[i], c.words[i]) << "word at offset " << 4 + 4 * i;
 
@@ -194,7 +190,7 @@ TEST_F(Settings, ShorterValueIsNotTheRecord)
 {
     const QXSetting sample = SampleSetting();
     const QXSetting defaults = GetDefaultSetting();
-    for (const size_t nStored : {size_t {0}, size_t {8}, size_t {51}}) {
+    for (const size_t nStored : {size_t{0}, size_t{8}, size_t{51}}) {
         SCOPED_TRACE(nStored);
         StoreValue(&sample, nStored);
         std::vector<uint8_t> buffer(52, 0xAB);
@@ -250,9 +246,9 @@ TEST_F(Settings, OptionAccessorsStoreAndReturn)
         int32_t (*pGet)();
     };
     const Accessor accessors[] = {
-        {"speaker", SetSpeakerMode, GetSpeakerMode},   {"texture", SetTextureDetail, GetTextureDetail},
-        {"dynamic", SetDynamicMode, GetDynamicMode},   {"char", SetCharDetail, GetCharDetail},
-        {"mipmap", SetMipMapMode, GetMipMapMode},      {"possound", SetPosSoundMode, GetPosSoundMode},
+        {"speaker", SetSpeakerMode, GetSpeakerMode}, {"texture", SetTextureDetail, GetTextureDetail},
+        {"dynamic", SetDynamicMode, GetDynamicMode}, {"char", SetCharDetail, GetCharDetail},
+        {"mipmap", SetMipMapMode, GetMipMapMode},    {"possound", SetPosSoundMode, GetPosSoundMode},
     };
     for (size_t i = 0; i < std::size(accessors); ++i)
         accessors[i].pSet(static_cast<int32_t>(100 + i));
@@ -293,8 +289,8 @@ TEST_F(Settings, LoadSettingsStartsWithTheInstalledDriverAndSaysSoOnce)
     EXPECT_STREQ(g_szDriverPath, kD3DPath);
     EXPECT_EQ(GetDisplayModeCount(), 5);
     EXPECT_EQ(g_CreateInfo.m_nWidth, 1024);
-    const std::string strLine = "Renderer driver not installed: " + MapModulePath(kGlPath) + "; starting with "
-        + MapModulePath(kD3DPath) + "\n";
+    const std::string strLine = "Renderer driver not installed: " + MapModulePath(kGlPath) + "; starting with " +
+                                MapModulePath(kD3DPath) + "\n";
     EXPECT_EQ(strOutput, strLine) << "said once, through the debug output";
     EXPECT_EQ(StoredSetting()->byDriver, QX_DRIVER_OPENGL) << "the record is left as it is";
 }
@@ -310,7 +306,8 @@ TEST_F(Settings, LoadSettingsStopsWhenNoDriverIsInstalled)
     }
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Warning");
-    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found: "), std::string::npos) << RecordedBoxes()[0].strText;
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found: "), std::string::npos)
+        << RecordedBoxes()[0].strText;
     EXPECT_NE(RecordedBoxes()[0].strText.find("/Drv/libOrv3dfxGl.so"), std::string::npos) << RecordedBoxes()[0].strText;
 
     RecordedBoxes().clear();

@@ -47,7 +47,8 @@ protected:
     {
         StoreSetting(a_Setting);
         m_pSetup = std::make_unique<QXDriverSetup>(0);
-        m_pDialog.reset(CreateDialogIndirectParam(&g_SetupDialog, SetupDlgProc, reinterpret_cast<intptr_t>(m_pSetup.get())));
+        m_pDialog.reset(
+            CreateDialogIndirectParam(&g_SetupDialog, SetupDlgProc, reinterpret_cast<intptr_t>(m_pSetup.get())));
         m_hList = GetDlgItem(m_pDialog.get(), IDC_MODELIST);
     }
     void TearDown() override
@@ -82,8 +83,8 @@ protected:
     HCTL m_hList = nullptr;
 };
 
-const std::initializer_list<int> kAllButtons = {201, 202, 203, 204, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
-                                                1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015};
+const std::initializer_list<int> kAllButtons = {201,  202,  203,  204,  1001, 1002, 1003, 1004, 1005, 1006,
+                                                1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015};
 
 TEST_F(SetupDialog, StartShowsTheRecord)
 {
@@ -108,9 +109,16 @@ TEST_F(SetupDialog, ClicksChangeTheChoices)
         std::initializer_list<int> group;
     };
     const Case cases[] = {
-        {201, {201, 202}},  {1004, {1001, 1002, 1003, 1004}}, {1001, {1001, 1002, 1003, 1004}},
-        {1005, {1005, 1006}}, {1007, {1007, 1008}}, {1011, {1009, 1010, 1011}}, {1009, {1009, 1010, 1011}},
-        {1012, {1012, 1013}}, {1014, {1014, 1015}}, {202, {201, 202}},
+        {201, {201, 202}},
+        {1004, {1001, 1002, 1003, 1004}},
+        {1001, {1001, 1002, 1003, 1004}},
+        {1005, {1005, 1006}},
+        {1007, {1007, 1008}},
+        {1011, {1009, 1010, 1011}},
+        {1009, {1009, 1010, 1011}},
+        {1012, {1012, 1013}},
+        {1014, {1014, 1015}},
+        {202, {201, 202}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nID);
@@ -201,18 +209,18 @@ TEST_F(SetupDialog, DriverButtonOfAMissingLibraryIsDisabled)
         Open(setting);
         EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 203)), 1) << "both installed";
         EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 204)), 1);
-        EXPECT_EQ(Marked({203, 204}), std::vector<int> {203});
+        EXPECT_EQ(Marked({203, 204}), std::vector<int>{203});
     }
     const MissingDrivers missing({"Drv\\OrvGlDrv.dll"});
     Open(setting);
     EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 203)), 0) << "OpenGL's library is absent";
     EXPECT_EQ(IsWindowEnabled(GetDlgItem(m_pDialog.get(), 204)), 1);
-    EXPECT_EQ(Marked({203, 204}), std::vector<int> {204}) << "the driver in use";
+    EXPECT_EQ(Marked({203, 204}), std::vector<int>{204}) << "the driver in use";
     EXPECT_EQ(ListedModes().size(), 3u) << "the Direct3D driver's modes";
     // A disabled button sends nothing, so nothing changes.
     EXPECT_EQ(Click(203), 0);
     EXPECT_STREQ(g_szDriverPath, ".\\Drv\\OrvD3DDrv.dll");
-    EXPECT_EQ(Marked({203, 204}), std::vector<int> {204});
+    EXPECT_EQ(Marked({203, 204}), std::vector<int>{204});
     EXPECT_EQ(m_pSetup->m_bOpenGL, QX_DRIVER_D3D);
     EXPECT_EQ(Click(IDOK), 1);
     EXPECT_EQ(StoredSetting()->byDriver, QX_DRIVER_D3D) << "OK stores a driver that starts";
@@ -221,7 +229,7 @@ TEST_F(SetupDialog, DriverButtonOfAMissingLibraryIsDisabled)
 TEST_F(SetupDialog, OkWithoutModesKeepsTheRecordsMode)
 {
     QXSetting setting = WindowedSetting();
-    setting.byDriver = 2; // no driver installed at all: no modes
+    setting.byDriver = 2;  // no driver installed at all: no modes
     const MissingDrivers missing({".\\Drv\\OrvD3DDrv.dll", "Drv\\OrvGlDrv.dll"});
     Open(setting);
     EXPECT_EQ(ComboBox_GetCount(m_hList), 0);

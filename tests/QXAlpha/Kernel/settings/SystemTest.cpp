@@ -98,7 +98,8 @@ std::unique_ptr<QXSoundSystem> LogNewSoundSystem()
 
 std::unique_ptr<QXMovieSystem> LogNewMovieSystem()
 {
-    g_Log.push_back("new movie" + Flag(g_pSoundSystem != nullptr, "sound") + Flag(g_pWindowSystem != nullptr, "rootui"));
+    g_Log.push_back("new movie" + Flag(g_pSoundSystem != nullptr, "sound") +
+                    Flag(g_pWindowSystem != nullptr, "rootui"));
     return std::make_unique<LoggedMovieSystem>();
 }
 
@@ -142,9 +143,9 @@ protected:
         g_nInitFileResult = 1;
         for (JOBENTRY& pEntry : g_JobTable)
             pEntry = nullptr;
-        g_SystemCalls = QXSystemCalls{&LogCreateOrvel, &LogNewSoundSystem, &LogNewMovieSystem, &LogInitFile,
-                                      &LogStartWatchdog, &LogStopWatchdog, &LogTerminateOrvel,
-                                      &LogReleaseOrvelDriver, &OffFileLogged};
+        g_SystemCalls = QXSystemCalls{&LogCreateOrvel,    &LogNewSoundSystem,     &LogNewMovieSystem,
+                                      &LogInitFile,       &LogStartWatchdog,      &LogStopWatchdog,
+                                      &LogTerminateOrvel, &LogReleaseOrvelDriver, &OffFileLogged};
     }
     void TearDown() override
     {

@@ -20,7 +20,8 @@ int g_nStreams = 0;
 constexpr HPROVIDER kFirstProvider = 100;
 constexpr HPROVIDER kFirstFilter = 500;
 
-template <class... Args> void Log(const char* a_szName, Args... a_Args)
+template <class... Args>
+void Log(const char* a_szName, Args... a_Args)
 {
     std::string strLine = a_szName;
     ((strLine += " ", strLine += a_Args), ...);
@@ -74,7 +75,7 @@ S32 SetPreference(U32 a_nNumber, S32 a_nValue)
 }
 
 void SetFileCallbacks(AIL_file_open_callback a_pOpen, AIL_file_close_callback a_pClose, AIL_file_seek_callback a_pSeek,
-    AIL_file_read_callback a_pRead)
+                      AIL_file_read_callback a_pRead)
 {
     Log("AIL_set_file_callbacks");
     g_Fake.pOpen = a_pOpen;
@@ -155,15 +156,15 @@ S32 SetNamedSampleFile(HSAMPLE a_hSample, const char* a_szType, const void*, S32
     return g_Fake.bFileAccepted ? 1 : 0;
 }
 
-#define FAKE_HANDLE_CALL(fn, name, type)                                                                               \
-    void fn(type a_hHandle)                                                                                            \
-    {                                                                                                                  \
-        Log(name, H(a_hHandle));                                                                                       \
+#define FAKE_HANDLE_CALL(fn, name, type) \
+    void fn(type a_hHandle)              \
+    {                                    \
+        Log(name, H(a_hHandle));         \
     }
-#define FAKE_VALUE_CALL(fn, name, type)                                                                                \
-    void fn(type a_hHandle, S32 a_nValue)                                                                              \
-    {                                                                                                                  \
-        Log(name, H(a_hHandle), N(a_nValue));                                                                          \
+#define FAKE_VALUE_CALL(fn, name, type)       \
+    void fn(type a_hHandle, S32 a_nValue)     \
+    {                                         \
+        Log(name, H(a_hHandle), N(a_nValue)); \
     }
 
 FAKE_HANDLE_CALL(StartSample, "AIL_start_sample", HSAMPLE)
@@ -312,7 +313,7 @@ S32 FilterAttribute(HSTREAM a_hStream, const char* a_szName, void*)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> RecordingSoundLayer::Calls(const std::string& a_strPrefix) const
 {
@@ -350,10 +351,10 @@ std::string ProviderName(HPROVIDER a_hProvider)
 
 void UseRecordingSoundLayer()
 {
-    g_Fake = RecordingSoundLayer {};
+    g_Fake = RecordingSoundLayer{};
     g_nSamples = g_nSamples3D = g_nStreams = 0;
     QXSoundCalls& c = g_SoundCalls;
-    c = QXSoundCalls {};
+    c = QXSoundCalls{};
     c.AIL_startup = &Startup;
     c.AIL_shutdown = &Shutdown;
     c.AIL_last_error = &LastError;
@@ -413,8 +414,8 @@ void UseRecordingSoundLayer()
     c.AIL_set_filter_stream_preference = &SetFilterPreference;
     c.AIL_filter_stream_attribute = &FilterAttribute;
     // A call left out here would reach the real library.
-#define FAKE_CHECK_SET(name)                                                                                           \
-    if (c.name == nullptr)                                                                                             \
+#define FAKE_CHECK_SET(name) \
+    if (c.name == nullptr)   \
         throw std::logic_error("the recording layer has no " #name);
     QX_SOUND_CALLS(FAKE_CHECK_SET)
 #undef FAKE_CHECK_SET

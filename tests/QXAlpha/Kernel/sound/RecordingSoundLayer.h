@@ -21,9 +21,9 @@ struct RecordingSoundLayer {
     S32 nStartup = 1;
     bool bDriverOpens = true;
     int nProviders = 5;
-    std::vector<int> FailingProviders; // enumeration indexes whose open fails
+    std::vector<int> FailingProviders;  // enumeration indexes whose open fails
     S32 nMaxSamples = 30;
-    S32 nMixerChannels = 64; // what preference 1 held before
+    S32 nMixerChannels = 64;  // what preference 1 held before
     std::vector<FakeFilter> Filters;
     U32 nSampleStatus = SMP_DONE;
     S32 nStreamLength = 0;

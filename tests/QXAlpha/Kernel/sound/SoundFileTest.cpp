@@ -93,7 +93,7 @@ TEST_F(SoundFileDeathTest, FileThatCannotBeOpenedEndsTheGame)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     UINTa hFile = 0;
     EXPECT_EXIT(QXSoundFileOpen("Voice\\missing.wav", &hFile), ::testing::ExitedWithCode(1),
-        "QXSS \\[Voice.missing.wav\\] File Open Error");
+                "QXSS \\[Voice.missing.wav\\] File Open Error");
     // Too short to carry an extension: no file, and nothing written before the name's copy.
     EXPECT_EXIT(QXSoundFileOpen("ab", &hFile), ::testing::ExitedWithCode(1), "QXSS \\[ab\\] File Open Error");
     EXPECT_EXIT(QXSoundFileOpen("", &hFile), ::testing::ExitedWithCode(1), "QXSS \\[\\] File Open Error");
@@ -112,4 +112,4 @@ TEST_F(SoundFileDeathTest, UnknownSeekTypeEndsTheGame)
         ::testing::ExitedWithCode(1), "QXSS Unknown Seek type!");
 }
 
-} // namespace
+}  // namespace

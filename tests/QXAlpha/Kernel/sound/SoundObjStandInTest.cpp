@@ -53,15 +53,16 @@ TEST_F(SoundObjStandInTest, VoiceLoadsPlaysWithItsFilterAndReleases)
     EXPECT_EQ(voice.nChannel, 0);
     PlayVoiceStandIn(voice, 1);
     g_Fake.nSampleStatus = SMP_PLAYING;
-    PlayVoiceStandIn(voice, 1); // playing already: nothing
+    PlayVoiceStandIn(voice, 1);  // playing already: nothing
     SetVoiceVolumeStandIn(voice, 50);
     ReleaseVoiceStandIn(voice);
-    EXPECT_EQ(g_Fake.Log,
-        (Lines {"AIL_open_stream driver Voice\\0001.mp3 0", "AIL_stream_status m0", "AIL_set_stream_loop_count m0 1",
-            "AIL_start_stream m0", "AIL_auto_service_stream m0 1", "AIL_set_stream_processor m0 1 f0",
-            "AIL_set_filter_stream_preference m0 Delay 5", "AIL_filter_stream_attribute m0 Delay",
-            "AIL_set_filter_stream_preference m0 Mix 6", "AIL_filter_stream_attribute m0 Mix", "AIL_stream_status m0",
-            "AIL_stream_status m0", "AIL_set_stream_volume m0 57", "AIL_close_stream m0"}));
+    EXPECT_EQ(
+        g_Fake.Log,
+        (Lines{"AIL_open_stream driver Voice\\0001.mp3 0", "AIL_stream_status m0", "AIL_set_stream_loop_count m0 1",
+               "AIL_start_stream m0", "AIL_auto_service_stream m0 1", "AIL_set_stream_processor m0 1 f0",
+               "AIL_set_filter_stream_preference m0 Delay 5", "AIL_filter_stream_attribute m0 Delay",
+               "AIL_set_filter_stream_preference m0 Mix 6", "AIL_filter_stream_attribute m0 Mix",
+               "AIL_stream_status m0", "AIL_stream_status m0", "AIL_set_stream_volume m0 57", "AIL_close_stream m0"}));
     EXPECT_EQ(m_pSystem->AllocStream(), 0);
 }
 
@@ -77,7 +78,7 @@ TEST_F(SoundObjStandInTest, ThirdVoiceFindsNoStream)
 TEST_F(SoundObjStandInTest, EffectIsPlacedInCameraSpace)
 {
     PlaceEffectStandIn(2, 1.5f, 2.0f, 3.0f);
-    EXPECT_EQ(g_Fake.Log, Lines {"AIL_set_3D_position t2 1.5 2 -3"});
+    EXPECT_EQ(g_Fake.Log, Lines{"AIL_set_3D_position t2 1.5 2 -3"});
 }
 
 using SoundObjStandInDeathTest = SoundObjStandInTest;
@@ -88,9 +89,9 @@ TEST_F(SoundObjStandInDeathTest, VoiceFileMissingOrShortEndsTheGame)
     WriteLoose(Work(), "Voice/0002.svd", std::vector<uint8_t>(40, 0));
     QXVoiceStandIn voice;
     EXPECT_EXIT(LoadVoiceStandIn(voice, "Voice\\0009.mp3"), ::testing::ExitedWithCode(1),
-        "\\[Voice.0009.svd\\] Loading Failed!!");
+                "\\[Voice.0009.svd\\] Loading Failed!!");
     EXPECT_EXIT(LoadVoiceStandIn(voice, "Voice\\0002.mp3"), ::testing::ExitedWithCode(1),
-        "\\[Voice.0002.svd\\] Loading Failed!!");
+                "\\[Voice.0002.svd\\] Loading Failed!!");
 }
 
-} // namespace
+}  // namespace

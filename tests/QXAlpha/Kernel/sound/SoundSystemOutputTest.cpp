@@ -60,4 +60,4 @@ TEST_F(SoundSystemOutputTest, VoicePlaysToItsLastSample)
     EXPECT_NEAR(static_cast<double>(nEnd - nFirst), kFrames, 1152.0);
 }
 
-} // namespace
+}  // namespace

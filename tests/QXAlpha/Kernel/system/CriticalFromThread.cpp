@@ -18,13 +18,13 @@ namespace {
 // What the main thread touches every frame: objects that an exit from the other thread would
 // destroy under it.
 std::vector<std::string> g_Frame;
-std::atomic<int> g_nFrames {0};
+std::atomic<int> g_nFrames{0};
 
-} // namespace
+}  // namespace
 
 int main()
 {
-    g_CreateInfo = ORVCreateInfo {1, nullptr, 640, 480, 16, 16, 0};
+    g_CreateInfo = ORVCreateInfo{1, nullptr, 640, 480, 16, 16, 0};
     CreateMainWindow();
     if (SetWindowFullScreen(GetMainWindow(), 1) != 1)
         return 4;

@@ -154,9 +154,10 @@ TEST(SystemErrorBoxDeathTest, CriticalErrorEndsTheProcessAndGivesBackTheDisplay)
             _exit(9);
         ErrorCritical("[%s] Fiile Open Error", "CharData\\0001.cha");
     };
-    EXPECT_EXIT(criticalError(), testing::ExitedWithCode(7),
-                "Kesta Runel - Critical\n다음과 같은 치명적인 오류로 인해 프로그램을 종료합니다! \\( Error Level 1 \\)\n\n"
-                "\\[CharData.0001.cha\\] Fiile Open Error");
+    EXPECT_EXIT(
+        criticalError(), testing::ExitedWithCode(7),
+        "Kesta Runel - Critical\n다음과 같은 치명적인 오류로 인해 프로그램을 종료합니다! \\( Error Level 1 \\)\n\n"
+        "\\[CharData.0001.cha\\] Fiile Open Error");
 }
 
 // A critical error on another thread (the sound library's callbacks have their own) while the

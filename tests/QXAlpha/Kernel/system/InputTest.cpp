@@ -172,7 +172,7 @@ protected:
     {
         SystemWindowFixture::SetUp();
         g_CreateInfo.m_nScreenMode = 1;
-        SDL_Rect bounds {};
+        SDL_Rect bounds{};
         ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
         ASSERT_EQ(bounds.w, 1024) << "SDL's offscreen desktop";
         ASSERT_EQ(bounds.h, 768);
@@ -188,7 +188,7 @@ protected:
     }
     static POINT PointerInWindow()
     {
-        POINT point {-1, -1};
+        POINT point{-1, -1};
         SDL_GetMouseState(&point.x, &point.y);
         return point;
     }
@@ -217,8 +217,8 @@ TEST_F(SystemFullScreenInput, PointerReadsInTheGamesPixels)
     };
     MoveRecorder root;
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight) + " at "
-            + std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight) + " at " +
+                     std::to_string(c.window.x) + "," + std::to_string(c.window.y));
         ShowDesktop(c.nDesktopWidth, c.nDesktopHeight);
         g_pWindowSystem = &root;
         root.m_Points.clear();
@@ -228,7 +228,7 @@ TEST_F(SystemFullScreenInput, PointerReadsInTheGamesPixels)
         UpdateInput();
         EXPECT_EQ(GetCursorPosition().x, c.game.x);
         EXPECT_EQ(GetCursorPosition().y, c.game.y);
-        EXPECT_EQ(root.m_Points, std::vector<int> {MakeLParam(c.game.x, c.game.y)}) << "what the interface is offered";
+        EXPECT_EQ(root.m_Points, std::vector<int>{MakeLParam(c.game.x, c.game.y)}) << "what the interface is offered";
     }
 }
 
@@ -236,8 +236,8 @@ TEST_F(SystemFullScreenInput, ResetAndSetPutThePointerOverThePicture)
 {
     struct TCase {
         int nDesktopWidth, nDesktopHeight;
-        POINT centre; // where ResetInput parks the pointer in the window
-        POINT game, window; // a SetCursorPosition and where it lands
+        POINT centre;        // where ResetInput parks the pointer in the window
+        POINT game, window;  // a SetCursorPosition and where it lands
     };
     const TCase cases[] = {
         {1024, 768, {512, 384}, {639, 479}, {1023, 767}},

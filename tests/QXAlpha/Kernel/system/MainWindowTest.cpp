@@ -85,9 +85,9 @@ TEST_F(SystemMainWindow, LosingFocusInFullScreenMinimisesTheWindow)
         SCOPED_TRACE(nScreenMode);
         g_CreateInfo.m_nScreenMode = nScreenMode;
         ShowWindow(GetMainWindow(), SW_RESTORE);
-        PumpMessages(); // the restoring's own messages
+        PumpMessages();  // the restoring's own messages
         root.m_Messages.clear();
-        SDL_Event event {};
+        SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = SDL_GetWindowID(GetMainWindow());
         event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;

@@ -81,7 +81,7 @@ TEST(SystemUtil, BuildPalette16)
 {
     std::array<uint8_t, 768> palette{};
     palette.fill(0);
-    palette[0] = palette[1] = palette[2] = 255;                   // white
+    palette[0] = palette[1] = palette[2] = 255;               // white
     palette[3] = 0x10, palette[4] = 0x20, palette[5] = 0x30;  // a dark blue-grey
     std::array<uint16_t, 256> colors{};
     BuildPalette16(colors.data(), palette.data(), 15);

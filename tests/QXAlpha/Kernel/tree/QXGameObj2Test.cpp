@@ -19,8 +19,7 @@ class Recorder : public QXGameObj2 {
 public:
     Recorder(QXGameObj2* a_pParent, const char* a_szName, Log* a_pLog, int a_ID = 100)
         : QXGameObj2(a_pParent, a_ID), m_strName(a_szName), m_pLog(a_pLog)
-    {
-    }
+    {}
 
     void Process() override { Note("Process"); }
     void Render() override { Note("Render"); }
@@ -94,15 +93,15 @@ TEST_F(ThreeChildren, PassesVisitInTheirFixedOrders)
         std::function<void(QXGameObj2&)> pass;
         Log expected;
     } kPasses[] = {
-        {"ProcessTree", [](QXGameObj2& o) { o.ProcessTree(); },
-         {"Process C", "Process B", "Process A", "Process P"}},
-        {"RenderTree", [](QXGameObj2& o) { o.RenderTree(); },
-         {"Render P", "Render A", "Render B", "Render C"}},
-        {"TransformTree", [](QXGameObj2& o) { o.TransformTree(); },
+        {"ProcessTree", [](QXGameObj2& o) { o.ProcessTree(); }, {"Process C", "Process B", "Process A", "Process P"}},
+        {"RenderTree", [](QXGameObj2& o) { o.RenderTree(); }, {"Render P", "Render A", "Render B", "Render C"}},
+        {"TransformTree",
+         [](QXGameObj2& o) { o.TransformTree(); },
          {"Transform P", "Transform C", "Transform B", "Transform A"}},
-        {"DispatchMessage", [](QXGameObj2& o) { o.DispatchMessage(1, 2, 3); },
-         {"Dispatch P", "Dispatch C", "OnMessage C", "Dispatch B", "OnMessage B", "Dispatch A",
-          "OnMessage A", "OnMessage P"}},
+        {"DispatchMessage",
+         [](QXGameObj2& o) { o.DispatchMessage(1, 2, 3); },
+         {"Dispatch P", "Dispatch C", "OnMessage C", "Dispatch B", "OnMessage B", "Dispatch A", "OnMessage A",
+          "OnMessage P"}},
     };
     for (const auto& pass : kPasses) {
         SCOPED_TRACE(pass.name);
@@ -293,14 +292,20 @@ TEST(QXGameObj2, AddChildChecksTheParentsBookkeeping)
 class SelfDeleter : public Recorder {
 public:
     enum Pass { kProcess, kRender, kTransform, kDispatch };
-    SelfDeleter(QXGameObj2* a_pParent, Log* a_pLog, Pass a_Pass)
-        : Recorder(a_pParent, "X", a_pLog), m_Pass(a_Pass)
-    {
-    }
+    SelfDeleter(QXGameObj2* a_pParent, Log* a_pLog, Pass a_Pass) : Recorder(a_pParent, "X", a_pLog), m_Pass(a_Pass) {}
 
-    void ProcessTree() override { Hook(kProcess, [this] { Recorder::ProcessTree(); }); }
-    void RenderTree() override { Hook(kRender, [this] { Recorder::RenderTree(); }); }
-    void TransformTree() override { Hook(kTransform, [this] { Recorder::TransformTree(); }); }
+    void ProcessTree() override
+    {
+        Hook(kProcess, [this] { Recorder::ProcessTree(); });
+    }
+    void RenderTree() override
+    {
+        Hook(kRender, [this] { Recorder::RenderTree(); });
+    }
+    void TransformTree() override
+    {
+        Hook(kTransform, [this] { Recorder::TransformTree(); });
+    }
     int DispatchMessage(int a_nMessage, int a_nA, int a_nB) override
     {
         Hook(kDispatch, [&] { Recorder::DispatchMessage(a_nMessage, a_nA, a_nB); });
@@ -328,15 +333,22 @@ TEST(QXGameObj2, ChildDeletingItselfDoesNotBreakAnyPass)
         std::function<void(QXGameObj2&)> run;
         Log expected;
     } kCases[] = {
-        {"ProcessTree", SelfDeleter::kProcess, [](QXGameObj2& o) { o.ProcessTree(); },
+        {"ProcessTree",
+         SelfDeleter::kProcess,
+         [](QXGameObj2& o) { o.ProcessTree(); },
          {"Process C", "Delete X", "Process A", "Process P"}},
-        {"RenderTree", SelfDeleter::kRender, [](QXGameObj2& o) { o.RenderTree(); },
+        {"RenderTree",
+         SelfDeleter::kRender,
+         [](QXGameObj2& o) { o.RenderTree(); },
          {"Render P", "Render A", "Delete X", "Render C"}},
-        {"TransformTree", SelfDeleter::kTransform, [](QXGameObj2& o) { o.TransformTree(); },
+        {"TransformTree",
+         SelfDeleter::kTransform,
+         [](QXGameObj2& o) { o.TransformTree(); },
          {"Transform P", "Transform C", "Delete X", "Transform A"}},
-        {"DispatchMessage", SelfDeleter::kDispatch, [](QXGameObj2& o) { o.DispatchMessage(0, 0, 0); },
-         {"Dispatch P", "Dispatch C", "OnMessage C", "Delete X", "Dispatch A", "OnMessage A",
-          "OnMessage P"}},
+        {"DispatchMessage",
+         SelfDeleter::kDispatch,
+         [](QXGameObj2& o) { o.DispatchMessage(0, 0, 0); },
+         {"Dispatch P", "Dispatch C", "OnMessage C", "Delete X", "Dispatch A", "OnMessage A", "OnMessage P"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -383,8 +395,7 @@ class Mortal : public QXGameObj2 {
 public:
     Mortal(QXGameObj2* a_pParent, const char* a_szName, Log* a_pLog)
         : QXGameObj2(a_pParent, 0), m_strName(a_szName), m_pLog(a_pLog)
-    {
-    }
+    {}
     ~Mortal() override { m_pLog->push_back(m_strName); }
 
 private:

@@ -27,7 +27,10 @@ void* Cmalloc(size_t a_nSize)
 namespace {
 
 int g_Items[8];
-void* P(int i) { return &g_Items[i]; }
+void* P(int i)
+{
+    return &g_Items[i];
+}
 
 // Expression text of the precondition that the call fails, or "" when it passes.
 // The list holds exactly a_Expected from head to tail, with consistent links both ways.

@@ -22,7 +22,8 @@ public:
     LoggedWindow(QXGameObj2* a_pParent, const char* a_szName) : QXGameObj2(a_pParent, 100), m_strName(a_szName) {}
     int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int, int) override
     {
-        g_Received.push_back(m_strName + " " + std::to_string(a_nCode) + (a_pFrom == m_pSystem ? "" : " (other sender)"));
+        g_Received.push_back(m_strName + " " + std::to_string(a_nCode) +
+                             (a_pFrom == m_pSystem ? "" : " (other sender)"));
         return 0;
     }
     int OnMessage(int a_nMessage, int, int) override
@@ -178,8 +179,10 @@ TEST_F(WindowSystem, RenderTreeDrawsInScreenPixels)
         EXPECT_EQ(orvel.Calls().back(), "orvPopMatrix()");
 
         const double dVertFov = 2.0 * std::atan(std::tan(M_PI / 8.0) * 0.75) * 180.0 / M_PI;
-        const TestMatrix clip = MatMultiply(MatPerspective(dVertFov, double(nWidth) / nHeight, 1.0, 10000.0), pOld->m_ModelView);
-        for (auto [fX, fY] : {std::pair{0.0f, 0.0f}, std::pair{float(nWidth), float(nHeight)}, std::pair{100.0f, 50.0f}}) {
+        const TestMatrix clip =
+            MatMultiply(MatPerspective(dVertFov, double(nWidth) / nHeight, 1.0, 10000.0), pOld->m_ModelView);
+        for (auto [fX, fY] :
+             {std::pair{0.0f, 0.0f}, std::pair{float(nWidth), float(nHeight)}, std::pair{100.0f, 50.0f}}) {
             const auto p = MatTransform(clip, fX, fY, 0.0f);
             EXPECT_NEAR((p[0] / p[3] + 1.0f) / 2.0f * nWidth, fX, 0.01f * nWidth);
             EXPECT_NEAR((1.0f - p[1] / p[3]) / 2.0f * nHeight, fY, 0.01f * nHeight) << "y runs downward";
@@ -208,8 +211,8 @@ TEST(ScreenLayout, OffsetsAndAnchors)
     // Coordinates are 16-bit: wider values wrap as QXPoint takes them.
     int32_t nWide = 40000;
     int32_t nNegative = -70000;
-    EXPECT_EQ(xy(QXPoint(nWide, nNegative)), (std::pair {40000 - 65536, -70000 + 65536})) << "16-bit coordinates wrap";
-    EXPECT_EQ(xy(QXPoint(-5, 32767)), (std::pair {-5, 32767}));
+    EXPECT_EQ(xy(QXPoint(nWide, nNegative)), (std::pair{40000 - 65536, -70000 + 65536})) << "16-bit coordinates wrap";
+    EXPECT_EQ(xy(QXPoint(-5, 32767)), (std::pair{-5, 32767}));
 }
 
 TEST(ScreenLayout, ClampStep)

@@ -49,7 +49,7 @@ protected:
     std::string m_strServer;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Downloader, FetchesIntoMemoryWithOrWithoutAStatedLength)
 {

@@ -45,7 +45,7 @@ protected:
 
 constexpr time_t kTime = 1781467500;  // 2026-06-14 20:05 UTC
 
-} // namespace
+}  // namespace
 
 TEST_F(UpdateFiles, InstallsUnderTheRootWithItsDate)
 {
@@ -65,7 +65,8 @@ TEST_F(UpdateFiles, NothingIsWrittenOutsideTheRoot)
     fs::create_directory(m_Temp.Path() / "Outside");
     fs::create_directory_symlink(m_Temp.Path() / "Outside", Root() / "Link");
     std::ofstream(Root() / "Plain") << "file";
-    for (const char* szDest : {"../Outside/x", "/tmp/x", "C:x", "Map/../../Outside/x", "Link/x", "Plain/x", "", "Map/"}) {
+    for (const char* szDest :
+         {"../Outside/x", "/tmp/x", "C:x", "Map/../../Outside/x", "Link/x", "Plain/x", "", "Map/"}) {
         SCOPED_TRACE(szDest);
         const fs::path temp = Temp("evil");
         EXPECT_EQ(InstallDownloadedFile(temp.c_str(), szDest, kTime, Root().c_str()), 0);

@@ -39,13 +39,14 @@ std::vector<FileEntry> Files(const QXUpdatePackage& a_Package)
 
 // Four packages: 58 (older), 60 (the client's own), 61 and 62 (newer). 62 repeats a file of 61 and
 // both carry the number file.
-const char* const kFourPackages = "4\r\n"
-                                  "58\r\n1\r\nOld/old.dat 1 2\r\n"
-                                  "60\r\n1\r\nOwn/own.dat 3 4\r\n"
-                                  "61\r\n3\r\nMap/0001.wrd 10 11\r\nNetDat/Num.dat_ 12 13\r\nDrv/libOrvD3DDrv.so 14 15\r\n"
-                                  "62\r\n3\r\nNetDat/Num.dat_ 20 21\r\nMap/0001.wrd 22 23\r\nField/0651.fld 24 25\r\n";
+const char* const kFourPackages =
+    "4\r\n"
+    "58\r\n1\r\nOld/old.dat 1 2\r\n"
+    "60\r\n1\r\nOwn/own.dat 3 4\r\n"
+    "61\r\n3\r\nMap/0001.wrd 10 11\r\nNetDat/Num.dat_ 12 13\r\nDrv/libOrvD3DDrv.so 14 15\r\n"
+    "62\r\n3\r\nNetDat/Num.dat_ 20 21\r\nMap/0001.wrd 22 23\r\nField/0651.fld 24 25\r\n";
 
-} // namespace
+}  // namespace
 
 TEST(UpdateLines, ReadUpdateLineStopsAtCrOrTheEnd)
 {
@@ -56,9 +57,8 @@ TEST(UpdateLines, ReadUpdateLineStopsAtCrOrTheEnd)
         const char* szLine;
     };
     const Case cases[] = {
-        {"abc\r\n", 16, 5, "abc"},      {"abc\rX", 16, 4, "abc"},    {"abc", 16, 3, "abc"},
-        {"a\nb\r\nc", 16, 5, "a\nb"},   {"\r\n", 16, 2, ""},         {"abcdef", 4, -1, nullptr},
-        {"abc\r\n", 4, 5, "abc"},       {"abcd\r\n", 4, -1, nullptr},
+        {"abc\r\n", 16, 5, "abc"}, {"abc\rX", 16, 4, "abc"},   {"abc", 16, 3, "abc"},    {"a\nb\r\nc", 16, 5, "a\nb"},
+        {"\r\n", 16, 2, ""},       {"abcdef", 4, -1, nullptr}, {"abc\r\n", 4, 5, "abc"}, {"abcd\r\n", 4, -1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szSource);
@@ -92,7 +92,8 @@ TEST(UpdateLists, ServerListKeepsItsTwoTextsInOrder)
     EXPECT_STREQ(pList->m_pServer[1].m_pSecond.get(), "");
 
     const std::string strLong = "1\r\n" + std::string(600, 'x') + "\r\ny\r\n";
-    for (const char* szBad : {"", "0\r\n", "-3\r\n", "2\r\na\r\nb\r\nc\r\n", "99999999\r\na\r\nb\r\n", strLong.c_str()}) {
+    for (const char* szBad :
+         {"", "0\r\n", "-3\r\n", "2\r\na\r\nb\r\nc\r\n", "99999999\r\na\r\nb\r\n", strLong.c_str()}) {
         SCOPED_TRACE(szBad);
         EXPECT_EQ(LoadServerList(szBad), nullptr);
     }
