@@ -104,11 +104,11 @@ struct Scene {
         if (::mkdtemp(strTemplate.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_Root = strTemplate;
-        datagen::GidSpec spec;
-        spec.pHead = generator.Build(Box{{0, 0, 0}, {kSize, kSize, kSize}}, kPolygons, 0);
-        spec.nNodeCounter = 2 * kPolygons + 1;
-        spec.subLevels.push_back(datagen::GidSubLevel{0, kPolygons, generator.m_Vertices});
-        datagen::WriteFileBytes(m_Root / "bench.gid", datagen::WriteGid(spec));
+        datagen::GidSpec fixture;
+        fixture.pHead = generator.Build(Box{{0, 0, 0}, {kSize, kSize, kSize}}, kPolygons, 0);
+        fixture.nNodeCounter = 2 * kPolygons + 1;
+        fixture.subLevels.push_back(datagen::GidSubLevel{0, kPolygons, generator.m_Vertices});
+        datagen::WriteFileBytes(m_Root / "bench.gid", datagen::WriteGid(fixture));
         tree = std::make_unique<QXBSPTree>(&renderer, (m_Root / "bench.gid").c_str());
         std::uniform_real_distribution<float> inside(kStep, kSize - kStep), step(-kStep, kStep);
         for (int i = 0; i < kSegments; ++i) {

@@ -50,13 +50,13 @@ const std::string& MoviePath()
 {
     static TempDir temp;
     static const std::string strPath = [] {
-        datagen::MovieSpec spec;
-        spec.nWidth = kWidth;
-        spec.nHeight = kHeight;
-        spec.nFrameRate = 30;
-        spec.nFrames = kFrames;
+        datagen::MovieSpec fixture;
+        fixture.nWidth = kWidth;
+        fixture.nHeight = kHeight;
+        fixture.nFrameRate = 30;
+        fixture.nFrames = kFrames;
         const std::string strFile = (temp.Path() / "0010.BMC").string();
-        datagen::WriteFileBytes(strFile, datagen::MakeMovie(spec, &Paint));
+        datagen::WriteFileBytes(strFile, datagen::MakeMovie(fixture, &Paint));
         return strFile;
     }();
     return strPath;

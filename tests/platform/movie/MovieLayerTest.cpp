@@ -30,14 +30,14 @@ constexpr uint32_t kSecondSecond = 0x1850E0;
 std::vector<uint8_t> TwoSecondMovie(datagen::MovieCodec a_Codec = datagen::MovieCodec::Mpeg4,
                                     datagen::MovieContainer a_Container = datagen::MovieContainer::Avi)
 {
-    datagen::MovieSpec spec;
-    spec.nWidth = 320;
-    spec.nHeight = 240;
-    spec.nFrameRate = 10;
-    spec.nFrames = 20;
-    spec.Codec = a_Codec;
-    spec.Container = a_Container;
-    return datagen::MakeMovie(spec, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, 10));
+    datagen::MovieSpec fixture;
+    fixture.nWidth = 320;
+    fixture.nHeight = 240;
+    fixture.nFrameRate = 10;
+    fixture.nFrames = 20;
+    fixture.Codec = a_Codec;
+    fixture.Container = a_Container;
+    return datagen::MakeMovie(fixture, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, 10));
 }
 
 // Closes the descriptor and the movie whatever the test's outcome.
@@ -232,12 +232,12 @@ TEST_F(MovieLayerTest, DecoderErrorMidMovieEndsItWithTheLastFrameKept)
 
 TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
 {
-    datagen::MovieSpec spec;
-    spec.nWidth = 64;
-    spec.nHeight = 48;
-    spec.nFrameRate = 20;  // 50 ms a frame
-    spec.nFrames = 4;
-    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(spec, datagen::ColorPerSecond({0x808080}, 20)));
+    datagen::MovieSpec fixture;
+    fixture.nWidth = 64;
+    fixture.nHeight = 48;
+    fixture.nFrameRate = 20;  // 50 ms a frame
+    fixture.nFrames = 4;
+    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, 20)));
     OpenMovie movie;
     ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
     const HBINK h = movie.hBink;

@@ -24,14 +24,14 @@ protected:
     // Plays a one-second movie with a tone to its end, then closes the device; what it wrote.
     StereoSamples PlayMovie()
     {
-        datagen::MovieSpec spec;
-        spec.nWidth = 64;
-        spec.nHeight = 48;
-        spec.nFrameRate = 10;
-        spec.nFrames = 10;
-        spec.fToneHz = 440.0;
+        datagen::MovieSpec fixture;
+        fixture.nWidth = 64;
+        fixture.nHeight = 48;
+        fixture.nFrameRate = 10;
+        fixture.nFrames = 10;
+        fixture.fToneHz = 440.0;
         const auto path = m_Temp.Path() / "0001.BMC";
-        datagen::WriteFileBytes(path, datagen::MakeMovie(spec, datagen::ColorPerSecond({0x404040}, 10)));
+        datagen::WriteFileBytes(path, datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x404040}, 10)));
         const int hFile = ::open(path.c_str(), O_RDONLY);
         EXPECT_GE(hFile, 0);
         HBINK h = BinkOpen(hFile, BINKFILEHANDLE);

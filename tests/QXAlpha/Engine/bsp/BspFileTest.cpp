@@ -13,27 +13,27 @@ using BspFileTest = BspTest;
 
 GidSpec Smallest()
 {
-    GidSpec spec;
-    spec.pHead = GidLeaf(0);
-    return spec;
+    GidSpec fixture;
+    fixture.pHead = GidLeaf(0);
+    return fixture;
 }
 
 // Two sub-levels out of key order, coplanar polygons and a node counter unlike the node count.
 GidSpec TwoSubLevels()
 {
-    GidSpec spec = FloorSubLevelOnly();
+    GidSpec fixture = FloorSubLevelOnly();
     GidSubLevel wall;
     wall.nKey = 7;
     wall.nFaces = 2;
     for (int i = 0; i < 5; ++i)
         wall.vertices.push_back(GidVertex{5, float(i), float(i * i), 1, 0, 0, 0.5f, float(i) / 4});
-    spec.subLevels.insert(spec.subLevels.begin(), wall);
-    spec.nNodeCounter = 42;
+    fixture.subLevels.insert(fixture.subLevels.begin(), wall);
+    fixture.nNodeCounter = 42;
     auto pWall = GidInner(Poly(0, 1, 4, 7), Plane(1, 0, 0, -5), GidLeaf(0), GidLeaf(1));
     pWall->coplanar = {Poly(1, 2, 3, 7), Poly(2, 3, 4, 7)};
-    spec.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), std::move(pWall), GidLeaf(1));
-    spec.pHead->coplanar = {Poly(2, 1, 0)};
-    return spec;
+    fixture.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), std::move(pWall), GidLeaf(1));
+    fixture.pHead->coplanar = {Poly(2, 1, 0)};
+    return fixture;
 }
 
 TEST_F(BspFileTest, SavingALoadedTreeGivesTheSameBytes)

@@ -10,7 +10,7 @@ using BspInsertTest = BspTest;
 // spans z = 0 (9-11). All face +z.
 GidSpec Stack()
 {
-    GidSpec spec;
+    GidSpec fixture;
     GidSubLevel sub;
     for (float z : {0.0f, -2.0f, 3.0f})
         for (ORVVector3 p : {ORVVector3(0, 0, z), ORVVector3(10, 0, z), ORVVector3(0, 10, z)})
@@ -18,9 +18,9 @@ GidSpec Stack()
     sub.vertices.push_back(GidVertex{0, 0, -1});
     sub.vertices.push_back(GidVertex{10, 0, 1});
     sub.vertices.push_back(GidVertex{0, 10, 1});
-    spec.subLevels.push_back(sub);
-    spec.pHead = GidLeaf(0);
-    return spec;
+    fixture.subLevels.push_back(sub);
+    fixture.pHead = GidLeaf(0);
+    return fixture;
 }
 
 QXPoly Tri(QXBSPTree& a_rTree, uint16_t a_nFirst)

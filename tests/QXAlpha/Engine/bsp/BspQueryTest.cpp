@@ -8,9 +8,9 @@ using BspQueryTest = BspTest;
 
 GidSpec SingleLeaf(int32_t a_nSolid)
 {
-    GidSpec spec;
-    spec.pHead = GidLeaf(a_nSolid);
-    return spec;
+    GidSpec fixture;
+    fixture.pHead = GidLeaf(a_nSolid);
+    return fixture;
 }
 
 TEST_F(BspQueryTest, ASingleSolidLeafIsSolidEverywhereWithoutHitNode)
@@ -70,12 +70,12 @@ TEST_F(BspQueryTest, SegmentsMeetSolidSpaceWithTheirWholeLength)
 // y < 5). Each half of a split segment reports its own node.
 GidSpec TwoWalls()
 {
-    GidSpec spec = FloorSubLevelOnly();
-    spec.nNodeCounter = 7;
-    spec.pHead =
+    GidSpec fixture = FloorSubLevelOnly();
+    fixture.nNodeCounter = 7;
+    fixture.pHead =
         GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidInner(Poly(0, 1, 2), Plane(1, 0, 0, -5), GidLeaf(0), GidLeaf(1)),
                  GidInner(Poly(0, 1, 2), Plane(0, 1, 0, -5), GidLeaf(0), GidLeaf(1)));
-    return spec;
+    return fixture;
 }
 
 TEST_F(BspQueryTest, ASplitSegmentReportsTheNodeOfItsBlockedHalfAndTheBackHalfLast)

@@ -17,32 +17,32 @@ GidPoly Poly(uint16_t a_nA, uint16_t a_nB, uint16_t a_nC, int32_t a_nKey)
 
 GidSpec FloorSubLevelOnly()
 {
-    GidSpec spec;
+    GidSpec fixture;
     GidSubLevel sub;
     sub.nFaces = 1;
     sub.vertices = {GidVertex{0, 0, 0, 0, 0, 1, 0, 0}, GidVertex{10, 0, 0, 0, 0, 1, 1, 0},
                     GidVertex{0, 10, 0, 0, 0, 1, 0, 1}};
-    spec.subLevels.push_back(sub);
-    return spec;
+    fixture.subLevels.push_back(sub);
+    return fixture;
 }
 
 GidSpec FloorSpec()
 {
-    GidSpec spec = FloorSubLevelOnly();
-    spec.nNodeCounter = 3;
-    spec.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidLeaf(0), GidLeaf(1));
-    return spec;
+    GidSpec fixture = FloorSubLevelOnly();
+    fixture.nNodeCounter = 3;
+    fixture.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidLeaf(0), GidLeaf(1));
+    return fixture;
 }
 
 GidSpec ChainSpec(int a_nInner)
 {
-    GidSpec spec = FloorSubLevelOnly();
+    GidSpec fixture = FloorSubLevelOnly();
     std::unique_ptr<GidNode> pNode = GidLeaf(1);
     for (int i = 0; i < a_nInner; ++i)
         pNode = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, static_cast<float>(i)), GidLeaf(0), std::move(pNode));
-    spec.nNodeCounter = 2 * a_nInner + 1;
-    spec.pHead = std::move(pNode);
-    return spec;
+    fixture.nNodeCounter = 2 * a_nInner + 1;
+    fixture.pHead = std::move(pNode);
+    return fixture;
 }
 
 void BspTest::TearDown()

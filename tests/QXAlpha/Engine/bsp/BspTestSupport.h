@@ -28,7 +28,7 @@ protected:
 
     // Writes the bytes under the work root and returns the name to load.
     std::string WriteGidFile(const std::string& a_strName, const std::vector<uint8_t>& a_Bytes);
-    // Loads the spec's file; the tree is released and deleted at tear-down.
+    // Loads the fixture's file; the tree is released and deleted at tear-down.
     QXBSPTree& Load(const datagen::GidSpec& a_Spec, const std::string& a_strName = "t.gid");
 
     RecordingOrvel m_Renderer;

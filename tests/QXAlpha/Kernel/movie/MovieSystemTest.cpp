@@ -30,12 +30,12 @@ constexpr uint32_t kSecondSecond = 0x10A0F0;
 
 std::vector<uint8_t> Movie(int a_nFrameRate, int a_nFrames)
 {
-    datagen::MovieSpec spec;
-    spec.nWidth = 320;
-    spec.nHeight = 240;
-    spec.nFrameRate = a_nFrameRate;
-    spec.nFrames = a_nFrames;
-    return datagen::MakeMovie(spec, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, a_nFrameRate));
+    datagen::MovieSpec fixture;
+    fixture.nWidth = 320;
+    fixture.nHeight = 240;
+    fixture.nFrameRate = a_nFrameRate;
+    fixture.nFrames = a_nFrames;
+    return datagen::MakeMovie(fixture, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, a_nFrameRate));
 }
 
 class MovieSystemTest : public FileLayerTest {
