@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
-#include "OrvD3DDrv/D3DDrvEnum.h"
-#include "OrvD3DDrv/D3DOrvel.h"
-#include "platform/d3d7/d3dx7.h"
-#include "platform/win32/Win32Window.h"
+#include "bench/support/OffscreenDriver.h"
+#include "orvel/ORVEL.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ std::vector<Vertex> MakeTriangles(int a_nCount)
     return vertices;
 }
 
-D3DOrvel* g_pOrvel = nullptr;
+ORVEL* g_pOrvel = nullptr;
 
 void DriverTriangles(benchmark::State& a_State)
 {
@@ -262,41 +261,22 @@ BENCHMARK(PlainTextureUploads)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (D3DXInitialize() != S_OK || EnumerateDevices(nullptr) != S_OK) {
-        std::fprintf(stderr, "no Direct3D device\n");
+    try {
+        OffscreenDriver driver(kWidth, kHeight);
+        g_pOrvel = driver.Orvel();
+        // Identity matrices and the whole target: the triangles' coordinates are clip coordinates.
+        g_pOrvel->orvMatrixMode(GL_PROJECTION);
+        g_pOrvel->orvLoadIdentity();
+        g_pOrvel->orvMatrixMode(GL_MODELVIEW);
+        g_pOrvel->orvLoadIdentity();
+        g_pOrvel->orvDisable(GL_CULL_FACE);
+        g_pOrvel->orvDisable(GL_TEXTURE_2D);  // untextured, as the plain side draws
+        g_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    D3DDeviceInfo* pDevice = nullptr;
-    HWND hWnd = CreateGameWindow("driver_bench", kWidth, kHeight, nullptr);
-    if (hWnd == nullptr || ChooseDefaultDevice(&pDevice, 0) != S_OK) {
-        std::fprintf(stderr, "no window or device\n");
-        return 1;
-    }
-    ORVCreateInfo info{};
-    info.m_hWnd = hWnd;
-    info.m_nWidth = kWidth;
-    info.m_nHeight = kHeight;
-    info.m_nColorBits = 32;
-    info.m_nDepthBits = 16;
-    std::unique_ptr<D3DOrvel> pOrvel = D3DOrvel::Create(info, *pDevice);
-    if (!pOrvel) {
-        std::fprintf(stderr, "no renderer object\n");
-        return 1;
-    }
-    g_pOrvel = pOrvel.get();
-    // Identity matrices and the whole target: the triangles' coordinates are clip coordinates.
-    g_pOrvel->orvMatrixMode(GL_PROJECTION);
-    g_pOrvel->orvLoadIdentity();
-    g_pOrvel->orvMatrixMode(GL_MODELVIEW);
-    g_pOrvel->orvLoadIdentity();
-    g_pOrvel->orvDisable(GL_CULL_FACE);
-    g_pOrvel->orvDisable(GL_TEXTURE_2D);  // untextured, as the plain side draws
-    g_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
-    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    pOrvel.reset();
-    DestroyWindow(hWnd);
-    FreeDeviceModeLists();
-    D3DXUninitialize();
     return 0;
 }

@@ -1,11 +1,14 @@
 // A 640 × 480 movie played the way the screen movie plays it: decode a frame, copy it into the
-// movie image, upload the image's tiles and queue them. Beside it, in the same run: FFmpeg's decoding alone of the same movie (the floor the
-// copy and the upload add to), and the decode and copy without the upload.
+// movie image, upload the image's tiles through the renderer driver and draw them. Beside it, in
+// the same run: FFmpeg's decoding alone of the same movie (the floor the copy and the upload add
+// to), and the decode and copy without the upload. Run offscreen: SDL_VIDEODRIVER=offscreen.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +24,7 @@ extern "C" {
 
 #include "QXAlpha/Kernel/QXMovieSystem.h"
 #include "QXAlpha/Kernel/QXSystem.h"
+#include "bench/support/OffscreenDriver.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
 #include "tests/support/TempDir.h"
@@ -101,63 +105,27 @@ void BM_FFmpegDecodeOnly(benchmark::State& a_State)
 }
 BENCHMARK(BM_FFmpegDecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The renderer driver has no texture calls yet, so the uploads go to a renderer that does what a
-// software driver does with them: copy the tile's rows into texture storage of its own.
-class CopyingOrvel : public ORVEL {
-public:
-    void orvGenTextures(ORVsizei n, ORVuint* textures) override
-    {
-        for (ORVsizei i = 0; i < n; ++i) {
-            m_Textures.emplace_back();
-            textures[i] = static_cast<ORVuint>(m_Textures.size());
-        }
-    }
-    void orvBindTexture(ORVenum, ORVuint texture) override { m_nBound = texture; }
-    void orvPixelStorei(ORVenum pname, ORVint param) override
-    {
-        if (pname == GL_UNPACK_ROW_LENGTH)
-            m_nRowLength = param;
-        else if (pname == GL_UNPACK_ALIGNMENT)
-            m_nAlignment = param;
-    }
-    void orvTexImage2D(ORVenum, ORVint, ORVint, ORVsizei width, ORVsizei height, ORVint, ORVenum format, ORVenum,
-                       const void* pixels) override
-    {
-        m_Textures[m_nBound - 1].assign(static_cast<size_t>(width) * height * Bpp(format), 0);
-        Copy(width, height, format, pixels);
-    }
-    void orvTexSubImage2D(ORVenum, ORVint, ORVint, ORVint, ORVsizei width, ORVsizei height, ORVenum format, ORVenum,
-                          const void* pixels) override
-    {
-        Copy(width, height, format, pixels);
-    }
-    bool CheckTextureFormat(ORVuint) override { return true; }
+// The renderer driver on an offscreen window, made once for the whole run: pixel coordinates with
+// y down, as the screen movie is drawn.
+OffscreenDriver& Driver()
+{
+    static OffscreenDriver driver(kWidth, kHeight);
+    return driver;
+}
 
-private:
-    static int Bpp(ORVenum a_nFormat) { return a_nFormat == GL_RGBA ? 4 : 3; }
-    void Copy(ORVsizei a_nWidth, ORVsizei a_nHeight, ORVenum a_nFormat, const void* a_pPixels)
-    {
-        const int nBpp = Bpp(a_nFormat);
-        const size_t nRow = static_cast<size_t>(a_nWidth) * nBpp;
-        const size_t nSource = static_cast<size_t>(m_nRowLength > 0 ? m_nRowLength : a_nWidth) * nBpp;
-        const size_t nStride = (nSource + m_nAlignment - 1) / m_nAlignment * m_nAlignment;
-        std::vector<uint8_t>& texture = m_Textures[m_nBound - 1];
-        for (ORVsizei y = 0; y < a_nHeight; ++y)
-            std::memcpy(&texture[y * nRow], static_cast<const uint8_t*>(a_pPixels) + y * nStride, nRow);
-    }
-
-    std::vector<std::vector<uint8_t>> m_Textures;
-    ORVuint m_nBound = 0;
-    ORVint m_nRowLength = 0;
-    ORVint m_nAlignment = 4;
-};
-
-// The movie system on that renderer and one open movie.
+// The movie system on the driver and one open movie.
 class Player {
 public:
     Player()
     {
-        gOrvel = &m_Orvel;
+        gOrvel = Driver().Orvel();
+        const float projection[16] = {2.0f / kWidth, 0, 0, 0, 0, -2.0f / kHeight, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
+        gOrvel->orvMatrixMode(GL_PROJECTION);
+        gOrvel->orvLoadMatrixf(projection);
+        gOrvel->orvMatrixMode(GL_MODELVIEW);
+        gOrvel->orvLoadIdentity();
+        gOrvel->orvDisable(GL_CULL_FACE);
+        gOrvel->orvDisable(GL_DEPTH_TEST);
         m_hFile = ::open(MoviePath().c_str(), O_RDONLY);
         m_pChannel = m_System.OpenMovie(m_hFile);
         if (m_pChannel == nullptr)
@@ -173,7 +141,8 @@ public:
         gOrvel = nullptr;
     }
 
-    // One frame as the screen movie handles it, without the wait.
+    // One frame as the screen movie handles it, without the wait; with the upload, the tiles are
+    // drawn and the driver finishes before the frame counts.
     void Frame(bool a_bUpload)
     {
         const HBINK h = m_pChannel->hBink;
@@ -187,10 +156,11 @@ public:
         m_System.MarkImageDirty(pImage);
         ORVClearRender();
         m_System.DrawImageXY(pImage, 0, 0, 1, 1, 1, m_Matrix, 2, 100, 0, 100);
+        ORVRender(gOrvel);
+        Driver().Finish();
     }
 
 private:
-    CopyingOrvel m_Orvel;
     QXMovieSystem m_System;
     int m_hFile = -1;
     QXMovieChannel* m_pChannel = nullptr;
@@ -217,5 +187,70 @@ void BM_MovieDecodeCopyUpload(benchmark::State& a_State)
         benchmark::Counter(static_cast<double>(a_State.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MovieDecodeCopyUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Plain OpenGL on the same context: one already decoded frame uploaded into the same six tiles
+// (256-texel columns and rows, the remnants padded to powers of two) and drawn as textured quads.
+// The floor the driver's upload and drawing add to the decode.
+void BM_PlainTileUploadDraw(benchmark::State& a_State)
+{
+    Driver();
+    std::vector<uint8_t> frame(static_cast<size_t>(kWidth) * kHeight * 3);
+    Paint(0, frame.data(), kWidth * 3, kHeight);
+    struct Tile {
+        int x, y, w, h, texW, texH;
+        GLuint name;
+    };
+    std::vector<Tile> tiles;
+    for (int y = 0; y < kHeight; y += 256)
+        for (int x = 0; x < kWidth; x += 256) {
+            const int w = std::min(256, kWidth - x), h = std::min(256, kHeight - y);
+            Tile tile{x, y, w, h, 1, 1, 0};
+            while (tile.texW < w)
+                tile.texW *= 2;
+            while (tile.texH < h)
+                tile.texH *= 2;
+            glGenTextures(1, &tile.name);
+            glBindTexture(GL_TEXTURE_2D, tile.name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, tile.texW, tile.texH, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            tiles.push_back(tile);
+        }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, kWidth);
+    for (auto _ : a_State) {
+        for (const Tile& tile : tiles) {
+            glBindTexture(GL_TEXTURE_2D, tile.name);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.w, tile.h, GL_RGB, GL_UNSIGNED_BYTE,
+                            &frame[(static_cast<size_t>(tile.y) * kWidth + tile.x) * 3]);
+            const float u = static_cast<float>(tile.w) / tile.texW, v = static_cast<float>(tile.h) / tile.texH;
+            glBegin(GL_TRIANGLE_STRIP);
+            glTexCoord2f(0, 0);
+            glVertex2i(tile.x, tile.y);
+            glTexCoord2f(u, 0);
+            glVertex2i(tile.x + tile.w, tile.y);
+            glTexCoord2f(0, v);
+            glVertex2i(tile.x, tile.y + tile.h);
+            glTexCoord2f(u, v);
+            glVertex2i(tile.x + tile.w, tile.y + tile.h);
+            glEnd();
+        }
+        glFinish();
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (const Tile& tile : tiles)
+        glDeleteTextures(1, &tile.name);
+    a_State.counters["fps"] =
+        benchmark::Counter(static_cast<double>(a_State.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainTileUploadDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/d3d7/PixelFormat.h"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace d3d7 {
 
@@ -136,7 +138,10 @@ PixelFormat DisplayFormat(DWORD bits)
     }
 }
 
-uint32_t TexelToArgb(PixelFormat format, const uint8_t* t)
+namespace {
+
+// The conversions proper, inlined where the rows below fix the format.
+[[gnu::always_inline]] inline uint32_t ToArgb(PixelFormat format, const uint8_t* t)
 {
     switch (format) {
     case PixelFormat::R8G8B8:
@@ -170,7 +175,7 @@ uint32_t TexelToArgb(PixelFormat format, const uint8_t* t)
     }
 }
 
-void ArgbToTexel(PixelFormat format, uint32_t argb, uint8_t* t)
+[[gnu::always_inline]] inline void FromArgb(PixelFormat format, uint32_t argb, uint8_t* t)
 {
     const uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
     switch (format) {
@@ -213,18 +218,95 @@ void ArgbToTexel(PixelFormat format, uint32_t argb, uint8_t* t)
     }
 }
 
+// Calls a_Fn with the format as a compile-time constant, so that each format's row loop has the
+// per-texel switch folded away.
+template <typename Fn>
+void WithFormat(PixelFormat format, Fn&& a_Fn)
+{
+    switch (format) {
+    case PixelFormat::R8G8B8:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::R8G8B8>{});
+    case PixelFormat::A8R8G8B8:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::A8R8G8B8>{});
+    case PixelFormat::X8R8G8B8:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::X8R8G8B8>{});
+    case PixelFormat::R5G6B5:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::R5G6B5>{});
+    case PixelFormat::X1R5G5B5:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::X1R5G5B5>{});
+    case PixelFormat::A1R5G5B5:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::A1R5G5B5>{});
+    case PixelFormat::A4R4G4B4:
+        return a_Fn(std::integral_constant<PixelFormat, PixelFormat::A4R4G4B4>{});
+    default:
+        return a_Fn(format);
+    }
+}
+
+}  // namespace
+
+uint32_t TexelToArgb(PixelFormat format, const uint8_t* t)
+{
+    return ToArgb(format, t);
+}
+
+void ArgbToTexel(PixelFormat format, uint32_t argb, uint8_t* t)
+{
+    FromArgb(format, argb, t);
+}
+
+// Texture uploads go through these rows every frame, so the common formats are converted in
+// loops of their own (the 32-bit ones are the ARGB value itself in memory on little-endian
+// machines); the others go texel by texel.
+constexpr bool kArgbInMemoryOrder = std::endian::native == std::endian::little;
+
 void RowToArgb(PixelFormat format, const uint8_t* src, uint32_t* dst, int count)
 {
+    if (kArgbInMemoryOrder && (format == PixelFormat::A8R8G8B8 || format == PixelFormat::X8R8G8B8)) {
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        if (format == PixelFormat::X8R8G8B8)
+            for (int i = 0; i < count; ++i)
+                dst[i] |= 0xFF000000u;
+        return;
+    }
+    if (format == PixelFormat::R8G8B8) {
+        for (int i = 0; i < count; ++i, src += 3)
+            dst[i] = Pack(0xFF, src[2], src[1], src[0]);
+        return;
+    }
     const int bytes = BytesPerPixel(format);
-    for (int i = 0; i < count; ++i)
-        dst[i] = TexelToArgb(format, src + i * bytes);
+    WithFormat(format, [&](auto fixed) {
+        for (int i = 0; i < count; ++i)
+            dst[i] = ToArgb(fixed, src + i * bytes);
+    });
 }
 
 void RowFromArgb(PixelFormat format, const uint32_t* src, uint8_t* dst, int count)
 {
+    if (kArgbInMemoryOrder && format == PixelFormat::A8R8G8B8) {
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        return;
+    }
+    if (format == PixelFormat::R8G8B8 || format == PixelFormat::X8R8G8B8) {
+        const bool bOpaque = format == PixelFormat::X8R8G8B8;
+        for (int i = 0; i < count; ++i) {
+            dst[0] = static_cast<uint8_t>(src[i]);
+            dst[1] = static_cast<uint8_t>(src[i] >> 8);
+            dst[2] = static_cast<uint8_t>(src[i] >> 16);
+            if (bOpaque) {
+                dst[3] = 0xFF;
+                dst += 4;
+            } else {
+                dst += 3;
+            }
+        }
+        return;
+    }
     const int bytes = BytesPerPixel(format);
-    for (int i = 0; i < count; ++i)
-        ArgbToTexel(format, src[i], dst + i * bytes);
+    WithFormat(format, [&](auto fixed) {
+        for (int i = 0; i < count; ++i)
+            FromArgb(fixed, src[i], dst + i * bytes);
+    });
 }
 
 }  // namespace d3d7

@@ -82,6 +82,7 @@ unsigned TextureSurface::Prepare()
     if (!m_texture) {
         glGenTextures(1, &m_texture);
         m_bChanged = true;
+        m_bAllocated = false;
         appliedFilter[0] = appliedFilter[1] = appliedFilter[2] = -1;
         appliedAddress[0] = appliedAddress[1] = -1;
     }
@@ -97,9 +98,15 @@ unsigned TextureSurface::Prepare()
             for (int y = 0; y < h; ++y)
                 RowToArgb(Format(), LevelData(level) + static_cast<size_t>(y) * LevelPitch(level),
                           &argb[static_cast<size_t>(y) * w], w);
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+            // Storage once; a texture changed every frame (movies, atlases) is refilled in place.
+            if (m_bAllocated)
+                glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                             argb.data());
         }
         m_bChanged = false;
+        m_bAllocated = true;
     }
     return m_texture;
 }

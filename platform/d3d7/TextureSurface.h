@@ -39,6 +39,7 @@ private:
     std::vector<std::vector<uint8_t>> m_levels;
     unsigned m_texture = 0;
     bool m_bChanged = true;
+    bool m_bAllocated = false;  // the GL texture has storage for every level
 };
 
 }  // namespace d3d7

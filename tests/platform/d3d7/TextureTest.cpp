@@ -160,6 +160,44 @@ TEST_F(TextureTest, MipChainIsFilteredFromTheTopLevel)
     EXPECT_TRUE(ColorNear(Pixel(40, 40), 0x808080, 2));
 }
 
+// A texture drawn, then loaded again from 24-bit texels (as movie frames are every frame), shows
+// the new texels, whatever format it is held in.
+TEST_F(TextureTest, TextureLoadedAgainAfterDrawingShowsTheNewTexels)
+{
+    struct Case {
+        D3DX_SURFACEFORMAT format;
+        uint32_t first, second;
+    };
+    const Case cases[] = {
+        {D3DX_SF_A8R8G8B8, 0xFF2060A0, 0xFFC08040}, {D3DX_SF_X8R8G8B8, 0xFF2060A0, 0xFFC08040},
+        {D3DX_SF_R8G8B8, 0xFF2060A0, 0xFFC08040},   {D3DX_SF_R5G5B5, 0xFF2060A0, 0xFFC08040},
+        {D3DX_SF_R5G6B5, 0xFF2060A0, 0xFFC08040},   {D3DX_SF_A4R4G4B4, 0xFF2060A0, 0xFFC08040},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        DWORD flags = D3DX_TEXTURE_NOMIPMAP, w = 4, h = 2;
+        D3DX_SURFACEFORMAT made = c.format;
+        ASSERT_EQ(D3DXCreateTexture(m_device.Get(), &flags, &w, &h, &made, nullptr, m_texture.Put(), nullptr), S_OK);
+        for (const uint32_t color : {c.first, c.second}) {
+            // Blue, green, red bytes: the layout of D3DX_SF_R8G8B8.
+            uint8_t texels[4 * 2 * 3];
+            for (int i = 0; i < 8; ++i) {
+                texels[3 * i] = static_cast<uint8_t>(color);
+                texels[3 * i + 1] = static_cast<uint8_t>(color >> 8);
+                texels[3 * i + 2] = static_cast<uint8_t>(color >> 16);
+            }
+            ASSERT_EQ(D3DXLoadTextureFromMemory(m_device.Get(), m_texture.Get(), D3DX_DEFAULT, texels, nullptr,
+                                                D3DX_SF_R8G8B8, D3DX_DEFAULT, nullptr, D3DX_FT_POINT),
+                      S_OK);
+            ASSERT_EQ(m_device->SetTexture(0, m_texture.Get()), D3D_OK);
+            DrawTexturedSquare(40, 40, 40);
+            EXPECT_TRUE(ColorNear(Pixel(60, 60), color, 16));
+        }
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+        m_texture.Reset();
+    }
+}
+
 // The driver copies part of the back buffer into a texture of the back buffer's format.
 TEST_F(TextureTest, BackBufferRectangleBlitsIntoATexture)
 {
