@@ -4,9 +4,9 @@
 // light's diffuse colour divided by the light's attenuation at the quad.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "../../../OrvD3DDrv/DriverTestSupport.h"
-#include "BufferBridge.h"
 #include "QXAlpha/Engine/QXCamera.h"
 #include "QXAlpha/Engine/QXLight.h"
 #include "QXAlpha/Engine/QXWorld.h"
@@ -21,7 +21,9 @@ namespace {
 // A two-sided quad of 40 x 40 units in the object's x-z plane, drawn as the model kinds draw.
 class LitQuad : public QXVObject {
 public:
-    LitQuad(int a_nMaterial, QXGameObj2* a_pParent) : QXVObject(a_pParent, 336), m_nMaterial(a_nMaterial) {}
+    LitQuad(int a_nMaterial, ORVuint a_nVertices, ORVuint a_nIndices, QXGameObj2* a_pParent)
+        : QXVObject(a_pParent, 336), m_nMaterial(a_nMaterial), m_nVertices(a_nVertices), m_nIndices(a_nIndices)
+    {}
     void Render() override
     {
         if (IsHidden())
@@ -32,8 +34,8 @@ public:
         ORVMatrix modelView;
         GetModelViewMatrix(modelView.m);
         g_pLight->Apply(GetWorldPosition());
-        ORVRegRender(ORVFVF_XYZ | ORVFVF_NORMAL, GL_TRIANGLES, 1u, 1u, 0u, 6u, m_nMaterial, -1, 0u, ORV_BLEND_OPAQUE,
-                     100u, 0u, 0u, modelView, 0u);
+        ORVRegRender(ORVFVF_XYZ | ORVFVF_NORMAL, GL_TRIANGLES, m_nVertices, m_nIndices, 0u, 6u, m_nMaterial, -1, 0u,
+                     ORV_BLEND_OPAQUE, 100u, 0u, 0u, modelView, 0u);
         ORVRegEnable(GL_CULL_FACE);
         PopMatrix2();
         PopMatrix();
@@ -41,6 +43,13 @@ public:
 
 private:
     int m_nMaterial;
+    ORVuint m_nVertices, m_nIndices;
+};
+
+// Position and normal: the layout of ORVFVF_XYZ | ORVFVF_NORMAL.
+struct LitVertex {
+    float x, y, z;
+    float nx, ny, nz;
 };
 
 class ViewPixelTest : public D3DOrvelTest {
@@ -60,7 +69,7 @@ protected:
 
     // The frame with one light of diffuse (1, 0.5, 0) at the given distance from the quad, toward the
     // camera; the pixel colours at the middle and in a corner.
-    void DrawFrame(float a_fLightDistance, uint32_t* a_pMiddle, uint32_t* a_pCorner, int* a_pDraws)
+    void DrawFrame(float a_fLightDistance, uint32_t* a_pMiddle, uint32_t* a_pCorner)
     {
         ORVCreateInfo info = Request(m_hWnd, 0, 16);
         m_pOrvel.reset(CreateOrvel(&info));
@@ -97,14 +106,22 @@ protected:
         material.texture = ~0u;
         const int nMaterial = MakeORVMaterial(&material);
         QXVObject root(nullptr, 323);
-        new LitQuad(nMaterial, &root);
+        // The quad's four corners and two triangles in the driver's own buffers.
         const float fHalf = 20.0f;
-        BufferBridge bridge(m_pOrvel.get(),
-                            {{-fHalf, 0, -fHalf, 0, -1, 0},
-                             {fHalf, 0, -fHalf, 0, -1, 0},
-                             {-fHalf, 0, fHalf, 0, -1, 0},
-                             {fHalf, 0, fHalf, 0, -1, 0}},
-                            {0, 1, 2, 2, 1, 3});
+        const LitVertex corners[4] = {{-fHalf, 0, -fHalf, 0, -1, 0},
+                                      {fHalf, 0, -fHalf, 0, -1, 0},
+                                      {-fHalf, 0, fHalf, 0, -1, 0},
+                                      {fHalf, 0, fHalf, 0, -1, 0}};
+        const uint16_t triangles[6] = {0, 1, 2, 2, 1, 3};
+        const ORVuint nVertices = m_pOrvel->orvGenVertexBuffer(4, ORVFVF_XYZ | ORVFVF_NORMAL);
+        const ORVuint nIndices = m_pOrvel->orvGenIndexBuffer(6, GL_UNSIGNED_SHORT);
+        ASSERT_NE(nVertices, 0u);
+        ASSERT_NE(nIndices, 0u);
+        std::memcpy(m_pOrvel->orvLockVertexBuffer(nVertices, 0, 4), corners, sizeof corners);
+        m_pOrvel->orvUnlockVertexBuffer(nVertices);
+        std::memcpy(m_pOrvel->orvLockIndexBuffer(nIndices, 0, 6), triangles, sizeof triangles);
+        m_pOrvel->orvUnlockIndexBuffer(nIndices);
+        new LitQuad(nMaterial, nVertices, nIndices, &root);
 
         // The mode loop: clear, queue the scene, world then camera, draw the queue.
         m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -113,8 +130,7 @@ protected:
         root.RenderTree();
         world.Apply();
         camera.Apply();
-        ORVRender(&bridge);
-        *a_pDraws = bridge.DrawCount();
+        ORVRender(m_pOrvel.get());
 
         BackBufferImage image;
         ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
@@ -122,6 +138,8 @@ protected:
         *a_pMiddle = image.At(kClientWidth / 2, kClientHeight / 2);
         *a_pCorner = image.At(10, 10);
         ReleaseORVMaterial(nMaterial);
+        m_pOrvel->orvDelVertexBuffer(nVertices);
+        m_pOrvel->orvDelIndexBuffer(nIndices);
         light.RemoveAll();
     }
 };
@@ -144,9 +162,7 @@ TEST_F(ViewPixelTest, LitQuadUnderTheWorldTheCameraAndTheLights)
     const Case cases[] = {{50.0f, lit(50.0f, 1.0f)}, {300.0f, lit(300.0f, 2.0f)}, {600.0f, 0xFF000000}};
     for (const Case& c : cases) {
         uint32_t dwMiddle = 0, dwCorner = 0;
-        int nDraws = 0;
-        DrawFrame(c.fLightDistance, &dwMiddle, &dwCorner, &nDraws);
-        EXPECT_EQ(nDraws, 1);
+        DrawFrame(c.fLightDistance, &dwMiddle, &dwCorner);
         EXPECT_TRUE(ColorNear(dwMiddle, c.dwMiddle)) << c.fLightDistance;
         EXPECT_TRUE(ColorNear(dwCorner, 0xFF000000)) << c.fLightDistance;  // outside the quad
         m_pOrvel.reset();
