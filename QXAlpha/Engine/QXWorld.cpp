@@ -6,14 +6,6 @@
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
 
-// OpenGL 1.2 values the renderer interface's table does not list yet.
-#ifndef GL_LIGHT_MODEL_COLOR_CONTROL
-#define GL_LIGHT_MODEL_COLOR_CONTROL 0x81F8
-#endif
-#ifndef GL_SEPARATE_SPECULAR_COLOR
-#define GL_SEPARATE_SPECULAR_COLOR 0x81FA
-#endif
-
 QXWorld* g_pWorld = nullptr;
 
 namespace {

@@ -23,9 +23,11 @@ ADDED = ["void orvPushMatrixC()", "void orvPopMatrixC()"]
 # The class queries and UpdateFrame come first; they are written by hand in ORVEL.h.
 LEADING_SLOTS = ["~ORVEL", "GetClassNameA", "GetBaseClass", "IsKindOf", "GetClass", "UpdateFrame"]
 SLOT_COUNT = 376
-# Constants of the extensions the engine uses beside OpenGL 1.1 (BGR data, paletted textures).
+# Constants beside OpenGL 1.1 that the engine uses (BGR data, the separate specular colour,
+# paletted textures).
 EXTRA_ENUMS = [
     ("GL_BGR", "0x80E0"), ("GL_BGRA", "0x80E1"), ("GL_BGR_EXT", "0x80E0"), ("GL_BGRA_EXT", "0x80E1"),
+    ("GL_LIGHT_MODEL_COLOR_CONTROL", "0x81F8"), ("GL_SEPARATE_SPECULAR_COLOR", "0x81FA"),
 ]
 PALETTED_ENUMS = r"#define\s+(GL_(?:COLOR_INDEX\d+_EXT|TEXTURE_INDEX_SIZE_EXT|COLOR_TABLE_\w+_EXT))\s+(\S+)"
 
