@@ -1,6 +1,7 @@
 #include "QXAlpha/Engine/QXRuleObject.h"
 
 #include "QXAlpha/Engine/Countdown.h"
+#include "QXAlpha/Engine/PositionWatch.h"
 #include "platform/pivrel/Exception.h"
 
 QXRuleObject::QXRuleObject(QXGameObj2* a_pDealer, QXGameObj2* a_pParent, int a_ID) : QXGameObj2(a_pParent, a_ID)
@@ -22,7 +23,11 @@ QXRuleObject::QXRuleObject(int a_nForm, QXGameObj2* a_pParent, int a_ID) : QXGam
         m_pVObject = std::make_unique<QXVObject>(nullptr, QX_RULE_VISUAL_TYPE);
 }
 
-QXRuleObject::~QXRuleObject() = default;
+QXRuleObject::~QXRuleObject()
+{
+    // Whoever follows this object's position through GetLocalPosRef lets go of it now.
+    QXPositionWatch::PositionGone(&m_vLocalPosition);
+}
 
 void QXRuleObject::Reset()
 {
