@@ -8,6 +8,28 @@
 #include "QXAlpha/Kernel/QXUtil.h"
 #include "platform/pivrel/Exception.h"
 
+namespace {
+
+// The record with that id in a list of looks or event cameras, or null.
+template <class T>
+T* FindByID(const std::vector<std::unique_ptr<T>>& a_rList, int32_t a_nID)
+{
+    for (const std::unique_ptr<T>& pInfo : a_rList) {
+        if (pInfo->nID == a_nID)
+            return pInfo.get();
+    }
+    return nullptr;
+}
+
+// Removes the record with that id, if any.
+template <class T>
+void EraseByID(std::vector<std::unique_ptr<T>>& a_rList, int32_t a_nID)
+{
+    std::erase_if(a_rList, [a_nID](const std::unique_ptr<T>& p) { return p->nID == a_nID; });
+}
+
+}  // namespace
+
 int32_t QXObserver::InsertLook(int32_t a_nMode, const ORVVector3* a_pvPoint, const ORVVector3& a_rOffset,
                                int32_t a_nPriority, float a_fRate, int32_t a_nExtra, int32_t a_bUseMover,
                                int32_t a_bCountArrival)
@@ -64,10 +86,7 @@ void QXObserver::ClearLooks()
 
 void QXObserver::RemoveLook(int32_t a_nID)
 {
-    auto it = std::find_if(m_LookList.begin(), m_LookList.end(),
-                           [a_nID](const std::unique_ptr<QXLookInfo>& p) { return p->nID == a_nID; });
-    if (it != m_LookList.end())
-        m_LookList.erase(it);
+    EraseByID(m_LookList, a_nID);
 }
 
 QXLookInfo* QXObserver::GetCurrentLook() const
@@ -77,11 +96,8 @@ QXLookInfo* QXObserver::GetCurrentLook() const
 
 int32_t QXObserver::IsLookArrived(int32_t a_nID) const
 {
-    for (const std::unique_ptr<QXLookInfo>& pInfo : m_LookList) {
-        if (pInfo->nID == a_nID)
-            return pInfo->nArrive > 0 ? 1 : 0;
-    }
-    return 1;
+    const QXLookInfo* pInfo = FindByID(m_LookList, a_nID);
+    return pInfo == nullptr || pInfo->nArrive > 0 ? 1 : 0;
 }
 
 void QXObserver::ProcessLook()
@@ -179,10 +195,7 @@ void QXObserver::ClearEventCams()
 
 void QXObserver::RemoveEventCam(int32_t a_nID)
 {
-    auto it = std::find_if(m_EventCamList.begin(), m_EventCamList.end(),
-                           [a_nID](const std::unique_ptr<QXEventCamInfo>& p) { return p->nID == a_nID; });
-    if (it != m_EventCamList.end())
-        m_EventCamList.erase(it);
+    EraseByID(m_EventCamList, a_nID);
 }
 
 QXEventCamInfo* QXObserver::GetCurrentEventCam() const
@@ -192,11 +205,7 @@ QXEventCamInfo* QXObserver::GetCurrentEventCam() const
 
 int32_t QXObserver::IsEventCamDone(int32_t a_nID) const
 {
-    for (const std::unique_ptr<QXEventCamInfo>& pInfo : m_EventCamList) {
-        if (pInfo->nID == a_nID)
-            return 0;
-    }
-    return 1;
+    return FindByID(m_EventCamList, a_nID) == nullptr ? 1 : 0;
 }
 
 void QXObserver::ProcessEventCam()
