@@ -42,6 +42,10 @@ public:
     // object stands where the first key of bone 0 of a_pAnim puts it.
     void GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* a_pAnim);
 
+private:
+    void Unload();  // gives back what LoadFrom took
+
+public:
     ORVEL* m_pOrvel;
     int m_nMesh;                   // skinned-mesh handle, -1 none
     int m_nBoneAnim;               // bone-animation handle, -1 none

@@ -34,6 +34,10 @@ public:
     // node's range changes nothing; a material that already names the texture loads nothing.
     void SetMaterialTexture(int a_nMaterial, unsigned int a_nTexture, char* a_szPath);
 
+private:
+    void Unload();  // gives back what LoadFrom took
+
+public:
     ORVEL* m_pOrvel;
     int m_nMesh;            // static-mesh handle, -1 before LoadFrom
     int m_nBoneAnim;        // bone-animation handle, -1 before LoadFrom
