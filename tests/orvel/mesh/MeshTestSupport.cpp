@@ -119,3 +119,35 @@ std::vector<float> FloatsOf(const std::vector<uint8_t>& a_Bytes, size_t a_nOffse
     }
     return ::testing::AssertionSuccess();
 }
+
+datagen::SceneFile SkinnedScene::File() const
+{
+    datagen::SceneObject b0, b1, skin;
+    b0.nKind = b1.nKind = datagen::SceneObjectKind::Helper;
+    b0.strName = "B0";
+    b0.TM = Rows(0, 0, 0, 1);
+    b1.strName = "B1";
+    b1.strParent = "B0";
+    b1.TM = Rows(90, 2, 0, 1);
+    for (int s = 0; s < nSamples; ++s) {
+        b0.Samples.push_back(*b0.TM);
+        b1.Samples.push_back(Rows(90, 2, 0, 1 + fStep * float(s)));
+    }
+    skin.nKind = datagen::SceneObjectKind::PhysiqueMesh;
+    skin.strName = "Skin";
+    skin.TM = datagen::IdentityRows();
+    skin.MaterialRef = 0;
+    skin.Mesh.Vertices = Vertices;
+    for (const datagen::SceneIndices& face : Faces) {
+        skin.Mesh.Faces.push_back({face, 0});
+        skin.Mesh.Normals.push_back({{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}});
+        skin.Mesh.TexFaces.push_back({0, 0, 0});
+    }
+    skin.Mesh.TexVertices = {{0.5f, 0.5f}};
+    skin.Links = Links;
+    datagen::SceneFile file;
+    file.Header = Header(0, 10 * (nSamples - 1), 10);
+    file.Materials = std::vector<datagen::SceneMaterial>{PlainMaterial()};
+    file.Objects = {b0, b1, skin};
+    return file;
+}

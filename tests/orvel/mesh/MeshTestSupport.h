@@ -77,3 +77,17 @@ std::vector<float> FloatsOf(const std::vector<uint8_t>& a_Bytes, size_t a_nOffse
 
 ::testing::AssertionResult MatrixNear(const ORVMatrix& a_Actual, const ORVMatrix& a_Expected,
                                       float a_fTolerance = 1e-4f);
+
+// Two bones, "B0" at (0, 0, 1) and its child "B1" turned a quarter about z at (2, 0, 1), each
+// with a_nSamples samples (B1 moving a_fStep up z a sample), frames 0 to 10 x (a_nSamples - 1)
+// ten a sample, and a skinned mesh "Skin" of the given vertices, faces (sub-material 0, one
+// texture vertex (0.5, 0.5) on every corner, normals (0, 0, 1)) and links.
+struct SkinnedScene {
+    std::vector<datagen::SceneVec3> Vertices;
+    std::vector<datagen::SceneIndices> Faces;
+    std::vector<std::vector<datagen::SceneLink>> Links;
+    int nSamples = 2;
+    float fStep = 1.0f;
+
+    datagen::SceneFile File() const;
+};
