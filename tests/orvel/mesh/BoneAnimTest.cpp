@@ -67,7 +67,8 @@ TEST_F(BoneAnimTest, FramesZeroToAHundredTenASampleGiveElevenSamplesAndAHundredA
         float fX;
     };
     // Frame 110 shows frame 0; 101 to 109 go from sample 10 back toward sample 0.
-    for (const Case c : {Case{0, 0}, Case{110, 0}, Case{100, 10}, Case{105, 5}, Case{109, 1}, Case{55, 5.5f}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{110, 0}, Case{100, 10}, Case{105, 5}, Case{109, 1}, Case{55, 5.5f}, Case{53, 5.3f}}) {
         ORVPoseAtFrame(&anim, c.nFrame, nullptr, pose);
         EXPECT_NEAR(pose[0].m[12], c.fX, 1e-5) << c.nFrame;
     }

@@ -96,7 +96,7 @@ TEST_F(StaticObjTest, FramesBetweenSamplesBlendAndTheLastSampleBlendsTowardTheFi
     };
     // 45 is frame 5: half sample 0, half sample 1; 39 is nine tenths of the way from sample 3 back
     // to sample 0; frames count as unsigned, so -1 is frame 4294967295 = 15 of 40.
-    for (const Case c : {Case{0, 0}, Case{20, 20}, Case{45, 5}, Case{39, 3}, Case{-1, 15}}) {
+    for (const Case c : {Case{0, 0}, Case{20, 20}, Case{12, 12}, Case{45, 5}, Case{39, 3}, Case{-1, 15}}) {
         SCOPED_TRACE(c.nFrame);
         const std::vector<MeshOrvel::Draw> draws = Pass([&] { object.Render(c.nFrame); });
         ASSERT_EQ(draws.size(), 1u);
