@@ -4,6 +4,7 @@
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVObsPhysique.h"
 #include "orvel/ORVRender.h"
+#include "orvel/ORVSkinning.h"
 #include "platform/pivrel/Exception.h"
 
 #include <cstdarg>
@@ -117,9 +118,9 @@ void ORVDynWriteAndQueue(const ORVDynamics& a_rDyn, const ORVPhyMesh& a_rMesh, c
     const int s = a_rDyn.m_nSubMesh;
     const ORVPhySubMesh& sub = a_rMesh.submeshes[s];
     // Vertices without a normal (a light-mapped mesh) are 28 bytes, not 32.
-    const size_t nStride = (a_rMesh.vertexformat & ORVFVF_NORMAL) ? 32 : 28;
-    auto* pBuffer = static_cast<unsigned char*>(a_rDyn.m_pOrvel->orvLockVertexBuffer(
-        owner.m_nVertexBuffer, 0, static_cast<ORVint>(a_rMesh.vertexcount)));
+    const size_t nStride = ORVSkinStride(a_rMesh.vertexformat);
+    auto* pBuffer = static_cast<unsigned char*>(
+        a_rDyn.m_pOrvel->orvLockVertexBuffer(owner.m_nVertexBuffer, 0, static_cast<ORVint>(a_rMesh.vertexcount)));
     if (pBuffer != nullptr) {
         for (int k = 0; k < a_nIndex; ++k) {
             ORVVector3 p = a_pVertex[a_pIndex[k].vertex].pos;
@@ -136,8 +137,7 @@ void ORVDynWriteAndQueue(const ORVDynamics& a_rDyn, const ORVPhyMesh& a_rMesh, c
         const bool bOwnBlend = a_nGeff == 0;
         const bool bOwnEffect = a_nCtn == 0;
         ORVRegRender(a_rMesh.vertexformat, GL_TRIANGLES, owner.m_nVertexBuffer, sub.indexbuffer, 0, 3 * sub.facecount,
-                     sub.material, sub.texture, ~0u,
-                     static_cast<unsigned int>(bOwnBlend ? owner.m_pGeff[s] : a_nGeff),
+                     sub.material, sub.texture, ~0u, static_cast<unsigned int>(bOwnBlend ? owner.m_pGeff[s] : a_nGeff),
                      static_cast<unsigned int>(bOwnBlend ? owner.m_pGeffLvl[s] : a_nGeffLvl),
                      static_cast<unsigned int>(bOwnEffect ? owner.m_pCtn[s] : a_nCtn),
                      static_cast<unsigned int>(bOwnEffect ? owner.m_pCtnLvl[s] : a_nCtnLvl), owner.m_WorldMat,

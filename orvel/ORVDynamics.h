@@ -28,10 +28,10 @@ constexpr int DYN_MAX_LINK = 6;
 
 // The per-vertex record of both solvers, 36 bytes as the model files store it.
 struct DYN_VERTEX_STATICS2 {
-    ORVVector3 pos;                // current position: model space (1), the anchor's bind space (2)
-    int16_t link[DYN_MAX_LINK];    // neighbour records; negative: empty (cloth only)
-    int16_t fix;                   // non-zero: pinned, not simulated
-    int16_t collision;             // non-zero: kept behind its plane (secondary motion only)
+    ORVVector3 pos;              // current position: model space (1), the anchor's bind space (2)
+    int16_t link[DYN_MAX_LINK];  // neighbour records; negative: empty (cloth only)
+    int16_t fix;                 // non-zero: pinned, not simulated
+    int16_t collision;           // non-zero: kept behind its plane (secondary motion only)
     float mass;
     int16_t index;  // the vertex in the skinned mesh
     int16_t reserved;

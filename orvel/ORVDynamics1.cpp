@@ -6,17 +6,25 @@
 
 namespace {
 
-constexpr float kMaxLag = 0.5f;       // farthest a vertex may trail its skinned position
-constexpr float kStepScale = 0.2f;    // the position advances by a fifth of velocity x time step
+constexpr float kMaxLag = 0.5f;     // farthest a vertex may trail its skinned position
+constexpr float kStepScale = 0.2f;  // the position advances by a fifth of velocity x time step
 constexpr int kSecondaryMotion = 1;
 
 }  // namespace
 
 ORVDynamics1::ORVDynamics1(ORVDynamics1Info* a_pInfo, ORVObsPhysique* a_pOwner, ORVEL* a_pOrvel)
-    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, a_pInfo->submesh), m_nVertex(a_pInfo->vertexcount),
-      m_pVertex(nullptr), m_pIndex(nullptr), m_nIndex(a_pInfo->indexcount), m_vForce(0, 0, 0),
-      m_fDamping(a_pInfo->damping), m_fTimeStep(a_pInfo->timestep), m_bInit(0), m_fStiffness(a_pInfo->stiffness),
-      m_vRefPoint(a_pInfo->refpoint), m_nLastTick(0)
+    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, a_pInfo->submesh),
+      m_nVertex(a_pInfo->vertexcount),
+      m_pVertex(nullptr),
+      m_pIndex(nullptr),
+      m_nIndex(a_pInfo->indexcount),
+      m_vForce(0, 0, 0),
+      m_fDamping(a_pInfo->damping),
+      m_fTimeStep(a_pInfo->timestep),
+      m_bInit(0),
+      m_fStiffness(a_pInfo->stiffness),
+      m_vRefPoint(a_pInfo->refpoint),
+      m_nLastTick(0)
 {
     ORVDynCheckArrays(a_pInfo->vertices, m_nVertex, a_pInfo->indices, m_nIndex, false);
     DYN_VERTEX_STATICS2* position = ORVDynCopy(a_pInfo->vertices, m_nVertex);
@@ -32,17 +40,35 @@ ORVDynamics1::ORVDynamics1(ORVDynamics1Info* a_pInfo, ORVObsPhysique* a_pOwner, 
 
 ORVDynamics1::ORVDynamics1(DYN_VERTEX_STATICS2* a_pVertex, int a_nVertex, DYN_POLYGON_INDEX2* a_pIndex, int a_nIndex,
                            ORVObsPhysique* a_pOwner, ORVVector3 a_vRefPoint, ORVEL* a_pOrvel, int a_nSubMesh)
-    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, a_nSubMesh), m_nVertex(a_nVertex), m_pVertex(a_pVertex),
-      m_pIndex(a_pIndex), m_nIndex(a_nIndex), m_vForce(0, 0, 0), m_fDamping(0), m_fTimeStep(0), m_bInit(0),
-      m_fStiffness(0), m_vRefPoint(a_vRefPoint), m_nLastTick(0)
+    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, a_nSubMesh),
+      m_nVertex(a_nVertex),
+      m_pVertex(a_pVertex),
+      m_pIndex(a_pIndex),
+      m_nIndex(a_nIndex),
+      m_vForce(0, 0, 0),
+      m_fDamping(0),
+      m_fTimeStep(0),
+      m_bInit(0),
+      m_fStiffness(0),
+      m_vRefPoint(a_vRefPoint),
+      m_nLastTick(0)
 {
     Create();
 }
 
 ORVDynamics1::ORVDynamics1(ORVObsPhysique* a_pOwner, ORVEL* a_pOrvel)
-    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, 0), m_nVertex(0), m_pVertex(nullptr), m_pIndex(nullptr),
-      m_nIndex(0), m_vForce(0, 0, 0), m_fDamping(0), m_fTimeStep(0), m_bInit(0), m_fStiffness(0),
-      m_vRefPoint(0, 0, 0), m_nLastTick(0)
+    : ORVDynamics(a_pOwner, a_pOrvel, kSecondaryMotion, 0),
+      m_nVertex(0),
+      m_pVertex(nullptr),
+      m_pIndex(nullptr),
+      m_nIndex(0),
+      m_vForce(0, 0, 0),
+      m_fDamping(0),
+      m_fTimeStep(0),
+      m_bInit(0),
+      m_fStiffness(0),
+      m_vRefPoint(0, 0, 0),
+      m_nLastTick(0)
 {}
 
 ORVDynamics1::~ORVDynamics1()

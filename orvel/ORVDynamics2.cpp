@@ -16,11 +16,24 @@ constexpr int kSubSteps = 2;
 }  // namespace
 
 ORVDynamics2::ORVDynamics2(ORVDynamics2Info* a_pInfo, ORVObsPhysique* a_pOwner, ORVEL* a_pOrvel)
-    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, a_pInfo->submesh), m_nVertex(a_pInfo->vertexcount), m_pVertex(nullptr),
-      m_pIndex(nullptr), m_nIndex(a_pInfo->indexcount), m_vInertia(0, 0, 0), m_vWind(0, 0, 0), m_vSavedWind(0, 0, 0),
-      m_fDamping(a_pInfo->damping), m_fTimeStep(a_pInfo->timestep), m_bInit(0), m_fSpring(a_pInfo->spring),
-      m_nAnchor(a_pInfo->anchor), m_vLastAnchor(0, 0, 0), m_fInertiaScale(a_pInfo->inertiascale),
-      m_fExtra(a_pInfo->extra), m_vRefPoint(a_pInfo->refpoint), m_fMaxInertia(a_pInfo->maxinertia)
+    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, a_pInfo->submesh),
+      m_nVertex(a_pInfo->vertexcount),
+      m_pVertex(nullptr),
+      m_pIndex(nullptr),
+      m_nIndex(a_pInfo->indexcount),
+      m_vInertia(0, 0, 0),
+      m_vWind(0, 0, 0),
+      m_vSavedWind(0, 0, 0),
+      m_fDamping(a_pInfo->damping),
+      m_fTimeStep(a_pInfo->timestep),
+      m_bInit(0),
+      m_fSpring(a_pInfo->spring),
+      m_nAnchor(a_pInfo->anchor),
+      m_vLastAnchor(0, 0, 0),
+      m_fInertiaScale(a_pInfo->inertiascale),
+      m_fExtra(a_pInfo->extra),
+      m_vRefPoint(a_pInfo->refpoint),
+      m_fMaxInertia(a_pInfo->maxinertia)
 {
     ORVDynCheckArrays(a_pInfo->vertices, m_nVertex, a_pInfo->indices, m_nIndex, true);
     DYN_VERTEX_STATICS2* position = ORVDynCopy(a_pInfo->vertices, m_nVertex);
@@ -37,18 +50,46 @@ ORVDynamics2::ORVDynamics2(ORVDynamics2Info* a_pInfo, ORVObsPhysique* a_pOwner, 
 ORVDynamics2::ORVDynamics2(DYN_VERTEX_STATICS2* a_pVertex, int a_nVertex, DYN_POLYGON_INDEX2* a_pIndex, int a_nIndex,
                            ORVObsPhysique* a_pOwner, int a_nAnchor, ORVVector3 a_vRefPoint, ORVEL* a_pOrvel,
                            int a_nSubMesh)
-    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, a_nSubMesh), m_nVertex(a_nVertex), m_pVertex(a_pVertex),
-      m_pIndex(a_pIndex), m_nIndex(a_nIndex), m_vInertia(0, 0, 0), m_vWind(0, 0, 0), m_vSavedWind(0, 0, 0),
-      m_fDamping(0), m_fTimeStep(0), m_bInit(0), m_fSpring(0), m_nAnchor(a_nAnchor), m_vLastAnchor(0, 0, 0),
-      m_fInertiaScale(0), m_fExtra(0), m_vRefPoint(a_vRefPoint), m_fMaxInertia(0)
+    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, a_nSubMesh),
+      m_nVertex(a_nVertex),
+      m_pVertex(a_pVertex),
+      m_pIndex(a_pIndex),
+      m_nIndex(a_nIndex),
+      m_vInertia(0, 0, 0),
+      m_vWind(0, 0, 0),
+      m_vSavedWind(0, 0, 0),
+      m_fDamping(0),
+      m_fTimeStep(0),
+      m_bInit(0),
+      m_fSpring(0),
+      m_nAnchor(a_nAnchor),
+      m_vLastAnchor(0, 0, 0),
+      m_fInertiaScale(0),
+      m_fExtra(0),
+      m_vRefPoint(a_vRefPoint),
+      m_fMaxInertia(0)
 {
     Create();
 }
 
 ORVDynamics2::ORVDynamics2(ORVObsPhysique* a_pOwner, ORVEL* a_pOrvel)
-    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, 0), m_nVertex(0), m_pVertex(nullptr), m_pIndex(nullptr), m_nIndex(0),
-      m_vInertia(0, 0, 0), m_vWind(0, 0, 0), m_vSavedWind(0, 0, 0), m_fDamping(0), m_fTimeStep(0), m_bInit(0),
-      m_fSpring(0), m_nAnchor(0), m_vLastAnchor(0, 0, 0), m_fInertiaScale(0), m_fExtra(0), m_vRefPoint(0, 0, 0),
+    : ORVDynamics(a_pOwner, a_pOrvel, kCloth, 0),
+      m_nVertex(0),
+      m_pVertex(nullptr),
+      m_pIndex(nullptr),
+      m_nIndex(0),
+      m_vInertia(0, 0, 0),
+      m_vWind(0, 0, 0),
+      m_vSavedWind(0, 0, 0),
+      m_fDamping(0),
+      m_fTimeStep(0),
+      m_bInit(0),
+      m_fSpring(0),
+      m_nAnchor(0),
+      m_vLastAnchor(0, 0, 0),
+      m_fInertiaScale(0),
+      m_fExtra(0),
+      m_vRefPoint(0, 0, 0),
       m_fMaxInertia(0)
 {}
 

@@ -1,10 +1,16 @@
 #include "orvel/ORVObs.h"
 
+#include "orvel/ORVELEnums.h"
+#include "orvel/ORVMesh.h"
+#include "orvel/ORVRender.h"
 #include "platform/pivrel/Exception.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr unsigned int kModelPriority = 3;
+constexpr unsigned int kNoTexture = ~0u;  // no second texture
 
 // Marks an object as running its commands for as long as the guard lives.
 class CommandGuard {
@@ -21,9 +27,25 @@ private:
 }  // namespace
 
 ORVObs::ORVObs(ORVEL* a_pOrvel)
-    : m_pOrvel(a_pOrvel), m_nMesh(-1), animTM(nullptr), m_bAnimTranslate(1), m_nSeq(0), m_pSeq(nullptr),
-      m_nCurSeq(0), m_pCurSeq(nullptr), m_Kind(0), m_nSubMesh(0), m_pGeff(nullptr), m_pCtn(nullptr),
-      m_pGeffLvl(nullptr), m_pCtnLvl(nullptr), m_bSwordLight(0), m_nGeff(0), m_nGeffLvl(0), m_nCtn(0), m_nCtnLvl(0)
+    : m_pOrvel(a_pOrvel),
+      m_nMesh(-1),
+      animTM(nullptr),
+      m_bAnimTranslate(1),
+      m_nSeq(0),
+      m_pSeq(nullptr),
+      m_nCurSeq(0),
+      m_pCurSeq(nullptr),
+      m_Kind(0),
+      m_nSubMesh(0),
+      m_pGeff(nullptr),
+      m_pCtn(nullptr),
+      m_pGeffLvl(nullptr),
+      m_pCtnLvl(nullptr),
+      m_bSwordLight(0),
+      m_nGeff(0),
+      m_nGeffLvl(0),
+      m_nCtn(0),
+      m_nCtnLvl(0)
 {
     m_WorldMat.SetIdentity();
     m_LocalMat.SetIdentity();
@@ -41,8 +63,7 @@ ORVBoneAnimSeq* ORVObs::FindSequence(unsigned int a_nId) const
 }
 
 bool ORVObs::BeginRender(int a_nFrame, ORVMatrix* a_pMatrix, int a_nGeff, int a_nGeffLvl, int a_nCtn, int a_nCtnLvl,
-                         int a_nSubMeshes, unsigned int& a_rFrame, unsigned int& a_rSample,
-                         unsigned int& a_rSubFrame)
+                         int a_nSubMeshes, unsigned int& a_rFrame, unsigned int& a_rSample, unsigned int& a_rSubFrame)
 {
     m_WorldMat = a_pMatrix != nullptr ? *a_pMatrix * m_LocalMat : m_LocalMat;
     m_nGeff = a_nGeff;
@@ -68,15 +89,37 @@ bool ORVObs::BeginRender(int a_nFrame, ORVMatrix* a_pMatrix, int a_nGeff, int a_
     return a_rSample < pSeq->samplecount && pSeq->pAnim != nullptr && pSeq->pKey != nullptr;
 }
 
-void ORVObs::DrawPairs(int a_nPlace, int a_nGeff, int a_nGeffLvl, int a_nCtn, int a_nCtnLvl,
-                       unsigned int* a_pPairs) const
+void ORVObs::QueueSubMesh(const SubMeshDraw& a_rDraw, int a_nPlace, const ORVMatrix& a_rMatrix) const
 {
-    const bool bOwnBlend = a_nGeff == 0;
-    const bool bOwnEffect = a_nCtn == 0;
-    a_pPairs[0] = static_cast<unsigned int>(bOwnBlend ? m_pGeff[a_nPlace] : a_nGeff);
-    a_pPairs[1] = static_cast<unsigned int>(bOwnBlend ? m_pGeffLvl[a_nPlace] : a_nGeffLvl);
-    a_pPairs[2] = static_cast<unsigned int>(bOwnEffect ? m_pCtn[a_nPlace] : a_nCtn);
-    a_pPairs[3] = static_cast<unsigned int>(bOwnEffect ? m_pCtnLvl[a_nPlace] : a_nCtnLvl);
+    const ORVMaterial* pMaterial = GetORVMaterial(a_rDraw.material);
+    if (pMaterial->blend == 1 || pMaterial->blend == 2)
+        m_pGeff[a_nPlace] = static_cast<int>(pMaterial->blend);
+    const auto own = [](int a_nValue) { return static_cast<unsigned int>(a_nValue); };
+
+    if (a_rDraw.vertexformat & ORVFVF_TEX2) {
+        if (a_rDraw.lightmapfaces == nullptr)
+            return;
+        unsigned int nStart = 0;
+        for (int32_t p = 0; p < pMaterial->lightmapcount; ++p) {
+            const uint32_t nFaces = a_rDraw.lightmapfaces[p];
+            if (nFaces == 0)
+                continue;
+            ORVRegRender(a_rDraw.vertexformat, GL_TRIANGLES, a_rDraw.vertexbuffer, a_rDraw.indexbuffer, nStart,
+                         3 * nFaces, a_rDraw.material, a_rDraw.texture,
+                         pMaterial->lightmapbase + static_cast<uint32_t>(p), own(m_pGeff[a_nPlace]),
+                         own(m_pGeffLvl[a_nPlace]), own(m_pCtn[a_nPlace]), own(m_pCtnLvl[a_nPlace]), a_rMatrix,
+                         kModelPriority);
+            nStart += 3 * nFaces;
+        }
+        return;
+    }
+    const bool bOwnBlend = m_nGeff == 0;
+    const bool bOwnEffect = m_nCtn == 0;
+    ORVRegRender(a_rDraw.vertexformat, GL_TRIANGLES, a_rDraw.vertexbuffer, a_rDraw.indexbuffer, 0,
+                 3 * a_rDraw.facecount, a_rDraw.material, a_rDraw.texture, kNoTexture,
+                 own(bOwnBlend ? m_pGeff[a_nPlace] : m_nGeff), own(bOwnBlend ? m_pGeffLvl[a_nPlace] : m_nGeffLvl),
+                 own(bOwnEffect ? m_pCtn[a_nPlace] : m_nCtn), own(bOwnEffect ? m_pCtnLvl[a_nPlace] : m_nCtnLvl),
+                 a_rMatrix, kModelPriority);
 }
 
 void ORVObs::CommandProcess(int a_nFrame, int a_nSample, int a_nSubFrame)
@@ -99,7 +142,8 @@ void ORVObs::CommandProcess(int a_nFrame, int a_nSample, int a_nSubFrame)
         }
     }
 
-    if (m_pCurSeq->pCommand == nullptr || a_nSample < 0 || static_cast<unsigned int>(a_nSample) > m_pCurSeq->samplecount)
+    if (m_pCurSeq->pCommand == nullptr || a_nSample < 0 ||
+        static_cast<unsigned int>(a_nSample) > m_pCurSeq->samplecount)
         return;
     for (OBS_SEQ_COMMAND* pCmd = m_pCurSeq->pCommand[a_nSample]; pCmd != nullptr; pCmd = pCmd->m_pNext) {
         if (pCmd->m_nType == OBS_CMD_TRAIL) {

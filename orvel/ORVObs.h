@@ -20,11 +20,11 @@ class ORVObs;
 
 // One timed command; commands form singly linked lists owned by the builder of the sequence.
 struct OBS_SEQ_COMMAND {
-    int m_nType;        // OBS_CMD_...
-    int m_nStart;       // first frame in the sequence: sample x framepersample, 0 in the every-frame list
-    int m_Param[5];     // by kind, see below
-    ORVObs* m_pAttach;  // kind 0: the attached object (held here, where a pointer fits)
-    int m_nTrigger;     // frame within the sample from which a sample's command takes effect
+    int m_nType;         // OBS_CMD_...
+    int m_nStart;        // first frame in the sequence: sample x framepersample, 0 in the every-frame list
+    int m_Param[5];      // by kind, see below
+    ORVObs* m_pAttach;   // kind 0: the attached object (held here, where a pointer fits)
+    int m_nTrigger;      // frame within the sample from which a sample's command takes effect
     ORVMatrix m_Matrix;  // placement of kinds 0 and 6
     float m_fValue[6];   // the numbers the placement was made from, carried for the owner
     OBS_SEQ_COMMAND* m_pNext;
@@ -50,13 +50,20 @@ struct ORVBoneAnimSeq {
     unsigned int totalframe;  // 0: Render draws nothing
     unsigned int framepersample;
     unsigned int samplecount;
-    int* pAnim;  // per sample: bone-animation handle holding its key
-    int* pKey;   // per sample: key index in that animation
+    int* pAnim;                       // per sample: bone-animation handle holding its key
+    int* pKey;                        // per sample: key index in that animation
     OBS_SEQ_COMMAND** pCommand;       // per sample: head of its list, or null
     OBS_SEQ_COMMAND* pGlobalCommand;  // runs on every frame, or null
 
-    ORVBoneAnimSeq() : seqid(0), totalframe(0), framepersample(0), samplecount(0), pAnim(nullptr), pKey(nullptr),
-                       pCommand(nullptr), pGlobalCommand(nullptr)
+    ORVBoneAnimSeq()
+        : seqid(0),
+          totalframe(0),
+          framepersample(0),
+          samplecount(0),
+          pAnim(nullptr),
+          pKey(nullptr),
+          pCommand(nullptr),
+          pGlobalCommand(nullptr)
     {}
 };
 
@@ -101,14 +108,14 @@ public:
     unsigned int m_nSeq;
     ORVBoneAnimSeq* m_pSeq;
     unsigned int m_nCurSeq;
-    ORVBoneAnimSeq* m_pCurSeq;  // null until SetSequence finds one
-    int m_Kind;                 // 0 skinned, 1 static
-    int m_nSubMesh;             // submeshes; also "all" in commands of kinds 1 and 2
-    int* m_pGeff;               // per submesh: blend mode
-    int* m_pCtn;                // per submesh: colour effect
-    int* m_pGeffLvl;            // per submesh: alpha percent of the blend mode
-    int* m_pCtnLvl;             // per submesh: percent of the colour effect
-    int m_bSwordLight;          // weapon-trail switch handed to attached objects
+    ORVBoneAnimSeq* m_pCurSeq;                   // null until SetSequence finds one
+    int m_Kind;                                  // 0 skinned, 1 static
+    int m_nSubMesh;                              // submeshes; also "all" in commands of kinds 1 and 2
+    int* m_pGeff;                                // per submesh: blend mode
+    int* m_pCtn;                                 // per submesh: colour effect
+    int* m_pGeffLvl;                             // per submesh: alpha percent of the blend mode
+    int* m_pCtnLvl;                              // per submesh: percent of the colour effect
+    int m_bSwordLight;                           // weapon-trail switch handed to attached objects
     int m_nGeff, m_nGeffLvl, m_nCtn, m_nCtnLvl;  // the overrides of the last Render
 
 protected:
@@ -120,8 +127,20 @@ protected:
                      int a_nSubMeshes, unsigned int& a_rFrame, unsigned int& a_rSample, unsigned int& a_rSubFrame);
     // The first sequence of that id, or null.
     ORVBoneAnimSeq* FindSequence(unsigned int a_nId) const;
-    // Blend and colour pairs of submesh place s: the overrides when given, else its own values.
-    void DrawPairs(int a_nPlace, int a_nGeff, int a_nGeffLvl, int a_nCtn, int a_nCtnLvl, unsigned int* a_pPairs) const;
+    // Queues one submesh at place a_nPlace of the per-submesh arrays under a_rMatrix, priority 3.
+    // A material blend of 1 or 2 first goes into the place's blend mode. A light-mapped format
+    // queues one draw per light-map page with the place's own values; any other one draw whose
+    // blend and colour pairs are the overrides when given (non-zero), else the place's.
+    struct SubMeshDraw {
+        unsigned int vertexformat;
+        unsigned int vertexbuffer;
+        unsigned int indexbuffer;
+        unsigned int facecount;
+        int material;
+        int texture;
+        const uint32_t* lightmapfaces;
+    };
+    void QueueSubMesh(const SubMeshDraw& a_rDraw, int a_nPlace, const ORVMatrix& a_rMatrix) const;
 
     // Kind 7 on a skinned object: the pose blend ends at once.
     virtual void EndPoseBlend() {}

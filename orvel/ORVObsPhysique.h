@@ -56,4 +56,7 @@ public:
     OBS_VERTEX_ANIM_SET* m_pVertexAnim;
     int m_nCurVertexAnim;
     ORVVector3* m_pBasePos;  // one rest position per skinned-mesh vertex
+
+protected:
+    void EndPoseBlend() override;
 };
