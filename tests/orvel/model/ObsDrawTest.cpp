@@ -175,3 +175,34 @@ TEST_F(ModelTest, SecondaryMotionRunsAndDrawsOnlyWhileSwitchedOn)
     copy.m_DynList.pop_back();
     EXPECT_EQ(obs.m_DynList.size(), 2u);
 }
+
+TEST_F(ModelTest, ALightMapMergeGivesTheObjectNewBuffersAndPagedDraws)
+{
+    StaticNodeSpec node;
+    node.vertexcount = 6;
+    node.vertexformat = ORVFVF_XYZ | ORVFVF_TEX2;
+    for (int s = 0; s < kSubMeshes; ++s) {
+        SubMeshSpec sub(0, s == 2 ? std::vector<uint16_t>{} : std::vector<uint16_t>{0, 1, 2, 3, 4, 5});
+        sub.lightmapcount = 2;
+        sub.lightmapbase = 40;
+        sub.lightmapfaces = {1, 1};
+        node.submeshes.push_back(sub);
+    }
+    const int nStatic = m_Records.StaticMesh({node});
+    ORVObsPhysique obs(&m_Orvel);
+    SetUpPhysique(obs);
+    obs.GetLightMap(GetORVStaticMesh(nStatic), nullptr);
+    EXPECT_EQ(m_Orvel.VertexBufferData(obs.m_nVertexBuffer).size(), 6u * 28u);  // the merged vertices
+    const ORVPhyMesh* pMesh = GetORVPhyMesh(static_cast<int>(obs.m_nMesh));
+    EXPECT_EQ(pMesh->vertexformat, static_cast<uint32_t>(ORVFVF_XYZ | ORVFVF_TEX2));
+    EXPECT_EQ(pMesh->vertexcount, 6u);
+
+    obs.SetSequence(kWalk);
+    obs.Render(1, nullptr, 0, 0, 0, 0, 0);
+    const std::vector<RENDERINFO> draws = AllDraws();
+    ASSERT_EQ(draws.size(), 4u);  // two pages of each submesh with faces
+    EXPECT_EQ(draws[0].texture2, 40u);
+    EXPECT_EQ(draws[1].texture2, 41u);
+    EXPECT_EQ(draws[1].start, 3u);
+    EXPECT_EQ(draws[0].vertexbuffer, obs.m_nVertexBuffer);
+}
