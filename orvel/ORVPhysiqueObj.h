@@ -36,7 +36,7 @@ public:
     // and nothing is loaded when the material already names that texture.
     void SetMaterialTexture(int a_nIndex, unsigned int a_nTexture, char* a_szPath);
     // Plays another animation from the next Render: takes a reference on a_nHandle, then drops the
-    // previous one. Asserts that it has the bone count of the mesh.
+    // previous one. Asserts that it has the bone count of the animation it replaces.
     void SetBoneAnim(int a_nHandle);
     // Merges the light-mapped static mesh into the skinned mesh (ORVMergeLightMap); afterwards the
     // object stands where the first key of bone 0 of a_pAnim puts it.

@@ -23,9 +23,12 @@ void ORVSkinVertices(const ORVPhyMesh* a_pMesh, const ORVMatrix* a_pPose, void* 
 
 // Replaces the geometry of the skinned mesh a_rnMesh by that of the first node of a light-mapped
 // static mesh of the same object: its vertices go to a new vertex buffer a_rnVertexBuffer (the
-// old one, when not -1, is deleted), its triangles, materials and light-map page counts to the
-// submeshes. A mesh that others hold as well is not changed under them: the caller's reference
-// moves to a private copy (resource number ORV_PRIVATE_MESH_ID), and a_rnMesh becomes its handle.
+// old one, when not -1, is deleted); each submesh takes the static node's submesh of its place
+// (triangles, index buffer, material with a reference, light-map page counts) and keeps its
+// texture; the added vertices take the skin of the first old vertex at the same x and y. A mesh
+// that others hold too is not changed under them: the caller's reference moves to a copy of its
+// own, and a_rnMesh becomes the copy's handle. Either way the merged mesh takes the resource
+// number ORV_PRIVATE_MESH_ID, so that a later load of its old number builds the plain mesh.
 // Asserts that the static node is light-mapped, has no fewer vertices and as many submeshes.
 constexpr uint32_t ORV_PRIVATE_MESH_ID = 0xFFFFFFFFu;
 void ORVMergeLightMap(ORVEL* a_pOrvel, int& a_rnMesh, ORVStaticMesh* a_pStatic, unsigned int& a_rnVertexBuffer);

@@ -3,6 +3,7 @@
 // per sub-material with 16-bit indices, light-mapped ones grouped by light-map page.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -322,6 +323,7 @@ int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTre
     const int nHandle = CreateORVStaticMesh(a_nId);
     ORVBuildGuard guard([a_pOrvel, nHandle] { DeleteORVStaticMesh(a_pOrvel, nHandle); });
     ORVStaticMesh* pMesh = GetORVStaticMesh(nHandle);
+    const std::unordered_set<std::string> meshNames(a_pScene->meshnames.begin(), a_pScene->meshnames.end());
     pMesh->nodepos = ORVMeshArray<ORVVector3>(nNodes);
     pMesh->meshnodes = ORVMeshArray<ORVMeshNode>(nNodes);
     pMesh->nodecount = nNodes;
@@ -330,7 +332,7 @@ int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTre
         pMesh->nodepos[k] = ORVVector3(rRest.m[12], rRest.m[13], rRest.m[14]);
         const std::string& strName = tree.Nodes[k]->name;
         // Skinned and animated meshes, lights, cameras and plain nodes have no geometry here.
-        if (std::find(a_pScene->meshnames.begin(), a_pScene->meshnames.end(), strName) == a_pScene->meshnames.end())
+        if (meshNames.count(strName) == 0)
             continue;
         NodeBuilder(a_pOrvel, a_pScene, static_cast<const MAXMesh&>(*tree.Nodes[k])).Build(&pMesh->meshnodes[k]);
     }
