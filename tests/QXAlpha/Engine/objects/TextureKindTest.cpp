@@ -44,12 +44,14 @@ TEST_F(TextureKindTest, TextureThatCannotBeMadeGivesItsSlotBack)
 
 TEST_F(TextureKindTest, LoadUsesTheManagersTextureLimits)
 {
-    WriteTexture(2, 64, 64);
+    // Low quality allows 128 texels a side; without mip-maps there is one level.
+    WriteTexture(2, 256, 256);
     g_pOM->SetTextureLimits(0, 2);
     QXTextureObj* pObj = g_pOM->CreateTextureObj(2, 0);
     ASSERT_NE(pObj, nullptr);
     const std::vector<std::string> uploads = m_Orvel.CallsOf("orvTexImage2D");
-    ASSERT_EQ(uploads.size(), 1u);  // no mip-map levels
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_NE(uploads[0].find(", 128, 128, 0,"), std::string::npos) << uploads[0];
     g_pOM->ReleaseTextureObj(pObj);
 }
 
