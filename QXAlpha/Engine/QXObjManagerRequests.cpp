@@ -142,8 +142,10 @@ void QXObjManager::Serve(QXResInfo& a_rInfo)
         if (a_rInfo.nKind == QXKIND_IMAGE) {
             pImage = ReadRequestPicture(strPicture);
         } else if (a_rInfo.nKind == QXKIND_BGM) {
-            pSound = std::make_unique<QXSoundData>();
-            strCritical = ReadSoundFile(QX_FILE_MUSIC, a_rInfo.nNumber, *pSound);
+            auto pRead = std::make_unique<QXSoundData>();
+            strCritical = ReadSoundFile(QX_FILE_MUSIC, a_rInfo.nNumber, *pRead);
+            if (strCritical.empty())
+                pSound = std::move(pRead);
         }
     } catch (...) {
         pError = std::current_exception();
