@@ -52,8 +52,9 @@ enum QXObjKind : int32_t {
     QXKIND_BONEANIM = 11,
 };
 
-// The picture an image request reads unless SetRequestPicturePath names another.
-constexpr const char* QX_REQUEST_PICTURE = "Txrs\\Request.bmp";
+// The picture an image request reads unless SetRequestPicturePath names another (a short name,
+// so that it can be a pack member).
+constexpr const char* QX_REQUEST_PICTURE = "Txrs\\Req.bmp";
 
 // The seven table operations of one kind.
 #define QX_DECLARE_OBJ_SLOT_KIND(Kind, Record)                \

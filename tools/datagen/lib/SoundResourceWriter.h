@@ -8,7 +8,7 @@
 
 namespace datagen {
 
-std::vector<uint8_t> MakeSoundResource(uint32_t a_nHeader1, uint32_t a_nHeader2,
-                                       const std::array<uint8_t, 40>& a_Block, const std::vector<uint8_t>& a_Data);
+std::vector<uint8_t> MakeSoundResource(uint32_t a_nHeader1, uint32_t a_nHeader2, const std::array<uint8_t, 40>& a_Block,
+                                       const std::vector<uint8_t>& a_Data);
 
 }  // namespace datagen

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         ObjectsTest::SetUp();
-        WriteLoose(Work(), "Txrs/Request.bmp", PatternBmp(16, 16));
+        WriteLoose(Work(), "Txrs/Req.bmp", PatternBmp(16, 16));
     }
     // Polls until every request is served, for at most ten seconds.
     static bool Served()

@@ -107,7 +107,8 @@ TEST_F(SoundKindDeathTest, SixthMusicPieceHeldAtOnceIsCritical)
     // A second holder of a piece already held needs no slot.
     QXBGMObj* pCopy = g_pOM->CreateBGMObj(3, 1);
     g_pOM->ReleaseBGMObj(pCopy);
-    EXPECT_EXIT(g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1), "Object Slot Not Found! - GetObjSlot\\[ 3 \\]");
+    EXPECT_EXIT(g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1),
+                "Object Slot Not Found! - GetObjSlot\\[ 3 \\]");
 }
 
 }  // namespace

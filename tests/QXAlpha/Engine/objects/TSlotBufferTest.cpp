@@ -21,7 +21,8 @@ struct TAtlasRow {
     int32_t nCount, nSlotWidth, nSlotHeight;
 };
 // The atlases the engine layer makes at start-up, in order.
-const TAtlasRow kStartUpAtlases[] = {{5, 256, 32}, {5, 128, 32}, {5, 64, 32}, {12, 256, 256}, {150, 128, 128}, {10, 16, 16}};
+const TAtlasRow kStartUpAtlases[] = {{5, 256, 32},   {5, 128, 32},    {5, 64, 32},
+                                     {12, 256, 256}, {150, 128, 128}, {10, 16, 16}};
 
 void CreateStartUpAtlases()
 {
@@ -74,8 +75,7 @@ TEST_F(TSlotBufferTest, LowestFreeSlotIsHandedOutFirst)
     EXPECT_EQ(atlas.FindFreeSlot()->nIndex, 2);
     EXPECT_EQ(atlas.GetUsedCount(), 4);
     EXPECT_EQ(atlas.GetSlot()->nIndex, 2);
-    while (atlas.GetSlot() != nullptr) {
-    }
+    while (atlas.GetSlot() != nullptr) {}
     EXPECT_EQ(atlas.HasFreeSlot(), 0);
     EXPECT_EQ(atlas.FindFreeSlot(), nullptr);
 }

@@ -54,8 +54,8 @@ TEST_F(VoiceKindTest, EveryHolderStreamsOnItsOwnChannel)
     EXPECT_EQ(pSecond->FilterValues[0], 5);
     EXPECT_EQ(pFirst->ChannelID, 0);
     EXPECT_EQ(pSecond->ChannelID, 1);
-    EXPECT_EQ(g_Fake.Calls("AIL_open_stream"),
-              (std::vector<std::string>{"AIL_open_stream driver SVD\\0003.mp3 0", "AIL_open_stream driver SVD\\0003.mp3 0"}));
+    EXPECT_EQ(g_Fake.Calls("AIL_open_stream"), (std::vector<std::string>{"AIL_open_stream driver SVD\\0003.mp3 0",
+                                                                         "AIL_open_stream driver SVD\\0003.mp3 0"}));
     // The slot's record keeps its stream until the last holder is done; a copy's goes with it.
     g_pOM->ReleaseVocObj(pFirst);
     EXPECT_TRUE(g_Fake.Calls("AIL_close_stream").empty());
