@@ -11,6 +11,7 @@
 #include "orvel/CLoadManager.h"
 #include "tests/QXAlpha/Engine/objects/ObjectsTestSupport.h"
 #include "tests/support/SoundTestSupport.h"
+#include "tools/datagen/lib/PackWriter.h"
 
 namespace {
 
@@ -55,6 +56,20 @@ TEST_F(RequestTest, ImageRequestGivesTheTextureItsPicture)
     ASSERT_TRUE(Removed());
     g_pOM->ReleaseTextureObj(pObj);
     EXPECT_EQ(m_Orvel.LiveTextures(), 0u);
+}
+
+TEST_F(RequestTest, RequestPictureIsADataFileLikeAnyOther)
+{
+    // From a pack member, at a path the manager was given.
+    datagen::WritePack(Work(), "Pics", "Pics.pak", {{"Big.bmp", PatternBmp(32, 32)}});
+    g_pOM->SetRequestPicturePath("Pics\\Big.bmp");
+    g_pOM->AddRequest(QXKIND_IMAGE, 2, 0);
+    QXTextureObj* pObj = g_pOM->CreateTextureObj(2, 0);
+    ASSERT_NE(pObj, nullptr);
+    const std::vector<std::string> uploads = m_Orvel.CallsOf("orvTexImage2D");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_NE(uploads[0].find(", 32, 32, 0,"), std::string::npos) << uploads[0];
+    g_pOM->ReleaseTextureObj(pObj);
 }
 
 TEST_F(RequestTest, ImageRequestForAHeldTextureGivesACopy)
