@@ -85,19 +85,18 @@ TEST_F(ObjSlotTest, KeyZeroIsAResourceLikeAnyOther)
 
 TEST_F(ObjSlotTest, GiveBackMatchesOnlySlotsInUse)
 {
-    // Slot 0 keeps the stale key 9 after it was freed; 9 is then held again in slot 1. Giving
-    // 9 back must reach slot 1.
+    // A kind that keys its records itself (after GetObjFreeSlot) can hold key 9 in slot 1 while
+    // slot 0, freed, still shows the stale key 9. Giving slot 1's record back must reach slot 1.
     TRecord* pOld = Take(9);
-    TRecord* pOther = Take(4);
+    const int32_t nSlot = m_Table.GetObjFreeSlot();
+    ASSERT_EQ(nSlot, 1);
+    m_Table.SlotObj(nSlot)->nKey = 9;
     m_Table.PutObjSlot(pOld);
-    m_Table.PutObjSlot(pOther);
-    Take(3);  // slot 0, key 3
-    TRecord* pNine = Take(9);
-    EXPECT_EQ(pNine, m_Table.SlotObj(1));
+    EXPECT_EQ(m_Table.SlotObj(0)->nKey, 9);
     m_Freed.clear();
-    m_Table.PutObjSlot(pNine);
+    m_Table.PutObjSlot(m_Table.SlotObj(nSlot));
+    EXPECT_EQ(m_Table.GetRef(0), 0u);
     EXPECT_EQ(m_Table.GetRef(1), 0u);
-    EXPECT_EQ(m_Table.GetRef(0), 1u);
     EXPECT_EQ(m_Freed, (std::vector<std::string>{"obj 9"}));
 }
 
