@@ -192,7 +192,8 @@ public:
     int32_t AreRequestsDone();
     // AreRequestsDone and the preloader's completion.
     int32_t IsLoadComplete();
-    // Blocks until IsLoadComplete holds, without spinning; returns the preloader's answer.
+    // Blocks until IsLoadComplete holds, without spinning (serving the requests itself when the
+    // loader thread does not run); returns the preloader's answer.
     int32_t WaitLoadComplete();
     void SetRequestPicturePath(const std::string& a_strPath);
 
@@ -200,6 +201,8 @@ protected:
     int Main() override;
 
 private:
+    // True while the loader thread runs and is to keep running.
+    bool IsLoaderServing() const;
     // One pass of the loader: serves the first queued request or removes the first taken one;
     // false when there was nothing to do.
     bool RunOnePass();

@@ -142,6 +142,11 @@ TEST_F(RequestTest, CreateServesTheRequestItselfWhenNoLoaderRuns)
     QXTextureObj* pObj = done.get();
     ASSERT_NE(pObj, nullptr);
     g_pOM->ReleaseTextureObj(pObj);
+    // Waiting for the list serves it too.
+    g_pOM->AddRequest(QXKIND_IMAGE, 5, 0);
+    auto waited = std::async(std::launch::async, [] { return g_pOM->WaitLoadComplete(); });
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(g_pOM->FindRequest(QXKIND_IMAGE, 5), QXRES_READY);
 }
 
 TEST_F(RequestTest, LoaderFailureIsRaisedOnTheGameThread)
