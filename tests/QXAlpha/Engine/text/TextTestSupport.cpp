@@ -1,6 +1,9 @@
 #include "tests/QXAlpha/Engine/text/TextTestSupport.h"
 
+#include "QXAlpha/Engine/QXObjManager.h"
+#include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVFile.h"
+#include "orvel/ORVRender.h"
 #include "tools/datagen/lib/DataGen.h"
 #include "tools/datagen/lib/ScreenWriter.h"
 
@@ -98,4 +101,57 @@ std::vector<std::string> GuardedBuffer::PixelsOf(std::uint32_t a_nColor) const
             if (At(x, y) == a_nColor)
                 written.push_back(std::to_string(x) + "," + std::to_string(y));
     return written;
+}
+
+void UploadRecorder::orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width,
+                                      ORVsizei height, ORVenum format, ORVenum type, const void* pixels)
+{
+    RecordingOrvel::orvTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels);
+    const auto* pFirst = static_cast<const std::uint32_t*>(pixels);
+    m_Uploads.push_back({xoffset, yoffset, width, height,
+                         std::vector<std::uint32_t>(pFirst, pFirst + static_cast<size_t>(width) * height)});
+}
+
+void TextObjectTest::SetUp()
+{
+    TextTest::SetUp();
+    gOrvel = &m_Orvel;
+    ORVClearRender();
+    CreateObjManager(nullptr);
+    g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+    g_pOM->InitObjSlotBgr(QXKIND_BGR, 200);
+    g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+    g_pOM->CreateTSlotBuffer(256, 256, 128, 32);
+    g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
+    g_pOM->CreateTSlotBuffer(512, 512, 256, 256);
+    g_pOM->CreateTSlotBuffer(256, 256, 128, 128);
+    g_pOM->CreateTSlotBuffer(256, 256, 16, 16);
+}
+
+void TextObjectTest::TearDown()
+{
+    if (g_pOM != nullptr) {
+        g_pOM->DestroyObjSlotFont();
+        g_pOM->DestroyObjSlotBgr();
+        g_pOM->ReleaseTSlotBuffers();
+    }
+    DestroyObjManager();
+    ORVClearRender();
+    gOrvel = nullptr;
+    TextTest::TearDown();
+}
+
+void TextObjectTest::UseFonts(const TestFonts& a_Fonts)
+{
+    WriteFonts(0, a_Fonts);
+    WriteFonts(1, a_Fonts);
+    WriteColorTables();
+}
+
+int TextObjectTest::UsedSlots() const
+{
+    int nUsed = 0;
+    for (int i = 0; i < g_pOM->GetTSlotBufferCount(); ++i)
+        nUsed += g_pOM->GetTSlotBuffer(i)->GetUsedCount();
+    return nUsed;
 }

@@ -5,6 +5,7 @@
 
 #include "QXAlpha/Engine/QXFontSystem.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RecordingOrvel.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/FontWriter.h"
 
@@ -72,4 +73,31 @@ private:
     int m_nPitch;
     int m_nRows;
     std::vector<std::uint32_t> m_Pixels;
+};
+
+// The recording renderer, keeping the pixels of every sub-image upload as well.
+class UploadRecorder : public RecordingOrvel {
+public:
+    struct Upload {
+        int nX, nY, nWidth, nHeight;
+        std::vector<std::uint32_t> Pixels;
+    };
+    void orvTexSubImage2D(ORVenum target, ORVint level, ORVint xoffset, ORVint yoffset, ORVsizei width, ORVsizei height,
+                          ORVenum format, ORVenum type, const void* pixels) override;
+    std::vector<Upload> m_Uploads;
+};
+
+// The object manager over the recording renderer, with the text and picture tables and six
+// atlases in the slot sizes of engine start-up (256 x 32, 128 x 32, 64 x 32, 256 x 256, 128 x 128,
+// 16 x 16). Fonts are written by UseFonts before the first text.
+class TextObjectTest : public TextTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Both font sets from these fonts, and the colour tables.
+    void UseFonts(const TestFonts& a_Fonts);
+    // Atlas slots in use over all atlases.
+    int UsedSlots() const;
+
+    UploadRecorder m_Orvel;
 };
