@@ -4,6 +4,7 @@
 #include "QXAlpha/Engine/QXFontSystem.h"
 #include "tests/support/AssertionText.h"
 #include "tests/support/FileLayerTest.h"
+#include "tools/datagen/lib/DataGen.h"
 
 #include <filesystem>
 
@@ -114,6 +115,27 @@ TEST_F(FontSystemTest, AMissingColourTableEndsTheGame)
     WriteColorTables();
     std::filesystem::remove(Root() / "WinDiData" / "0004.wdi");
     EXPECT_EXIT(QXFontSystem(), testing::ExitedWithCode(1), "WinDiData.0004.wdi\\] Fiile Open Error");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontSystemTest, TheDemoDataHoldsBothFontSetsAndTheColourTables)
+{
+    datagen::WriteDemoData(Root());
+    m_pFS = std::make_unique<QXFontSystem>();
+    const char* szText = "\xB0\xA1 Ab \xCA\xA1";  // Hangul, ASCII and a Hanja
+    EXPECT_EQ(m_pFS->GetTextSize(szText).sy, 16);
+    EXPECT_EQ(m_pFS->GetTextSizeOf(1, szText).sy, 24);
+    const QXSize size = m_pFS->GetTextSizeFixed(szText);
+    EXPECT_EQ(size.sx, 16 * 2 + 4 * 16);
+    GuardedBuffer buffer(size.sx, size.sy);
+    m_pFS->SetColorIndex(17);
+    m_pFS->DrawText(szText, buffer.Data(), size.sx);
+    EXPECT_GT(buffer.PixelsOf(m_pFS->GetCurrentSet()->GetColor()).size(), 20u);
+    EXPECT_GT(buffer.PixelsOf(BLACK_PIXEL).size(), 20u);
+    EXPECT_TRUE(buffer.GuardsIntact());
 }
 
 }  // namespace
