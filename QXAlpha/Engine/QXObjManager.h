@@ -53,8 +53,9 @@ enum QXObjKind : int32_t {
     QXKIND_BONEANIM = 11,
 };
 
-// The picture an image request reads unless SetRequestPicturePath names another.
-constexpr const char* QX_REQUEST_PICTURE = "Txrs\\Request.bmp";
+// The picture an image request reads unless SetRequestPicturePath names another (a short name,
+// so that it can be a pack member).
+constexpr const char* QX_REQUEST_PICTURE = "Txrs\\Req.bmp";
 
 // The seven table operations of one kind.
 #define QX_DECLARE_OBJ_SLOT_KIND(Kind, Record)                \
@@ -214,7 +215,8 @@ public:
     int32_t AreRequestsDone();
     // AreRequestsDone and the preloader's completion.
     int32_t IsLoadComplete();
-    // Blocks until IsLoadComplete holds, without spinning; returns the preloader's answer.
+    // Blocks until IsLoadComplete holds, without spinning (serving the requests itself when the
+    // loader thread does not run); returns the preloader's answer.
     int32_t WaitLoadComplete();
     void SetRequestPicturePath(const std::string& a_strPath);
 
@@ -222,6 +224,8 @@ protected:
     int Main() override;
 
 private:
+    // True while the loader thread runs and is to keep running.
+    bool IsLoaderServing() const;
     // One pass of the loader: serves the first queued request or removes the first taken one;
     // false when there was nothing to do.
     bool RunOnePass();

@@ -3,8 +3,8 @@
 // the mutex too and wakes both sides through one condition variable, so nobody polls in sleeps.
 #include <chrono>
 #include <exception>
-#include <utility>
 #include <mutex>
+#include <utility>
 
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Engine/QXSoundFileReader.h"
@@ -62,9 +62,12 @@ void QXObjManager::RemoveRequest(uint32_t a_nRequest)
 {
     std::unique_ptr<QXResInfo> pInfo;
     {
-        std::lock_guard<TMutex> lock(m_RequestMutex);
-        pInfo.reset(FindInfo(a_nRequest));
-        ASSERT(pInfo != NULL);
+        std::unique_lock<TMutex> lock(m_RequestMutex);
+        QXResInfo* pFound = FindInfo(a_nRequest);
+        ASSERT(pFound != NULL);
+        // A request being read is written once more when its read ends.
+        m_RequestCV.wait(lock, [pFound] { return pFound->nState.load() != QXRES_LOADING; });
+        pInfo.reset(pFound);
         POSITION pos = m_RequestList.Find(pInfo.get());
         ASSERT(pos != NULL);
         m_RequestList.RemoveAt(pos);
@@ -142,8 +145,10 @@ void QXObjManager::Serve(QXResInfo& a_rInfo)
         if (a_rInfo.nKind == QXKIND_IMAGE) {
             pImage = ReadRequestPicture(strPicture);
         } else if (a_rInfo.nKind == QXKIND_BGM) {
-            pSound = std::make_unique<QXSoundData>();
-            strCritical = ReadSoundFile(QX_FILE_MUSIC, a_rInfo.nNumber, *pSound);
+            auto pRead = std::make_unique<QXSoundData>();
+            strCritical = ReadSoundFile(QX_FILE_MUSIC, a_rInfo.nNumber, *pRead);
+            if (strCritical.empty())
+                pSound = std::move(pRead);
         }
     } catch (...) {
         pError = std::current_exception();
@@ -229,8 +234,7 @@ bool QXObjManager::TakeRequest(int32_t a_nKind, int32_t a_nNumber, QXResTicket& 
         // Nobody else moves it on from ready or removes it before it is taken, so it stays valid
         // while the wait releases the mutex.
         while (pInfo->nState.load() != QXRES_READY) {
-            const bool bServed = m_bRunning.load() == 1 && TThread::IsRunning();
-            if (!bServed && pInfo->nState.load() == QXRES_QUEUED) {
+            if (!IsLoaderServing() && pInfo->nState.load() == QXRES_QUEUED) {
                 // Nothing serves the list: serve it here rather than wait for ever.
                 if (Claim(*pInfo)) {
                     lock.unlock();
@@ -288,7 +292,15 @@ int32_t QXObjManager::WaitLoadComplete()
             if (m_pLoadManager->IsComplete())
                 return 1;
         }
+        // With no loader thread the requests would never be served: serve them here.
+        if (!IsLoaderServing() && RunOnePass())
+            continue;
         std::unique_lock<TMutex> lock(m_RequestMutex);
         m_RequestCV.wait_for(lock, kPreloadPoll);
     }
+}
+
+bool QXObjManager::IsLoaderServing() const
+{
+    return m_bRunning.load() == 1 && TThread::IsRunning();
 }
