@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "QXAlpha/Engine/QXFontSystem.h"
 #include "QXAlpha/Engine/QXMediaObj.h"
 #include "QXAlpha/Engine/QXObjSlot.h"
 #include "QXAlpha/Engine/QXResInfo.h"
@@ -147,6 +148,28 @@ public:
     void FreeMovObj(QXMovObj* a_pObj);
     void FreeMovCopy(QXMovObj* a_pObj);
 
+    // ---- Background pictures ("Bgr\%04d.bgr") and rendered texts -------------------------------
+    // A picture file that cannot be opened or holds more rectangles than bytes is a critical error;
+    // a picture that cannot be decoded or made a texture is a warning (texture -1, size 0 x 0).
+    QXBgrObj* CreateBgrObj(int32_t a_nID, int32_t a_nParam);
+    QXBgrObj* LoadBgrObj(int32_t a_nID, int32_t a_nParam);
+    QXBgrObj* CopyBgrObj(QXBgrObj* a_pObj);
+    void ReleaseBgrObj(QXBgrObj* a_pObj);
+    void FreeBgrObj(QXBgrObj* a_pObj);
+    void FreeBgrCopy(QXBgrObj* a_pObj);
+
+    // A text drawn by the font system and uploaded into atlas slots, in pieces at most 256 wide.
+    // Every call takes a fresh slot (two equal texts are two records); its key is the slot index.
+    QXFontObj* CreateFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
+    QXFontObj* LoadFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
+    QXFontObj* CopyFontObj(QXFontObj* a_pObj);
+    void ReleaseFontObj(QXFontObj* a_pObj);
+    void FreeFontObj(QXFontObj* a_pObj);
+    void FreeFontCopy(QXFontObj* a_pObj);
+    // The font system with set 0 selected, read at its first use, so that a manager made without
+    // font files (tools, tests of other kinds) still works.
+    QXFontSystem* GetFontSystem();
+
     // ---- Texture slot atlases -----------------------------------------------------------------
     void CreateTSlotBuffer(int32_t a_nWidth, int32_t a_nHeight, int32_t a_nSlotWidth, int32_t a_nSlotHeight);
     // Destroys and deletes every atlas; nothing for none.
@@ -225,6 +248,7 @@ private:
                    typename QXObjSlot<T>::FreeRoutine a_pFreeObj, typename QXObjSlot<T>::FreeRoutine a_pFreeCopy);
 
     QXPtrList m_TSlotBufferList;  // QXTSlotBuffer*, owned
+    std::unique_ptr<QXFontSystem> m_pFontSystem;
     CLoadManager* m_pLoadManager = nullptr;
 
     std::unique_ptr<QXObjSlotBase> m_pObjSlotTexture;
