@@ -1,4 +1,4 @@
-#include "QXAlpha/Engine/QXSceneLightMaps.h"
+#include "QXAlpha/Engine/SceneLightMaps.h"
 #include "tests/support/FileLayerTest.h"
 
 using SceneLightMapsTest = FileLayerTest;
