@@ -14,7 +14,13 @@ constexpr uint32_t kEntryBytes = 24 + QXLIGHTMAP_BYTES;
 
 QXLightMap::QXLightMap(const char* a_szName)
 {
-    Read(a_szName);
+    try {
+        Read(a_szName);
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        FreeEntries();
+        throw;
+    }
 }
 
 QXLightMap::~QXLightMap()

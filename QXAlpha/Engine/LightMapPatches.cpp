@@ -39,7 +39,15 @@ QXLightMapSet::QXLightMapSet(int a_nPatchCount, int a_nFaceKeyCount)
 
 QXLightMapSet::QXLightMapSet(const char* a_szPatchFile)
 {
-    ReadPatchFile(a_szPatchFile);
+    try {
+        ReadPatchFile(a_szPatchFile);
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        FreePatches();
+        delete[] m_pPatches;
+        delete[] m_pLookup;
+        throw;
+    }
 }
 
 void QXLightMapSet::AllocPatches(int a_nCount)

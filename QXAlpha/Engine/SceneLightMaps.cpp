@@ -19,6 +19,15 @@ std::string CompanionPath(const char* a_szScenePath, const char* a_szExt)
     return strPath;
 }
 
+// Looked for where the file layer opens a data name: a relative name under the work root, once
+// one is set.
+bool DataFileExists(const std::string& a_strName)
+{
+    const bool bAbsolute = !a_strName.empty() && (a_strName[0] == '/' || a_strName[0] == '\\');
+    const std::string strPath = bAbsolute || WorkDir[0] == '\0' ? a_strName : std::string(WorkDir) + a_strName;
+    return ORVFileExist(strPath.c_str()) != 0;
+}
+
 MAXMesh* MeshOf(const MAXScene& a_rScene, const std::string& a_strName)
 {
     return static_cast<MAXMesh*>(a_rScene.GetNode(a_strName));
@@ -47,7 +56,7 @@ QXLightMapPage* BuildSceneLightMaps(MAXScene* a_pScene, const char* a_szScenePat
     if (a_pScene == nullptr || a_szScenePath == nullptr || std::char_traits<char>::length(a_szScenePath) < 3)
         return nullptr;
     const std::string strPatch = CompanionPath(a_szScenePath, "lmp");
-    if (ORVFileExist(strPatch.c_str()) == 0)
+    if (!DataFileExists(strPatch))
         return nullptr;
     auto pSet = std::make_unique<QXLightMapSet>(strPatch.c_str());
     const std::string strAtlas = CompanionPath(a_szScenePath, "lmc");
