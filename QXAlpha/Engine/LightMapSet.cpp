@@ -116,6 +116,9 @@ void QXLightMapSet::ReadPage(QXGidReader& a_rReader, QXLightMapPage& a_rPage)
         }
     }
     const uint32_t nTexelBytes = static_cast<uint32_t>(nSide) * static_cast<uint32_t>(nSide) * 3;
+    // Checked before the buffer is made, so that a large side never allocates what the file lacks.
+    if (nTexelBytes > a_rReader.Left())
+        a_rReader.Fail("A page's texels do not fit in the file.");
     if (nTexelBytes > 0) {
         a_rPage.pTexels = new uint8_t[nTexelBytes]();
         a_rPage.nSide = nSide;

@@ -22,6 +22,8 @@ public:
     [[noreturn]] void Fail(const char* a_szWhat) const;
 
     CFILE* File() const { return m_pFile; }
+    // Bytes between the current position and the end of the file.
+    uint32_t Left() const { return m_nLeft; }
 
 private:
     CFILE* m_pFile;

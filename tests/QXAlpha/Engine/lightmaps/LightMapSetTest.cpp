@@ -278,7 +278,7 @@ TEST_F(LightMapSetTest, BadBlocksAreRefusedWithTheFileName)
         {"huge page count", [](AtlasSpec& s) { s.PageCount = 0x7FFFFFFF; }, 0},
         {"negative side", [](AtlasSpec& s) { s.Pages[1].nSide = -4; }, 0},
         {"side whose texels overflow", [](AtlasSpec& s) { s.Pages[1].nSide = 0x40000000; }, 0},
-        {"side larger than the file", [](AtlasSpec& s) { s.Pages[2].nSide = 300; }, 0},
+        {"side larger than the file", [](AtlasSpec& s) { s.Pages[2].nSide = 3000; }, 0},
         {"negative face count", [](AtlasSpec& s) { s.Pages[0].FaceCount = -2; }, 0},
         {"more faces than the file holds", [](AtlasSpec& s) { s.Pages[2].FaceCount = 1000; }, 0},
         {"last texel missing", [](AtlasSpec&) {}, 1},
@@ -294,6 +294,8 @@ TEST_F(LightMapSetTest, BadBlocksAreRefusedWithTheFileName)
         const std::vector<std::string> messages = SystemErrorMessages([&] { set.ReadAtlasFile("Map/0002.lmc"); });
         ASSERT_FALSE(messages.empty()) << c.szName;
         EXPECT_NE(messages[0].find("Map/0002.lmc"), std::string::npos) << c.szName << ": " << messages[0];
+        if (std::string(c.szName) == "side larger than the file")
+            EXPECT_EQ(messages.back(), "A page's texels do not fit in the file.");
         EXPECT_EQ(set.GetPageCount(), 0) << c.szName;
         EXPECT_EQ(set.GetPages(), nullptr) << c.szName;
     }
