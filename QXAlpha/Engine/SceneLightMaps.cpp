@@ -5,6 +5,7 @@
 #include "orvel/ORVFile.h"
 #include "platform/pivrel/Exception.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
