@@ -5,7 +5,7 @@
 
 #include <bit>
 
-QXGidReader::QXGidReader(CFILE* a_pFile) : m_pFile(a_pFile)
+QXGidReader::QXGidReader(CFILE* a_pFile, const char* a_szTitle) : m_pFile(a_pFile), m_szTitle(a_szTitle)
 {
     const uint32_t nHere = Cftell(a_pFile);
     Cfseek(a_pFile, 0, 2);
@@ -17,7 +17,7 @@ QXGidReader::QXGidReader(CFILE* a_pFile) : m_pFile(a_pFile)
 void QXGidReader::Fail(const char* a_szWhat) const
 {
     SystemError error;
-    error.PushMessagef("Collision File Error : %s", m_pFile->szName);
+    error.PushMessagef("%s : %s", m_szTitle, m_pFile->szName);
     error.PushMessage(a_szWhat);
     throw error;
 }

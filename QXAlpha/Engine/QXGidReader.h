@@ -1,6 +1,6 @@
-// Reads a collision tree file field by field. It knows how many bytes are left, so no count read
-// from the file can ask for more than the file holds, and a short read is an error rather than
-// fields left as they were.
+// Reads a binary data file (collision trees, light-map sets) field by field. It knows how many
+// bytes are left, so no count read from the file can ask for more than the file holds, and a short
+// read is an error rather than fields left as they were.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@ struct CFILE;
 
 class QXGidReader {
 public:
-    explicit QXGidReader(CFILE* a_pFile);
+    // a_szTitle opens the error's first line, before the file name.
+    explicit QXGidReader(CFILE* a_pFile, const char* a_szTitle = "Collision File Error");
 
     int32_t Int();
     float Float();
@@ -21,8 +22,11 @@ public:
     [[noreturn]] void Fail(const char* a_szWhat) const;
 
     CFILE* File() const { return m_pFile; }
+    // Bytes between the current position and the end of the file.
+    uint32_t Left() const { return m_nLeft; }
 
 private:
     CFILE* m_pFile;
+    const char* m_szTitle;
     uint32_t m_nLeft = 0;
 };

@@ -3,6 +3,7 @@
 #include "tools/datagen/lib/DataGen.h"
 #include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
+#include "tools/datagen/lib/LightMapRoom.h"
 #include "tools/datagen/lib/PartyWriter.h"
 #include "tools/datagen/lib/ScreenWriter.h"
 #include "tools/datagen/lib/TableWriter.h"
@@ -130,6 +131,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
+    WriteLightMapRoom(DataFilePath(a_Root, "Map\\%04d.orv", 1));
 }
 
 }  // namespace datagen
