@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/DemoRoom.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/PartyWriter.h"
 #include "tools/datagen/lib/TableWriter.h"
@@ -107,6 +108,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
     WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
     WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow{}}));
+    WriteDemoRoom(a_Root);
 }
 
 }  // namespace datagen
