@@ -17,8 +17,8 @@ public:
 
     // Rasterises the outline and the spans.
     virtual void Build() {}
-    virtual int OnOutline(QXShortPoint) { return 1; }
-    virtual int Contains(QXShortPoint) { return 1; }
+    virtual int OnOutline(QXShortPoint) const { return 1; }
+    virtual int Contains(QXShortPoint) const { return 1; }
     virtual void MoveX(int16_t) {}
     virtual void MoveY(int16_t) {}
     // Kept for the kinds' sake; no kind draws through it.

@@ -137,7 +137,7 @@ void QXLine::Build()
     put(n - 1, m_End.x, m_End.y);
 }
 
-int QXLine::OnOutline(QXShortPoint a_P)
+int QXLine::OnOutline(QXShortPoint a_P) const
 {
     if (a_P.x < m_nLeft || a_P.x > m_nRight || a_P.y < m_nTop || a_P.y > m_nBottom)
         return 0;

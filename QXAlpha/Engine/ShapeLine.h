@@ -22,7 +22,7 @@ public:
     // The pixels from start to end, one per step along the longer side.
     void Build() override;
     // Inside the box and, for a sloped line, on y = trunc(m x + k).
-    int OnOutline(QXShortPoint a_P) override;
+    int OnOutline(QXShortPoint a_P) const override;
     void MoveX(int16_t a_nD) override;
     void MoveY(int16_t a_nD) override;
 

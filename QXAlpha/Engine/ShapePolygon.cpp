@@ -75,12 +75,12 @@ void QXQuad::Build()
     SpansOfSides(m_Spans, *this, m_pSide);
 }
 
-int QXQuad::OnOutline(QXShortPoint a_P)
+int QXQuad::OnOutline(QXShortPoint a_P) const
 {
     return OnAnySide(m_pSide, a_P);
 }
 
-int QXQuad::Contains(QXShortPoint a_P)
+int QXQuad::Contains(QXShortPoint a_P) const
 {
     return InSpans(m_Spans, *this, a_P);
 }
@@ -120,12 +120,12 @@ void QXTriangle::Build()
     SpansOfSides(m_Spans, *this, m_pSide);
 }
 
-int QXTriangle::OnOutline(QXShortPoint a_P)
+int QXTriangle::OnOutline(QXShortPoint a_P) const
 {
     return OnAnySide(m_pSide, a_P);
 }
 
-int QXTriangle::Contains(QXShortPoint a_P)
+int QXTriangle::Contains(QXShortPoint a_P) const
 {
     return InSpans(m_Spans, *this, a_P);
 }

@@ -13,8 +13,8 @@ public:
 
     void Set(QXShortPoint a_P0, QXShortPoint a_P1, QXShortPoint a_P2, QXShortPoint a_P3);
     void Build() override;
-    int OnOutline(QXShortPoint a_P) override;
-    int Contains(QXShortPoint a_P) override;
+    int OnOutline(QXShortPoint a_P) const override;
+    int Contains(QXShortPoint a_P) const override;
     void MoveX(int16_t a_nD) override;
     void MoveY(int16_t a_nD) override;
 
@@ -30,8 +30,8 @@ public:
 
     void Set(QXShortPoint a_P0, QXShortPoint a_P1, QXShortPoint a_P2);
     void Build() override;
-    int OnOutline(QXShortPoint a_P) override;
-    int Contains(QXShortPoint a_P) override;
+    int OnOutline(QXShortPoint a_P) const override;
+    int Contains(QXShortPoint a_P) const override;
     void MoveX(int16_t a_nD) override;
     void MoveY(int16_t a_nD) override;
 

@@ -116,12 +116,12 @@ void QXCircle::Build()
     MirrorTopQuarter(q, cx, cy, m_X, m_Y);
 }
 
-int QXCircle::OnOutline(QXShortPoint a_P)
+int QXCircle::OnOutline(QXShortPoint a_P) const
 {
     return ShortPointDistance(a_P, m_Centre) == m_nRadius ? 1 : 0;
 }
 
-int QXCircle::Contains(QXShortPoint a_P)
+int QXCircle::Contains(QXShortPoint a_P) const
 {
     return ShortPointDistance(a_P, m_Centre) < m_nRadius ? 1 : 0;
 }
@@ -238,12 +238,12 @@ double QXEllipse::Value(QXShortPoint a_P) const
     return u * u / (a * a) + v * v / (b * b);
 }
 
-int QXEllipse::OnOutline(QXShortPoint a_P)
+int QXEllipse::OnOutline(QXShortPoint a_P) const
 {
     return Value(a_P) == 1.0 ? 1 : 0;
 }
 
-int QXEllipse::Contains(QXShortPoint a_P)
+int QXEllipse::Contains(QXShortPoint a_P) const
 {
     return Value(a_P) < 1.0 ? 1 : 0;
 }

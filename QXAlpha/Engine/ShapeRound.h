@@ -12,9 +12,9 @@ public:
     void Set(QXShortPoint a_Centre, int32_t a_nRadius);
     void Build() override;
     // Exactly a_nRadius from the centre.
-    int OnOutline(QXShortPoint a_P) override;
+    int OnOutline(QXShortPoint a_P) const override;
     // Nearer than the radius.
-    int Contains(QXShortPoint a_P) override;
+    int Contains(QXShortPoint a_P) const override;
     void MoveX(int16_t a_nD) override;
     void MoveY(int16_t a_nD) override;
 
@@ -33,8 +33,8 @@ public:
     // Turns the outline about the box's middle; the box then holds the turned outline. The spans
     // stay unturned.
     void Rotate(int32_t a_nAngle);
-    int OnOutline(QXShortPoint a_P) override;
-    int Contains(QXShortPoint a_P) override;
+    int OnOutline(QXShortPoint a_P) const override;
+    int Contains(QXShortPoint a_P) const override;
     void MoveX(int16_t a_nD) override;
     void MoveY(int16_t a_nD) override;
     // u^2 / a^2 + v^2 / b^2 of the point, turned back by the angle: 1 on the outline.
