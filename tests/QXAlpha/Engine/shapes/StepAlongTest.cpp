@@ -30,7 +30,8 @@ TEST(StepAlongTest, AlongADirection)
         {P(10, 10), 0, 0, 7, 10, 10},  {P(0, 0), 1, 1, 10, 8, 8},  // (7, 7) is 9.9 away, (8, 8) 11.3
         {P(0, 0), -1, -1, 10, -8, -8},                             // the mirror image
         {P(0, 0), -2, 1, 10, -10, 5},                              // shallow, mirrored because dx < 0
-        {P(5, 5), 1, 3, 0, 5, 5},
+        {P(0, 0), -1, 3, 10, -3, 10},                              // steep: only a negative dy turns the search back
+        {P(0, 0), 1, -3, 10, 3, -10},  {P(5, 5), 1, 3, 0, 5, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XY(StepAlongDirection(c.s, c.dx, c.dy, c.d)), std::make_pair(c.ex, c.ey)) << c.dx << ", " << c.dy;
