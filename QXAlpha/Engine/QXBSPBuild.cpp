@@ -109,7 +109,8 @@ void QXBSPTree::AddMesh(const MAXMesh& a_rMesh, const MAXScene& a_rScene, int32_
     QXSubLevel* pSubLevel = AddSubLevel(a_nKey, nNext);
     ASSERT(pSubLevel);
     pSubLevel->nFaceCount = nFaces;
-    std::memcpy(pSubLevel->pVertex, vertices.data(), static_cast<size_t>(nNext) * sizeof(QXBSPVertex));
+    if (nNext > 0)
+        std::memcpy(pSubLevel->pVertex, vertices.data(), static_cast<size_t>(nNext) * sizeof(QXBSPVertex));
 
     int32_t nSubCount = 0;
     if (a_rMesh.materialref >= 0 && a_rMesh.materialref < a_rScene.materialrefcount) {

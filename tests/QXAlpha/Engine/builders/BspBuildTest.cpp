@@ -224,7 +224,8 @@ TEST_F(BspBuildTest, BuildingTwiceOrOnALoadedTreeIsAFailedPrecondition)
 
     // A scene without faces has nothing to build a tree of.
     QXBSPTree& empty = NewTree();
-    const std::string strEmpty = WriteScene(SceneOf({TriangleMesh("None", {{0, 0, 0}}, {})}), "empty.orv");
+    const std::string strEmpty =
+        WriteScene(SceneOf({TriangleMesh("None", {}, {}), TriangleMesh("Point", {{0, 0, 0}}, {})}), "empty.orv");
     EXPECT_THROW(empty.BuildFromScene(strEmpty.c_str()), AssertionFailedException);
     EXPECT_TRUE(empty.m_SubLevels.empty());
 }
