@@ -16,10 +16,16 @@
 #include <vector>
 
 class ORVEL;
+struct MAXMesh;
+struct MAXScene;
 struct CFILE;
 
 // Deepest node the loader accepts, the head being depth 0.
 constexpr int QXBSP_MAX_DEPTH = 1024;
+// Polygons index their sub-level's vertices with 16 bits.
+constexpr int32_t QXBSP_MAX_VERTICES = 65536;
+// Most vertices of an outline being cut into triangles.
+constexpr int QXBSP_MAX_OUTLINE = 16;
 
 // A vertex of the renderer format position | normal | one texture pair (0x112).
 struct QXBSPVertex {
@@ -88,13 +94,35 @@ public:
     void Insert(const QXPoly& a_rPoly);
     void CollectBackToFront(std::vector<QXPoly*>& a_rList, const ORVVector3& a_rEye);
 
+    // Building (offline): every mesh of a text scene becomes a sub-level, every face a triangle,
+    // and the triangles are partitioned into the node tree. Runs once on an empty tree; a scene
+    // the tree cannot hold (more vertices than 16-bit indices reach, a tree deeper than the loader
+    // accepts) throws SystemError naming the scene and leaves the tree empty.
+    void BuildFromScene(const char* a_szPath);
+    // Makes the head node from the polygons; the tree must have none yet.
+    void BuildTree(std::vector<QXPoly>& a_rPolyList);
+    // A sub-level of a_nCount vertices (zeroed) with a little room to grow.
+    QXSubLevel* AddSubLevel(int32_t a_nKey, int32_t a_nCount);
+    // Gives the sub-level a larger buffer; a_nCapacity is its current capacity.
+    void GrowSubLevel(int32_t a_nKey, int32_t a_nCapacity);
+    // Appends the vertex to the polygon's sub-level and returns its index.
+    uint16_t AddVertex(const QXPoly& a_rPoly, const QXBSPVertex& a_rVertex);
+    QXSubLevel* FindSubLevel(const QXPoly* a_pPoly) const;
+    // One face more for the polygon's sub-level and brush.
+    void CountBrushFace(const QXPoly& a_rPoly);
+    // Halves an outline of 4 to 16 vertices: the first keeps vertices 0 to count / 2 in place,
+    // the second gets count / 2 to the last and vertex 0.
+    static void SplitPolygon(QXBSPVertex* a_pVertex, int& a_rCount, QXBSPVertex* a_pOutVertex, int& a_rOutCount);
+
     int32_t m_nNodeCounter = 0;
     QXNode* m_pHitNode = nullptr;
     ORVVector3 m_QueryPoint[2]{{0, 0, 0}, {0, 0, 0}};
     std::unique_ptr<QXNode> m_pHead;
     std::vector<QXSubLevel*> m_SubLevels;  // owned; freed by ReleaseSubLevels
+    float m_fSplitterPercent = 10.0f;      // share of the polygons the splitter choice samples
     ORVEL* m_pRenderer;
 
 private:
     void LoadSubLevel(QXGidReader& a_rReader);
+    void AddMesh(const MAXMesh& a_rMesh, const MAXScene& a_rScene, int32_t a_nKey, std::vector<QXPoly>& a_rPolyList);
 };

@@ -19,6 +19,10 @@ public:
     QXNode(QXBSPTree* a_pTree, QXNode* a_pParent, int32_t a_nSolid);
     // An inner node split by the polygon, over an empty front leaf and a solid back leaf.
     QXNode(QXBSPTree* a_pTree, QXNode* a_pParent, const QXPoly& a_rSplitter);
+    // Builds the subtree of the polygons (not empty): the splitter's plane divides the others into
+    // a front and a back list, spanning ones cut in two; a_nDepth is this node's depth below the
+    // head, and a subtree deeper than the loader accepts throws SystemError.
+    QXNode(QXBSPTree* a_pTree, QXNode* a_pParent, std::vector<QXPoly>& a_rPolyList, int a_nDepth = 0);
     // Reads a node record and its subtrees; a_nDepth is this node's depth below the head.
     QXNode(QXBSPTree* a_pTree, QXNode* a_pParent, QXGidReader& a_rReader, int a_nDepth);
     ~QXNode();
@@ -39,6 +43,8 @@ public:
     // The first node below whose plane separates the tree's two query points: recorded as the hit
     // node and 1; reaching a leaf gives its solidity.
     int FindSplitNode();
+    // Index of the polygon whose plane spans the fewest of the sampled others (the first of equals).
+    int ChooseSplitter(const std::vector<QXPoly>& a_rPolyList) const;
 
     bool IsLeaf() const { return m_nLeaf != 0; }
 

@@ -4,8 +4,11 @@
 
 #include "orvel/ORVVector.h"
 
+#include <vector>
+
 class QXBSPTree;
 class QXPoly;
+struct QXBSPVertex;
 
 enum {
     QXPLANE_FRONT = 0,
@@ -31,6 +34,14 @@ public:
     int ClassifyPoly(const QXPoly& a_rPoly) const;
     // Where the segment crosses the plane; for ends strictly on opposite sides.
     ORVVector3 IntersectSegment(const ORVVector3& a_rA, const ORVVector3& a_rB) const;
+
+    // Building: cuts a spanning triangle into triangles on either side, each with three new
+    // vertices appended to the polygon's sub-level; front pieces go to the front list, back
+    // pieces to the back list. Returns 1.
+    int SplitPoly(const QXPoly& a_rPoly, std::vector<QXPoly>* a_pFrontList, std::vector<QXPoly>* a_pBackList) const;
+    // The vertex where the edge from vertex a_i0 to a_i1 crosses the plane: position and texture
+    // pair interpolated, the normal of a_i0.
+    void SplitEdge(const QXPoly& a_rPoly, int a_i0, int a_i1, QXBSPVertex* a_pOut) const;
 
     ORVVector3 m_Normal{0, 0, 0};
     QXBSPTree* m_pTree;

@@ -8,6 +8,12 @@ struct QXPoint {
     // Coordinates are 16-bit; larger values wrap when narrowed by the caller.
     QXPoint(int16_t a_nX, int16_t a_nY) : x(a_nX), y(a_nY) {}
 
+    void Set(int32_t a_nX, int32_t a_nY)
+    {
+        x = a_nX;
+        y = a_nY;
+    }
+
     QXPoint& operator+=(const QXPoint& a_rO)
     {
         x += a_rO.x;

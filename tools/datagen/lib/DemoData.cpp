@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/DemoRoom.h"
 #include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/LightMapRoom.h"
@@ -132,6 +133,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
     WriteLightMapRoom(DataFilePath(a_Root, "Map\\%04d.orv", 1));
+    WriteDemoRoom(a_Root);
 }
 
 }  // namespace datagen
