@@ -57,7 +57,7 @@ enum QXObjKind : int32_t {
 // so that it can be a pack member).
 constexpr const char* QX_REQUEST_PICTURE = "Txrs\\Req.bmp";
 
-// The seven table operations of one kind.
+// The seven table operations of one kind, and its typed table.
 #define QX_DECLARE_OBJ_SLOT_KIND(Kind, Record)                \
     void InitObjSlot##Kind(int32_t a_nKind, int32_t a_nSlot); \
     void DestroyObjSlot##Kind();                              \
