@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "QXAlpha/Engine/QXBoneAnimObj.h"
 #include "orvel/ORVMeshBuild.h"
+#include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Engine/modelres/ModelResTestSupport.h"
 
 namespace {
@@ -183,6 +185,38 @@ TEST_F(BoneAnimKindTest, MalformedFilesAreRefusedAndTheSlotGoesBack)
     QXBoneAnimObj* pObj = g_pOM->CreateBoneAnimObj(100, 1, 0, 0);
     EXPECT_EQ(pObj->pAnim->bonecount, 1u);
     g_pOM->ReleaseBoneAnimObj(pObj);
+}
+
+TEST_F(BoneAnimKindTest, DamagedFilesReadOrThrowWithoutHarm)
+{
+    // Bytes of a good file changed at random (the same every run): each either reads into a tree
+    // that walks from bone 0 or is refused; the sanitizers see the rest.
+    const std::vector<uint8_t> good = datagen::WriteAni(datagen::HumanoidAni(2, 4, 0.5f));
+    std::mt19937 random(33);
+    int nRefused = 0;
+    for (int n = 0; n < 300; ++n) {
+        std::vector<uint8_t> bytes = good;
+        for (int k = 0; k < 3; ++k)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random() % 8 == 0 ? 0xff : random() % 6);
+        if (n % 7 == 0)
+            bytes.resize(random() % bytes.size());
+        WriteAniBytes(1, bytes);
+        CFILE* pFile = Cfopen("Ainim\\0001.ani", "rb");
+        try {
+            ORVBoneAnim* pAnim = QXReadBoneAnim(pFile);
+            std::vector<ORVMatrix> pose(pAnim->bonecount);
+            for (uint32_t b = 0; b < pAnim->bonecount; ++b)
+                pose[b] = pAnim->keys[b][pAnim->samplecount];
+            if (pAnim->bonecount > 0)
+                MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr);
+            QXFreeBoneAnim(pAnim);
+        } catch (const SystemError&) {
+            ++nRefused;
+        }
+        Cfclose(pFile);
+    }
+    EXPECT_GT(nRefused, 0);
+    EXPECT_LT(nRefused, 300);
 }
 
 using BoneAnimKindDeathTest = ModelResTest;
