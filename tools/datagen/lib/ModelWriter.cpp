@@ -124,6 +124,13 @@ void PutActs(std::vector<uint8_t>& b, const std::vector<ModelAct>& a_Acts)
 
 }  // namespace
 
+std::vector<uint8_t> WriteModelActs(const std::vector<ModelAct>& a_Acts)
+{
+    std::vector<uint8_t> b;
+    PutActs(b, a_Acts);
+    return b;
+}
+
 std::vector<uint8_t> WriteModel(const ModelFile& a_File)
 {
     std::vector<uint8_t> b;

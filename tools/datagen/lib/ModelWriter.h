@@ -98,6 +98,8 @@ struct ModelFile {
 };
 
 std::vector<uint8_t> WriteModel(const ModelFile& a_File);
+// The act block alone: the count and every act.
+std::vector<uint8_t> WriteModelActs(const std::vector<ModelAct>& a_Acts);
 
 // A skinned figure of five boxes on the five bones of HumanoidAni, each box rigid on its bone,
 // with acts a_Acts[i] playing the bone animation a_nAnim over two keys (a looping act).
