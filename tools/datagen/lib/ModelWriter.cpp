@@ -124,6 +124,22 @@ void PutActs(std::vector<uint8_t>& b, const std::vector<ModelAct>& a_Acts)
 
 }  // namespace
 
+std::vector<uint8_t> WriteModelMorphs(const std::vector<ModelMorph>& a_Morphs)
+{
+    std::vector<uint8_t> b;
+    PutTag(b, true);
+    PutU32(b, static_cast<uint32_t>(a_Morphs.size()));
+    for (const ModelMorph& m : a_Morphs) {
+        PutU32(b, m.nKey);
+        PutU32(b, static_cast<uint32_t>(m.Indices.size()));
+        for (size_t i = 0; i < m.Indices.size(); ++i) {
+            PutU16(b, m.Indices[i]);
+            PutVec(b, m.Targets[i]);
+        }
+    }
+    return b;
+}
+
 std::vector<uint8_t> WriteModelActs(const std::vector<ModelAct>& a_Acts)
 {
     std::vector<uint8_t> b;
@@ -164,16 +180,8 @@ std::vector<uint8_t> WriteModel(const ModelFile& a_File)
             PutVec(b, v);
     }
     if (a_File.bMorph) {
-        PutTag(b, true);
-        PutU32(b, static_cast<uint32_t>(a_File.Morphs.size()));
-        for (const ModelMorph& m : a_File.Morphs) {
-            PutU32(b, m.nKey);
-            PutU32(b, static_cast<uint32_t>(m.Indices.size()));
-            for (size_t i = 0; i < m.Indices.size(); ++i) {
-                PutU16(b, m.Indices[i]);
-                PutVec(b, m.Targets[i]);
-            }
-        }
+        const std::vector<uint8_t> morphs = WriteModelMorphs(a_File.Morphs);
+        b.insert(b.end(), morphs.begin(), morphs.end());
     }
     return b;
 }

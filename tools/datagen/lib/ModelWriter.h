@@ -98,6 +98,8 @@ struct ModelFile {
 };
 
 std::vector<uint8_t> WriteModel(const ModelFile& a_File);
+// The morph block alone: its tag, the count and every set.
+std::vector<uint8_t> WriteModelMorphs(const std::vector<ModelMorph>& a_Morphs);
 // The act block alone: the count and every act.
 std::vector<uint8_t> WriteModelActs(const std::vector<ModelAct>& a_Acts);
 
