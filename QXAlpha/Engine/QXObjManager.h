@@ -170,6 +170,17 @@ public:
     // font files (tools, tests of other kinds) still works.
     QXFontSystem* GetFontSystem();
 
+    // ---- Bone animations ("Ainim\%04d.ani") ---------------------------------------------------
+    // Read once per number while any holder lives; a further holder gets a copy borrowing the
+    // poses. The three trailing numbers are not used. A missing file is critical; a bad one throws
+    // SystemError and its slot is given back.
+    QXBoneAnimObj* CreateBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
+    QXBoneAnimObj* LoadBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
+    QXBoneAnimObj* CopyBoneAnimObj(QXBoneAnimObj* a_pObj);
+    void ReleaseBoneAnimObj(QXBoneAnimObj* a_pObj);
+    void FreeBoneAnimObj(QXBoneAnimObj* a_pObj);
+    void FreeBoneAnimCopy(QXBoneAnimObj* a_pObj);
+
     // ---- Texture slot atlases -----------------------------------------------------------------
     void CreateTSlotBuffer(int32_t a_nWidth, int32_t a_nHeight, int32_t a_nSlotWidth, int32_t a_nSlotHeight);
     // Destroys and deletes every atlas; nothing for none.
