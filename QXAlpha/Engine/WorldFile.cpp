@@ -17,8 +17,11 @@
 #include "orvel/ORVFile.h"
 #include "orvel/ORVMesh.h"
 #include "orvel/ORVTextureLoad.h"
+#include "platform/pivrel/Exception.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -55,9 +58,9 @@ public:
         a_rGroup.nAnim = CreateORVBoneAnim(0);
         a_rGroup.pAnim = GetORVBoneAnim(a_rGroup.nAnim);
         Anim(*a_rGroup.pAnim, a_rGroup.pMesh->nodecount);
-        a_rGroup.Pose.assign(a_rGroup.pAnim->bonecount, ORVMatrix{});
-        for (ORVMatrix& m : a_rGroup.Pose)
-            std::memset(&m, 0, sizeof m);
+        ORVMatrix zero;
+        std::fill(std::begin(zero.m), std::end(zero.m), 0.0f);
+        a_rGroup.Pose.assign(a_rGroup.pAnim->bonecount, zero);
         a_rGroup.bDraw = 1;
     }
 
