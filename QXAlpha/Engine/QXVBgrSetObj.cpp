@@ -77,8 +77,8 @@ void QXVBgrSetObj::RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGr
             const ORVMaterial& material = *GetORVMaterial(sub.material);
             const unsigned int nBlend = BlendOf(material);
             if (!(node.vertexformat & ORVFVF_TEX2)) {
-                ORVRegRender(node.vertexformat, GL_TRIANGLES, node.vertexbuffer, sub.indexbuffer, 0,
-                             sub.facecount * 3, sub.material, sub.texture, kNoTexture, nBlend, 0, 0, 0, model, 0);
+                ORVRegRender(node.vertexformat, GL_TRIANGLES, node.vertexbuffer, sub.indexbuffer, 0, sub.facecount * 3,
+                             sub.material, sub.texture, kNoTexture, nBlend, 0, 0, 0, model, 0);
                 continue;
             }
             if (sub.lightmapfaces == nullptr)

@@ -47,8 +47,7 @@ class WorldReader {
 public:
     WorldReader(QXGidReader& a_rReader, QXBrushWorld& a_rWorld, int32_t a_bMipmap, int32_t a_nQuality)
         : m_rR(a_rReader), m_rWorld(a_rWorld), m_bMipmap(a_bMipmap), m_nQuality(a_nQuality)
-    {
-    }
+    {}
 
     void Group(QXBrushGroup& a_rGroup)
     {
@@ -108,9 +107,9 @@ private:
             std::vector<uint8_t> data(static_cast<size_t>(nVertices) * nStride);
             m_rR.Bytes(data.data(), static_cast<uint32_t>(data.size()));
             a_rNode.vertexbuffer = m_pOrvel()->orvGenVertexBuffer(static_cast<ORVint>(nVertices), nFormat);
-            void* pData = a_rNode.vertexbuffer == 0
-                              ? nullptr
-                              : m_pOrvel()->orvLockVertexBuffer(a_rNode.vertexbuffer, 0, static_cast<ORVint>(nVertices));
+            void* pData = a_rNode.vertexbuffer == 0 ? nullptr
+                                                    : m_pOrvel()->orvLockVertexBuffer(a_rNode.vertexbuffer, 0,
+                                                                                      static_cast<ORVint>(nVertices));
             if (pData == nullptr) {
                 if (a_rNode.vertexbuffer != 0)
                     m_pOrvel()->orvDelVertexBuffer(a_rNode.vertexbuffer);

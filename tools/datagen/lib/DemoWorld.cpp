@@ -83,8 +83,8 @@ WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a
                                              ? SceneVec2{}
                                              : mesh.TexVertices[static_cast<size_t>(mesh.TexFaces[f][c])];
                     sub.Indices.push_back(static_cast<std::uint16_t>(node.Vertices.size() / 7));
-                    node.Vertices.insert(node.Vertices.end(), {p[0], p[1], p[2], uv[0], uv[1], ref.UV.fUV[2 * c],
-                                                               ref.UV.fUV[2 * c + 1]});
+                    node.Vertices.insert(node.Vertices.end(),
+                                         {p[0], p[1], p[2], uv[0], uv[1], ref.UV.fUV[2 * c], ref.UV.fUV[2 * c + 1]});
                 }
             }
         }

@@ -28,8 +28,7 @@ void PutSubmesh(std::vector<std::uint8_t>& a_Bytes, const WorldSubmesh& a_Sub)
     PutF32(a_Bytes, a_Sub.Material.fShininess);
     PutI32(a_Bytes, a_Sub.Material.nTexture);
     PutU32(a_Bytes, a_Sub.Material.nTextureMode);
-    const std::uint32_t nTriangles =
-        a_Sub.TriangleCount.value_or(static_cast<std::uint32_t>(a_Sub.Indices.size() / 3));
+    const std::uint32_t nTriangles = a_Sub.TriangleCount.value_or(static_cast<std::uint32_t>(a_Sub.Indices.size() / 3));
     PutU32(a_Bytes, nTriangles);
     if (nTriangles == 0)
         return;

@@ -25,7 +25,8 @@ protected:
 
 TEST_F(DemoWorldTest, TheRoomsWorldNamesItsTreeAndLightsEachMeshWithItsPages)
 {
-    EXPECT_TRUE(std::filesystem::exists(datagen::DataFilePath(m_Temp.Path(), "Gid\\%04d.gid", datagen::DEMO_ROOM_GUIDE)));
+    EXPECT_TRUE(
+        std::filesystem::exists(datagen::DataFilePath(m_Temp.Path(), "Gid\\%04d.gid", datagen::DEMO_ROOM_GUIDE)));
     QXBrushObj* pObj = g_pOM->CreateBrushObj(datagen::DEMO_ROOM_MAP);
     EXPECT_EQ(pObj->nGuide, datagen::DEMO_ROOM_GUIDE);
     const QXBrushWorld& world = *pObj->pWorld;

@@ -158,9 +158,13 @@ TEST_F(WorldFileTest, AFileThatDoesNotFitIsRefusedAndLeavesNothing)
         {"bone 0 as a child", [](datagen::WorldSpec& s) { s.Groups[0].Bones[1].Children = {0}; }},
         {"a bone two parents' child", [](datagen::WorldSpec& s) { s.Groups[0].Bones[1].Children = {1}; }},
         {"a vertex index past the node",
-         [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].Submeshes[2].Indices = {0, 1, 3}; }},
+         [](datagen::WorldSpec& s) {
+             s.Groups[0].Nodes[1].Submeshes[2].Indices = {0, 1, 3};
+         }},
         {"page triangles beyond the submesh",
-         [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].Submeshes[0].PageTriangles = {2, 1}; }},
+         [](datagen::WorldSpec& s) {
+             s.Groups[0].Nodes[1].Submeshes[0].PageTriangles = {2, 1};
+         }},
         {"a stride that is not the format's", [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].Stride = 32; }},
         {"more vertices than bytes", [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].VertexCount = 1000; }},
         {"more triangles than bytes",
