@@ -123,6 +123,8 @@ private:
         for (int32_t k = 0; k < nSubs; ++k) {
             a_rNode.submeshes[k].material = -1;
             a_rNode.submeshes[k].texture = -1;
+            a_rNode.submeshes[k].indexbuffer = ~0u;
+            a_rNode.submeshes[k].indexbuffer = ~0u;
         }
         for (int32_t k = 0; k < nSubs; ++k) {
             // Counted before reading, so that a failure part way frees exactly what was made.
@@ -180,9 +182,16 @@ private:
                 if (n >= a_rNode.vertexcount)
                     m_rR.Fail("A triangle names a vertex its node does not have.");
             }
-            a_rSub.indexbuffer = m_pOrvel()->orvGenIndexBuffer(static_cast<ORVint>(indices.size()), GL_UNSIGNED_SHORT);
-            std::memcpy(m_pOrvel()->orvLockIndexBuffer(a_rSub.indexbuffer, 0, static_cast<ORVint>(indices.size())),
-                        indices.data(), indices.size() * 2);
+            const ORVuint nBuffer =
+                m_pOrvel()->orvGenIndexBuffer(static_cast<ORVint>(indices.size()), GL_UNSIGNED_SHORT);
+            void* pIndices = nBuffer == 0
+                                 ? nullptr
+                                 : m_pOrvel()->orvLockIndexBuffer(nBuffer, 0, static_cast<ORVint>(indices.size()));
+            if (nBuffer != 0)
+                a_rSub.indexbuffer = nBuffer;
+            if (pIndices == nullptr)
+                m_rR.Fail("The renderer gave no index buffer for a submesh.");
+            std::memcpy(pIndices, indices.data(), indices.size() * 2);
             m_pOrvel()->orvUnlockIndexBuffer(a_rSub.indexbuffer);
             a_rSub.facecount = nTriangles;
         }
