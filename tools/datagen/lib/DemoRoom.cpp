@@ -4,6 +4,7 @@
 #include "tools/datagen/lib/BufferOrvel.h"
 #include "tools/datagen/lib/DataGen.h"
 #include "tools/datagen/lib/DemoWorld.h"
+#include "tools/datagen/lib/PictureWriter.h"
 
 namespace datagen {
 
@@ -38,7 +39,11 @@ void WriteDemoWorld(const std::filesystem::path& a_Root)
 {
     std::filesystem::path atlas = DemoRoomScenePath(a_Root);
     atlas.replace_extension(".lmc");
-    const WorldSpec spec = DemoWorldSpec(LightMapRoomScene(), atlas, DEMO_ROOM_GUIDE);
+    Picture stone;
+    stone.nWidth = stone.nHeight = 16;
+    stone.Pixels.assign(16 * 16 * 3, 235);
+    WriteDataFile(a_Root, "Txrs\\%04d.txr", DEMO_ROOM_TEXTURE, WriteTxr(0, WriteBmp(stone)));
+    const WorldSpec spec = DemoWorldSpec(LightMapRoomScene(), atlas, DEMO_ROOM_GUIDE, DEMO_ROOM_TEXTURE);
     WriteDataFile(a_Root, "Map\\%04d.wrd", DEMO_ROOM_MAP, WriteWorld(spec));
 }
 

@@ -22,7 +22,9 @@ std::filesystem::path DemoRoomScenePath(const std::filesystem::path& a_Root);
 // Writes the scene with its light maps and builds the collision tree from it into
 // a_Root/Gid/0001.gid.
 void WriteDemoRoom(const std::filesystem::path& a_Root);
-// The room's world file from its scene and atlas (written by WriteDemoRoom), guide DEMO_ROOM_GUIDE.
+// The texture of the room's floor and walls: "Txrs\0100.txr", a plain light stone.
+constexpr int DEMO_ROOM_TEXTURE = 100;
+// The room's texture and world file from its scene and atlas (written by WriteDemoRoom), guide DEMO_ROOM_GUIDE.
 void WriteDemoWorld(const std::filesystem::path& a_Root);
 // Builds a collision tree from a text scene file and writes it (the game's builder, sampling 10 %
 // of the polygons for each splitter).

@@ -39,7 +39,7 @@ AtlasSpec AtlasOf(const QXLightMapSet& a_Set)
 
 }  // namespace
 
-WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide)
+WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide, int a_nTexture)
 {
     QXLightMapSet set;
     set.ReadAtlasFile(a_Atlas.c_str());
@@ -62,6 +62,8 @@ WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a
         node.nFirstMaterial = nMesh;
         WorldSubmesh sub;
         sub.Material.Colors = {0.2f, 0.2f, 0.2f, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+        sub.Material.nTexture = a_nTexture;
+        sub.Material.nTextureMode = 1;
         // The faces of each page of the key, page by page.
         const int nPages = set.CountByKey(static_cast<int>(nMesh));
         std::vector<std::vector<size_t>> byPage(static_cast<size_t>(std::max(nPages, 0)));

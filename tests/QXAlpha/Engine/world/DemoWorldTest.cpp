@@ -56,4 +56,14 @@ TEST_F(DemoWorldTest, TheRoomsWorldNamesItsTreeAndLightsEachMeshWithItsPages)
     g_pOM->ReleaseBrushObj(pObj);
 }
 
+// The data set makes the room once: one scene, whose light maps, tree and world sit beside it.
+TEST(DemoDataRoomTest, TheDataSetHoldsOneRoom)
+{
+    TempDir temp;
+    datagen::WriteDemoData(temp.Path());
+    for (const char* szFormat : {"Map\\%04d.orv", "Map\\%04d.lmp", "Map\\%04d.lmc", "Map\\%04d.wrd", "Gid\\%04d.gid"})
+        EXPECT_TRUE(std::filesystem::exists(datagen::DataFilePath(temp.Path(), szFormat, 1))) << szFormat;
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "Scene"));
+}
+
 }  // namespace

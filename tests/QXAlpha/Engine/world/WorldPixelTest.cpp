@@ -65,11 +65,12 @@ TEST_F(WorldPixelTest, TheRoomsFloorShowsItsLightSpot)
 {
     ORVEL* o = m_pOrvel.get();
     o->orvViewport(0, 0, kClientWidth, kClientHeight);
+    // Seen straight down: the scale is the projection, the view the identity.
     o->orvMatrixMode(GL_PROJECTION);
     o->orvLoadIdentity();
+    o->orvScalef(kScale, kScale, -kScale);  // the walls rise toward the viewer
     o->orvMatrixMode(GL_MODELVIEW);
     o->orvLoadIdentity();
-    o->orvScalef(kScale, kScale, -kScale);  // the walls rise toward the viewer
     o->orvClearColor(0, 0, 1, 1);
     o->orvClearDepth(1.0);
     o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
