@@ -8,6 +8,7 @@
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVMesh.h"
 #include "orvel/ORVRender.h"
+#include "QXAlpha/Kernel/QXSystem.h"
 #include "tests/support/QueuedDraws.h"
 
 namespace {
@@ -53,6 +54,36 @@ TEST_F(BgrSetObjTest, LightMappedSubmeshesDrawOncePerPageWithTriangles)
         EXPECT_FLOAT_EQ(draw.matrix.m[13], 5.0f) << i;
         EXPECT_FLOAT_EQ(draw.matrix.m[14], 6.0f) << i;
     }
+}
+
+// A renderer that skips a name after every texture it makes: one key's pages get names that do
+// not follow each other.
+class GappyOrvel : public RecordingOrvel {
+public:
+    void orvGenTextures(ORVsizei n, ORVuint* textures) override
+    {
+        RecordingOrvel::orvGenTextures(n, textures);
+        ORVuint nSpare = 0;
+        RecordingOrvel::orvGenTextures(1, &nSpare);
+    }
+};
+
+TEST_F(BgrSetObjTest, EachPageIsDrawnWithItsOwnTextureWhateverItsName)
+{
+    WriteMap(2, datagen::WriteWorld(SmallWorld()));
+    GappyOrvel gappy;
+    gOrvel = &gappy;
+    {
+        QXVBgrSetObj set(2, nullptr, 351);
+        const QXBrushWorld& world = *set.GetBrushObj()->pWorld;
+        ASSERT_NE(world.PageTextures[1], world.PageTextures[0] + 1);
+        const std::vector<RENDERINFO> draws = Drawn(set);
+        ASSERT_EQ(draws.size(), 3u);
+        EXPECT_EQ(draws[0].texture2, world.PageTextures[0]);
+        EXPECT_EQ(draws[1].texture2, world.PageTextures[1]);
+        EXPECT_EQ(draws[2].texture2, world.PageTextures[2]);
+    }
+    gOrvel = &m_Orvel;
 }
 
 TEST_F(BgrSetObjTest, NothingIsQueuedWhenThereIsNothingToDraw)
