@@ -148,6 +148,15 @@ public:
     void FreeMovObj(QXMovObj* a_pObj);
     void FreeMovCopy(QXMovObj* a_pObj);
 
+    // ---- World maps ("Map\%04d.wrd") -------------------------------------------------------------
+    // A second holder gets a copy sharing the whole world; the last release gives it back.
+    QXBrushObj* CreateBrushObj(int32_t a_nID);
+    QXBrushObj* LoadBrushObj(int32_t a_nID);
+    QXBrushObj* CopyBrushObj(QXBrushObj* a_pObj);
+    void ReleaseBrushObj(QXBrushObj* a_pObj);
+    void FreeBrushObj(QXBrushObj* a_pObj);
+    void FreeBrushCopy(QXBrushObj* a_pObj);
+
     // ---- Background pictures ("Bgr\%04d.bgr") and rendered texts -------------------------------
     // A picture file that cannot be opened or holds more rectangles than bytes is a critical error;
     // a picture that cannot be decoded or made a texture is a warning (texture -1, size 0 x 0).

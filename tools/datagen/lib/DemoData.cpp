@@ -132,8 +132,9 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
-    WriteLightMapRoom(DataFilePath(a_Root, "Map\\%04d.orv", 1));
+    // The room: one scene with its light maps and collision tree, then its world file from both.
     WriteDemoRoom(a_Root);
+    WriteDemoWorld(a_Root);
 }
 
 }  // namespace datagen

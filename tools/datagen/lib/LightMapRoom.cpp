@@ -6,6 +6,7 @@
 #include "orvel/MAXScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -17,8 +18,9 @@ namespace {
 constexpr float kAmbient = 0.1f;
 // The light's colour and where its range starts and ends.
 constexpr float kLightColor[3] = {1.0f, 0.9f, 0.7f};
-constexpr float kRangeStart = 0.5f;
-constexpr float kRangeEnd = 4.0f;
+constexpr float kRangeStart = 50.0f;
+constexpr float kRangeEnd = 400.0f;
+constexpr float kQuad = kRoomHalf;  // floor quads are half the room wide
 // Corner (u, v) of the two faces of a quad: (c0, c1, c2) and (c0, c2, c3).
 constexpr float kFaceUV[2][6] = {{0, 0, 1, 0, 1, 1}, {0, 0, 1, 1, 0, 1}};
 constexpr int kFaceCorners[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -28,21 +30,35 @@ struct RoomQuad {
     int nKey;
 };
 
-// Floor quads row by row from (-2, -2), then the walls south, east, north, west.
+// Floor quads row by row from (-h, -h), then the walls west, north, east, south, each running
+// clockwise seen from above so that it faces into the room.
 std::vector<RoomQuad> RoomQuads()
 {
+    const float h = kRoomHalf, z = kRoomHeight;
     std::vector<RoomQuad> quads;
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {
-            const float x = -2.0f + 2.0f * static_cast<float>(qx), y = -2.0f + 2.0f * static_cast<float>(qy);
-            quads.push_back({{{{x, y, 0}, {x + 2, y, 0}, {x + 2, y + 2, 0}, {x, y + 2, 0}}}, kRoomFloorKey});
+            const float x = -h + kQuad * static_cast<float>(qx), y = -h + kQuad * static_cast<float>(qy);
+            quads.push_back(
+                {{{{x, y, 0}, {x + kQuad, y, 0}, {x + kQuad, y + kQuad, 0}, {x, y + kQuad, 0}}}, kRoomFloorKey});
         }
-    const SceneVec3 ground[5] = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, 0}};
+    const SceneVec3 ground[5] = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}, {-h, -h, 0}};
     for (int w = 0; w < 4; ++w) {
         const SceneVec3 a = ground[w], b = ground[w + 1];
-        quads.push_back({{{a, b, {b[0], b[1], 3}, {a[0], a[1], 3}}}, kRoomWallKey});
+        quads.push_back({{{a, b, {b[0], b[1], z}, {a[0], a[1], z}}}, kRoomWallKey});
     }
     return quads;
+}
+
+SceneVec3 QuadNormal(const RoomQuad& a_rQuad)
+{
+    const SceneVec3 &a = a_rQuad.Corners[0], &b = a_rQuad.Corners[1], &c = a_rQuad.Corners[3];
+    const SceneVec3 u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    SceneVec3 n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const float fLength = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (float& f : n)
+        f /= fLength;
+    return n;
 }
 
 SceneObject QuadMesh(const char* a_szName, const std::vector<RoomQuad>& a_Quads)
@@ -60,6 +76,8 @@ SceneObject QuadMesh(const char* a_szName, const std::vector<RoomQuad>& a_Quads)
             const SceneIndices face = {nBase + corners[0], nBase + corners[1], nBase + corners[2]};
             mesh.Mesh.Faces.push_back({face, 0});
             mesh.Mesh.TexFaces.push_back(face);
+            const SceneVec3 normal = QuadNormal(quad);
+            mesh.Mesh.Normals.push_back({normal, normal, normal});
         }
     }
     return mesh;
@@ -93,7 +111,7 @@ void LightPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad)
     const ORVVector3 c0 = Vec(a_rQuad.Corners[0]), c1 = Vec(a_rQuad.Corners[1]), c2 = Vec(a_rQuad.Corners[2]);
     const ORVMatrix frame = MakeUVMatrix(c0, c1, c2, kFaceUV[0]);
     ORVVector3 normal = TriangleNormal(c0, c1, c2);
-    if (normal.Dot(ORVVector3(0, 0, 1.5f) - c0) < 0)  // every surface faces into the room
+    if (normal.Dot(ORVVector3(0, 0, kRoomHeight / 2) - c0) < 0)  // every surface faces into the room
         normal = -normal;
     const ORVVector3 light(kRoomLight[0], kRoomLight[1], kRoomLight[2]);
     for (int y = 0; y < QXLIGHTMAP_SIDE; ++y)

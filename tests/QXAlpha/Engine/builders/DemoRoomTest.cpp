@@ -14,8 +14,8 @@ TEST_F(DemoRoomTest, TheRoomsTreeIsBuiltFromItsSceneAndLoadsByGuideNumber)
     QXBSPTree& room = *m_Trees.emplace_back(std::make_unique<QXBSPTree>(&m_Renderer, datagen::DEMO_ROOM_GUIDE));
 
     ASSERT_EQ(room.m_SubLevels.size(), 2u);
-    EXPECT_EQ(room.m_SubLevels[0]->nVertexCount, 4);
-    EXPECT_EQ(room.m_SubLevels[0]->nFaceCount, 2);
+    EXPECT_EQ(room.m_SubLevels[0]->nVertexCount, 16);  // four quads, one light-map patch each
+    EXPECT_EQ(room.m_SubLevels[0]->nFaceCount, 8);
     EXPECT_EQ(room.m_SubLevels[1]->nVertexCount, 16);
     EXPECT_EQ(room.m_SubLevels[1]->nFaceCount, 8);
 

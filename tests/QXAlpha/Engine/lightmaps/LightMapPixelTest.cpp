@@ -16,17 +16,17 @@
 
 namespace {
 
-// The floor's 4 x 4 units on a 200 x 200 pixel square from (60, 20), y growing down the screen.
-constexpr float kLeft = 60, kTop = 20, kScale = 50;
+// The floor's 400 x 400 units on a 200 x 200 pixel square from (60, 20), y growing down the screen.
+constexpr float kLeft = 60, kTop = 20, kScale = 0.5f;
 
 float PixelX(float a_fX)
 {
-    return kLeft + (a_fX + 2) * kScale;
+    return kLeft + (a_fX + datagen::kRoomHalf) * kScale;
 }
 
 float PixelY(float a_fY)
 {
-    return kTop + (a_fY + 2) * kScale;
+    return kTop + (a_fY + datagen::kRoomHalf) * kScale;
 }
 
 uint8_t Channel(uint32_t a_dwColor, int a_nShift)
@@ -82,19 +82,19 @@ TEST_F(LightMapPixelTest, TheRoomsFloorShowsItsLightSpot)
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(o, &image));
 
-    // Under the light (-1, -1): warm and bright, as the page's texel there; the far corner dark but
+    // Under the light (-100, -100): warm and bright, as the page's texel there; the far corner dark but
     // for the ambient light; the light fading along the diagonal; blue background off the floor.
     const QXLightMapPage& rFloorPage = pPages[floor.lightmapindices[0]];
     const uint8_t* pSpotTexel = rFloorPage.pTexels + 3 * (8 + rFloorPage.nSide * 8);
-    const uint32_t dwSpot = image.At(static_cast<int>(PixelX(-1)), static_cast<int>(PixelY(-1)));
+    const uint32_t dwSpot = image.At(static_cast<int>(PixelX(-100)), static_cast<int>(PixelY(-100)));
     EXPECT_TRUE(ColorNear(dwSpot, 0xFF000000u | pSpotTexel[0] << 16 | pSpotTexel[1] << 8 | pSpotTexel[2], 16))
         << std::hex << dwSpot;
     EXPECT_GT(Channel(dwSpot, 16), 140);
     EXPECT_GT(Channel(dwSpot, 16), Channel(dwSpot, 0));
-    const uint32_t dwFar = image.At(static_cast<int>(PixelX(1.9f)), static_cast<int>(PixelY(1.9f)));
+    const uint32_t dwFar = image.At(static_cast<int>(PixelX(190)), static_cast<int>(PixelY(190)));
     EXPECT_LT(Channel(dwFar, 16), 48) << std::hex << dwFar;
     int nLast = 256;
-    for (float t : {-1.0f, -0.3f, 0.4f, 1.1f, 1.8f}) {
+    for (float t : {-100.0f, -30.0f, 40.0f, 110.0f, 180.0f}) {
         const int nGreen = Channel(image.At(static_cast<int>(PixelX(t)), static_cast<int>(PixelY(t))), 8);
         EXPECT_LT(nGreen, nLast) << t;
         nLast = nGreen;

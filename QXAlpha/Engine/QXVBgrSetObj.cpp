@@ -1,0 +1,102 @@
+#include "QXAlpha/Engine/QXVBgrSetObj.h"
+
+#include "QXAlpha/Engine/QXBrushObj.h"
+#include "QXAlpha/Engine/QXObjManager.h"
+#include "QXAlpha/Engine/QXVVertex.h"
+#include "orvel/ORVELEnums.h"
+#include "orvel/ORVMesh.h"
+#include "orvel/ORVMeshBuild.h"
+#include "orvel/ORVRender.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+constexpr unsigned int kNoTexture = 0xFFFFFFFFu;
+
+// Blend codes 0 to 2 are the queue's own; any other draws opaque.
+unsigned int BlendOf(const ORVMaterial& a_rMaterial)
+{
+    return a_rMaterial.blend <= 2 ? a_rMaterial.blend : 0;
+}
+
+}  // namespace
+
+QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
+    : QXVObject(0, 0, 0, a_pParent, a_ID), m_pBrushObj(g_pOM->CreateBrushObj(a_nMap))
+{
+    ASSERT(m_pBrushObj != NULL);
+}
+
+QXVBgrSetObj::~QXVBgrSetObj()
+{
+    g_pOM->ReleaseBrushObj(m_pBrushObj);
+}
+
+void QXVBgrSetObj::Render()
+{
+    QXVDrawQueued(*this, [this](const ORVMatrix& a_rModelView) {
+        // Left off: the light manager switches lighting on again for the draws that use lights.
+        ORVRegDisable(GL_LIGHTING);
+        m_nWork = 0;
+        QXBrushWorld& world = *m_pBrushObj->pWorld;
+        for (QXBrushGroup& group : world.Groups)
+            if (group.bDraw)
+                RenderGroup(world, group, a_rModelView);
+    });
+}
+
+void QXVBgrSetObj::RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, const ORVMatrix& a_rModelView)
+{
+    const ORVStaticMesh& mesh = *a_rGroup.pMesh;
+    ORVBoneAnim& anim = *a_rGroup.pAnim;
+    // The pose at time 0 is sample 0 whatever the frame counts are (a count of 0 is no divisor).
+    // The loader keeps the bones no more than the nodes, so every bone has its node vector.
+    for (uint32_t j = 0; j < anim.bonecount; ++j) {
+        a_rGroup.Pose[j] = anim.keys[j][0];
+        if (j >= 1) {
+            a_rGroup.Pose[j].m[12] = mesh.nodepos[j].x;
+            a_rGroup.Pose[j].m[13] = mesh.nodepos[j].y;
+            a_rGroup.Pose[j].m[14] = mesh.nodepos[j].z;
+        }
+    }
+    if (anim.bonecount > 0)
+        MakeAbsoluteMatrix(anim.bones, 0, a_rGroup.Pose.data(), nullptr);
+
+    for (uint32_t d = 0; d < mesh.nodecount; ++d) {
+        const ORVMeshNode& node = mesh.meshnodes[d];
+        if (node.submeshcount == 0)
+            continue;
+        // Node d moves with bone d; a node past the bones stays in the object's space.
+        ORVMatrix model = a_rModelView;
+        if (d < anim.bonecount)
+            model = a_rModelView * a_rGroup.Pose[d];
+        for (uint32_t k = 0; k < node.submeshcount; ++k) {
+            const ORVSubMesh& sub = node.submeshes[k];
+            if (sub.facecount == 0)
+                continue;  // nothing to draw, and no index buffer
+            const ORVMaterial& material = *GetORVMaterial(sub.material);
+            const unsigned int nBlend = BlendOf(material);
+            if (!(node.vertexformat & ORVFVF_TEX2)) {
+                ORVRegRender(node.vertexformat, GL_TRIANGLES, node.vertexbuffer, sub.indexbuffer, 0, sub.facecount * 3,
+                             sub.material, sub.texture, kNoTexture, nBlend, 0, 0, 0, model, 0);
+                continue;
+            }
+            if (sub.lightmapfaces == nullptr)
+                continue;
+            // Each page's own texture, looked up by page rather than counted from the first name.
+            const int nKey = static_cast<int>(node.firstmaterial + k);
+            unsigned int nFirst = 0;
+            for (int n = 0; n < material.lightmapcount; ++n) {
+                const uint32_t t = sub.lightmapfaces[n];
+                const int nPage = a_rWorld.PageOfKey(nKey, n);
+                if (t == 0)
+                    continue;
+                if (nPage >= 0)
+                    ORVRegRender(node.vertexformat, GL_TRIANGLES, node.vertexbuffer, sub.indexbuffer, nFirst, t * 3,
+                                 sub.material, sub.texture, a_rWorld.PageTextures[static_cast<size_t>(nPage)], nBlend,
+                                 0, 0, 0, model, 0);
+                nFirst += t * 3;
+            }
+        }
+    }
+}
