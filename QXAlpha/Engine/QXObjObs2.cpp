@@ -2,12 +2,14 @@
 // by the acts that use them. Every number of the file is checked before it is used.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Engine/QXObjSlotKind.h"
 #include "QXAlpha/Engine/QXObs2Obj.h"
 #include "QXAlpha/Kernel/QXError.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Text.h"
 
 QX_DEFINE_OBJ_SLOT_KIND(Obs2, QXObs2Obj)
 
@@ -18,6 +20,18 @@ constexpr int32_t kObsPitch = 640;
 // Frames are cut from a 640-wide surface; anything far past that is a damaged file.
 constexpr int32_t kMaxFrameSide = 2048;
 constexpr uint32_t kEventBytes = 26;
+
+// An act that names a sprite slot or a frame the set does not have (the game's texts are code
+// page 949).
+[[noreturn]] void BadActReference(int32_t a_nID, int32_t a_nAct, bool a_bSlot, int32_t a_nNumber)
+{
+    static const std::string strOf = Utf8ToCp949("의");
+    static const std::string strSlot = Utf8ToCp949("시퀀스가 없는 슬롯");
+    static const std::string strImage = Utf8ToCp949("시퀀스가 없는 이미지");
+    static const std::string strTail = Utf8ToCp949("을 참조했습니다.");
+    ErrorCritical("%04d.obs%s %d %s(%d)%s", a_nID, strOf.c_str(), a_nAct, (a_bSlot ? strSlot : strImage).c_str(),
+                  a_nNumber, strTail.c_str());
+}
 
 class ObsReader {
 public:
@@ -127,8 +141,8 @@ void ReadFrame(ObsReader& a_rIn, const QXObs2Spr& a_rSpr, QXObs2Frame& a_rFrame)
     std::vector<uint8_t> coded(nSize);
     a_rIn.Read(coded.data(), nSize);
     const auto nRun = static_cast<int16_t>(coded[0] | coded[1] << 8);
-    a_rFrame.pPixels = DecodeRleSprite(coded.data() + 2, nSize - 2, a_rFrame.nWidth, a_rFrame.nHeight, kObsPitch,
-                                       nRun, a_rSpr.nKey, a_rSpr.Palette);
+    a_rFrame.pPixels = DecodeRleSprite(coded.data() + 2, nSize - 2, a_rFrame.nWidth, a_rFrame.nHeight, kObsPitch, nRun,
+                                       a_rSpr.nKey, a_rSpr.Palette);
     if (a_rFrame.pPixels == nullptr)
         a_rIn.Damaged("frame runs");
 }
@@ -179,9 +193,9 @@ void ReadActFrames(ObsReader& a_rIn, const QXObs2Obj& a_rObs, int16_t a_nActNumb
         const int16_t nSlot = a_rIn.I16();
         const int16_t nFrame = a_rIn.I16();
         if (nSlot < 0 || nSlot >= a_rObs.nSpr || a_rObs.pSpr[static_cast<size_t>(nSlot)].nFrame == 0)
-            ErrorCritical("%04d.obs의 %d 시퀀스가 없는 슬롯(%d)을 참조했습니다.", a_rObs.nKey, a_nActNumber, nSlot);
+            BadActReference(a_rObs.nKey, a_nActNumber, true, nSlot);
         if (nFrame < 0 || nFrame >= a_rObs.pSpr[static_cast<size_t>(nSlot)].nFrame)
-            ErrorCritical("%04d.obs의 %d 시퀀스가 없는 이미지(%d)을 참조했습니다.", a_rObs.nKey, a_nActNumber, nFrame);
+            BadActReference(a_rObs.nKey, a_nActNumber, false, nFrame);
         a_rAct.pActSlot[static_cast<size_t>(k)] = nSlot;
         a_rAct.pActImg[static_cast<size_t>(k)] = nFrame;
     }
@@ -339,8 +353,7 @@ QXObs2Obj* QXObjManager::CreateObs2Obj_Act(QXObs2Obj* a_pObs, CFILE* a_pFile, in
         if (spr.pbLoaded[nFrame])
             continue;
         if (spr.pFrameOffset[nFrame] < 0)
-            ErrorCritical("%04d.obs의 %d 시퀀스가 없는 이미지(%d)을 참조했습니다.", obs.nKey, a_nAct,
-                          static_cast<int>(nFrame));
+            BadActReference(obs.nKey, a_nAct, false, static_cast<int32_t>(nFrame));
         in.Seek(spr.pFrameOffset[nFrame]);
         if (in.I16() != static_cast<int16_t>(nFrame))
             in.Damaged("frame number");

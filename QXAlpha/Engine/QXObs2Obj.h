@@ -53,11 +53,11 @@ struct QXObs2Act {
 
 struct QXObs2Obj {
     int32_t nKey = 0;
-    int32_t bKeep = 0;      // some act was loaded to be kept: the set outlives its acts
+    int32_t bKeep = 0;  // some act was loaded to be kept: the set outlives its acts
     int32_t nLoadedAct = 0;
     int32_t nHolder = 0;
-    int16_t nSpr = 0;  // sprite slots
-    int16_t nAct = 0;  // act slots
+    int16_t nSpr = 0;                 // sprite slots
+    int16_t nAct = 0;                 // act slots
     std::vector<int32_t> pSprOffset;  // -1 for slots without a block
     std::vector<int32_t> pActOffset;  // -1 for acts without a block
     std::vector<QXObs2Spr> pSpr;
