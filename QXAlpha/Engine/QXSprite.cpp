@@ -27,7 +27,7 @@ void Put(CFILE* a_pFile, const T& a_rValue)
 template <class T>
 void Get(CFILE* a_pFile, T& a_rValue)
 {
-    if (CfreadDec(&a_rValue, sizeof(T), 1, a_pFile) != 1)
+    if (CfreadDec(&a_rValue, sizeof(T), 1, a_pFile) != sizeof(T))
         ErrorCritical("[%s] File Read Error", a_pFile->szName);
 }
 
@@ -190,18 +190,21 @@ void QXSprite::Fire(int16_t a_nCode, const uint8_t* a_pParam, int32_t a_bStart)
 
 void QXSprite::Process()
 {
+    // A pause of n ticks holds the timeline for n whole ticks (-1 for good).
+    const bool bPaused = m_nPauseTime != 0;
     if (m_nHideTime > 0)
         --m_nHideTime;
     if (m_nPauseTime > 0)
         --m_nPauseTime;
+    if (bPaused)
+        return;
     StepAct();
-    if (m_nPauseTime == 0)
-        ++m_nActTime;
+    ++m_nActTime;
 }
 
 void QXSprite::StepAct()
 {
-    if (m_pObs2Obj == nullptr || m_ActID < 0 || m_nPauseTime != 0)
+    if (m_pObs2Obj == nullptr || m_ActID < 0)
         return;
     if (m_nActTime > CurrentAct()->nLength)
         SetAct(m_ActID);
