@@ -2,6 +2,7 @@
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
 #include "tools/datagen/lib/DemoRoom.h"
+#include "tools/datagen/lib/DemoSprites.h"
 #include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/LightMapRoom.h"
@@ -134,6 +135,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
     WriteLightMapRoom(DataFilePath(a_Root, "Map\\%04d.orv", 1));
     WriteDemoRoom(a_Root);
+    WriteDemoSprites(a_Root);
 }
 
 }  // namespace datagen

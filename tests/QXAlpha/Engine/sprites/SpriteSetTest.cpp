@@ -7,6 +7,7 @@
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Engine/QXObs2Obj.h"
 #include "tools/datagen/lib/ByteWriter.h"
+#include "tools/datagen/lib/DemoSprites.h"
 
 namespace {
 
@@ -277,6 +278,27 @@ TEST_F(SpriteSetTest, AMissingFileIsTheFileLayersError)
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("0099.obs"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using DemoSpriteTest = SpriteTest;
+
+TEST_F(DemoSpriteTest, CursorAndMarkerSetsLoadAndPlay)
+{
+    datagen::WriteDemoSprites(m_Temp.Path());
+    for (int nID : {196, 198, 199, 200, 201, 202, 203, 204, 205, 207, 2}) {
+        QXObs2Obj* pObs = g_pOM->CreateObs2Obj(nID, 1, 0, 0);
+        ASSERT_EQ(pObs->pAct[0].bLoaded, 1) << nID;
+        EXPECT_GE(pObs->pAct[0].nItm, 1) << nID;
+        const QXObs2Frame& frame = pObs->pSpr[0].pFrame[0];
+        ASSERT_NE(frame.pPixels, nullptr) << nID;
+        EXPECT_EQ(frame.pPixels[0] >> 24, 255u) << nID;  // tip of the arrow, first pixel of the marker
+        EXPECT_EQ(frame.pPixels[frame.nWidth - 1] >> 24, nID == 2 ? 255u : 0u) << nID;
+        EXPECT_EQ(g_pOM->ReleaseObs2Obj(pObs, 0), 0) << nID;
     }
 }
 
