@@ -209,3 +209,27 @@ TEST_F(QXSpriteTest, SaveRecordRoundTripsThroughTheFileTransform)
 }
 
 }  // namespace
+
+#include "QXAlpha/Engine/QXVObsObj.h"
+
+namespace {
+
+TEST_F(QXSpriteTest, FlatSpriteStepsItsSpriteAndDrawsTheFrame)
+{
+    Write(20, TimelineSet());
+    QXVObsObj obj(20, 0, nullptr, 333);
+    EXPECT_EQ(obj.m_pObs2->m_ActID, 0);
+    obj.Process();
+    EXPECT_EQ(obj.m_nFrameCount, 1);
+    EXPECT_EQ(obj.m_pObs2->m_nCurFrm, 0);
+    obj.Render();
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 1u);
+    obj.SetPauseTime(2);
+    obj.Process();
+    EXPECT_EQ(obj.m_nFrameCount, 1);
+    obj.ChangeAct(1);
+    EXPECT_EQ(obj.m_pObs2->m_ActID, 1);
+    EXPECT_EQ(obj.m_pObs2->m_nCurFrm, 4);
+}
+
+}  // namespace
