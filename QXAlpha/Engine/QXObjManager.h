@@ -30,6 +30,7 @@
 #include "platform/pivrel/TThread.h"
 
 class CImage;
+struct CFILE;
 class CLoadManager;
 struct QXObs2Obj;
 struct QXObs3Obj;
@@ -166,6 +167,24 @@ public:
     void ReleaseBgrObj(QXBgrObj* a_pObj);
     void FreeBgrObj(QXBgrObj* a_pObj);
     void FreeBgrCopy(QXBgrObj* a_pObj);
+
+    // ---- Sprite sets ("Obs\%04d.obs", QXObs2Obj.h) ---------------------------------------------
+    // The set a_nID with act a_nAct loaded (-1: every act and frame). All holders share the one
+    // record; a_bKeep 1 keeps the act, and the set, loaded for the rest of the run. A missing file,
+    // act or frame, or a damaged file, is a critical error. a_nMode is not read.
+    QXObs2Obj* CreateObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
+    QXObs2Obj* LoadObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
+    QXObs2Obj* LoadObs2Act(QXObs2Obj* a_pObs, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
+    QXObs2Obj* LoadR7ObsFile(QXObs2Obj* a_pObs, int32_t a_nID, int32_t a_nAct, int32_t a_bKeep);
+    // Loads one act and decodes the frames it uses, from a_pFile or, without one, the set's file.
+    QXObs2Obj* CreateObs2Obj_Act(QXObs2Obj* a_pObs, CFILE* a_pFile, int32_t a_nAct, int32_t a_bKeep);
+    // Frees act a_nAct (its frames that no other act uses too), or with -1 the whole set.
+    void FreeObs2Act(QXObs2Obj* a_pObs, int32_t a_nAct);
+    // Gives back one hold of act a_nAct (-1: the set); 1 while the set stays loaded, 0 when freed.
+    int32_t ReleaseObs2Obj(QXObs2Obj* a_pObs, int32_t a_nAct);
+    // The slot table's routines for this kind: a set is freed only through ReleaseObs2Obj.
+    void FreeObs2Obj(QXObs2Obj* /*a_pObj*/) {}
+    void FreeObs2Copy(QXObs2Obj* /*a_pObj*/) {}
 
     // A text drawn by the font system and uploaded into atlas slots, in pieces at most 256 wide.
     // Every call takes a fresh slot (two equal texts are two records); its key is the slot index.

@@ -2,6 +2,7 @@
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
 #include "tools/datagen/lib/DemoRoom.h"
+#include "tools/datagen/lib/DemoSprites.h"
 #include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/LightMapRoom.h"
@@ -135,6 +136,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     // The room: one scene with its light maps and collision tree, then its world file from both.
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
+    WriteDemoSprites(a_Root);
 }
 
 }  // namespace datagen
