@@ -99,6 +99,17 @@ unsigned int ORVGetDroppedRender()
     return s_nDropped;
 }
 
+unsigned int ORVGetQueuedRenderCount(bool a_bBlended)
+{
+    return (a_bBlended ? s_Blend : s_Opaque).count;
+}
+
+const RENDERINFO* ORVGetQueuedRender(bool a_bBlended, unsigned int a_nIndex)
+{
+    const ORVRenderList& list = a_bBlended ? s_Blend : s_Opaque;
+    return a_nIndex < list.count ? &list.entries[a_nIndex] : nullptr;
+}
+
 void ORVRegEnable(unsigned int a_nCap)
 {
     RecordCap(a_nCap, 1);

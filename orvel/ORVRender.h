@@ -95,6 +95,11 @@ void ORVRender(ORVEL* a_pOrvel);
 // Draws dropped since the last ORVClearRender because their list was full.
 unsigned int ORVGetDroppedRender();
 
+// The draws queued since the last ORVClearRender, per list in queue order, for the engine's tools
+// and tests: the count, and entry a_nIndex (null past the count).
+unsigned int ORVGetQueuedRenderCount(bool a_bBlended);
+const RENDERINFO* ORVGetQueuedRender(bool a_bBlended, unsigned int a_nIndex);
+
 // The RGBA multiplier of a colour effect: with f = (100 - percent) / 100, effect 1 scales red,
 // green and blue by f, 2 green and blue, 3 red and blue, 4 red and green, 5 blue, 6 green, 7 red;
 // any other effect gives ones. Percents above 100 count as 100.
