@@ -10,8 +10,8 @@ namespace {
 constexpr int32_t kMp3 = 1;
 
 const QXSampleCalls kMusicCalls = {
-    &QXSoundSystem::AllocSample,   &QXSoundSystem::FreeSample,       &QXSoundSystem::SetSampleLoop,
-    &QXSoundSystem::SetSampleVolume, &QXSoundSystem::PlaySample,     &QXSoundSystem::StopSample,
+    &QXSoundSystem::AllocSample,     &QXSoundSystem::FreeSample,      &QXSoundSystem::SetSampleLoop,
+    &QXSoundSystem::SetSampleVolume, &QXSoundSystem::PlaySample,      &QXSoundSystem::StopSample,
     &QXSoundSystem::IsSamplePlaying, &QXSoundSystem::IsSampleStopped, &QXSoundSystem::GetBgmCurrent,
     &QXSoundSystem::GetBgmVolume,
 };

@@ -13,15 +13,14 @@ QXVMov2Obj::QXVMov2Obj(uint32_t a_nBlend, uint32_t a_nAlphaPercent, uint32_t a_n
       m_nAlphaPercent(a_nAlphaPercent),
       m_nFilter(a_nFilter),
       m_nFilterPercent(a_nFilterPercent)
-{
-}
+{}
 
 void QXVMov2Obj::Process()
 {
     QXVObject::Process();
     if (IsPaused() || m_nPlayState != QXMOV_PLAYING)
         return;
-    if (!CountLoop())
+    if (!CheckLoopsLeft())
         return;
     const HBINK hBink = m_pMovObj->pChannel->hBink;
     BinkDoFrame(hBink);
@@ -29,7 +28,7 @@ void QXVMov2Obj::Process()
     if (BinkWait(hBink))
         Sleep(30);
     else
-        BinkNextFrame(hBink);
+        NextFrame();
 }
 
 void QXVMov2Obj::Render()

@@ -6,20 +6,19 @@
 
 QXVMov3Obj::QXVMov3Obj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID)
     : QXVMovieObj(a_nID, a_nLoop, a_pParent, a_ID)
-{
-}
+{}
 
 void QXVMov3Obj::Process()
 {
     QXVObject::Process();
     if (IsPaused() || m_nPlayState != QXMOV_PLAYING)
         return;
-    if (!CountLoop())
+    if (!CheckLoopsLeft())
         return;
     const HBINK hBink = m_pMovObj->pChannel->hBink;
     BinkDoFrame(hBink);
     CopyFrame();
-    BinkNextFrame(hBink);
+    NextFrame();
 }
 
 void QXVMov3Obj::Render()

@@ -6,8 +6,7 @@
 
 QXVMovieObj::QXVMovieObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID)
     : QXVObject(0, 0, 0, a_pParent, a_ID), m_pMovObj(g_pOM->CreateMovObj(a_nID, 0)), m_nLoop(a_nLoop)
-{
-}
+{}
 
 QXVMovieObj::~QXVMovieObj()
 {
@@ -26,17 +25,21 @@ void QXVMovieObj::Stop()
         m_nPlayState = QXMOV_STOPPED;
 }
 
-bool QXVMovieObj::CountLoop()
+bool QXVMovieObj::CheckLoopsLeft()
 {
     const HBINK hBink = m_pMovObj->pChannel->hBink;
-    if (hBink->FrameNum < hBink->Frames)
+    if (hBink->FrameNum < hBink->Frames || m_nLoopsPlayed != m_nLoop)
         return true;
-    if (m_nLoopsPlayed == m_nLoop) {
-        m_nPlayState = QXMOV_FINISHED;
-        return false;
-    }
-    ++m_nLoopsPlayed;
-    return true;
+    m_nPlayState = QXMOV_FINISHED;
+    return false;
+}
+
+void QXVMovieObj::NextFrame()
+{
+    const HBINK hBink = m_pMovObj->pChannel->hBink;
+    if (hBink->FrameNum >= hBink->Frames)
+        ++m_nLoopsPlayed;
+    BinkNextFrame(hBink);
 }
 
 void QXVMovieObj::CopyFrame()

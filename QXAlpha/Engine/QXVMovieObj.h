@@ -37,9 +37,13 @@ public:
     QXMovObj* m_pMovObj;
 
 protected:
-    // At the movie's last frame: finished when the loops are used up (false), else one loop more.
-    // True while the movie goes on.
-    bool CountLoop();
+    // At the movie's last frame with the loops used up: finished, and false. True while the movie
+    // goes on.
+    bool CheckLoopsLeft();
+    // The next frame; leaving the last frame for the first counts one loop. The loop is counted as
+    // the movie wraps, not on reaching the last frame, since the screen movie may stay on that
+    // frame for several ticks while it waits for the frame's time.
+    void NextFrame();
     // Copies the last decoded frame into the movie's image and marks it for upload; asserts
     // "pImage != NULL".
     void CopyFrame();

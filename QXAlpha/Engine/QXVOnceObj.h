@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "QXAlpha/Engine/QXSoundPlay.h"
+#include "QXAlpha/Kernel/QXGameObj2.h"
 
 template <class Kind>
 class QXVOnceObj : public Kind {

@@ -11,8 +11,7 @@
 
 QXVSnd3Obj::QXVSnd3Obj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID)
     : QXVSampleObj(g_EffectCalls, a_nLoop, a_pParent, a_ID), m_pSndObj(CreateEffectSound(a_nID))
-{
-}
+{}
 
 QXVSnd3Obj::~QXVSnd3Obj()
 {

@@ -6,8 +6,8 @@
 #include "platform/pivrel/Exception.h"
 
 const QXSampleCalls g_EffectCalls = {
-    &QXSoundSystem::AllocSample3D,     &QXSoundSystem::FreeSample3D,       &QXSoundSystem::SetSample3DLoop,
-    &QXSoundSystem::SetSample3DVolume, &QXSoundSystem::PlaySample3D,       &QXSoundSystem::StopSample3D,
+    &QXSoundSystem::AllocSample3D,     &QXSoundSystem::FreeSample3D,      &QXSoundSystem::SetSample3DLoop,
+    &QXSoundSystem::SetSample3DVolume, &QXSoundSystem::PlaySample3D,      &QXSoundSystem::StopSample3D,
     &QXSoundSystem::IsSample3DPlaying, &QXSoundSystem::IsSample3DStopped, &QXSoundSystem::GetEffectCurrent,
     &QXSoundSystem::GetEffectVolume,
 };
@@ -39,8 +39,7 @@ void PlaceSample3D(int32_t a_nChannel, float a_fX, float a_fY, float a_fZ)
 
 QXVSndObj::QXVSndObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID)
     : QXVSampleObj(g_EffectCalls, a_nLoop, a_pParent, a_ID), m_pSndObj(CreateEffectSound(a_nID))
-{
-}
+{}
 
 QXVSndObj::~QXVSndObj()
 {

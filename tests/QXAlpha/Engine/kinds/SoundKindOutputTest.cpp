@@ -2,7 +2,9 @@
 // listener.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "QXAlpha/Engine/QXVSnd3Obj.h"
 #include "QXAlpha/Kernel/QXSetting.h"
@@ -70,10 +72,10 @@ TEST_F(SoundKindOutputTest, PlacedSoundMovesFromTheLeftToTheRight)
     m_pSystem->Shutdown();
 
     const StereoSamples out = ReadWaveOutput();
-    const auto [nFirst, nEnd] = LoudSpan(out.Left.size() > 0 ? out.Left : out.Right, 300);
-    const auto [nFirstR, nEndR] = LoudSpan(out.Right, 300);
-    const size_t nStart = std::min(nFirst, nFirstR);
-    const size_t nStop = std::max(nEnd, nEndR);
+    const auto [nFirstLeft, nEndLeft] = LoudSpan(out.Left, 300);
+    const auto [nFirstRight, nEndRight] = LoudSpan(out.Right, 300);
+    const size_t nStart = std::min(nFirstLeft, nFirstRight);
+    const size_t nStop = std::max(nEndLeft, nEndRight);
     ASSERT_GT(nStop - nStart, static_cast<size_t>(kRate / 2)) << "the tone was heard";
     const size_t nQuarter = (nStop - nStart) / 4;
     auto Part = [&](const std::vector<int16_t>& a_Samples, size_t a_nFrom) {

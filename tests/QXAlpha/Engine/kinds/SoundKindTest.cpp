@@ -124,7 +124,8 @@ TEST_F(EffectKindTest, SoundStartsAtTheListenerBeforeItsVolume)
             strCall == "AIL_set_3D_sample_volume" || strCall == "AIL_start_3D_sample")
             order.push_back(strCall == "AIL_set_3D_position" ? strLine.substr(strLine.find(' ', 20) + 1) : strCall);
     }
-    EXPECT_EQ(order, (Lines{"AIL_set_3D_sample_loop_count", "0 0 0", "AIL_set_3D_sample_volume", "AIL_start_3D_sample"}));
+    EXPECT_EQ(order,
+              (Lines{"AIL_set_3D_sample_loop_count", "0 0 0", "AIL_set_3D_sample_volume", "AIL_start_3D_sample"}));
     EXPECT_EQ(LastValue("AIL_set_3D_sample_volume"), QXSoundVolume(70));
 }
 

@@ -28,10 +28,9 @@ TEST_F(VoiceKindTest, PlaysOnceWithItsFilterAndScalesItsVolumeByTheUserVolume)
     g_Fake.Log.clear();
     voice.Play();
     EXPECT_EQ(voice.GetPlayState(), QXSND_PLAYING);
-    EXPECT_EQ(g_Fake.Log,
-              (Lines{"AIL_set_stream_loop_count m0 1", "AIL_start_stream m0", "AIL_auto_service_stream m0 1",
-                     "AIL_set_stream_processor m0 1 f2", "AIL_set_filter_stream_preference m0 Gain 5",
-                     "AIL_filter_stream_attribute m0 Gain"}))
+    EXPECT_EQ(g_Fake.Log, (Lines{"AIL_set_stream_loop_count m0 1", "AIL_start_stream m0",
+                                 "AIL_auto_service_stream m0 1", "AIL_set_stream_processor m0 1 f2",
+                                 "AIL_set_filter_stream_preference m0 Gain 5", "AIL_filter_stream_attribute m0 Gain"}))
         << "no volume is set by Play";
     g_Fake.nSampleStatus = SMP_PLAYING;
     voice.Play();
@@ -81,8 +80,8 @@ TEST_F(VoiceKindTest, LengthInFramesOfAThirtiethOfASecondIsTruncated)
 TEST_F(VoiceKindTest, VoiceBeyondTheTwoStreamsPlaysNothingAndWarnsOnce)
 {
     MessageBoxRecorder boxes;
-    auto* pFirst = new QXVVocOnceObj(3, 1, -1, m_pRoot.get(), QXOID_VOC);
     new QXVVocOnceObj(3, 1, -1, m_pRoot.get(), QXOID_VOC);
+    auto* pSecond = new QXVVocOnceObj(3, 1, -1, m_pRoot.get(), QXOID_VOC);
     g_Fake.nSampleStatus = SMP_PLAYING;
     g_Fake.Log.clear();
     auto* pThird = new QXVVocOnceObj(3, 1, -1, m_pRoot.get(), QXOID_VOC);
@@ -99,7 +98,7 @@ TEST_F(VoiceKindTest, VoiceBeyondTheTwoStreamsPlaysNothingAndWarnsOnce)
 
     m_pRoot->ProcessTree();
     EXPECT_EQ(m_pRoot->m_nChild, 2) << "the two that got no stream are gone";
-    delete pFirst;
+    delete pSecond;  // a copy of the record: its stream goes with it
     auto* pNext = new QXVVocOnceObj(3, 1, -1, m_pRoot.get(), QXOID_VOC);
     ASSERT_NE(pNext->m_pVocObj, nullptr) << "a freed stream serves the next voice";
     EXPECT_EQ(pNext->GetPlayState(), QXSND_PLAYING);

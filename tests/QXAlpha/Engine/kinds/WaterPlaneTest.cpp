@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "QXAlpha/Engine/QXCamera.h"
 #include "QXAlpha/Engine/QXVWaterPlane.h"
@@ -59,11 +61,18 @@ protected:
         pObj->Initialize();
         return pObj;
     }
+    // Every vertex at a_fHeight.
+    void Flatten(float a_fHeight)
+    {
+        for (auto& row : m_Vertices)
+            for (ORVWaterVertex& v : row)
+                v.z = a_fHeight;
+    }
     bool IsStill() const
     {
         for (int i = 0; i < kRows; ++i)
             for (int j = 0; j < kCols; ++j)
-                if (m_Vertices[i][j].z != kRest)
+                if (m_Vertices[i][j].z != 0.0f || m_Water.GetVelocity(i, j) != 0.0f)
                     return false;
         return true;
     }
@@ -132,12 +141,15 @@ TEST_F(WaterKindTest, UnreadableTexturePictureLeavesNothingToFree)
 TEST_F(WaterKindTest, SurfaceIsDrawnUnderTheCameraWhereverTheObjectAndItsParentStand)
 {
     QXVWaterPlane* pObj = MakeWater();
+    m_Orvel.ClearCalls();
     const std::vector<RENDERINFO> still = RenderPass();
     ASSERT_EQ(still.size(), 1u);
-    // The camera's view, then the surface's own placement.
-    EXPECT_FLOAT_EQ(still[0].matrix.m[12], 1.0f);
-    EXPECT_FLOAT_EQ(still[0].matrix.m[13], 2.0f);
-    EXPECT_FLOAT_EQ(still[0].matrix.m[14], -43.0f);
+    // Queued under the camera's view alone, with the surface's own placement.
+    const std::vector<std::string> loads = m_Orvel.CallsOf("orvLoadMatrixf");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_NE(loads[0].find(" 1 2 -40 1"), std::string::npos) << loads[0];
+    EXPECT_FLOAT_EQ(still[0].matrix.m[14], -3.0f);
+    EXPECT_EQ(m_Orvel.Top(GL_MODELVIEW), MatIdentity()) << "popped again";
 
     m_pRoot->SetPosition(5, 5, 5);
     pObj->SetPosition(30, -7, 2);
@@ -151,14 +163,16 @@ TEST_F(WaterKindTest, SurfaceIsDrawnUnderTheCameraWhereverTheObjectAndItsParentS
 
 TEST_F(WaterKindTest, SplashAboveTheRestHeightLeavesTheWaterStill)
 {
+    // A surface at rest at height 0 stays still while nothing splashes it.
+    Flatten(0.0f);
     QXVWaterPlane* pObj = MakeWater();
     // The surface lies 3 below its own plane: world z = plane z - 3.
-    pObj->SplashWorld(14, 2, kRest - 3 + 0.5f, 2.0f);
+    pObj->SplashWorld(14, 2, -3 + 0.5f, 2.0f);
     for (int i = 0; i < 3; ++i)
         m_pRoot->ProcessTree();
     EXPECT_TRUE(IsStill());
 
-    pObj->SplashWorld(14, 2, kRest - 3 - 0.5f, 2.0f);
+    pObj->SplashWorld(14, 2, -3 - 0.5f, 2.0f);
     m_pRoot->ProcessTree();
     EXPECT_FALSE(IsStill()) << "a splash below the surface moves it";
 }
