@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "QXAlpha/Kernel/QXSetting.h"
 #include "QXAlpha/Kernel/QXSoundSystem.h"
 #include "orvel/ORVELEnums.h"
-#include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Engine/objects/ObjectsTestSupport.h"
 #include "tests/QXAlpha/Kernel/sound/RecordingSoundLayer.h"
 #include "tests/support/SoundTestSupport.h"
@@ -49,23 +49,23 @@ protected:
 
 TEST_F(SoundKindOutputTest, PlacedSoundMovesFromTheLeftToTheRight)
 {
-    constexpr int kFrames = kRate * 6 / 5;  // 1.2 s of tone
+    constexpr int kFrames = kRate * 3;  // 3 s of tone
     WriteSound(4, datagen::MakeWav(datagen::MakeTone(kFrames, 1, kRate, 330.0, 0.5), 1, kRate));
     QXVSnd3Obj sound(4, 1, m_pRoot.get(), QXOID_SND3);
-    sound.SetPosition(-3000, 0, -400);
     sound.Play();
     ASSERT_EQ(sound.GetPlayState(), QXSND_PLAYING);
-    // One 3-D pass every 20 ms (the camera at the origin): the sound crosses from far left to far
-    // right in front of the listener while it plays.
-    for (int nStep = 0; nStep <= 60 && m_pSystem->IsSample3DPlaying(sound.GetChannel()); ++nStep) {
-        sound.SetPosition(-3000.0f + 100.0f * nStep, 0, -400);
+    // A 3-D pass (the camera at the origin) every few milliseconds until the sound ends: it stays
+    // far left for 1.2 s, crosses in front of the listener in 0.6 s and stays far right. Where it
+    // stands follows the clock, so a slow pass does not stretch the path.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitFor([&] {
+        const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double fAlong = std::clamp((fSeconds - 1.2) / 0.6, 0.0, 1.0);
+        sound.SetPosition(static_cast<float>(-3000.0 + 6000.0 * fAlong), 0, -400);
         m_Orvel.orvMatrixMode(GL_MODELVIEW);
         m_Orvel.orvLoadIdentity();
         m_pRoot->TransformTree();
         m_pRoot->RenderTree();
-        Sleep(20);
-    }
-    ASSERT_TRUE(WaitFor([&] {
         m_pRoot->ProcessTree();
         return sound.IsFinished() == 1;
     }));
@@ -76,13 +76,13 @@ TEST_F(SoundKindOutputTest, PlacedSoundMovesFromTheLeftToTheRight)
     const auto [nFirstRight, nEndRight] = LoudSpan(out.Right, 300);
     const size_t nStart = std::min(nFirstLeft, nFirstRight);
     const size_t nStop = std::max(nEndLeft, nEndRight);
-    ASSERT_GT(nStop - nStart, static_cast<size_t>(kRate / 2)) << "the tone was heard";
-    const size_t nQuarter = (nStop - nStart) / 4;
+    ASSERT_GT(nStop - nStart, static_cast<size_t>(kRate)) << "the tone was heard";
+    const size_t nPart = (nStop - nStart) / 8;
     auto Part = [&](const std::vector<int16_t>& a_Samples, size_t a_nFrom) {
-        return Rms(std::vector<int16_t>(a_Samples.begin() + a_nFrom, a_Samples.begin() + a_nFrom + nQuarter));
+        return Rms(std::vector<int16_t>(a_Samples.begin() + a_nFrom, a_Samples.begin() + a_nFrom + nPart));
     };
     EXPECT_GT(Part(out.Left, nStart), 1.5 * Part(out.Right, nStart)) << "at first on the left";
-    EXPECT_GT(Part(out.Right, nStop - nQuarter), 1.5 * Part(out.Left, nStop - nQuarter)) << "at last on the right";
+    EXPECT_GT(Part(out.Right, nStop - nPart), 1.5 * Part(out.Left, nStop - nPart)) << "at last on the right";
 }
 
 }  // namespace
