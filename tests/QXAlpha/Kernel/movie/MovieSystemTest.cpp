@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "QXAlpha/Kernel/QXMovieObjStandIn.h"
 #include "QXAlpha/Kernel/QXMovieSystem.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVELEnums.h"
@@ -38,6 +37,39 @@ std::vector<uint8_t> Movie(int a_nFrameRate, int a_nFrames)
     return datagen::MakeMovie(fixture, datagen::ColorPerSecond({kFirstSecond, kSecondSecond}, a_nFrameRate));
 }
 
+// A movie opened on the movie system as the object manager opens it, and stepped, decoded and drawn
+// as the movie objects do.
+struct TestMovie {
+    int hFile = -1;
+    QXMovieChannel* pChannel = nullptr;
+};
+
+void OpenTestMovie(TestMovie& a_Movie, const char* a_szName)
+{
+    std::uint64_t nLength = 0;
+    a_Movie.hFile = BinkOpenHandle(a_szName, &nLength);
+    a_Movie.pChannel = g_pMovieSystem->OpenMovie(a_Movie.hFile, nLength);
+}
+
+void CloseTestMovie(TestMovie& a_Movie)
+{
+    g_pMovieSystem->CloseMovie(a_Movie.pChannel);
+    a_Movie.pChannel = nullptr;
+    ::close(a_Movie.hFile);
+}
+
+void DecodeTestMovie(TestMovie& a_Movie)
+{
+    QXMovieImage* pImage = a_Movie.pChannel->pImage;
+    uint8_t* pPixels = nullptr;
+    uint32_t nPitch = 0;
+    uint32_t nSurfaceType = 0;
+    g_pMovieSystem->GetImageBuffer(pImage, &pPixels, &nPitch, &nSurfaceType);
+    BinkCopyToBuffer(a_Movie.pChannel->hBink, pPixels, static_cast<S32>(nPitch), pImage->height, 0, 0,
+                     nSurfaceType | BINKCOPYALL);
+    g_pMovieSystem->MarkImageDirty(pImage);
+}
+
 class MovieSystemTest : public FileLayerTest {
 protected:
     void SetUp() override
@@ -53,7 +85,7 @@ protected:
     void TearDown() override
     {
         if (m_Movie.pChannel != nullptr)
-            ReleaseMovieStandIn(m_Movie);
+            CloseTestMovie(m_Movie);
         ORVClearRender();
         g_pMovieSystem = nullptr;
         gOrvel = nullptr;
@@ -62,14 +94,14 @@ protected:
 
     RecordingOrvel m_Orvel;
     std::unique_ptr<QXMovieSystem> m_pSystem = std::make_unique<QXMovieSystem>();
-    QXMovieStandIn m_Movie;
+    TestMovie m_Movie;
 };
 
 TEST_F(MovieSystemTest, PackedMovieIsDecodedIntoTheImageAndDrawnOverTheScreen)
 {
     datagen::WritePack(Work(), "Mov", "Mov.dat",
                        {{"0009.BMC", TestBytes(333, 4)}, {"0010.BMC", Movie(10, 20)}, {"0011.BMC", {1}}});
-    LoadMovieStandIn(m_Movie, "Mov\\0010.BMC");
+    OpenTestMovie(m_Movie, "Mov\\0010.BMC");
     ASSERT_NE(m_Movie.pChannel, nullptr);
     QXMovieImage* pImage = m_Movie.pChannel->pImage;
     ASSERT_NE(pImage, nullptr);
@@ -85,13 +117,18 @@ TEST_F(MovieSystemTest, PackedMovieIsDecodedIntoTheImageAndDrawnOverTheScreen)
     EXPECT_EQ(nPitch, 960u);
     EXPECT_EQ(nType, BINKSURFACE24R);
 
-    // Through the first second and into the next, as the screen movie steps it.
+    // Through the first second and into the next.
     const HBINK h = m_Movie.pChannel->hBink;
-    while (h->FrameNum < 12)
-        AdvanceMovieStandIn(m_Movie);
+    while (h->FrameNum < 12) {
+        BinkDoFrame(h);
+        BinkNextFrame(h);
+    }
     BinkDoFrame(h);
     m_Orvel.ClearCalls();
-    DrawMovieStandIn(m_Movie, 2, 100, 0, 100);
+    DecodeTestMovie(m_Movie);
+    ORVMatrix identity;
+    identity.SetIdentity();
+    m_pSystem->DrawImageXY(pImage, 0, 0, 640.0f / 320.0f, 480.0f / 240.0f, 1.0f, identity, 2, 100, 0, 100);
     const uint8_t* pCentre = pPixels + 120 * nPitch + 160 * 3;
     EXPECT_NEAR(pCentre[0], kSecondSecond >> 16, 8);
     EXPECT_NEAR(pCentre[1], (kSecondSecond >> 8) & 0xFF, 8);
@@ -103,22 +140,23 @@ TEST_F(MovieSystemTest, PackedMovieIsDecodedIntoTheImageAndDrawnOverTheScreen)
     EXPECT_FLOAT_EQ(pSecond[10], 640.0f);
     EXPECT_FLOAT_EQ(pSecond[6], 512.0f) << "240 rows in a 256 texture, scaled by 2";
 
-    ReleaseMovieStandIn(m_Movie);
+    CloseTestMovie(m_Movie);
     EXPECT_EQ(m_Orvel.LiveTextures(), 0u);
-    EXPECT_EQ(::fcntl(m_Movie.hFile, F_GETFD), -1) << "the file is closed";
 }
 
 TEST_F(MovieSystemTest, PlacedMovieIsDrawnUnscaledInItsOwnPlane)
 {
     WriteLoose(Work(), "Mov/0015.BMC", Movie(10, 5));
-    LoadMovieStandIn(m_Movie, "Mov\\0015.BMC");
+    OpenTestMovie(m_Movie, "Mov\\0015.BMC");
     ASSERT_EQ(BinkDoFrame(m_Movie.pChannel->hBink), 0);
-    DecodeMovieStandIn(m_Movie);
+    DecodeTestMovie(m_Movie);
     QXMovieImage* pImage = m_Movie.pChannel->pImage;
     EXPECT_EQ(pImage->dirty, 1);
     EXPECT_NEAR(pImage->pPixels[120 * pImage->pitch + 3 * 100], kFirstSecond >> 16, 8);
     m_Orvel.ClearCalls();
-    DrawPlacedMovieStandIn(m_Movie);
+    ORVMatrix identity;
+    identity.SetIdentity();
+    m_pSystem->DrawImage(pImage, 0, 0, 1, 1, 1.0f, identity);
     EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 2u);
     // The remnant column's tile: x from 256 to 256 + 64, z from 0 to its texture's 256.
     const float* pSecond = pImage->pVertex.get() + 20;
@@ -129,12 +167,12 @@ TEST_F(MovieSystemTest, PlacedMovieIsDrawnUnscaledInItsOwnPlane)
 TEST_F(MovieSystemTest, CloseMovieDoesNotWaitForTheFramesTime)
 {
     WriteLoose(Work(), "Mov/0012.BMC", Movie(1, 3));  // a frame a second
-    LoadMovieStandIn(m_Movie, "Mov\\0012.BMC");
+    OpenTestMovie(m_Movie, "Mov\\0012.BMC");
     const HBINK h = m_Movie.pChannel->hBink;
     ASSERT_EQ(BinkDoFrame(h), 0);
     ASSERT_EQ(BinkWait(h), 1);
     const Clock::time_point start = Clock::now();
-    ReleaseMovieStandIn(m_Movie);
+    CloseTestMovie(m_Movie);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
 }
 
@@ -145,8 +183,6 @@ TEST_F(MovieSystemTest, UnplayableMovieGivesNoChannel)
     EXPECT_EQ(m_pSystem->OpenMovie(hFile), nullptr);
     EXPECT_NE(std::string(m_pSystem->GetLastError()).find("cannot be opened"), std::string::npos);
     ::close(hFile);
-    EXPECT_EQ(FailedAssertion([&] { LoadMovieStandIn(m_Movie, "Mov\\0013.BMC"); }), "pObj->pChannel != NULL");
-    EXPECT_EQ(m_Movie.hFile, -1) << "the file of a movie that did not open is closed";
 }
 
 TEST_F(MovieSystemTest, NullArgumentsRaiseAssertions)
@@ -163,10 +199,9 @@ TEST_F(MovieSystemTest, ChannelWithoutImageIsPlayedAndClosedWithoutDrawing)
     } orvel;
     gOrvel = &orvel;
     WriteLoose(Work(), "Mov/0014.BMC", Movie(10, 5));
-    LoadMovieStandIn(m_Movie, "Mov\\0014.BMC");
+    OpenTestMovie(m_Movie, "Mov\\0014.BMC");
     EXPECT_EQ(m_Movie.pChannel->pImage, nullptr);
-    EXPECT_EQ(FailedAssertion([&] { DrawMovieStandIn(m_Movie, 2, 100, 0, 100); }), "pImage != NULL");
-    ReleaseMovieStandIn(m_Movie);
+    CloseTestMovie(m_Movie);
     gOrvel = &m_Orvel;
 }
 

@@ -1,0 +1,59 @@
+#include "QXAlpha/Engine/QXVWaterPlane.h"
+
+#include "QXAlpha/Engine/QXCamera.h"
+#include "QXAlpha/Kernel/QXSetting.h"
+#include "QXAlpha/Kernel/QXSystem.h"
+#include "orvel/ORVELEnums.h"
+#include "orvel/ORVMesh.h"
+#include "orvel/ORVTextureLoad.h"
+#include "orvel/ORVWaterPlane.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+// The texture loader's alpha mode for the water's texture.
+constexpr int kWaterAlphaMode = 8;
+
+}  // namespace
+
+QXVWaterPlane::QXVWaterPlane(QXGameObj2* a_pParent, int a_ID) : QXVObject(0, 0, 0, a_pParent, a_ID) {}
+
+QXVWaterPlane::~QXVWaterPlane()
+{
+    // A texture whose picture could not be read left no handle to give back.
+    if (m_pWaterObj != nullptr && m_pWaterObj->m_nTextureNumber >= 0 && m_pWaterObj->m_nTexture >= 0)
+        DeleteORVTexture(gOrvel, m_pWaterObj->m_nTexture);
+}
+
+void QXVWaterPlane::Initialize()
+{
+    ASSERT(m_pWaterObj != NULL);
+    m_pWaterObj->Initialize();
+    m_pWaterObj->m_fBaseHeight = m_pWaterObj->m_ppVertex[0][0].z;
+    m_pWaterObj->m_pOrvel = gOrvel;
+    if (m_pWaterObj->m_nTextureNumber >= 0)
+        m_pWaterObj->m_nTexture = AddORVTexture(gOrvel, static_cast<uint32_t>(m_pWaterObj->m_nTextureNumber), 0,
+                                                static_cast<uint32_t>(GetTextureDetail()), nullptr, kWaterAlphaMode);
+}
+
+void QXVWaterPlane::SplashWorld(float a_fX, float a_fY, float a_fZ, float a_fStrength)
+{
+    ASSERT(m_pWaterObj != NULL);
+    m_pWaterObj->SplashWorld(ORVVector3(a_fX, a_fY, a_fZ), a_fStrength);
+}
+
+void QXVWaterPlane::Process()
+{
+    ASSERT(m_pWaterObj != NULL);
+    m_pWaterObj->ProcessTime();
+}
+
+void QXVWaterPlane::Render()
+{
+    ASSERT(m_pWaterObj != NULL);
+    gOrvel->orvMatrixMode(GL_MODELVIEW);
+    gOrvel->orvPushMatrix();
+    gOrvel->orvLoadMatrixf(g_pCamera->GetViewMatrix().m);
+    m_pWaterObj->Render();
+    gOrvel->orvPopMatrix();
+}
