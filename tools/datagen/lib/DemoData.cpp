@@ -1,10 +1,13 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/PartyWriter.h"
+#include "tools/datagen/lib/ScreenWriter.h"
 #include "tools/datagen/lib/TableWriter.h"
 
+#include <array>
 #include <string>
 
 namespace datagen {
@@ -75,6 +78,20 @@ std::vector<ValueRow> DemoValues()
     return values;
 }
 
+// The text colours chosen by number: table 3 bright, table 4 the same hues darker.
+std::array<ColorEntry, 8> DemoTextColors(int a_nShift)
+{
+    static constexpr std::uint8_t kColors[8][3] = {{255, 255, 255}, {255, 230, 90}, {120, 200, 255}, {140, 240, 140},
+                                                   {255, 110, 100}, {255, 170, 60}, {190, 190, 190}, {250, 150, 220}};
+    std::array<ColorEntry, 8> entries{};
+    for (int i = 0; i < 8; ++i) {
+        entries[i].byFlag = 1;
+        for (int c = 0; c < 3; ++c)
+            entries[i].Color[c] = static_cast<std::uint8_t>(kColors[i][c] >> a_nShift);
+    }
+    return entries;
+}
+
 }  // namespace
 
 void WriteDemoData(const std::filesystem::path& a_Root)
@@ -107,6 +124,12 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
     WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
     WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow{}}));
+
+    // Two font sets (the second, larger one is loaded but not selected) and their colour tables.
+    WriteFontSet(a_Root, 0, RasteriseFonts(DEFAULT_FONT_FACE, 16));
+    WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
+    WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
+    WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
 }
 
 }  // namespace datagen
