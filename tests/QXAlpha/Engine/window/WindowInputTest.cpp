@@ -80,6 +80,23 @@ TEST_F(WindowInputTest, PressedHeldUpAndReleasedBlocksRunInThatOrderAcrossKeys)
     EXPECT_EQ(m_Owner.Take(), Join({39, 37}, Join(UpWithout({38, 14}), {16})));
 }
 
+TEST_F(WindowInputTest, EachKeyGoingDownSendsItsPressedAndHeldCodes)
+{
+    QXWindow* pWindow = FocusedWindow(&m_Owner, m_pWindowSystem.get());
+    struct Key {
+        int nVirtualKey;
+        int nBase;
+    };
+    const Key keys[] = {{0x25, 1},  {0x27, 5},  {0x26, 9},  {0x28, 13}, {0x20, 17}, {0x44, 21}, {0x09, 25},
+                        {0x11, 29}, {0x37, 33}, {0x1B, 37}, {0x10, 41}, {0x38, 45}, {0x39, 49}, {0x36, 53}};
+    for (const Key& key : keys) {
+        SetInput({{{key.nVirtualKey, 1}}});
+        pWindow->DispatchKeys();
+        EXPECT_EQ(m_Owner.Take(), Join({key.nBase + 2, key.nBase}, UpWithout({key.nBase + 1})))
+            << "key " << key.nVirtualKey;
+    }
+}
+
 // Remembers each time it was asked whether it takes the keys.
 class AskedWindow : public QXWindow {
 public:
