@@ -39,6 +39,7 @@ struct Workspace {
     TempDir temp;
     RecordingOrvel orvel;
     std::unique_ptr<QXWindowSystem> pWindowSystem;
+    double nCalls = 0;  // renderer calls of the last frame, to see both trees draw the same
 
     Workspace()
     {
@@ -73,8 +74,9 @@ struct Workspace {
         CreateObjManager(nullptr);
         g_pOM->InitObjSlotFont(QXKIND_FONT, kWindows + 10);
         g_pOM->InitObjSlotBgr(QXKIND_BGR, 10);
-        for (int i = 0; i < 8; ++i)
-            g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
+        // Two pieces of 128 x 32 hold a name; one atlas of 256 x 256 holds 16 pieces.
+        for (int i = 0; i < 2 * kWindows / 16 + 2; ++i)
+            g_pOM->CreateTSlotBuffer(256, 256, 128, 32);
         g_pOM->GetFontSystem();
         pWindowSystem = std::make_unique<QXWindowSystem>();
         g_pWindowSystem = pWindowSystem.get();
@@ -100,6 +102,7 @@ struct Workspace {
         a_rRoot.TransformTree();
         a_rRoot.RenderTree();
         ORVRender(&orvel);
+        nCalls = static_cast<double>(orvel.Calls().size());
         orvel.ClearCalls();
     }
 };
@@ -142,6 +145,7 @@ void BM_WindowTreeFrame(benchmark::State& a_rState)
         work.Draw(*work.pWindowSystem);
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * nMade);
+    a_rState.counters["calls"] = work.nCalls;
 }
 BENCHMARK(BM_WindowTreeFrame)->Unit(benchmark::kMicrosecond);
 
@@ -160,6 +164,7 @@ void BM_PlainVisualTreeFrame(benchmark::State& a_rState)
     for (auto _ : a_rState)
         work.Draw(root);
     a_rState.SetItemsProcessed(a_rState.iterations() * kGroups * (1 + kPerGroup));
+    a_rState.counters["calls"] = work.nCalls;
     root.DeleteChildren();
 }
 BENCHMARK(BM_PlainVisualTreeFrame)->Unit(benchmark::kMicrosecond);
