@@ -104,7 +104,7 @@ struct Scene {
         if (::mkdtemp(strTemplate.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_Root = strTemplate;
-        datagen::GidSpec fixture;
+        datagen::GidDesc fixture;
         fixture.pHead = generator.Build(Box{{0, 0, 0}, {kSize, kSize, kSize}}, kPolygons, 0);
         fixture.nNodeCounter = 2 * kPolygons + 1;
         fixture.subLevels.push_back(datagen::GidSubLevel{0, kPolygons, generator.m_Vertices});

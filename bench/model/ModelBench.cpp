@@ -42,7 +42,7 @@ public:
         m_nWalk = m_Records.BoneAnim(10, 8, parents, [](uint32_t b, uint32_t k) { return Key(b, k, 0.2f); });
         m_nRun = m_Records.BoneAnim(10, 8, parents, [](uint32_t b, uint32_t k) { return Key(b, k, 0.5f); });
 
-        std::vector<PhyVertexSpec> vertices;
+        std::vector<PhyVertexDesc> vertices;
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 const auto nBone = static_cast<uint16_t>(y * (kBones - 1) / kSide);
@@ -62,7 +62,7 @@ public:
             }
         }
         m_nMesh = m_Records.PhyMesh(ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_TEX1, vertices,
-                                    {SubMeshSpec(0, body), SubMeshSpec(2, cape)},
+                                    {SubMeshDesc(0, body), SubMeshDesc(2, cape)},
                                     std::vector<ORVVector3>(kBones, ORVVector3(0, 1, 0)));
 
         for (unsigned int s = 0; s < 2; ++s) {

@@ -54,7 +54,7 @@ const std::string& MoviePath()
 {
     static TempDir temp;
     static const std::string strPath = [] {
-        datagen::MovieSpec fixture;
+        datagen::MovieDesc fixture;
         fixture.nWidth = kWidth;
         fixture.nHeight = kHeight;
         fixture.nFrameRate = 30;

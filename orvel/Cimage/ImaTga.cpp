@@ -18,7 +18,7 @@ int CImageTGA::ReadFile(CFILE* fp)
 bool CImageTGA::Read(CFILE* fp)
 {
     Clear();
-    // ID length 0, no colour map, image type 2, then an empty colour-map specification and origin.
+    // ID length 0, no colour map, image type 2, then empty colour-map fields and origin.
     static const uint8_t expected[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     uint8_t head[12];
     if (Cfread(head, 1, sizeof head, fp) != sizeof head || std::memcmp(head, expected, sizeof head) != 0)

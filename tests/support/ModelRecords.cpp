@@ -13,12 +13,12 @@ T* Block(size_t a_nCount)
     return static_cast<T*>(std::calloc(a_nCount != 0 ? a_nCount : 1, sizeof(T)));
 }
 
-uint32_t* LightMapFaces(const SubMeshSpec& a_rSpec)
+uint32_t* LightMapFaces(const SubMeshDesc& a_rDesc)
 {
-    if (a_rSpec.lightmapfaces.empty())
+    if (a_rDesc.lightmapfaces.empty())
         return nullptr;
-    uint32_t* pFaces = Block<uint32_t>(a_rSpec.lightmapfaces.size());
-    std::memcpy(pFaces, a_rSpec.lightmapfaces.data(), a_rSpec.lightmapfaces.size() * sizeof(uint32_t));
+    uint32_t* pFaces = Block<uint32_t>(a_rDesc.lightmapfaces.size());
+    std::memcpy(pFaces, a_rDesc.lightmapfaces.data(), a_rDesc.lightmapfaces.size() * sizeof(uint32_t));
     return pFaces;
 }
 
@@ -87,23 +87,23 @@ uint32_t ModelRecords::IndexBuffer(const std::vector<uint16_t>& a_Triangles)
     return nBuffer;
 }
 
-ORVPhySubMesh ModelRecords::PhySubMesh(const SubMeshSpec& a_rSpec)
+ORVPhySubMesh ModelRecords::PhySubMesh(const SubMeshDesc& a_rDesc)
 {
     ORVPhySubMesh sub{};
-    sub.material = Material(a_rSpec.blend, a_rSpec.lightmapcount, a_rSpec.lightmapbase);
-    sub.texture = a_rSpec.texture;
-    sub.facecount = static_cast<uint32_t>(a_rSpec.triangles.size() / 3);
+    sub.material = Material(a_rDesc.blend, a_rDesc.lightmapcount, a_rDesc.lightmapbase);
+    sub.texture = a_rDesc.texture;
+    sub.facecount = static_cast<uint32_t>(a_rDesc.triangles.size() / 3);
     if (sub.facecount != 0) {
-        sub.indexdata = Block<uint16_t>(a_rSpec.triangles.size());
-        std::memcpy(sub.indexdata, a_rSpec.triangles.data(), a_rSpec.triangles.size() * sizeof(uint16_t));
-        sub.indexbuffer = IndexBuffer(a_rSpec.triangles);
-        sub.lightmapfaces = LightMapFaces(a_rSpec);
+        sub.indexdata = Block<uint16_t>(a_rDesc.triangles.size());
+        std::memcpy(sub.indexdata, a_rDesc.triangles.data(), a_rDesc.triangles.size() * sizeof(uint16_t));
+        sub.indexbuffer = IndexBuffer(a_rDesc.triangles);
+        sub.lightmapfaces = LightMapFaces(a_rDesc);
     }
     return sub;
 }
 
-int ModelRecords::PhyMesh(uint32_t a_nFormat, const std::vector<PhyVertexSpec>& a_Vertices,
-                          const std::vector<SubMeshSpec>& a_SubMeshes, const std::vector<ORVVector3>& a_BoneOffsets)
+int ModelRecords::PhyMesh(uint32_t a_nFormat, const std::vector<PhyVertexDesc>& a_Vertices,
+                          const std::vector<SubMeshDesc>& a_SubMeshes, const std::vector<ORVVector3>& a_BoneOffsets)
 {
     const int h = CreateORVPhyMesh(m_nNextId++);
     ORVPhyMesh* pMesh = GetORVPhyMesh(h);
@@ -116,7 +116,7 @@ int ModelRecords::PhyMesh(uint32_t a_nFormat, const std::vector<PhyVertexSpec>& 
     pMesh->weight1 = Block<float>(nVertices);
     pMesh->weight2 = Block<float>(nVertices);
     for (size_t k = 0; k < nVertices; ++k) {
-        const PhyVertexSpec& v = a_Vertices[k];
+        const PhyVertexDesc& v = a_Vertices[k];
         pMesh->vertices[k] = {{v.pos.x, v.pos.y, v.pos.z}, {0, 0, 1}, static_cast<float>(k), 2.0f * k};
         pMesh->bone1[k] = v.bone1;
         pMesh->bone2[k] = v.bone2;
@@ -148,7 +148,7 @@ unsigned int ModelRecords::VertexBuffer(int a_nPhyMesh)
     return nBuffer;
 }
 
-int ModelRecords::StaticMesh(const std::vector<StaticNodeSpec>& a_Nodes)
+int ModelRecords::StaticMesh(const std::vector<StaticNodeDesc>& a_Nodes)
 {
     const int h = CreateORVStaticMesh(m_nNextId++);
     ORVStaticMesh* pMesh = GetORVStaticMesh(h);
@@ -156,19 +156,19 @@ int ModelRecords::StaticMesh(const std::vector<StaticNodeSpec>& a_Nodes)
     pMesh->nodepos = Block<ORVVector3>(a_Nodes.size());
     pMesh->meshnodes = Block<ORVMeshNode>(a_Nodes.size());
     for (size_t n = 0; n < a_Nodes.size(); ++n) {
-        const StaticNodeSpec& spec = a_Nodes[n];
-        pMesh->nodepos[n] = spec.nodepos;
+        const StaticNodeDesc& desc = a_Nodes[n];
+        pMesh->nodepos[n] = desc.nodepos;
         ORVMeshNode& node = pMesh->meshnodes[n];
-        if (spec.submeshes.empty())
+        if (desc.submeshes.empty())
             continue;
-        node.vertexcount = spec.vertexcount;
-        node.vertexformat = spec.vertexformat;
-        node.stride = (spec.vertexformat & ORVFVF_NORMAL) ? 32 : 28;
-        node.vertexbuffer = m_pOrvel->orvGenVertexBuffer(static_cast<ORVint>(spec.vertexcount), spec.vertexformat);
-        node.submeshcount = static_cast<uint32_t>(spec.submeshes.size());
-        node.submeshes = Block<ORVSubMesh>(spec.submeshes.size());
-        for (size_t s = 0; s < spec.submeshes.size(); ++s) {
-            const SubMeshSpec& sub = spec.submeshes[s];
+        node.vertexcount = desc.vertexcount;
+        node.vertexformat = desc.vertexformat;
+        node.stride = (desc.vertexformat & ORVFVF_NORMAL) ? 32 : 28;
+        node.vertexbuffer = m_pOrvel->orvGenVertexBuffer(static_cast<ORVint>(desc.vertexcount), desc.vertexformat);
+        node.submeshcount = static_cast<uint32_t>(desc.submeshes.size());
+        node.submeshes = Block<ORVSubMesh>(desc.submeshes.size());
+        for (size_t s = 0; s < desc.submeshes.size(); ++s) {
+            const SubMeshDesc& sub = desc.submeshes[s];
             ORVSubMesh& out = node.submeshes[s];
             out.material = Material(sub.blend, sub.lightmapcount, sub.lightmapbase);
             out.texture = sub.texture;

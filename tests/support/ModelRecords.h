@@ -12,7 +12,7 @@
 #include "orvel/ORVEL.h"
 #include "orvel/ORVMesh.h"
 
-struct PhyVertexSpec {
+struct PhyVertexDesc {
     ORVVector3 pos;
     uint16_t bone1 = 0;
     uint16_t bone2 = 0xFFFF;
@@ -20,8 +20,8 @@ struct PhyVertexSpec {
     float weight2 = 0.0f;
 };
 
-struct SubMeshSpec {
-    SubMeshSpec(uint32_t a_nBlend = 0, std::vector<uint16_t> a_Triangles = {})
+struct SubMeshDesc {
+    SubMeshDesc(uint32_t a_nBlend = 0, std::vector<uint16_t> a_Triangles = {})
         : blend(a_nBlend), triangles(std::move(a_Triangles))
     {}
 
@@ -33,10 +33,10 @@ struct SubMeshSpec {
     std::vector<uint32_t> lightmapfaces;  // per page, empty for none
 };
 
-struct StaticNodeSpec {
+struct StaticNodeDesc {
     uint32_t vertexcount = 0;  // 0: a node without geometry
     uint32_t vertexformat = ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_TEX1;
-    std::vector<SubMeshSpec> submeshes;
+    std::vector<SubMeshDesc> submeshes;
     ORVVector3 nodepos{0, 0, 0};
 };
 
@@ -56,15 +56,15 @@ public:
                  const std::function<ORVMatrix(uint32_t, uint32_t)>& a_Key);
 
     // A skinned mesh; each vertex gets normal (0, 0, 1) and texture coordinate (k, 2k).
-    int PhyMesh(uint32_t a_nFormat, const std::vector<PhyVertexSpec>& a_Vertices,
-                const std::vector<SubMeshSpec>& a_SubMeshes, const std::vector<ORVVector3>& a_BoneOffsets);
+    int PhyMesh(uint32_t a_nFormat, const std::vector<PhyVertexDesc>& a_Vertices,
+                const std::vector<SubMeshDesc>& a_SubMeshes, const std::vector<ORVVector3>& a_BoneOffsets);
     // A vertex buffer of the mesh's count and format filled with its vertex records.
     unsigned int VertexBuffer(int a_nPhyMesh);
 
-    int StaticMesh(const std::vector<StaticNodeSpec>& a_Nodes);
+    int StaticMesh(const std::vector<StaticNodeDesc>& a_Nodes);
 
 private:
-    ORVPhySubMesh PhySubMesh(const SubMeshSpec& a_rSpec);
+    ORVPhySubMesh PhySubMesh(const SubMeshDesc& a_rDesc);
     uint32_t IndexBuffer(const std::vector<uint16_t>& a_Triangles);
 
     ORVEL* m_pOrvel;

@@ -339,7 +339,7 @@ TEST_F(DynamicsTest, ABlendedMaterialSetsTheOwnersModeAndASubmeshWithoutFacesIsO
 TEST_F(DynamicsTest, PositionsGoToLightMappedVerticesAtTheirOwnStride)
 {
     const int nMesh = m_Records.PhyMesh(ORVFVF_XYZ | ORVFVF_TEX2, {{{0, 0, 0}}, {{0, 1, 0}}, {{1, 0, 0}}},
-                                        {SubMeshSpec(0, {0, 1, 2})}, {{0, 0, 0}});
+                                        {SubMeshDesc(0, {0, 1, 2})}, {{0, 0, 0}});
     m_Owner.m_nMesh = nMesh;
     m_Owner.m_nVertexBuffer = m_Records.VertexBuffer(nMesh);
     m_nVertexBuffer = m_Owner.m_nVertexBuffer;

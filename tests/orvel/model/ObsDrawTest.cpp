@@ -110,7 +110,7 @@ TEST_F(ModelTest, SubmeshesAreQueuedWithTheirOwnPairsOrTheOverrides)
 
 TEST_F(ModelTest, ALightMappedMeshQueuesOneDrawPerPageWithItsOwnValues)
 {
-    SubMeshSpec paged(0, {0, 1, 2, 1, 2, 3, 0, 2, 3});
+    SubMeshDesc paged(0, {0, 1, 2, 1, 2, 3, 0, 2, 3});
     paged.lightmapcount = 3;
     paged.lightmapbase = 70;
     paged.lightmapfaces = {1, 0, 2};
@@ -178,11 +178,11 @@ TEST_F(ModelTest, SecondaryMotionRunsAndDrawsOnlyWhileSwitchedOn)
 
 TEST_F(ModelTest, ALightMapMergeGivesTheObjectNewBuffersAndPagedDraws)
 {
-    StaticNodeSpec node;
+    StaticNodeDesc node;
     node.vertexcount = 6;
     node.vertexformat = ORVFVF_XYZ | ORVFVF_TEX2;
     for (int s = 0; s < kSubMeshes; ++s) {
-        SubMeshSpec sub(0, s == 2 ? std::vector<uint16_t>{} : std::vector<uint16_t>{0, 1, 2, 3, 4, 5});
+        SubMeshDesc sub(0, s == 2 ? std::vector<uint16_t>{} : std::vector<uint16_t>{0, 1, 2, 3, 4, 5});
         sub.lightmapcount = 2;
         sub.lightmapbase = 40;
         sub.lightmapfaces = {1, 1};

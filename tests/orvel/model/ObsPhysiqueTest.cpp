@@ -343,7 +343,7 @@ TEST_F(ModelTest, MorphWeightsZeroAndOneAreExactAndOthersBlend)
 
 TEST_F(ModelTest, MorphIndicesReachVerticesPast32767)
 {
-    std::vector<PhyVertexSpec> vertices(40000);
+    std::vector<PhyVertexDesc> vertices(40000);
     const int nBig =
         m_Records.PhyMesh(ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_TEX1, vertices, {{0, {0, 1, 2}}}, {{0, 0, 0}});
     std::vector<ORVVector3> base(40000, ORVVector3(0, 0, 0));

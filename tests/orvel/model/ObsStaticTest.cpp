@@ -19,14 +19,14 @@ protected:
     {
         ModelTest::SetUp();
         m_nAnim = m_Records.BoneAnim(10, 2, {0, 0, 1}, StaticKey);
-        StaticNodeSpec root;  // no geometry
-        StaticNodeSpec arm;
+        StaticNodeDesc root;  // no geometry
+        StaticNodeDesc arm;
         arm.vertexcount = 4;
-        arm.submeshes = {SubMeshSpec(0, {0, 1, 2}), SubMeshSpec(0, {1, 2, 3})};
+        arm.submeshes = {SubMeshDesc(0, {0, 1, 2}), SubMeshDesc(0, {1, 2, 3})};
         arm.nodepos = {0, 0, 9};
-        StaticNodeSpec blade;
+        StaticNodeDesc blade;
         blade.vertexcount = 3;
-        blade.submeshes = {SubMeshSpec(0, {0, 1, 2})};
+        blade.submeshes = {SubMeshDesc(0, {0, 1, 2})};
         blade.nodepos = {0, 0, 8};
         m_nStaticMesh = m_Records.StaticMesh({root, arm, blade});
         m_Seq = std::make_unique<TestSequence>(5, 10, std::vector<int>{m_nAnim, m_nAnim, m_nAnim},

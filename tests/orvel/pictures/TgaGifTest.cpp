@@ -37,7 +37,7 @@ TEST_F(PictureTest, TgaFormsOtherThanPlainTrueColourAreRefused)
         {"16 bits per pixel", datagen::TGA_BIT_COUNT, 16},
         {"8 bits per pixel", datagen::TGA_BIT_COUNT, 8},
         {"colour map present", 1, 1},
-        {"colour-map specification", 5, 1},
+        {"colour-map fields", 5, 1},
         {"zero width", 12, 0},
         {"width beyond the data", 13, 0x7F},
         {"height beyond the data", 15, 0xFF},

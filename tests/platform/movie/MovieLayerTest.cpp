@@ -30,7 +30,7 @@ constexpr uint32_t kSecondSecond = 0x1850E0;
 std::vector<uint8_t> TwoSecondMovie(datagen::MovieCodec a_Codec = datagen::MovieCodec::Mpeg4,
                                     datagen::MovieContainer a_Container = datagen::MovieContainer::Avi)
 {
-    datagen::MovieSpec fixture;
+    datagen::MovieDesc fixture;
     fixture.nWidth = 320;
     fixture.nHeight = 240;
     fixture.nFrameRate = 10;
@@ -232,7 +232,7 @@ TEST_F(MovieLayerTest, DecoderErrorMidMovieEndsItWithTheLastFrameKept)
 
 TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
 {
-    datagen::MovieSpec fixture;
+    datagen::MovieDesc fixture;
     fixture.nWidth = 64;
     fixture.nHeight = 48;
     fixture.nFrameRate = 20;  // 50 ms a frame

@@ -24,7 +24,7 @@ protected:
     // Plays a one-second movie with a tone to its end, then closes the device; what it wrote.
     StereoSamples PlayMovie()
     {
-        datagen::MovieSpec fixture;
+        datagen::MovieDesc fixture;
         fixture.nWidth = 64;
         fixture.nHeight = 48;
         fixture.nFrameRate = 10;

@@ -2,7 +2,8 @@
     python3 test_layercheck.py <layercheck.py> <layers.txt>
 """
 
-import importlib.util
+import importlib.machinery
+import types
 import os
 import sys
 import tempfile
@@ -11,9 +12,10 @@ import unittest
 CHECKER = sys.argv.pop(1) if len(sys.argv) > 2 else None
 RULES = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
-spec = importlib.util.spec_from_file_location("layercheck", CHECKER)
-layercheck = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(layercheck)
+loader = importlib.machinery.SourceFileLoader("layercheck", CHECKER)
+layercheck = types.ModuleType(loader.name)
+layercheck.__file__ = CHECKER
+loader.exec_module(layercheck)
 
 # A tree that keeps the rules: every layer uses only what it may.
 CLEAN = {

@@ -3,7 +3,8 @@
 """
 
 import difflib
-import importlib.util
+import importlib.machinery
+import types
 import os
 import subprocess
 import sys
@@ -13,9 +14,10 @@ import unittest
 GENERATOR = sys.argv.pop(1) if len(sys.argv) > 2 else None
 ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
-spec = importlib.util.spec_from_file_location("orvelgen", GENERATOR)
-orvelgen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(orvelgen)
+loader = importlib.machinery.SourceFileLoader("orvelgen", GENERATOR)
+orvelgen = types.ModuleType(loader.name)
+orvelgen.__file__ = GENERATOR
+loader.exec_module(orvelgen)
 
 
 def differences(fresh_root, checked_root):

@@ -43,8 +43,8 @@ void WriteDemoWorld(const std::filesystem::path& a_Root)
     stone.nWidth = stone.nHeight = 16;
     stone.Pixels.assign(16 * 16 * 3, 235);
     WriteDataFile(a_Root, "Txrs\\%04d.txr", DEMO_ROOM_TEXTURE, WriteTxr(0, WriteBmp(stone)));
-    const WorldSpec spec = DemoWorldSpec(LightMapRoomScene(), atlas, DEMO_ROOM_GUIDE, DEMO_ROOM_TEXTURE);
-    WriteDataFile(a_Root, "Map\\%04d.wrd", DEMO_ROOM_MAP, WriteWorld(spec));
+    const WorldDesc desc = DemoWorldDesc(LightMapRoomScene(), atlas, DEMO_ROOM_GUIDE, DEMO_ROOM_TEXTURE);
+    WriteDataFile(a_Root, "Map\\%04d.wrd", DEMO_ROOM_MAP, WriteWorld(desc));
 }
 
 }  // namespace datagen

@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::uint32_t kLightMappedFormat = 0x202;  // position, texture pair, light-map pair
 
-AtlasSpec AtlasOf(const QXLightMapSet& a_Set)
+AtlasDesc AtlasOf(const QXLightMapSet& a_Set)
 {
-    AtlasSpec atlas;
+    AtlasDesc atlas;
     std::copy_n(a_Set.GetHeader(), atlas.Header.size(), atlas.Header.begin());
     atlas.nFaceKeys = a_Set.GetFaceKeyCount();
     for (int i = 0; i < a_Set.GetPageCount(); ++i) {
@@ -39,13 +39,13 @@ AtlasSpec AtlasOf(const QXLightMapSet& a_Set)
 
 }  // namespace
 
-WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide, int a_nTexture)
+WorldDesc DemoWorldDesc(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide, int a_nTexture)
 {
     QXLightMapSet set;
     set.ReadAtlasFile(a_Atlas.c_str());
-    WorldSpec spec;
-    spec.LightMaps = AtlasOf(set);
-    spec.nGuide = a_nGuide;
+    WorldDesc desc;
+    desc.LightMaps = AtlasOf(set);
+    desc.nGuide = a_nGuide;
 
     WorldGroup group;
     group.Nodes.push_back(WorldNode{});  // the root
@@ -100,8 +100,8 @@ WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a
         ++nMesh;
     }
     group.Bones.insert(group.Bones.begin(), root);
-    spec.Groups = {group};
-    return spec;
+    desc.Groups = {group};
+    return desc;
 }
 
 }  // namespace datagen

@@ -15,6 +15,6 @@ namespace datagen {
 // light-map pair (three of their own per face, since faces have their own light-map corners).
 // Face keys run over the meshes' faces in order, as the atlas builder numbers them.
 // Every submesh shows texture a_nTexture (without mip-maps) under its light map.
-WorldSpec DemoWorldSpec(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide, int a_nTexture);
+WorldDesc DemoWorldDesc(const SceneFile& a_Scene, const std::filesystem::path& a_Atlas, int a_nGuide, int a_nTexture);
 
 }  // namespace datagen

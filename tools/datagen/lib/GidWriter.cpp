@@ -79,11 +79,11 @@ void PutGidPlane(std::vector<uint8_t>& a_Bytes, const GidPlane& a_Plane)
     PutFloat(a_Bytes, a_Plane.d);
 }
 
-std::vector<uint8_t> WriteGid(const GidSpec& a_Spec)
+std::vector<uint8_t> WriteGid(const GidDesc& a_Desc)
 {
     std::vector<uint8_t> bytes(kHeaderBytes, 0);
-    PutI32(bytes, static_cast<int32_t>(a_Spec.subLevels.size()));
-    for (const GidSubLevel& sub : a_Spec.subLevels) {
+    PutI32(bytes, static_cast<int32_t>(a_Desc.subLevels.size()));
+    for (const GidSubLevel& sub : a_Desc.subLevels) {
         PutI32(bytes, sub.nKey);
         PutI32(bytes, sub.nFaces);
         PutI32(bytes, static_cast<int32_t>(sub.vertices.size()));
@@ -91,9 +91,9 @@ std::vector<uint8_t> WriteGid(const GidSpec& a_Spec)
             for (float f : {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v})
                 PutFloat(bytes, f);
     }
-    PutI32(bytes, a_Spec.nNodeCounter);
-    if (a_Spec.pHead)
-        PutNodes(bytes, *a_Spec.pHead);
+    PutI32(bytes, a_Desc.nNodeCounter);
+    if (a_Desc.pHead)
+        PutNodes(bytes, *a_Desc.pHead);
     return bytes;
 }
 

@@ -43,7 +43,7 @@ struct GidNode {
     std::unique_ptr<GidNode> pFront, pBack;
 };
 
-struct GidSpec {
+struct GidDesc {
     std::vector<GidSubLevel> subLevels;
     int32_t nNodeCounter = 0;
     std::unique_ptr<GidNode> pHead;  // a tree without head writes nothing after the counter
@@ -55,7 +55,7 @@ std::unique_ptr<GidNode> GidInner(const GidPoly& a_Splitter, const GidPlane& a_P
                                   std::unique_ptr<GidNode> a_pBack);
 
 // The file's bytes, little-endian.
-std::vector<uint8_t> WriteGid(const GidSpec& a_Spec);
+std::vector<uint8_t> WriteGid(const GidDesc& a_Desc);
 
 // Appends one record each, as the file lays them out (for hand-made malformed files).
 void PutGidPoly(std::vector<uint8_t>& a_Bytes, const GidPoly& a_Poly);

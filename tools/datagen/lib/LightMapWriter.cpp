@@ -33,13 +33,13 @@ std::vector<std::uint8_t> AtlasTestTexels(std::int32_t a_nSide)
     return texels;
 }
 
-std::vector<std::uint8_t> WriteAtlas(const AtlasSpec& a_Spec)
+std::vector<std::uint8_t> WriteAtlas(const AtlasDesc& a_Desc)
 {
     std::vector<std::uint8_t> bytes;
-    PutBytes(bytes, a_Spec.Header.data(), a_Spec.Header.size());
-    PutI32(bytes, a_Spec.nFaceKeys);
-    PutI32(bytes, a_Spec.PageCount.value_or(static_cast<std::int32_t>(a_Spec.Pages.size())));
-    for (const AtlasPage& page : a_Spec.Pages) {
+    PutBytes(bytes, a_Desc.Header.data(), a_Desc.Header.size());
+    PutI32(bytes, a_Desc.nFaceKeys);
+    PutI32(bytes, a_Desc.PageCount.value_or(static_cast<std::int32_t>(a_Desc.Pages.size())));
+    for (const AtlasPage& page : a_Desc.Pages) {
         PutI32(bytes, page.nKey);
         PutI32(bytes, page.nSide);
         PutI32(bytes, page.FaceCount.value_or(static_cast<std::int32_t>(page.Faces.size())));
@@ -52,18 +52,18 @@ std::vector<std::uint8_t> WriteAtlas(const AtlasSpec& a_Spec)
     return bytes;
 }
 
-std::vector<std::uint8_t> WritePatchFile(const PatchFileSpec& a_Spec)
+std::vector<std::uint8_t> WritePatchFile(const PatchFileDesc& a_Desc)
 {
     std::vector<std::uint8_t> bytes;
-    PutBytes(bytes, a_Spec.Header.data(), a_Spec.Header.size());
-    PutI32(bytes, a_Spec.nFaceKeys);
-    PutI32(bytes, a_Spec.PatchCount.value_or(static_cast<std::int32_t>(a_Spec.Patches.size())));
-    for (const PatchSpec& patch : a_Spec.Patches) {
+    PutBytes(bytes, a_Desc.Header.data(), a_Desc.Header.size());
+    PutI32(bytes, a_Desc.nFaceKeys);
+    PutI32(bytes, a_Desc.PatchCount.value_or(static_cast<std::int32_t>(a_Desc.Patches.size())));
+    for (const PatchDesc& patch : a_Desc.Patches) {
         PutI32(bytes, patch.nId);
         PutI32(bytes, patch.nKey);
         PutFloats(bytes, patch.Matrix.data(), patch.Matrix.size());
         PutI32(bytes, patch.FaceCount.value_or(static_cast<std::int32_t>(patch.Faces.size())));
-        for (const PatchFaceSpec& face : patch.Faces) {
+        for (const PatchFaceDesc& face : patch.Faces) {
             PutI32(bytes, face.nKey);
             PutFloats(bytes, face.Position.data(), face.Position.size());
             PutFloats(bytes, face.UV.data(), face.UV.size());

@@ -23,40 +23,40 @@ struct AtlasPage {
     std::vector<std::uint8_t> Texels;  // written as they are; side x side x 3 in a sound file
 };
 
-struct AtlasSpec {
+struct AtlasDesc {
     std::array<std::uint8_t, 256> Header{};
     std::int32_t nFaceKeys = 0;
     std::optional<std::int32_t> PageCount;  // Pages.size() unless given
     std::vector<AtlasPage> Pages;
 };
 
-struct PatchFaceSpec {
+struct PatchFaceDesc {
     std::int32_t nKey = 0;
     std::array<float, 9> Position{};
     std::array<float, 6> UV{};
 };
 
-struct PatchSpec {
+struct PatchDesc {
     std::int32_t nId = 0;
     std::int32_t nKey = 0;
     std::array<float, 16> Matrix{};
     std::optional<std::int32_t> FaceCount;
-    std::vector<PatchFaceSpec> Faces;
+    std::vector<PatchFaceDesc> Faces;
     std::vector<std::uint8_t> Map = std::vector<std::uint8_t>(588);  // 14 x 14 RGB
 };
 
-struct PatchFileSpec {
+struct PatchFileDesc {
     std::array<std::uint8_t, 256> Header{};
     std::int32_t nFaceKeys = 0;
     std::optional<std::int32_t> PatchCount;
-    std::vector<PatchSpec> Patches;
+    std::vector<PatchDesc> Patches;
 };
 
 // A page of side x side texels, texel (x, y) = (x, y, x + y) modulo 256, so that every texel and
 // channel differs from its neighbours.
 std::vector<std::uint8_t> AtlasTestTexels(std::int32_t a_nSide);
 
-std::vector<std::uint8_t> WriteAtlas(const AtlasSpec& a_Spec);
-std::vector<std::uint8_t> WritePatchFile(const PatchFileSpec& a_Spec);
+std::vector<std::uint8_t> WriteAtlas(const AtlasDesc& a_Desc);
+std::vector<std::uint8_t> WritePatchFile(const PatchFileDesc& a_Desc);
 
 }  // namespace datagen

@@ -89,19 +89,19 @@ struct Writer {
     }
 };
 
-AVCodecContext* OpenVideo(const MovieSpec& a_Spec)
+AVCodecContext* OpenVideo(const MovieDesc& a_Desc)
 {
-    const bool bJpeg = a_Spec.Codec == MovieCodec::Mjpeg;
+    const bool bJpeg = a_Desc.Codec == MovieCodec::Mjpeg;
     const AVCodec* pCodec = avcodec_find_encoder(bJpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     AVCodecContext* pContext = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
     if (pContext == nullptr)
         throw std::runtime_error("movie writer: no picture encoder");
-    pContext->width = a_Spec.nWidth;
-    pContext->height = a_Spec.nHeight;
-    pContext->time_base = AVRational{1, a_Spec.nFrameRate};
-    pContext->framerate = AVRational{a_Spec.nFrameRate, 1};
+    pContext->width = a_Desc.nWidth;
+    pContext->height = a_Desc.nHeight;
+    pContext->time_base = AVRational{1, a_Desc.nFrameRate};
+    pContext->framerate = AVRational{a_Desc.nFrameRate, 1};
     pContext->pix_fmt = bJpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-    pContext->gop_size = a_Spec.nFrameRate;
+    pContext->gop_size = a_Desc.nFrameRate;
     pContext->max_b_frames = 0;
     // A fixed fine quantiser keeps flat colours close to what was painted.
     pContext->flags |= AV_CODEC_FLAG_QSCALE;
@@ -109,27 +109,27 @@ AVCodecContext* OpenVideo(const MovieSpec& a_Spec)
     return pContext;
 }
 
-AVCodecContext* OpenAudio(const MovieSpec& a_Spec)
+AVCodecContext* OpenAudio(const MovieDesc& a_Desc)
 {
     const AVCodec* pCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     AVCodecContext* pContext = pCodec != nullptr ? avcodec_alloc_context3(pCodec) : nullptr;
     if (pContext == nullptr)
         throw std::runtime_error("movie writer: no sound encoder");
     pContext->sample_fmt = AV_SAMPLE_FMT_S16;
-    pContext->sample_rate = a_Spec.nSoundRate;
-    pContext->time_base = AVRational{1, a_Spec.nSoundRate};
+    pContext->sample_rate = a_Desc.nSoundRate;
+    pContext->time_base = AVRational{1, a_Desc.nSoundRate};
     av_channel_layout_default(&pContext->ch_layout, 1);
     return pContext;
 }
 
 }  // namespace
 
-std::vector<uint8_t> MakeMovie(const MovieSpec& a_Spec, const MoviePainter& a_Paint)
+std::vector<uint8_t> MakeMovie(const MovieDesc& a_Desc, const MoviePainter& a_Paint)
 {
-    if (a_Spec.nWidth <= 0 || a_Spec.nHeight <= 0 || a_Spec.nFrameRate <= 0 || a_Spec.nFrames <= 0)
+    if (a_Desc.nWidth <= 0 || a_Desc.nHeight <= 0 || a_Desc.nFrameRate <= 0 || a_Desc.nFrames <= 0)
         throw std::runtime_error("movie writer: bad movie size");
     Writer w;
-    const char* szMuxer = a_Spec.Container == MovieContainer::Avi ? "avi" : "matroska";
+    const char* szMuxer = a_Desc.Container == MovieContainer::Avi ? "avi" : "matroska";
     Check(avformat_alloc_output_context2(&w.pFormat, nullptr, szMuxer, nullptr), "choosing the container");
     constexpr int kBufferSize = 65536;
     auto* pBuffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
@@ -141,7 +141,7 @@ std::vector<uint8_t> MakeMovie(const MovieSpec& a_Spec, const MoviePainter& a_Pa
     w.pFormat->pb = w.pIO;
     w.pFormat->flags |= AVFMT_FLAG_CUSTOM_IO;
 
-    w.pVideo = OpenVideo(a_Spec);
+    w.pVideo = OpenVideo(a_Desc);
     if (w.pFormat->oformat->flags & AVFMT_GLOBALHEADER)
         w.pVideo->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     Check(avcodec_open2(w.pVideo, w.pVideo->codec, nullptr), "opening the picture encoder");
@@ -153,8 +153,8 @@ std::vector<uint8_t> MakeMovie(const MovieSpec& a_Spec, const MoviePainter& a_Pa
     pVideoStream->avg_frame_rate = w.pVideo->framerate;
 
     AVStream* pAudioStream = nullptr;
-    if (a_Spec.fToneHz > 0.0) {
-        w.pAudio = OpenAudio(a_Spec);
+    if (a_Desc.fToneHz > 0.0) {
+        w.pAudio = OpenAudio(a_Desc);
         Check(avcodec_open2(w.pAudio, w.pAudio->codec, nullptr), "opening the sound encoder");
         pAudioStream = avformat_new_stream(w.pFormat, nullptr);
         if (pAudioStream == nullptr)
@@ -171,40 +171,40 @@ std::vector<uint8_t> MakeMovie(const MovieSpec& a_Spec, const MoviePainter& a_Pa
 
     // The sound first, in one-second frames; the muxer interleaves by time.
     if (w.pAudio != nullptr) {
-        const int64_t nTotal = static_cast<int64_t>(a_Spec.nFrames) * a_Spec.nSoundRate / a_Spec.nFrameRate;
-        for (int64_t nAt = 0; nAt < nTotal; nAt += a_Spec.nSoundRate) {
+        const int64_t nTotal = static_cast<int64_t>(a_Desc.nFrames) * a_Desc.nSoundRate / a_Desc.nFrameRate;
+        for (int64_t nAt = 0; nAt < nTotal; nAt += a_Desc.nSoundRate) {
             av_frame_unref(w.pFrame);
             w.pFrame->format = AV_SAMPLE_FMT_S16;
-            w.pFrame->sample_rate = a_Spec.nSoundRate;
-            w.pFrame->nb_samples = static_cast<int>(std::min<int64_t>(a_Spec.nSoundRate, nTotal - nAt));
+            w.pFrame->sample_rate = a_Desc.nSoundRate;
+            w.pFrame->nb_samples = static_cast<int>(std::min<int64_t>(a_Desc.nSoundRate, nTotal - nAt));
             av_channel_layout_default(&w.pFrame->ch_layout, 1);
             Check(av_frame_get_buffer(w.pFrame, 0), "allocating sound");
             auto* pSamples = reinterpret_cast<int16_t*>(w.pFrame->data[0]);
             for (int i = 0; i < w.pFrame->nb_samples; ++i)
                 pSamples[i] = static_cast<int16_t>(std::lround(
-                    16000.0 * std::sin(2.0 * std::numbers::pi * a_Spec.fToneHz * (nAt + i) / a_Spec.nSoundRate)));
+                    16000.0 * std::sin(2.0 * std::numbers::pi * a_Desc.fToneHz * (nAt + i) / a_Desc.nSoundRate)));
             w.pFrame->pts = nAt;
             w.Encode(w.pAudio, pAudioStream, w.pFrame);
         }
         w.Encode(w.pAudio, pAudioStream, nullptr);
     }
 
-    const int nPitch = a_Spec.nWidth * 3;
-    std::vector<uint8_t> rgb(static_cast<size_t>(nPitch) * a_Spec.nHeight);
-    w.pScaler = sws_getContext(a_Spec.nWidth, a_Spec.nHeight, AV_PIX_FMT_RGB24, a_Spec.nWidth, a_Spec.nHeight,
+    const int nPitch = a_Desc.nWidth * 3;
+    std::vector<uint8_t> rgb(static_cast<size_t>(nPitch) * a_Desc.nHeight);
+    w.pScaler = sws_getContext(a_Desc.nWidth, a_Desc.nHeight, AV_PIX_FMT_RGB24, a_Desc.nWidth, a_Desc.nHeight,
                                w.pVideo->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (w.pScaler == nullptr)
         throw std::runtime_error("movie writer: no colour converter");
-    for (int nFrame = 0; nFrame < a_Spec.nFrames; ++nFrame) {
-        a_Paint(nFrame, rgb.data(), nPitch, a_Spec.nHeight);
+    for (int nFrame = 0; nFrame < a_Desc.nFrames; ++nFrame) {
+        a_Paint(nFrame, rgb.data(), nPitch, a_Desc.nHeight);
         av_frame_unref(w.pFrame);
         w.pFrame->format = w.pVideo->pix_fmt;
-        w.pFrame->width = a_Spec.nWidth;
-        w.pFrame->height = a_Spec.nHeight;
+        w.pFrame->width = a_Desc.nWidth;
+        w.pFrame->height = a_Desc.nHeight;
         Check(av_frame_get_buffer(w.pFrame, 0), "allocating a picture");
         const uint8_t* planes[1] = {rgb.data()};
         const int strides[1] = {nPitch};
-        sws_scale(w.pScaler, planes, strides, 0, a_Spec.nHeight, w.pFrame->data, w.pFrame->linesize);
+        sws_scale(w.pScaler, planes, strides, 0, a_Desc.nHeight, w.pFrame->data, w.pFrame->linesize);
         w.pFrame->pts = nFrame;
         w.pFrame->quality = w.pVideo->global_quality;
         w.Encode(w.pVideo, pVideoStream, w.pFrame);

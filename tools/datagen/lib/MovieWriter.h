@@ -13,7 +13,7 @@ namespace datagen {
 enum class MovieCodec { Mpeg4, Mjpeg };
 enum class MovieContainer { Avi, Matroska };
 
-struct MovieSpec {
+struct MovieDesc {
     int nWidth = 320;
     int nHeight = 240;
     int nFrameRate = 10;  // frames a second
@@ -28,7 +28,7 @@ struct MovieSpec {
 using MoviePainter = std::function<void(int a_nFrame, uint8_t* a_pRgb, int a_nPitch, int a_nRows)>;
 
 // Throws std::runtime_error when FFmpeg cannot write it.
-std::vector<uint8_t> MakeMovie(const MovieSpec& a_Spec, const MoviePainter& a_Paint);
+std::vector<uint8_t> MakeMovie(const MovieDesc& a_Desc, const MoviePainter& a_Paint);
 
 // A painter of one colour per whole second of the movie: a_Colors[second % size], as 0xRRGGBB.
 MoviePainter ColorPerSecond(const std::vector<uint32_t>& a_Colors, int a_nFrameRate);

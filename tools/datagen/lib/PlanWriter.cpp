@@ -26,9 +26,9 @@ void PutItems(std::vector<uint8_t>& a_Bytes, const std::vector<PlanItem>& a_Item
 
 }  // namespace
 
-std::vector<PlanSpec> ParsePlans(const std::string& a_strText)
+std::vector<PlanDesc> ParsePlans(const std::string& a_strText)
 {
-    std::vector<PlanSpec> plans;
+    std::vector<PlanDesc> plans;
     std::istringstream text(a_strText);
     std::string strLine;
     for (int nLine = 1; std::getline(text, strLine); ++nLine) {
@@ -41,7 +41,7 @@ std::vector<PlanSpec> ParsePlans(const std::string& a_strText)
             throw std::runtime_error("plan text line " + std::to_string(nLine) + ": " + a_szWhat);
         };
         if (strWord == "plan") {
-            PlanSpec plan;
+            PlanDesc plan;
             if (!(line >> plan.nMaxRun))
                 Fail("plan needs its max runs");
             plans.push_back(plan);
@@ -66,11 +66,11 @@ std::vector<PlanSpec> ParsePlans(const std::string& a_strText)
     return plans;
 }
 
-std::vector<uint8_t> WritePlanBlock(const std::vector<PlanSpec>& a_Plans)
+std::vector<uint8_t> WritePlanBlock(const std::vector<PlanDesc>& a_Plans)
 {
     std::vector<uint8_t> bytes;
     PutWord(bytes, static_cast<int32_t>(a_Plans.size()));
-    for (const PlanSpec& plan : a_Plans) {
+    for (const PlanDesc& plan : a_Plans) {
         PutWord(bytes, plan.nMaxRun);
         PutItems(bytes, plan.ifs);
         PutItems(bytes, plan.thens);

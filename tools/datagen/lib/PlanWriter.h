@@ -18,16 +18,16 @@ struct PlanItem {
     std::vector<int32_t> words;  // up to 14; the rest are 0
 };
 
-struct PlanSpec {
+struct PlanDesc {
     int32_t nMaxRun = 0;
     std::vector<PlanItem> ifs;
     std::vector<PlanItem> thens;
 };
 
 // The plans of the text form; throws std::runtime_error naming the line of a mistake.
-std::vector<PlanSpec> ParsePlans(const std::string& a_strText);
+std::vector<PlanDesc> ParsePlans(const std::string& a_strText);
 // The plan block's bytes, little-endian.
-std::vector<uint8_t> WritePlanBlock(const std::vector<PlanSpec>& a_Plans);
+std::vector<uint8_t> WritePlanBlock(const std::vector<PlanDesc>& a_Plans);
 inline std::vector<uint8_t> AssemblePlans(const std::string& a_strText)
 {
     return WritePlanBlock(ParsePlans(a_strText));

@@ -82,24 +82,24 @@ std::array<float, 16> WorldIdentity()
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-std::vector<std::uint8_t> WriteWorld(const WorldSpec& a_Spec)
+std::vector<std::uint8_t> WriteWorld(const WorldDesc& a_Desc)
 {
-    std::vector<std::uint8_t> bytes = WriteAtlas(a_Spec.LightMaps);
-    bytes.insert(bytes.end(), a_Spec.Skipped.begin(), a_Spec.Skipped.end());
-    PutU32(bytes, static_cast<std::uint32_t>(a_Spec.Groups.size()));
-    for (const WorldGroup& group : a_Spec.Groups)
+    std::vector<std::uint8_t> bytes = WriteAtlas(a_Desc.LightMaps);
+    bytes.insert(bytes.end(), a_Desc.Skipped.begin(), a_Desc.Skipped.end());
+    PutU32(bytes, static_cast<std::uint32_t>(a_Desc.Groups.size()));
+    for (const WorldGroup& group : a_Desc.Groups)
         PutGroup(bytes, group);
-    PutI32(bytes, static_cast<std::int32_t>(a_Spec.Pairs.size()));
-    for (const auto& pair : a_Spec.Pairs) {
+    PutI32(bytes, static_cast<std::int32_t>(a_Desc.Pairs.size()));
+    for (const auto& pair : a_Desc.Pairs) {
         PutI32(bytes, pair[0]);
         PutI32(bytes, pair[1]);
     }
-    PutI32(bytes, static_cast<std::int32_t>(a_Spec.Records.size()));
-    for (const auto& record : a_Spec.Records)
+    PutI32(bytes, static_cast<std::int32_t>(a_Desc.Records.size()));
+    for (const auto& record : a_Desc.Records)
         bytes.insert(bytes.end(), record.begin(), record.end());
-    for (float f : a_Spec.Vector)
+    for (float f : a_Desc.Vector)
         PutF32(bytes, f);
-    PutI32(bytes, a_Spec.nGuide);
+    PutI32(bytes, a_Desc.nGuide);
     return bytes;
 }
 

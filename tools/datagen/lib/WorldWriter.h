@@ -51,8 +51,8 @@ struct WorldGroup {
     std::vector<WorldBone> Bones;
 };
 
-struct WorldSpec {
-    AtlasSpec LightMaps;
+struct WorldDesc {
+    AtlasDesc LightMaps;
     std::array<std::uint8_t, 256> Skipped{};
     std::vector<WorldGroup> Groups;
     std::vector<std::array<std::int32_t, 2>> Pairs;  // group index, model number
@@ -62,6 +62,6 @@ struct WorldSpec {
 };
 
 std::array<float, 16> WorldIdentity();
-std::vector<std::uint8_t> WriteWorld(const WorldSpec& a_Spec);
+std::vector<std::uint8_t> WriteWorld(const WorldDesc& a_Desc);
 
 }  // namespace datagen

@@ -11,17 +11,17 @@ namespace {
 
 using BspFileTest = BspTest;
 
-GidSpec Smallest()
+GidDesc Smallest()
 {
-    GidSpec fixture;
+    GidDesc fixture;
     fixture.pHead = GidLeaf(0);
     return fixture;
 }
 
 // Two sub-levels out of key order, coplanar polygons and a node counter unlike the node count.
-GidSpec TwoSubLevels()
+GidDesc TwoSubLevels()
 {
-    GidSpec fixture = FloorSubLevelOnly();
+    GidDesc fixture = FloorSubLevelOnly();
     GidSubLevel wall;
     wall.nKey = 7;
     wall.nFaces = 2;
@@ -40,13 +40,13 @@ TEST_F(BspFileTest, SavingALoadedTreeGivesTheSameBytes)
 {
     struct Case {
         const char* szName;
-        std::function<GidSpec()> make;
+        std::function<GidDesc()> make;
     };
     const Case cases[] = {
         {"smallest", Smallest},
-        {"floor", FloorSpec},
+        {"floor", FloorDesc},
         {"two sub-levels", TwoSubLevels},
-        {"chain", [] { return ChainSpec(6); }},
+        {"chain", [] { return ChainDesc(6); }},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> bytes = WriteGid(c.make());
@@ -62,14 +62,14 @@ TEST_F(BspFileTest, SavingALoadedTreeGivesTheSameBytes)
 TEST_F(BspFileTest, TheSmallestAndTheFloorFilesHaveTheirKnownSizes)
 {
     EXPECT_EQ(WriteGid(Smallest()).size(), 1040u);
-    EXPECT_EQ(WriteGid(FloorSpec()).size(), 1202u);
+    EXPECT_EQ(WriteGid(FloorDesc()).size(), 1202u);
 
     QXBSPTree& empty = Load(Smallest());
     EXPECT_EQ(empty.m_SubLevels.size(), 0u);
     EXPECT_EQ(empty.TestPoint(1, 2, 3), 0);
     empty.Release();
 
-    QXBSPTree& floor = Load(FloorSpec(), "floor.gid");
+    QXBSPTree& floor = Load(FloorDesc(), "floor.gid");
     ASSERT_EQ(floor.m_SubLevels.size(), 1u);
     EXPECT_EQ(floor.m_nNodeCounter, 3);
     EXPECT_EQ(floor.m_SubLevels[0]->nVertexCount, 3);
@@ -90,7 +90,7 @@ TEST_F(BspFileTest, TheSmallestAndTheFloorFilesHaveTheirKnownSizes)
 
 TEST_F(BspFileTest, TheGuideNumberNamesTheFile)
 {
-    WriteGidFile("Gid/0042.gid", WriteGid(FloorSpec()));
+    WriteGidFile("Gid/0042.gid", WriteGid(FloorDesc()));
     QXBSPTree tree(&m_Renderer, 42);
     EXPECT_EQ(tree.TestPoint(1, 1, -1), 1);
     tree.Release();
@@ -101,25 +101,25 @@ TEST_F(BspFileTest, TheGuideNumberNamesTheFile)
 
 TEST_F(BspFileTest, ATreeAtTheDepthLimitLoadsAndOneLevelDeeperIsRefused)
 {
-    QXBSPTree& tree = Load(ChainSpec(QXBSP_MAX_DEPTH));
+    QXBSPTree& tree = Load(ChainDesc(QXBSP_MAX_DEPTH));
     EXPECT_EQ(tree.TestPoint(1, 1, -1e6f), 1);
     EXPECT_EQ(tree.TestSegment(1, 1, 1, 1, 1, -1e6f), 1);
     tree.Release();
     m_pTree.reset();
-    WriteGidFile("deep.gid", WriteGid(ChainSpec(QXBSP_MAX_DEPTH + 1)));
+    WriteGidFile("deep.gid", WriteGid(ChainDesc(QXBSP_MAX_DEPTH + 1)));
     SystemErrorMessages([&] { QXBSPTree deep(&m_Renderer, "deep.gid"); });
     EXPECT_EQ(m_Renderer.LiveVertexBuffers(), 0u);
 }
 
-std::vector<uint8_t> Bytes(const GidSpec& a_Spec)
+std::vector<uint8_t> Bytes(const GidDesc& a_Desc)
 {
-    return WriteGid(a_Spec);
+    return WriteGid(a_Desc);
 }
 
 // A floor file with one field replaced at a byte offset.
 std::vector<uint8_t> Patched(size_t a_nOffset, int32_t a_nValue)
 {
-    std::vector<uint8_t> bytes = WriteGid(FloorSpec());
+    std::vector<uint8_t> bytes = WriteGid(FloorDesc());
     std::vector<uint8_t> word;
     PutI32(word, a_nValue);
     std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(a_nOffset));
@@ -132,10 +132,10 @@ constexpr size_t kSubLevels = 1024, kVertices = 1036, kLeafFlag = 1140, kPolyInd
 
 TEST_F(BspFileTest, MalformedFilesAreRefusedAndLeaveNoBuffers)
 {
-    ASSERT_EQ(Patched(kFrontLeafValue, 0), WriteGid(FloorSpec()));  // the offsets are right
-    GidSpec badIndex = FloorSpec();
+    ASSERT_EQ(Patched(kFrontLeafValue, 0), WriteGid(FloorDesc()));  // the offsets are right
+    GidDesc badIndex = FloorDesc();
     badIndex.pHead->coplanar = {Poly(0, 3, 1)};
-    GidSpec badKey = FloorSpec();
+    GidDesc badKey = FloorDesc();
     badKey.pHead->splitter.nKey = 1;
     struct Case {
         const char* szName;
@@ -155,7 +155,7 @@ TEST_F(BspFileTest, MalformedFilesAreRefusedAndLeaveNoBuffers)
         {"negative vertex count", Patched(kVertices, -3), "vertex count"},
         {"huge coplanar count", Patched(kCoplanar, 0x7fffffff), "coplanar"},
         {"leaf flag 2", Patched(kLeafFlag, 2), "neither"},
-        {"deep recursion", Bytes(ChainSpec(5000)), "deeper"},
+        {"deep recursion", Bytes(ChainDesc(5000)), "deeper"},
     };
     for (const Case& c : cases) {
         WriteGidFile("bad.gid", c.bytes);

@@ -8,9 +8,9 @@ using BspInsertTest = BspTest;
 
 // Key 0: a floor triangle at z = 0 (0-2), one at z = -2 (3-5), one at z = 3 (6-8), and one that
 // spans z = 0 (9-11). All face +z.
-GidSpec Stack()
+GidDesc Stack()
 {
-    GidSpec fixture;
+    GidDesc fixture;
     GidSubLevel sub;
     for (float z : {0.0f, -2.0f, 3.0f})
         for (ORVVector3 p : {ORVVector3(0, 0, z), ORVVector3(10, 0, z), ORVVector3(0, 10, z)})

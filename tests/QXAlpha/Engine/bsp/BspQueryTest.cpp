@@ -6,9 +6,9 @@ namespace {
 
 using BspQueryTest = BspTest;
 
-GidSpec SingleLeaf(int32_t a_nSolid)
+GidDesc SingleLeaf(int32_t a_nSolid)
 {
-    GidSpec fixture;
+    GidDesc fixture;
     fixture.pHead = GidLeaf(a_nSolid);
     return fixture;
 }
@@ -32,7 +32,7 @@ TEST_F(BspQueryTest, ASingleEmptyLeafIsNeverSolid)
 
 TEST_F(BspQueryTest, PointsOnOrWithinTheToleranceOfAPlaneAreTestedOnTheFront)
 {
-    QXBSPTree& tree = Load(FloorSpec());
+    QXBSPTree& tree = Load(FloorDesc());
     struct Case {
         float z;
         int nSolid;
@@ -44,7 +44,7 @@ TEST_F(BspQueryTest, PointsOnOrWithinTheToleranceOfAPlaneAreTestedOnTheFront)
 
 TEST_F(BspQueryTest, SegmentsMeetSolidSpaceWithTheirWholeLength)
 {
-    QXBSPTree& tree = Load(FloorSpec());
+    QXBSPTree& tree = Load(FloorDesc());
     struct Case {
         ORVVector3 a, b;
         int nHit;
@@ -68,9 +68,9 @@ TEST_F(BspQueryTest, SegmentsMeetSolidSpaceWithTheirWholeLength)
 
 // The floor z = 0; above it a wall x = 5 (solid for x < 5), below it a wall y = 5 (solid for
 // y < 5). Each half of a split segment reports its own node.
-GidSpec TwoWalls()
+GidDesc TwoWalls()
 {
-    GidSpec fixture = FloorSubLevelOnly();
+    GidDesc fixture = FloorSubLevelOnly();
     fixture.nNodeCounter = 7;
     fixture.pHead =
         GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidInner(Poly(0, 1, 2), Plane(1, 0, 0, -5), GidLeaf(0), GidLeaf(1)),
@@ -120,7 +120,7 @@ TEST_F(BspQueryTest, FindSplitNodeStopsAtTheFirstPlaneBetweenTheQueryPoints)
 
 TEST_F(BspQueryTest, PolygonsReadTheirVerticesThroughTheirSubLevel)
 {
-    QXBSPTree& tree = Load(FloorSpec());
+    QXBSPTree& tree = Load(FloorDesc());
     const QXPoly& poly = tree.m_pHead->m_Poly;
     ORVVector3 p[3];
     poly.GetPositions(p);

@@ -15,9 +15,9 @@ GidPoly Poly(uint16_t a_nA, uint16_t a_nB, uint16_t a_nC, int32_t a_nKey)
     return poly;
 }
 
-GidSpec FloorSubLevelOnly()
+GidDesc FloorSubLevelOnly()
 {
-    GidSpec fixture;
+    GidDesc fixture;
     GidSubLevel sub;
     sub.nFaces = 1;
     sub.vertices = {GidVertex{0, 0, 0, 0, 0, 1, 0, 0}, GidVertex{10, 0, 0, 0, 0, 1, 1, 0},
@@ -26,17 +26,17 @@ GidSpec FloorSubLevelOnly()
     return fixture;
 }
 
-GidSpec FloorSpec()
+GidDesc FloorDesc()
 {
-    GidSpec fixture = FloorSubLevelOnly();
+    GidDesc fixture = FloorSubLevelOnly();
     fixture.nNodeCounter = 3;
     fixture.pHead = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, 0), GidLeaf(0), GidLeaf(1));
     return fixture;
 }
 
-GidSpec ChainSpec(int a_nInner)
+GidDesc ChainDesc(int a_nInner)
 {
-    GidSpec fixture = FloorSubLevelOnly();
+    GidDesc fixture = FloorSubLevelOnly();
     std::unique_ptr<GidNode> pNode = GidLeaf(1);
     for (int i = 0; i < a_nInner; ++i)
         pNode = GidInner(Poly(0, 1, 2), Plane(0, 0, 1, static_cast<float>(i)), GidLeaf(0), std::move(pNode));
@@ -60,9 +60,9 @@ std::string BspTest::WriteGidFile(const std::string& a_strName, const std::vecto
     return a_strName;
 }
 
-QXBSPTree& BspTest::Load(const GidSpec& a_Spec, const std::string& a_strName)
+QXBSPTree& BspTest::Load(const GidDesc& a_Desc, const std::string& a_strName)
 {
-    const std::string strName = WriteGidFile(a_strName, WriteGid(a_Spec));
+    const std::string strName = WriteGidFile(a_strName, WriteGid(a_Desc));
     m_pTree = std::make_unique<QXBSPTree>(&m_Renderer, strName.c_str());
     return *m_pTree;
 }

@@ -16,11 +16,11 @@ datagen::GidPlane Plane(float a_fNx, float a_fNy, float a_fNz, float a_fD);
 datagen::GidPoly Poly(uint16_t a_nA, uint16_t a_nB, uint16_t a_nC, int32_t a_nKey = 0);
 // One sub-level (key 0) with the floor triangle (0,0,0), (10,0,0), (0,10,0), counter-clockwise
 // seen from +z, and no tree yet.
-datagen::GidSpec FloorSubLevelOnly();
+datagen::GidDesc FloorSubLevelOnly();
 // The floor: the triangle's plane z = 0 over an empty front and a solid back leaf (1202 bytes).
-datagen::GidSpec FloorSpec();
+datagen::GidDesc FloorDesc();
 // A chain of a_nInner inner nodes (each one's back child is the next) ending in a solid leaf.
-datagen::GidSpec ChainSpec(int a_nInner);
+datagen::GidDesc ChainDesc(int a_nInner);
 
 class BspTest : public FileLayerTest {
 protected:
@@ -29,7 +29,7 @@ protected:
     // Writes the bytes under the work root and returns the name to load.
     std::string WriteGidFile(const std::string& a_strName, const std::vector<uint8_t>& a_Bytes);
     // Loads the fixture's file; the tree is released and deleted at tear-down.
-    QXBSPTree& Load(const datagen::GidSpec& a_Spec, const std::string& a_strName = "t.gid");
+    QXBSPTree& Load(const datagen::GidDesc& a_Desc, const std::string& a_strName = "t.gid");
 
     RecordingOrvel m_Renderer;
     std::unique_ptr<QXBSPTree> m_pTree;

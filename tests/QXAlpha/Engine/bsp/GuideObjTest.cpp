@@ -6,7 +6,7 @@ using GuideObjTest = BspTest;
 
 TEST_F(GuideObjTest, HoldsTheMapsTreeAndGivesItsBuffersBack)
 {
-    WriteGidFile("Gid/0007.gid", datagen::WriteGid(FloorSpec()));
+    WriteGidFile("Gid/0007.gid", datagen::WriteGid(FloorDesc()));
     ORVEL* pOldRenderer = gOrvel;
     gOrvel = &m_Renderer;
     {

@@ -45,14 +45,14 @@ protected:
     }
     void WriteMovie(int32_t a_nID, int a_nFrameRate, int a_nFrames)
     {
-        datagen::MovieSpec spec;
-        spec.nWidth = 64;
-        spec.nHeight = 48;
-        spec.nFrameRate = a_nFrameRate;
-        spec.nFrames = a_nFrames;
+        datagen::MovieDesc desc;
+        desc.nWidth = 64;
+        desc.nHeight = 48;
+        desc.nFrameRate = a_nFrameRate;
+        desc.nFrames = a_nFrames;
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Mov/%04d.BMC", a_nID);
-        WriteLoose(Work(), szName, datagen::MakeMovie(spec, datagen::ColorPerSecond({kColor}, a_nFrameRate)));
+        WriteLoose(Work(), szName, datagen::MakeMovie(desc, datagen::ColorPerSecond({kColor}, a_nFrameRate)));
     }
     void RenderPass()
     {

@@ -233,16 +233,16 @@ TEST_F(LightMapPatchFileTest, WritesTheBakedGridInTheFileLayout)
     pSet->GetPatch(0)->pFaces[1].fPosition[4] = 2.5f;
     pSet->WritePatchFile("room.lmp");
 
-    PatchFileSpec spec;
-    spec.nFaceKeys = 1002;
+    PatchFileDesc desc;
+    desc.nFaceKeys = 1002;
     for (int i = 0; i < 2; ++i) {
-        PatchSpec patch;
+        PatchDesc patch;
         patch.nId = 100 + i;
         patch.nKey = 8 + i;
         if (i == 1)
             std::memcpy(patch.Matrix.data(), matrix, sizeof matrix);
         for (int f = 0; f < 2; ++f) {
-            PatchFaceSpec face;
+            PatchFaceDesc face;
             face.nKey = f == 0 ? i : 1000 + i;
             std::memcpy(face.UV.data(), kPatchUV, sizeof kPatchUV);
             patch.Faces.push_back(face);
@@ -254,11 +254,11 @@ TEST_F(LightMapPatchFileTest, WritesTheBakedGridInTheFileLayout)
                 patch.Map[3 * x + 42 * y + 1] = i == 1 ? 127 : 0;
                 patch.Map[3 * x + 42 * y + 2] = i == 1 ? 63 : 0;
             }
-        spec.Patches.push_back(patch);
+        desc.Patches.push_back(patch);
     }
-    spec.Patches[0].Faces[1].Position[4] = 2.5f;
+    desc.Patches[0].Faces[1].Position[4] = 2.5f;
     const std::vector<uint8_t> bytes = ReadFileBytes(Work() / "room.lmp");
-    const std::vector<uint8_t> expected = WritePatchFile(spec);
+    const std::vector<uint8_t> expected = WritePatchFile(desc);
     ASSERT_EQ(bytes.size(), expected.size());
     EXPECT_TRUE(bytes == expected);
 
@@ -277,26 +277,26 @@ TEST_F(LightMapPatchFileTest, BadPatchFilesAreRefused)
 {
     struct Case {
         const char* szName;
-        std::function<void(PatchFileSpec&)> change;
+        std::function<void(PatchFileDesc&)> change;
         size_t nCut;
     };
     const Case cases[] = {
-        {"negative face-key count", [](PatchFileSpec& s) { s.nFaceKeys = -3; }, 0},
-        {"face-key count beyond the limit", [](PatchFileSpec& s) { s.nFaceKeys = 0x7FFFFFFF; }, 0},
-        {"negative patch count", [](PatchFileSpec& s) { s.PatchCount = -1; }, 0},
-        {"more patches than the file holds", [](PatchFileSpec& s) { s.PatchCount = 3; }, 0},
-        {"negative face count", [](PatchFileSpec& s) { s.Patches[0].FaceCount = -1; }, 0},
-        {"more faces than the file holds", [](PatchFileSpec& s) { s.Patches[1].FaceCount = 40; }, 0},
-        {"map cut short", [](PatchFileSpec&) {}, 5},
+        {"negative face-key count", [](PatchFileDesc& s) { s.nFaceKeys = -3; }, 0},
+        {"face-key count beyond the limit", [](PatchFileDesc& s) { s.nFaceKeys = 0x7FFFFFFF; }, 0},
+        {"negative patch count", [](PatchFileDesc& s) { s.PatchCount = -1; }, 0},
+        {"more patches than the file holds", [](PatchFileDesc& s) { s.PatchCount = 3; }, 0},
+        {"negative face count", [](PatchFileDesc& s) { s.Patches[0].FaceCount = -1; }, 0},
+        {"more faces than the file holds", [](PatchFileDesc& s) { s.Patches[1].FaceCount = 40; }, 0},
+        {"map cut short", [](PatchFileDesc&) {}, 5},
     };
     for (const Case& c : cases) {
-        PatchFileSpec spec;
-        spec.nFaceKeys = 4;
-        spec.Patches.resize(2);
-        spec.Patches[0].Faces.resize(2);
-        spec.Patches[1].Faces.resize(1);
-        c.change(spec);
-        std::vector<uint8_t> bytes = WritePatchFile(spec);
+        PatchFileDesc desc;
+        desc.nFaceKeys = 4;
+        desc.Patches.resize(2);
+        desc.Patches[0].Faces.resize(2);
+        desc.Patches[1].Faces.resize(1);
+        c.change(desc);
+        std::vector<uint8_t> bytes = WritePatchFile(desc);
         bytes.resize(bytes.size() - c.nCut);
         WriteLoose(Work(), "bad.lmp", bytes);
         const std::vector<std::string> messages = SystemErrorMessages([] { QXLightMapSet set("bad.lmp"); });

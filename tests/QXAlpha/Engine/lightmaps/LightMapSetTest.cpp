@@ -31,16 +31,16 @@ AtlasPage Page(int32_t a_nKey, int32_t a_nSide, std::vector<AtlasFace> a_Faces)
 }
 
 // Pages of keys 7, 7, 9; face key 3 on pages 1 and 2, key 4 nowhere.
-AtlasSpec ThreePages()
+AtlasDesc ThreePages()
 {
-    AtlasSpec spec;
-    for (size_t i = 0; i < spec.Header.size(); ++i)
-        spec.Header[i] = static_cast<uint8_t>(i * 7 + 1);
-    spec.nFaceKeys = 6;
-    spec.Pages.push_back(Page(7, 2, {Face(0, 0.1f), Face(1, 0.2f)}));
-    spec.Pages.push_back(Page(7, 4, {Face(2, 0.3f), Face(3, 0.4f)}));
-    spec.Pages.push_back(Page(9, 3, {Face(3, 0.5f), Face(5, 0.6f)}));
-    return spec;
+    AtlasDesc desc;
+    for (size_t i = 0; i < desc.Header.size(); ++i)
+        desc.Header[i] = static_cast<uint8_t>(i * 7 + 1);
+    desc.nFaceKeys = 6;
+    desc.Pages.push_back(Page(7, 2, {Face(0, 0.1f), Face(1, 0.2f)}));
+    desc.Pages.push_back(Page(7, 4, {Face(2, 0.3f), Face(3, 0.4f)}));
+    desc.Pages.push_back(Page(9, 3, {Face(3, 0.5f), Face(5, 0.6f)}));
+    return desc;
 }
 
 class LightMapSetTest : public FileLayerTest {
@@ -51,33 +51,33 @@ protected:
     }
 };
 
-void ExpectPageMatches(const QXLightMapPage& a_rPage, const AtlasPage& a_rSpec)
+void ExpectPageMatches(const QXLightMapPage& a_rPage, const AtlasPage& a_rDesc)
 {
-    EXPECT_EQ(a_rPage.nKey, a_rSpec.nKey);
-    EXPECT_EQ(a_rPage.nSide, a_rSpec.nSide);
-    ASSERT_EQ(a_rPage.nFaceCount, static_cast<int>(a_rSpec.Faces.size()));
-    for (size_t f = 0; f < a_rSpec.Faces.size(); ++f) {
-        EXPECT_EQ(a_rPage.pFaces[f].nKey, a_rSpec.Faces[f].nKey);
+    EXPECT_EQ(a_rPage.nKey, a_rDesc.nKey);
+    EXPECT_EQ(a_rPage.nSide, a_rDesc.nSide);
+    ASSERT_EQ(a_rPage.nFaceCount, static_cast<int>(a_rDesc.Faces.size()));
+    for (size_t f = 0; f < a_rDesc.Faces.size(); ++f) {
+        EXPECT_EQ(a_rPage.pFaces[f].nKey, a_rDesc.Faces[f].nKey);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(a_rPage.pFaces[f].fUV[i], a_rSpec.Faces[f].UV[i]);
+            EXPECT_EQ(a_rPage.pFaces[f].fUV[i], a_rDesc.Faces[f].UV[i]);
     }
-    if (a_rSpec.Texels.empty())
+    if (a_rDesc.Texels.empty())
         EXPECT_EQ(a_rPage.pTexels, nullptr);
     else
-        EXPECT_EQ(std::vector<uint8_t>(a_rPage.pTexels, a_rPage.pTexels + a_rSpec.Texels.size()), a_rSpec.Texels);
+        EXPECT_EQ(std::vector<uint8_t>(a_rPage.pTexels, a_rPage.pTexels + a_rDesc.Texels.size()), a_rDesc.Texels);
 }
 
 TEST_F(LightMapSetTest, ReadsEveryPageOfAnAtlasFile)
 {
-    const AtlasSpec spec = ThreePages();
-    WriteAtlasBytes("Map/0001.lmc", WriteAtlas(spec));
+    const AtlasDesc desc = ThreePages();
+    WriteAtlasBytes("Map/0001.lmc", WriteAtlas(desc));
     QXLightMapSet set;
     set.ReadAtlasFile("Map\\0001.lmc");
     EXPECT_EQ(set.GetFaceKeyCount(), 6);
     ASSERT_EQ(set.GetPageCount(), 3);
-    EXPECT_EQ(std::memcmp(set.GetHeader(), spec.Header.data(), spec.Header.size()), 0);
+    EXPECT_EQ(std::memcmp(set.GetHeader(), desc.Header.data(), desc.Header.size()), 0);
     for (int i = 0; i < 3; ++i)
-        ExpectPageMatches(*set.GetPage(i), spec.Pages[i]);
+        ExpectPageMatches(*set.GetPage(i), desc.Pages[i]);
     EXPECT_EQ(set.GetPages(), set.GetPage(0));
 }
 
@@ -85,12 +85,12 @@ TEST_F(LightMapSetTest, LoadLeavesTheFileRightAfterTheBlock)
 {
     struct Case {
         const char* szName;
-        AtlasSpec spec;
+        AtlasDesc desc;
         uint32_t nBlockBytes;
     };
-    AtlasSpec empty;
+    AtlasDesc empty;
     empty.nFaceKeys = 2;
-    AtlasSpec faceless;  // no faces but texels; no texels but faces
+    AtlasDesc faceless;  // no faces but texels; no texels but faces
     faceless.Pages.push_back(Page(1, 2, {}));
     faceless.Pages.push_back(Page(2, 0, {Face(0, 0.5f)}));
     const Case cases[] = {
@@ -99,7 +99,7 @@ TEST_F(LightMapSetTest, LoadLeavesTheFileRightAfterTheBlock)
         {"three pages", ThreePages(), 264 + 3 * 12 + 6 * 28 + (4 + 16 + 9) * 3},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes = WriteAtlas(c.spec);
+        std::vector<uint8_t> bytes = WriteAtlas(c.desc);
         ASSERT_EQ(bytes.size(), c.nBlockBytes) << c.szName;
         bytes.insert(bytes.end(), {0xAB, 0xCD});  // what a world file goes on with
         WriteAtlasBytes("block.wrd", bytes);
@@ -111,17 +111,17 @@ TEST_F(LightMapSetTest, LoadLeavesTheFileRightAfterTheBlock)
         EXPECT_EQ(Cfread(&next, 1, 1, pFile), 1u);
         EXPECT_EQ(next, 0xAB) << c.szName;
         Cfclose(pFile);
-        ASSERT_EQ(set.GetPageCount(), static_cast<int>(c.spec.Pages.size())) << c.szName;
-        for (size_t i = 0; i < c.spec.Pages.size(); ++i)
-            ExpectPageMatches(*set.GetPage(static_cast<int>(i)), c.spec.Pages[i]);
+        ASSERT_EQ(set.GetPageCount(), static_cast<int>(c.desc.Pages.size())) << c.szName;
+        for (size_t i = 0; i < c.desc.Pages.size(); ++i)
+            ExpectPageMatches(*set.GetPage(static_cast<int>(i)), c.desc.Pages[i]);
     }
 }
 
 TEST_F(LightMapSetTest, EmptySetFindsNoKey)
 {
-    AtlasSpec spec;
-    spec.nFaceKeys = 2;
-    WriteAtlasBytes("empty.lmc", WriteAtlas(spec));
+    AtlasDesc desc;
+    desc.nFaceKeys = 2;
+    WriteAtlasBytes("empty.lmc", WriteAtlas(desc));
     QXLightMapSet set;
     set.ReadAtlasFile("empty.lmc");
     EXPECT_EQ(set.GetPageCount(), 0);
@@ -148,8 +148,8 @@ TEST_F(LightMapSetTest, PagesAreFoundByKey)
 
 TEST_F(LightMapSetTest, FacesAreFoundOnTheFirstPageHoldingThem)
 {
-    const AtlasSpec spec = ThreePages();
-    WriteAtlasBytes("a.lmc", WriteAtlas(spec));
+    const AtlasDesc desc = ThreePages();
+    WriteAtlasBytes("a.lmc", WriteAtlas(desc));
     QXLightMapSet set;
     set.ReadAtlasFile("a.lmc");
     struct Case {
@@ -175,10 +175,10 @@ TEST_F(LightMapSetTest, FacesAreFoundOnTheFirstPageHoldingThem)
 
 TEST_F(LightMapSetTest, FaceKeysOutsideTheCountStayOutOfTheTable)
 {
-    AtlasSpec spec;
-    spec.nFaceKeys = 1;
-    spec.Pages.push_back(Page(0, 1, {Face(-1, 0.1f), Face(1, 0.2f), Face(0, 0.3f)}));
-    WriteAtlasBytes("a.lmc", WriteAtlas(spec));
+    AtlasDesc desc;
+    desc.nFaceKeys = 1;
+    desc.Pages.push_back(Page(0, 1, {Face(-1, 0.1f), Face(1, 0.2f), Face(0, 0.3f)}));
+    WriteAtlasBytes("a.lmc", WriteAtlas(desc));
     QXLightMapSet set;
     set.ReadAtlasFile("a.lmc");
     QXLightMapFaceTable* pTable = set.BuildFaceTable();
@@ -191,7 +191,7 @@ TEST_F(LightMapSetTest, FaceKeysOutsideTheCountStayOutOfTheTable)
 TEST_F(LightMapSetTest, ASecondReadReplacesThePages)
 {
     WriteAtlasBytes("a.lmc", WriteAtlas(ThreePages()));
-    AtlasSpec one;
+    AtlasDesc one;
     one.nFaceKeys = 1;
     one.Pages.push_back(Page(4, 1, {Face(0, 0.7f)}));
     WriteAtlasBytes("b.lmc", WriteAtlas(one));
@@ -219,15 +219,15 @@ TEST_F(LightMapSetTest, TakenPagesBelongToTheCaller)
 
 TEST_F(LightMapSetTest, AWrittenAtlasReadsBackAsPacked)
 {
-    PatchFileSpec patches;
+    PatchFileDesc patches;
     for (size_t i = 0; i < patches.Header.size(); ++i)
         patches.Header[i] = static_cast<uint8_t>(255 - i);
     patches.nFaceKeys = 9;
     for (int32_t i = 0; i < 3; ++i) {
-        PatchSpec patch;
+        PatchDesc patch;
         patch.nKey = i == 1 ? 4 : 2;
         for (int32_t f = 0; f < 2; ++f) {
-            PatchFaceSpec face;
+            PatchFaceDesc face;
             face.nKey = 2 * i + f;
             for (int c = 0; c < 6; ++c)
                 face.UV[c] = 0.1f * static_cast<float>(c) + 0.03f * static_cast<float>(face.nKey);
@@ -267,27 +267,27 @@ TEST_F(LightMapSetTest, BadBlocksAreRefusedWithTheFileName)
 {
     struct Case {
         const char* szName;
-        std::function<void(AtlasSpec&)> change;
+        std::function<void(AtlasDesc&)> change;
         size_t nCut;  // bytes cut from the end
     };
     const Case cases[] = {
-        {"negative face-key count", [](AtlasSpec& s) { s.nFaceKeys = -1; }, 0},
-        {"face-key count beyond the limit", [](AtlasSpec& s) { s.nFaceKeys = QXLIGHTMAP_MAX_FACE_KEYS + 1; }, 0},
-        {"negative page count", [](AtlasSpec& s) { s.PageCount = -1; }, 0},
-        {"more pages than the file holds", [](AtlasSpec& s) { s.PageCount = 4; }, 0},
-        {"huge page count", [](AtlasSpec& s) { s.PageCount = 0x7FFFFFFF; }, 0},
-        {"negative side", [](AtlasSpec& s) { s.Pages[1].nSide = -4; }, 0},
-        {"side whose texels overflow", [](AtlasSpec& s) { s.Pages[1].nSide = 0x40000000; }, 0},
-        {"side larger than the file", [](AtlasSpec& s) { s.Pages[2].nSide = 3000; }, 0},
-        {"negative face count", [](AtlasSpec& s) { s.Pages[0].FaceCount = -2; }, 0},
-        {"more faces than the file holds", [](AtlasSpec& s) { s.Pages[2].FaceCount = 1000; }, 0},
-        {"last texel missing", [](AtlasSpec&) {}, 1},
-        {"header cut short", [](AtlasSpec& s) { s.Pages.clear(); }, 200},
+        {"negative face-key count", [](AtlasDesc& s) { s.nFaceKeys = -1; }, 0},
+        {"face-key count beyond the limit", [](AtlasDesc& s) { s.nFaceKeys = QXLIGHTMAP_MAX_FACE_KEYS + 1; }, 0},
+        {"negative page count", [](AtlasDesc& s) { s.PageCount = -1; }, 0},
+        {"more pages than the file holds", [](AtlasDesc& s) { s.PageCount = 4; }, 0},
+        {"huge page count", [](AtlasDesc& s) { s.PageCount = 0x7FFFFFFF; }, 0},
+        {"negative side", [](AtlasDesc& s) { s.Pages[1].nSide = -4; }, 0},
+        {"side whose texels overflow", [](AtlasDesc& s) { s.Pages[1].nSide = 0x40000000; }, 0},
+        {"side larger than the file", [](AtlasDesc& s) { s.Pages[2].nSide = 3000; }, 0},
+        {"negative face count", [](AtlasDesc& s) { s.Pages[0].FaceCount = -2; }, 0},
+        {"more faces than the file holds", [](AtlasDesc& s) { s.Pages[2].FaceCount = 1000; }, 0},
+        {"last texel missing", [](AtlasDesc&) {}, 1},
+        {"header cut short", [](AtlasDesc& s) { s.Pages.clear(); }, 200},
     };
     for (const Case& c : cases) {
-        AtlasSpec spec = ThreePages();
-        c.change(spec);
-        std::vector<uint8_t> bytes = WriteAtlas(spec);
+        AtlasDesc desc = ThreePages();
+        c.change(desc);
+        std::vector<uint8_t> bytes = WriteAtlas(desc);
         bytes.resize(bytes.size() - c.nCut);
         WriteAtlasBytes("Map/0002.lmc", bytes);
         QXLightMapSet set;

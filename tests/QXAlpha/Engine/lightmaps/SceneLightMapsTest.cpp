@@ -33,23 +33,23 @@ SceneFile TwoMeshScene()
 }
 
 // Patches of keys 5 and 6: face keys 0 and 2 on the first, 1 on the second.
-PatchFileSpec ScenePatches(int32_t a_nFaceKeys)
+PatchFileDesc ScenePatches(int32_t a_nFaceKeys)
 {
-    PatchFileSpec spec;
-    spec.nFaceKeys = a_nFaceKeys;
+    PatchFileDesc desc;
+    desc.nFaceKeys = a_nFaceKeys;
     for (int32_t i = 0; i < 2; ++i) {
-        PatchSpec patch;
+        PatchDesc patch;
         patch.nKey = 5 + i;
         for (int32_t nKey : i == 0 ? std::vector<int32_t>{0, 2} : std::vector<int32_t>{1}) {
-            PatchFaceSpec face;
+            PatchFaceDesc face;
             face.nKey = nKey;
             face.UV = {0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f};
             patch.Faces.push_back(face);
         }
         patch.Map.assign(588, static_cast<uint8_t>(60 + i));
-        spec.Patches.push_back(patch);
+        desc.Patches.push_back(patch);
     }
-    return spec;
+    return desc;
 }
 
 class SceneLightMapsTest : public FileLayerTest {
@@ -68,7 +68,7 @@ protected:
 TEST_F(SceneLightMapsTest, ASceneWithoutAPatchFileKeepsNoLightMaps)
 {
     auto pScene = LoadRoom();
-    WriteLoose(Work(), "Map/room.lmc", WriteAtlas(AtlasSpec{}));  // an atlas alone does not count
+    WriteLoose(Work(), "Map/room.lmc", WriteAtlas(AtlasDesc{}));  // an atlas alone does not count
     int nCount = 7;
     EXPECT_EQ(BuildSceneLightMaps(pScene.get(), "Map/room.orv", &nCount), nullptr);
     EXPECT_EQ(nCount, 7);

@@ -81,11 +81,11 @@ protected:
         ObjectsTest::SetUp();
         g_pMovieSystem = m_pSystem.get();
         ASSERT_EQ(m_pSystem->Init(), 1);
-        datagen::MovieSpec spec;
-        spec.nWidth = 64;
-        spec.nHeight = 48;
-        spec.nFrames = 3;
-        WriteLoose(Work(), "Mov/0002.BMC", datagen::MakeMovie(spec, datagen::ColorPerSecond({0x204060}, 10)));
+        datagen::MovieDesc desc;
+        desc.nWidth = 64;
+        desc.nHeight = 48;
+        desc.nFrames = 3;
+        WriteLoose(Work(), "Mov/0002.BMC", datagen::MakeMovie(desc, datagen::ColorPerSecond({0x204060}, 10)));
     }
     void TearDown() override
     {

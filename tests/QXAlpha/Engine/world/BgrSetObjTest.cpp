@@ -90,24 +90,24 @@ TEST_F(BgrSetObjTest, NothingIsQueuedWhenThereIsNothingToDraw)
 {
     struct Case {
         const char* szName;
-        std::function<void(datagen::WorldSpec&)> Change;
+        std::function<void(datagen::WorldDesc&)> Change;
         std::function<void(QXVBgrSetObj&)> Set;
     };
     const Case cases[] = {
-        {"hidden", [](datagen::WorldSpec&) {}, [](QXVBgrSetObj& a_rSet) { a_rSet.SetHideTime(-1); }},
-        {"taken over", [](datagen::WorldSpec&) {},
+        {"hidden", [](datagen::WorldDesc&) {}, [](QXVBgrSetObj& a_rSet) { a_rSet.SetHideTime(-1); }},
+        {"taken over", [](datagen::WorldDesc&) {},
          [](QXVBgrSetObj& a_rSet) { a_rSet.GetBrushObj()->pWorld->Groups[0].bDraw = 0; }},
         {"page counts all 0",
-         [](datagen::WorldSpec& s) {
+         [](datagen::WorldDesc& s) {
              s.Groups[0].Nodes[1].Submeshes[0].PageTriangles = {0, 0};
              s.Groups[0].Nodes[1].Submeshes[2].PageTriangles = {0};
          },
          [](QXVBgrSetObj&) {}},
     };
     for (const Case& c : cases) {
-        datagen::WorldSpec spec = SmallWorld();
-        c.Change(spec);
-        WriteMap(2, datagen::WriteWorld(spec));
+        datagen::WorldDesc desc = SmallWorld();
+        c.Change(desc);
+        WriteMap(2, datagen::WriteWorld(desc));
         QXVBgrSetObj set(2, nullptr, 351);
         c.Set(set);
         EXPECT_TRUE(Drawn(set).empty()) << c.szName;
@@ -116,10 +116,10 @@ TEST_F(BgrSetObjTest, NothingIsQueuedWhenThereIsNothingToDraw)
 
 TEST_F(BgrSetObjTest, FrameCountsOfZeroStillPoseAtSampleZero)
 {
-    datagen::WorldSpec spec = SmallWorld();
-    spec.Groups[0].nTotalFrames = 0;
-    spec.Groups[0].nFramesPerSample = 0;
-    WriteMap(2, datagen::WriteWorld(spec));
+    datagen::WorldDesc desc = SmallWorld();
+    desc.Groups[0].nTotalFrames = 0;
+    desc.Groups[0].nFramesPerSample = 0;
+    WriteMap(2, datagen::WriteWorld(desc));
     QXVBgrSetObj set(2, nullptr, 351);
     const std::vector<RENDERINFO> draws = Drawn(set);
     ASSERT_EQ(draws.size(), 3u);
@@ -128,14 +128,14 @@ TEST_F(BgrSetObjTest, FrameCountsOfZeroStillPoseAtSampleZero)
 
 TEST_F(BgrSetObjTest, NodesWithoutLightMapsDrawTheirTrianglesOnce)
 {
-    datagen::WorldSpec spec = SmallWorld();
-    datagen::WorldNode& node = spec.Groups[0].Nodes[1];
+    datagen::WorldDesc desc = SmallWorld();
+    datagen::WorldNode& node = desc.Groups[0].Nodes[1];
     node.nFormat = 0x102;  // position and one texture pair
     node.Vertices = std::vector<float>(3 * 5, 0.5f);
     node.nFirstMaterial = 20;  // no page has these keys
     for (datagen::WorldSubmesh& sub : node.Submeshes)
         sub.PageTriangles.clear();
-    WriteMap(2, datagen::WriteWorld(spec));
+    WriteMap(2, datagen::WriteWorld(desc));
     QXVBgrSetObj set(2, nullptr, 351);
     const std::vector<RENDERINFO> draws = Drawn(set);
     ASSERT_EQ(draws.size(), 2u);  // the submesh without triangles draws nothing

@@ -102,11 +102,11 @@ TEST_F(WorldFileTest, ASubmeshWithoutTrianglesSharesTheFirstAnonymousMaterial)
 
 TEST_F(WorldFileTest, PairsAndRecordsAreKeptInFileOrder)
 {
-    datagen::WorldSpec spec = SmallWorld();
-    spec.Pairs = {{0, 31}, {5, 77}};
-    spec.Records.resize(2);
-    spec.Records[1][63] = 9;
-    WriteMap(4, datagen::WriteWorld(spec));
+    datagen::WorldDesc desc = SmallWorld();
+    desc.Pairs = {{0, 31}, {5, 77}};
+    desc.Records.resize(2);
+    desc.Records[1][63] = 9;
+    WriteMap(4, datagen::WriteWorld(desc));
     QXBrushObj* pObj = g_pOM->CreateBrushObj(4);
     EXPECT_EQ(pObj->pWorld->PairGroups, (std::vector<int32_t>{0, 5}));
     EXPECT_EQ(pObj->pWorld->PairModels, (std::vector<int32_t>{31, 77}));
@@ -133,9 +133,9 @@ TEST_F(WorldFileTest, ASecondHolderSharesTheWorldUntilTheLastRelease)
 
 TEST_F(WorldFileTest, TheSmallestMapHasNoGroups)
 {
-    datagen::WorldSpec spec;
-    spec.nGuide = 7;
-    const std::vector<std::uint8_t> bytes = datagen::WriteWorld(spec);
+    datagen::WorldDesc desc;
+    desc.nGuide = 7;
+    const std::vector<std::uint8_t> bytes = datagen::WriteWorld(desc);
     EXPECT_EQ(bytes.size(), 264u + 256u + 4u + 4u + 4u + 12u + 4u);
     WriteMap(1, bytes);
     QXBrushObj* pObj = g_pOM->CreateBrushObj(1);
@@ -149,33 +149,33 @@ TEST_F(WorldFileTest, AFileThatDoesNotFitIsRefusedAndLeavesNothing)
 {
     struct Case {
         const char* szName;
-        std::function<void(datagen::WorldSpec&)> Change;
+        std::function<void(datagen::WorldDesc&)> Change;
         size_t nCut = 0;
     };
     const Case cases[] = {
-        {"more bones than nodes", [](datagen::WorldSpec& s) { s.Groups[0].Bones.push_back(s.Groups[0].Bones[1]); }},
-        {"a child index past the bones", [](datagen::WorldSpec& s) { s.Groups[0].Bones[0].Children = {2}; }},
-        {"bone 0 as a child", [](datagen::WorldSpec& s) { s.Groups[0].Bones[1].Children = {0}; }},
-        {"a bone two parents' child", [](datagen::WorldSpec& s) { s.Groups[0].Bones[1].Children = {1}; }},
+        {"more bones than nodes", [](datagen::WorldDesc& s) { s.Groups[0].Bones.push_back(s.Groups[0].Bones[1]); }},
+        {"a child index past the bones", [](datagen::WorldDesc& s) { s.Groups[0].Bones[0].Children = {2}; }},
+        {"bone 0 as a child", [](datagen::WorldDesc& s) { s.Groups[0].Bones[1].Children = {0}; }},
+        {"a bone two parents' child", [](datagen::WorldDesc& s) { s.Groups[0].Bones[1].Children = {1}; }},
         {"a vertex index past the node",
-         [](datagen::WorldSpec& s) {
+         [](datagen::WorldDesc& s) {
              s.Groups[0].Nodes[1].Submeshes[2].Indices = {0, 1, 3};
          }},
         {"page triangles beyond the submesh",
-         [](datagen::WorldSpec& s) {
+         [](datagen::WorldDesc& s) {
              s.Groups[0].Nodes[1].Submeshes[0].PageTriangles = {2, 1};
          }},
-        {"a stride that is not the format's", [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].Stride = 32; }},
-        {"more vertices than bytes", [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].VertexCount = 1000; }},
+        {"a stride that is not the format's", [](datagen::WorldDesc& s) { s.Groups[0].Nodes[1].Stride = 32; }},
+        {"more vertices than bytes", [](datagen::WorldDesc& s) { s.Groups[0].Nodes[1].VertexCount = 1000; }},
         {"more triangles than bytes",
-         [](datagen::WorldSpec& s) { s.Groups[0].Nodes[1].Submeshes[2].TriangleCount = 100000; }},
-        {"a sample count past the file", [](datagen::WorldSpec& s) { s.Groups[0].nSamples = 1000; }},
-        {"a file cut inside the guide number", [](datagen::WorldSpec&) {}, 2},
+         [](datagen::WorldDesc& s) { s.Groups[0].Nodes[1].Submeshes[2].TriangleCount = 100000; }},
+        {"a sample count past the file", [](datagen::WorldDesc& s) { s.Groups[0].nSamples = 1000; }},
+        {"a file cut inside the guide number", [](datagen::WorldDesc&) {}, 2},
     };
     for (const Case& c : cases) {
-        datagen::WorldSpec spec = SmallWorld();
-        c.Change(spec);
-        std::vector<std::uint8_t> bytes = datagen::WriteWorld(spec);
+        datagen::WorldDesc desc = SmallWorld();
+        c.Change(desc);
+        std::vector<std::uint8_t> bytes = datagen::WriteWorld(desc);
         bytes.resize(bytes.size() - c.nCut);
         WriteMap(6, bytes);
         const std::vector<std::string> messages = SystemErrorMessages([] { g_pOM->CreateBrushObj(6); });

@@ -6,16 +6,16 @@
 #include "orvel/ORVRender.h"
 #include "tools/datagen/lib/DataGen.h"
 
-datagen::WorldSpec SmallWorld()
+datagen::WorldDesc SmallWorld()
 {
-    datagen::WorldSpec spec;
-    spec.LightMaps.nFaceKeys = 10;
+    datagen::WorldDesc desc;
+    desc.LightMaps.nFaceKeys = 10;
     for (int nKey : {7, 7, 9}) {
         datagen::AtlasPage page;
         page.nKey = nKey;
         page.nSide = 2;
         page.Texels = datagen::AtlasTestTexels(2);
-        spec.LightMaps.Pages.push_back(page);
+        desc.LightMaps.Pages.push_back(page);
     }
     datagen::WorldGroup group;
     datagen::WorldNode root;
@@ -52,10 +52,10 @@ datagen::WorldSpec SmallWorld()
         }
         group.Bones.push_back(bone);
     }
-    spec.Groups = {group};
-    spec.Vector = {1.5f, -2.5f, 3.5f};
-    spec.nGuide = 42;
-    return spec;
+    desc.Groups = {group};
+    desc.Vector = {1.5f, -2.5f, 3.5f};
+    desc.nGuide = 42;
+    return desc;
 }
 
 void WorldTest::SetUp()

@@ -16,7 +16,7 @@
 // vertices or submeshes, node 1 light-mapped (three vertices, first material 7) with submeshes of
 // keys 7 (one triangle on each of its two pages), 8 (no triangles) and 9 (one triangle on its
 // page); two bones whose sample s has x translation 100 + s (bone 0) and 10 + s (bone 1); guide 42.
-datagen::WorldSpec SmallWorld();
+datagen::WorldDesc SmallWorld();
 
 class WorldTest : public ::testing::Test {
 protected:

@@ -29,7 +29,7 @@ constexpr uint32_t kSecondSecond = 0x10A0F0;
 
 std::vector<uint8_t> Movie(int a_nFrameRate, int a_nFrames)
 {
-    datagen::MovieSpec fixture;
+    datagen::MovieDesc fixture;
     fixture.nWidth = 320;
     fixture.nHeight = 240;
     fixture.nFrameRate = a_nFrameRate;
