@@ -237,6 +237,17 @@ TEST_F(TalkBoxTest, ALineAlwaysTakesACharacterHoweverNarrowTheViewPort)
     }
 }
 
+TEST_F(TalkBoxTest, AViewPortNoTallerThanALineStillTypesToTheEnd)
+{
+    // Each wrapped piece scrolls out with its own line, before it is revealed.
+    for (int32_t nViewSy : {0, Measure("a").sy}) {
+        QXTalkBox* pBox = MakeBox("abcdefghijkl", 5, -1, 20, nViewSy);
+        EXPECT_LT(TypeAll(pBox), kEnough) << nViewSy;
+        EXPECT_EQ(pBox->IsWaiting(), 1) << nViewSy;
+        delete pBox;
+    }
+}
+
 TEST_F(TalkBoxTest, ALineFilledExactlyGoesOnOnTheNextLine)
 {
     const int32_t nLine = Measure("ab").sx;
