@@ -308,7 +308,7 @@ void QXTalkBox::MakeNextPiece()
     const char cSaved = pString[nFit];
     pString[nFit] = '\0';
     const QXSize size = pFS->GetTextSize(pString);
-    MakePiece(pString, nFit);
+    MakePiece(pString);
     pString[nFit] = cSaved;
     if (nFit == nRun) {
         m_CurPoint.x += size.sx;
@@ -321,7 +321,7 @@ void QXTalkBox::MakeNextPiece()
     Advance(nFit);
 }
 
-void QXTalkBox::MakePiece(const char* a_pText, int32_t /*a_nLength*/)
+void QXTalkBox::MakePiece(const char* a_pText)
 {
     auto* pObj = new QXVFont2Obj(a_pText, m_pTextObj, QXTALK_PIECE_TYPE);
     // Nothing shows until the reveal widens it.

@@ -116,7 +116,7 @@ protected:
 private:
     // Lays out the next run (or the part of it that fits the line) as a new, still hidden piece.
     void MakeNextPiece();
-    void MakePiece(const char* a_pText, int32_t a_nLength);
+    void MakePiece(const char* a_pText);
     // After a_nBytes more bytes were consumed: the read pointer, or null at the end.
     void Advance(int32_t a_nBytes);
     QXVFont2Obj* NewestPiece() const;
