@@ -73,6 +73,7 @@ void TalkTest::SetUp()
 
     UseRecordingSoundLayer();
     g_Fake = RecordingSoundLayer{};
+    g_Fake.Filters = {{"Echo", {"Delay", "Mix"}}};
     m_pSound = std::make_unique<QXSoundSystem>();
     ASSERT_EQ(m_pSound->Init(0), 1);
     g_pSoundSystem = m_pSound.get();

@@ -1,6 +1,6 @@
 // Shared by the button and talk-box tests: the window tests' work root, window system and input,
-// plus what a talk box reaches for: both font sets (English glyph g is 2 + g % 7 pixels wide,
-// Korean glyphs 12 x 12), the text and sprite tables with atlases, the "more" marker's sprite set
+// plus what a talk box reaches for: both font sets (English letters 2 to 8 pixels wide, "e" 8 and
+// "d" 7; Korean glyphs 12 x 12), the text and sprite tables with atlases, the "more" marker's sprite set
 // 2, and a sound system on the sound library's recording stand-in with sound 89 and voice 3 on disk.
 #pragma once
 
