@@ -58,12 +58,6 @@ void AnchorPoint(int32_t a_nAnchor, int32_t a_nSx, int32_t a_nSy, int32_t* a_pX,
 
 }  // namespace
 
-QXFrameMedia& GetFrameMedia()
-{
-    static QXFrameMedia media;
-    return media;
-}
-
 QXFrame::QXFrame(QXGameObj2* a_pParent, int a_ID) : QXRuleObject(0, a_pParent, a_ID)
 {
     ResetFrame(a_pParent);

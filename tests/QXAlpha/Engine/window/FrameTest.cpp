@@ -255,6 +255,8 @@ TEST_F(FrameTest, SpritesAndSoundsComeFromTheRegisteredKindsOrStayEmpty)
     layout.Decorations = {sprite, sprite2, sound};
     WriteScreen(36, layout);
 
+    QXFrameMedia& media = GetFrameMedia();
+    media = {nullptr, nullptr, nullptr, nullptr};
     auto* pBare = new QXWindow(36, 0, 0, nullptr, m_pWindowSystem.get(), 45);
     EXPECT_EQ(pBare->GetDecoration(0), nullptr);
     EXPECT_EQ(pBare->GetDecoration(2), nullptr);
@@ -262,7 +264,6 @@ TEST_F(FrameTest, SpritesAndSoundsComeFromTheRegisteredKindsOrStayEmpty)
     pBare->Open();  // nothing to play
 
     MediaLog::s_Calls.clear();
-    QXFrameMedia& media = GetFrameMedia();
     media = {MediaLog::Sprite, MediaLog::Sound, MediaLog::Play, MediaLog::Stop};
     auto* pWindow = new QXWindow(36, 0, 0, nullptr, m_pWindowSystem.get(), 45);
     pWindow->Close();

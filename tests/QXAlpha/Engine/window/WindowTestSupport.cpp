@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QXAlpha/Engine/QXFrameMedia.h"
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Kernel/QXInput.h"
 #include "QXAlpha/Kernel/QXMainWindow.h"
@@ -40,6 +41,7 @@ void WindowTest::TearDown()
     m_pWindowSystem->DeleteChildren();
     g_pWindowSystem = nullptr;
     m_pWindowSystem.reset();
+    GetFrameMedia() = QXFrameMedia{};  // a test's stand-in makers go with it
     if (g_pOM != nullptr)
         g_pOM->DestroyObjSlotBgr();
     DestroyObjManager();
