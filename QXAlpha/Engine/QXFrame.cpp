@@ -82,6 +82,8 @@ void QXFrame::ResetFrame(QXGameObj2* a_pParent)
     m_nDepthBase = 0;
     m_nSizeX = 0;
     m_nSizeY = 0;
+    m_nOffsetX = 0;
+    m_nOffsetY = 0;
     m_pVNameObj = nullptr;
     std::memset(m_pDecoration, 0, sizeof(m_pDecoration));
     if (a_pParent == nullptr)
@@ -105,6 +107,8 @@ void QXFrame::Build(int32_t a_nX, int32_t a_nY, int32_t a_nScreen)
     ASSERT(pScr != NULL);
     const QXFrameSize& Pos = pScr->Pos;
     const QXFrameSize& Size = pScr->Size;
+    m_nOffsetX = Pos.sx;
+    m_nOffsetY = Pos.sy;
 
     SetVisualPositionVec(ORVVector3(static_cast<float>(a_nX + Pos.sx), static_cast<float>(a_nY + Pos.sy), 0.0f));
     for (int i = 0; i < QX_FRAME_DECORATIONS; ++i) {

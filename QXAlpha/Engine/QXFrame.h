@@ -70,6 +70,9 @@ public:
     int32_t GetLevel() const { return m_nLevel; }
     int32_t GetDepthBase() const { return m_nDepthBase; }
     QXSize GetSize() const { return QXSize(m_nSizeX, m_nSizeY); }
+    // The screen definition's offset (Pos): the container stands there, the regions count it in.
+    int32_t GetOffsetX() const { return m_nOffsetX; }
+    int32_t GetOffsetY() const { return m_nOffsetY; }
     const std::vector<QXRect>& GetRegions() const { return m_Regions; }
     QXVObject* GetDecoration(int32_t a_nSlot) const { return m_pDecoration[a_nSlot]; }
     QXVFont2Obj* GetNameObj() const { return m_pVNameObj; }
@@ -82,6 +85,8 @@ protected:
     std::vector<QXRect> m_Regions;  // tried in the order they were added
     int16_t m_nSizeX;
     int16_t m_nSizeY;
+    int32_t m_nOffsetX;
+    int32_t m_nOffsetY;
     QXVObject* m_pDecoration[QX_FRAME_DECORATIONS];  // children of the container, not owned here
     QXVFont2Obj* m_pVNameObj;                        // a child of the container
 
