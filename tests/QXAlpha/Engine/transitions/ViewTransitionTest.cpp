@@ -122,7 +122,7 @@ TEST_F(ViewTransitionTest, ItsSoundPlaysFromStartAndIsRemovedAtTheEnd)
     EXPECT_EQ(pSound->GetPlayState(), QXSND_PLAYING);
     for (int i = 0; i < 24; ++i)
         Tick();
-    EXPECT_EQ(pSwing->GetSound(), pSound) << "still playing";
+    ASSERT_EQ(pSwing->GetSound(), pSound) << "still playing";
     EXPECT_EQ(pSound->GetPlayState(), QXSND_PLAYING);
     const size_t nStops = CountCalls("AIL_stop_3D_sample");
     Tick();
