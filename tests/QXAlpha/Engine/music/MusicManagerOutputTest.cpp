@@ -56,7 +56,7 @@ TEST_F(MusicManagerOutputTest, SetMusicIsSilentUntilStartAndTheSameIdDoesNotStar
     Let(0.6);
     m_pManager->Start(0);
     Let(0.4);
-    // Half-way through the one-second piece: a restart would stretch what is heard to 1.4 s.
+    // Half-way through the one-second tone: a restart would stretch what is heard to 1.4 s.
     m_pManager->Play(0, 8, 1);
     m_pManager->SetMusic(0, 8, 1);
     m_pManager->Start(0);
