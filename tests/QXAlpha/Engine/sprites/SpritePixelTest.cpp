@@ -117,7 +117,10 @@ TEST_F(SpritePixelTest, TheSpriteShowsItsWholeFaceUprightFromEveryDirection)
         camera.SetTarget(10, 20, 5);
         o->orvClearColor(32 / 255.0f, 64 / 255.0f, 160 / 255.0f, 1);
         o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Queued in the object's own space; the world view and the camera come before the queue is drawn.
         ORVClearRender();
+        o->orvMatrixMode(GL_MODELVIEW);
+        o->orvLoadIdentity();
         root.TransformTree();
         root.RenderTree();
         world.Apply();
