@@ -7,6 +7,7 @@
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Engine/QXObs2Obj.h"
 #include "QXAlpha/Engine/QXSprite.h"
+#include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVFile.h"
 #include "orvel/ORVRender.h"
 #include "platform/pivrel/Exception.h"
