@@ -137,6 +137,17 @@ TEST_F(SpriteKindTest, AKeepZeroChildDiesAfterOneRunOfItsOwnAct)
     }
 }
 
+TEST_F(SpriteKindTest, AChildWhoseActEndsBeforeItBeginsOutlivesItsConstructor)
+{
+    auto* pFlat = new QXVObsChildObj(kKindSet, 5, 0, 0, 0, 0, -1, m_pRoot.get(), QXOID_VOBSCHILDOBJ);
+    auto* pFacing = new QXVObs2ChildObj(kKindSet, 5, 0, 0, 0, 0, m_pRoot.get(), QXOID_VOBS2CHILDOBJ);
+    EXPECT_EQ(pFlat->GetKeep(), 0);
+    EXPECT_EQ(pFacing->GetKeep(), 0);
+    EXPECT_EQ(m_pRoot->m_nChild, 2);
+    Tick();
+    EXPECT_EQ(m_pRoot->m_nChild, 0);
+}
+
 TEST_F(SpriteKindTest, KeptChildrenLiveUntilTheParentLeavesTheirAct)
 {
     for (const SpriteFamilyCase* pFamily : kFamilies) {

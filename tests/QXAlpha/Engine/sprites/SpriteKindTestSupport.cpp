@@ -12,7 +12,7 @@ datagen::ObsSet KindSet()
 {
     datagen::ObsSet set;
     set.nSprMax = 0;
-    set.nActMax = 4;
+    set.nActMax = 5;
     datagen::ObsSprite spr;
     spr.nSlot = 0;
     spr.nFrameMax = 1;
@@ -53,7 +53,10 @@ datagen::ObsSet KindSet()
     act4.nNumber = 4;
     act4.nLength = 2;
     act4.Frames = {{0, 1}};
-    set.Acts = {act0, act1, act2, act3, act4};
+    datagen::ObsAct act5 = act1;
+    act5.nNumber = 5;
+    act5.nLength = -1;
+    set.Acts = {act0, act1, act2, act3, act4, act5};
     return set;
 }
 

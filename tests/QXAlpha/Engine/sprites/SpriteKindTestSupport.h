@@ -18,7 +18,8 @@
 // act 1 (last tick 3): frame 1 at tick 0;
 // act 2 (last tick 9): start events: a sound and two children of act 1; frame 0 at tick 0;
 // act 3 (last tick 2): a start event spawning set 30's act 3 again, frame 1 at tick 0;
-// act 4: no timed events (refused).
+// act 4: no timed events (refused);
+// act 5: as act 1, but its last tick is -1.
 datagen::ObsSet KindSet();
 constexpr int kKindSet = 30;
 
