@@ -1,5 +1,6 @@
 // The sprite-set kind: "Obs\%04d.obs" read whole or act by act, its frames decoded once and shared
 // by the acts that use them. Every number of the file is checked before it is used.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,13 +67,17 @@ public:
     {
         ErrorCritical("%s Damaged Sprite File (%s)", m_pFile->szName, a_szWhat);
     }
-    // A highest number that makes a table of max + 1 entries.
+    // A highest number that makes a table of max + 1 entries, a count that must fit 16 bits.
     int16_t Max(const char* a_szWhat)
     {
         const int16_t n = I16();
-        if (n < 0)
-            Damaged(a_szWhat);
+        CheckMax(n, a_szWhat);
         return n;
+    }
+    void CheckMax(int16_t a_nMax, const char* a_szWhat) const
+    {
+        if (a_nMax < 0 || a_nMax == INT16_MAX)
+            Damaged(a_szWhat);
     }
     // An absolute offset inside the file.
     int32_t Offset()
@@ -271,15 +276,15 @@ QXObs2Obj* QXObjManager::LoadR7ObsFile(QXObs2Obj* a_pObs, int32_t a_nID, int32_t
     in.I16();
     const int16_t nSprEntries = in.Count(6);
     const int16_t nSprMax = in.I16();
-    if (nSprEntries != 0 && nSprMax < 0)
-        in.Damaged("sprite count");
+    if (nSprEntries != 0)
+        in.CheckMax(nSprMax, "sprite count");
     obs.nSpr = nSprEntries != 0 ? static_cast<int16_t>(nSprMax + 1) : 0;
     if (obs.nSpr != 0)
         obs.pSprOffset = ReadOffsetTable(in, nSprEntries, obs.nSpr, "sprite slot");
     const int16_t nActEntries = in.Count(6);
     const int16_t nActMax = in.I16();
-    if (nActEntries != 0 && nActMax < 0)
-        in.Damaged("act count");
+    if (nActEntries != 0)
+        in.CheckMax(nActMax, "act count");
     obs.nAct = nActEntries != 0 ? static_cast<int16_t>(nActMax + 1) : 0;
     if (obs.nAct != 0)
         obs.pActOffset = ReadOffsetTable(in, nActEntries, obs.nAct, "act number");

@@ -16,6 +16,12 @@ struct QXObs2Event {
     uint8_t Param[20] = {};
 };
 
+// Value a_nIndex (0 to 9) of an event's parameter bytes, read as a signed little-endian 16-bit word.
+inline int16_t ObsEventValue(const uint8_t* a_pParam, int a_nIndex)
+{
+    return static_cast<int16_t>(a_pParam[2 * a_nIndex] | a_pParam[2 * a_nIndex + 1] << 8);
+}
+
 // A frame's decoded pixels: width x height colours (bytes red, green, blue, alpha), rows top to
 // bottom. Null when not decoded or when the frame has no coded data.
 struct QXObs2Frame {

@@ -23,6 +23,19 @@ constexpr int QX_RULE_VISUAL_TYPE = 323;
 // The message by which a dealer makes itself the receiver of a rule object's messages.
 constexpr int QX_MSG_SET_DEALER = 81;
 
+class QXVObs2Obj;
+
+// Where a map or a script puts a sprite under a rule object: ten 32-bit words, passed by value.
+struct QXSpritePlacement {
+    int32_t nTypeID;  // of the new visual object
+    int32_t nKind;    // 335: a camera-facing sprite; any other places nothing
+    int32_t nFileID;  // sprite set
+    int32_t nAct;
+    float fOffset[3];    // added to the sprite's position
+    float fRotation[3];  // angles, rotation order X, Y, Z
+};
+static_assert(sizeof(QXSpritePlacement) == 40);
+
 class QXRuleObject : public QXGameObj2 {
 public:
     // The container is a plain visual object without a parent.
@@ -99,6 +112,10 @@ public:
     void MovePosition2(float a_fX, float a_fY, float a_fZ);
     // Deletes the newest direct child of the container with that type id, if any.
     void RemoveVisual(int a_ID);
+    // Kind 335 places a camera-facing sprite of the set and act under the container (offset added
+    // to its position, rotation in order X, Y, Z, matrices built at once) and returns it; any
+    // other kind places nothing (null).
+    QXVObs2Obj* AddSprite(QXSpritePlacement a_Placement);
 
     static bool IsRuleTypeId(int a_ID) { return a_ID >= QX_RULE_TYPE_FIRST && a_ID <= QX_RULE_TYPE_LAST; }
 

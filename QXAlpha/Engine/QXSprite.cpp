@@ -13,11 +13,6 @@
 
 namespace {
 
-int16_t Param16(const uint8_t* a_pParam, int a_nIndex)
-{
-    return static_cast<int16_t>(a_pParam[2 * a_nIndex] | a_pParam[2 * a_nIndex + 1] << 8);
-}
-
 template <class T>
 void Put(CFILE* a_pFile, const T& a_rValue)
 {
@@ -230,8 +225,8 @@ void QXSprite::SetProperty(int16_t a_nCode, const uint8_t* a_pParam, int32_t /*a
     switch (a_nCode) {
     case 0: {
         // Only a decoded frame of the set that fits the slot taken for the act can be shown.
-        const int16_t nSlot = Param16(a_pParam, 0);
-        const int16_t nFrame = Param16(a_pParam, 1);
+        const int16_t nSlot = ObsEventValue(a_pParam, 0);
+        const int16_t nFrame = ObsEventValue(a_pParam, 1);
         if (m_pObs2Obj == nullptr || nSlot < 0 || nSlot >= m_pObs2Obj->nSpr)
             return;
         const QXObs2Spr& spr = m_pObs2Obj->pSpr[static_cast<size_t>(nSlot)];
@@ -256,8 +251,8 @@ void QXSprite::SetProperty(int16_t a_nCode, const uint8_t* a_pParam, int32_t /*a
         m_byEvent = a_pParam[0];
         return;
     case 7:
-        m_nEventValue[0] = Param16(a_pParam, 0);
-        m_nEventValue[1] = Param16(a_pParam, 1);
+        m_nEventValue[0] = ObsEventValue(a_pParam, 0);
+        m_nEventValue[1] = ObsEventValue(a_pParam, 1);
         return;
     default:
         return;
@@ -270,6 +265,12 @@ int32_t QXSprite::HasAct(int32_t a_nAct) const
         return 0;
     const QXObs2Act& act = m_pObs2Obj->pAct[static_cast<size_t>(a_nAct)];
     return act.bLoaded && act.nItm > 0 ? 1 : 0;
+}
+
+int32_t QXSprite::GetActLength() const
+{
+    const QXObs2Act* pAct = CurrentAct();
+    return pAct != nullptr ? pAct->nLength : -1;
 }
 
 int32_t QXSprite::GetFrameWidth() const

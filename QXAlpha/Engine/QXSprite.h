@@ -44,6 +44,8 @@ public:
     int32_t IsScaledByDistance() const { return m_bScaleByDistance; }
     void ClearScaleFlag() { m_bScaleByDistance = 0; }
     int32_t HasAct(int32_t a_nAct) const;
+    // The last tick of the act that plays; -1 without one.
+    int32_t GetActLength() const;
     int32_t GetFrameWidth() const;
     int32_t GetFrameHeight() const;
     int32_t GetMaxFrameWidth() const;

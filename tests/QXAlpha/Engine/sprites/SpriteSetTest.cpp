@@ -2,6 +2,7 @@
 // releasing, and damaged files.
 #include "tests/QXAlpha/Engine/sprites/SpriteTestSupport.h"
 
+#include <cstdint>
 #include <functional>
 
 #include "QXAlpha/Engine/QXObjManager.h"
@@ -249,6 +250,13 @@ TEST_F(SpriteSetDeathTest, DamagedFilesAreCriticalErrors)
          "Damaged Sprite File \\(frame runs\\)"},
         {"frame too large", [](datagen::ObsSet& s) { s.Sprites[0].Frames[1].nWidth = 30000; }, 0,
          "Damaged Sprite File \\(frame size\\)"},
+        // A highest number of 32767 would make 32768 entries, past what the 16-bit counts hold.
+        {"highest sprite slot at the 16-bit limit", [](datagen::ObsSet& s) { s.nSprMax = INT16_MAX; }, -1,
+         "Damaged Sprite File \\(sprite count\\)"},
+        {"highest act at the 16-bit limit", [](datagen::ObsSet& s) { s.nActMax = INT16_MAX; }, 0,
+         "Damaged Sprite File \\(act count\\)"},
+        {"highest frame at the 16-bit limit", [](datagen::ObsSet& s) { s.Sprites[0].nFrameMax = INT16_MAX; }, -1,
+         "Damaged Sprite File \\(frame count\\)"},
     };
     for (const BadFile& c : cases) {
         datagen::ObsSet set = TestSet();

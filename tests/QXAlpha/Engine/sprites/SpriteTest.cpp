@@ -67,8 +67,9 @@ TEST_F(QXSpriteTest, TimedEventsFireOnTheirTickAndTheActLoopsWithoutStartEvents)
         sprite.Process();
         if (listener.Events.size() != nBefore)
             firedOn.push_back(p);
-        if (p == 11)
+        if (p == 11) {
             EXPECT_EQ(sprite.GetActTime(), 11);
+        }
     }
     // Ticks 0 and 5 on the 1st and 6th Process; after time 11 the act restarts: tick 0 again.
     EXPECT_EQ(firedOn, (std::vector<int>{1, 6, 12}));

@@ -1,0 +1,27 @@
+#include "QXAlpha/Engine/QXVObsChildObj.h"
+
+#include "QXAlpha/Engine/SpriteKinds.h"
+
+QXVObsChildObj::QXVObsChildObj(int32_t a_nFileID, int32_t a_nAct, float a_fX, float a_fY, float a_fZ, int32_t a_bKeep,
+                               int16_t a_nParentAct, QXGameObj2* a_pParent, int a_ID)
+    : QXVObsObj(a_nFileID, a_nAct, a_pParent, a_ID), m_nParentAct(a_nParentAct), m_bKeep(a_bKeep)
+{
+    SetPosition(a_fX, a_fY, a_fZ);
+    ProcessTree();
+    TransformTree();
+    m_bBuilt = true;
+}
+
+void QXVObsChildObj::Process()
+{
+    QXVObsObj::Process();
+    if (m_bBuilt && SpriteChildEnded(*m_pObs2, m_nFrameCount, m_bKeep, m_nParentAct, m_pParent))
+        delete this;
+}
+
+int QXVObsChildObj::OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, int /*a_nA*/, int /*a_nB*/)
+{
+    if (a_nCode == 0)
+        delete this;
+    return 0;
+}
