@@ -103,7 +103,7 @@ void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*
         gOrvel->orvUnlockVertexBuffer(nBuffer);
     }
     if (m_nVertexBuffer != kNone)
-        gOrvel->orvDeleteVertexBuffer(m_nVertexBuffer);
+        gOrvel->orvDelVertexBuffer(m_nVertexBuffer);
     m_nVertexBuffer = nBuffer;
 
     // Each submesh takes the node's triangles, material and page counts and keeps its texture.
@@ -140,14 +140,14 @@ void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*
     for (uint32_t s = 0; s < m_pRecordMesh->submeshcount; ++s) {
         uint32_t& rBuffer = m_pRecordMesh->submeshes[s].indexbuffer;
         if (rBuffer != kNone)
-            gOrvel->orvDeleteIndexBuffer(rBuffer);
+            gOrvel->orvDelIndexBuffer(rBuffer);
         rBuffer = kNone;
     }
     // A second adoption replaces the first.
     if (m_pOwnMesh != nullptr) {
         for (ORVPhySubMesh& sub : m_pOwnMesh->submeshes) {
             if (sub.indexbuffer != kNone)
-                gOrvel->orvDeleteIndexBuffer(sub.indexbuffer);
+                gOrvel->orvDelIndexBuffer(sub.indexbuffer);
             ReleaseORVMaterial(sub.material);
         }
     }

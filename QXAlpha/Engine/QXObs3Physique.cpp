@@ -35,7 +35,7 @@ unsigned int MakeIndexBuffer(const uint16_t* a_pIndices, unsigned int a_nCount)
 void DeleteIndexBuffer(uint32_t& a_rBuffer)
 {
     if (a_rBuffer != kNone)
-        gOrvel->orvDeleteIndexBuffer(a_rBuffer);
+        gOrvel->orvDelIndexBuffer(a_rBuffer);
     a_rBuffer = kNone;
 }
 
@@ -122,7 +122,7 @@ QXObs3Physique::QXObs3Physique(QXObsListener* /*a_pOwner*/, QXObs3Obj* a_pObj) :
 QXObs3Physique::~QXObs3Physique()
 {
     if (m_nVertexBuffer != kNone)
-        gOrvel->orvDeleteVertexBuffer(m_nVertexBuffer);
+        gOrvel->orvDelVertexBuffer(m_nVertexBuffer);
     for (uint32_t s = 0; s < m_pRecordMesh->submeshcount; ++s)
         DeleteIndexBuffer(m_pRecordMesh->submeshes[s].indexbuffer);
     if (m_pOwnMesh != nullptr) {

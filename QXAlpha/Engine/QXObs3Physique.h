@@ -73,20 +73,3 @@ private:
     std::unique_ptr<OwnMesh> m_pOwnMesh;
     ORVPhyMesh* m_pRecordMesh = nullptr;
 };
-    struct SavedMesh {
-        uint32_t vertexcount;
-        uint32_t vertexformat;
-        ORVPhyVertex* vertices;
-        uint16_t* bone1;
-        uint16_t* bone2;
-        float* weight1;
-        float* weight2;
-        std::vector<SavedSubMesh> submeshes;
-    };
-    std::unique_ptr<SavedMesh> m_pSaved;
-    std::vector<ORVPhyVertex> m_OwnVertices;
-    std::vector<uint16_t> m_OwnBone1, m_OwnBone2;
-    std::vector<float> m_OwnWeight1, m_OwnWeight2;
-    std::vector<std::vector<uint16_t>> m_OwnIndices;
-    std::vector<std::vector<uint32_t>> m_OwnPages;
-};
