@@ -4,6 +4,7 @@
 #include "QXAlpha/Engine/QXObs3Physique.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVELEnums.h"
+#include "orvel/ORVRender.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -110,6 +111,7 @@ void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*
     pOwn->submeshes.assign(pmesh->submeshes, pmesh->submeshes + pmesh->submeshcount);
     pOwn->indices.resize(pmesh->submeshcount);
     pOwn->pages.resize(pmesh->submeshcount);
+    pOwn->pageTextures.resize(pmesh->submeshcount);
     for (uint32_t s = 0; s < pmesh->submeshcount; ++s) {
         const ORVSubMesh& from = mesh->submeshes[s];
         ORVPhySubMesh& sub = pOwn->submeshes[s];
@@ -163,4 +165,37 @@ void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*
     own.submeshes = pOwn->submeshes.empty() ? nullptr : pOwn->submeshes.data();
     m_pOwnMesh = std::move(pOwn);
     m_nMesh = reinterpret_cast<intptr_t>(&m_pOwnMesh->mesh);
+}
+
+void QXObs3Physique::SetLightMapPageTextures(uint32_t a_nSubMesh, const std::vector<int64_t>& a_Textures)
+{
+    if (m_pOwnMesh != nullptr && a_nSubMesh < m_pOwnMesh->pageTextures.size())
+        m_pOwnMesh->pageTextures[a_nSubMesh] = a_Textures;
+}
+
+bool QXObs3Physique::QueueOwnPages(uint32_t a_nSubMesh)
+{
+    if (m_pOwnMesh == nullptr || a_nSubMesh >= m_pOwnMesh->pageTextures.size() ||
+        m_pOwnMesh->pageTextures[a_nSubMesh].empty())
+        return false;
+    const ORVPhySubMesh& sub = m_pOwnMesh->submeshes[a_nSubMesh];
+    const std::vector<int64_t>& textures = m_pOwnMesh->pageTextures[a_nSubMesh];
+    const std::vector<uint32_t>& pages = m_pOwnMesh->pages[a_nSubMesh];
+    const int s = static_cast<int>(a_nSubMesh);
+    const auto own = [](int a_nValue) { return static_cast<unsigned int>(a_nValue); };
+    const ORVMaterial* pMaterial = GetORVMaterial(sub.material);
+    if (pMaterial->blend == 1 || pMaterial->blend == 2)
+        m_pGeff[s] = static_cast<int>(pMaterial->blend);
+    unsigned int nStart = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const uint32_t nFaces = pages[p];
+        if (nFaces == 0)
+            continue;
+        if (p < textures.size() && textures[p] >= 0)
+            ORVRegRender(m_pOwnMesh->mesh.vertexformat, GL_TRIANGLES, m_nVertexBuffer, sub.indexbuffer, nStart,
+                         3 * nFaces, sub.material, sub.texture, static_cast<unsigned int>(textures[p]),
+                         own(m_pGeff[s]), own(m_pGeffLvl[s]), own(m_pCtn[s]), own(m_pCtnLvl[s]), m_WorldMat, 3);
+        nStart += 3 * nFaces;
+    }
+    return true;
 }

@@ -287,6 +287,8 @@ void QXObs3Physique::Render(int a_nFrame, ORVMatrix* a_pMatrix, int /*a_nUnused*
         const ORVPhySubMesh& sub = mesh.submeshes[s];
         if (sub.facecount == 0 || (bDynamics && usedyn != nullptr && usedyn[s] != 0))
             continue;
+        if ((mesh.vertexformat & ORVFVF_TEX2) != 0 && QueueOwnPages(static_cast<uint32_t>(s)))
+            continue;
         QueueSubMesh({mesh.vertexformat, m_nVertexBuffer, sub.indexbuffer, sub.facecount, sub.material, sub.texture,
                       sub.lightmapfaces},
                      s, m_WorldMat);

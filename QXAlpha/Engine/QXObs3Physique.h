@@ -39,6 +39,10 @@ public:
     // bone at its own position.
     void GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* a_pAnim) override;
     void VertexAnimation(int a_nKey, float a_fWeight) override;
+    // After GetLightMap: the renderer texture of each light-map page of submesh a_nSubMesh, in
+    // page order (a renderer's names for one key's pages need not follow each other); -1 leaves
+    // a page undrawn. Without them a page is the material's first page texture + its index.
+    void SetLightMapPageTextures(uint32_t a_nSubMesh, const std::vector<int64_t>& a_Textures);
 
     ORVPhyMesh* Mesh() const { return reinterpret_cast<ORVPhyMesh*>(m_nMesh); }
     // The record's act of the current sequence, or null.
@@ -49,6 +53,8 @@ private:
     void Pose(const QXObs3Act& a_rAct, const QXObs3Frame& a_rFrame, uint32_t a_nCount);
     void Blend(const ORVBoneAnim& a_rAnim, uint32_t a_nCount);
     void Skin(const ORVPhyMesh& a_rMesh);
+    // Queues a light-mapped submesh of the adopted mesh by its page textures; false when it has none.
+    bool QueueOwnPages(uint32_t a_nSubMesh);
 
     QXObs3Seqs m_Seqs;
     std::vector<ORVMatrix> m_AnimTM;
@@ -69,6 +75,7 @@ private:
         std::vector<ORVPhySubMesh> submeshes;
         std::vector<std::vector<uint16_t>> indices;
         std::vector<std::vector<uint32_t>> pages;
+        std::vector<std::vector<int64_t>> pageTextures;
     };
     std::unique_ptr<OwnMesh> m_pOwnMesh;
     ORVPhyMesh* m_pRecordMesh = nullptr;

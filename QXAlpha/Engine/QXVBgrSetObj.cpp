@@ -40,6 +40,17 @@ QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
         QXObs3Physique* pPhysique = pModel->m_pObs3->Physique();
         ASSERT(pPhysique != NULL);
         pPhysique->GetLightMap(group.pMesh, group.pAnim);
+        // The pages' own textures, as this object draws them.
+        const ORVMeshNode& node = group.pMesh->meshnodes[0];
+        for (uint32_t k = 0; k < node.submeshcount; ++k) {
+            const int nKey = static_cast<int>(node.firstmaterial + k);
+            std::vector<int64_t> textures;
+            for (int n = 0; n < GetORVMaterial(node.submeshes[k].material)->lightmapcount; ++n) {
+                const int nPage = world.PageOfKey(nKey, n);
+                textures.push_back(nPage < 0 ? -1 : static_cast<int64_t>(world.PageTextures[static_cast<size_t>(nPage)]));
+            }
+            pPhysique->SetLightMapPageTextures(k, textures);
+        }
         group.bDraw = 0;
     }
 }
