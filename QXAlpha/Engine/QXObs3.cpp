@@ -128,9 +128,8 @@ void QXObs3::PrepareCommands()
             if (pTexture == nullptr)
                 return;
             a_rCmd.m_Param[3] = *pTexture;
-            a_rCmd.m_Param[2] =
-                AddORVTexture(gOrvel, static_cast<uint32_t>(a_rCmd.m_Param[1]), g_pOM->GetMipmap(),
-                              static_cast<uint32_t>(g_pOM->GetTextureQuality()), nullptr, 8);
+            a_rCmd.m_Param[2] = AddORVTexture(gOrvel, static_cast<uint32_t>(a_rCmd.m_Param[1]), g_pOM->GetMipmap(),
+                                              static_cast<uint32_t>(g_pOM->GetTextureQuality()), nullptr, 8);
         } else if (a_rCmd.m_nType == kCmdTrail && pStatic != nullptr && pStatic->m_pSwordLight == nullptr) {
             pStatic->m_pSwordLight = new ORVSwordLightColor(gOrvel, &pStatic->m_WorldMat);
             ASSERT(pStatic->m_pSwordLight != NULL);

@@ -193,8 +193,8 @@ bool QXObs3Physique::QueueOwnPages(uint32_t a_nSubMesh)
             continue;
         if (p < textures.size() && textures[p] >= 0)
             ORVRegRender(m_pOwnMesh->mesh.vertexformat, GL_TRIANGLES, m_nVertexBuffer, sub.indexbuffer, nStart,
-                         3 * nFaces, sub.material, sub.texture, static_cast<unsigned int>(textures[p]),
-                         own(m_pGeff[s]), own(m_pGeffLvl[s]), own(m_pCtn[s]), own(m_pCtnLvl[s]), m_WorldMat, 3);
+                         3 * nFaces, sub.material, sub.texture, static_cast<unsigned int>(textures[p]), own(m_pGeff[s]),
+                         own(m_pGeffLvl[s]), own(m_pCtn[s]), own(m_pCtnLvl[s]), m_WorldMat, 3);
         nStart += 3 * nFaces;
     }
     return true;

@@ -47,7 +47,8 @@ QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
             std::vector<int64_t> textures;
             for (int n = 0; n < GetORVMaterial(node.submeshes[k].material)->lightmapcount; ++n) {
                 const int nPage = world.PageOfKey(nKey, n);
-                textures.push_back(nPage < 0 ? -1 : static_cast<int64_t>(world.PageTextures[static_cast<size_t>(nPage)]));
+                textures.push_back(nPage < 0 ? -1
+                                             : static_cast<int64_t>(world.PageTextures[static_cast<size_t>(nPage)]));
             }
             pPhysique->SetLightMapPageTextures(k, textures);
         }

@@ -143,6 +143,11 @@ int32_t QXVObs3Obj::OnActEvent(const void* a_pEvent, int32_t a_bStart)
     ORVObs* pEngine = m_pObs3->m_pORVObs3;
     switch (pCmd->m_nType) {
     case 0: {
+        // A model that would hang on itself, directly or further up, would attach without end.
+        for (auto* pUp = this; pUp != nullptr; pUp = dynamic_cast<QXVObs3Obj*>(pUp->m_pParent)) {
+            if (pUp->m_pObs3 != nullptr && pUp->m_pObs3->m_pObs3Obj->nKey == pCmd->m_Param[0])
+                return 1;
+        }
         auto* pObs3 = new QXVObs3ChildObj(pCmd->m_Param[0], pCmd->m_Param[1], GetAct(), pCmd->m_Param[2],
                                           pCmd->m_Matrix, a_bStart, this, QXOID_VOBS3_CHILD);
         ASSERT(pObs3 != NULL);
@@ -184,8 +189,7 @@ int32_t QXVObs3Obj::OnActEvent(const void* a_pEvent, int32_t a_bStart)
         SendToOwner(kMsgEvent, pCmd->m_Param[0], 0);
         return 0;
     case 10:
-        new QXVSnd3OnceObj(pCmd->m_Param[0], a_bStart == 0 ? 1 : 0, static_cast<int16_t>(GetAct()), this,
-                           kSoundOnceID);
+        new QXVSnd3OnceObj(pCmd->m_Param[0], a_bStart == 0 ? 1 : 0, static_cast<int16_t>(GetAct()), this, kSoundOnceID);
         return 0;
     case 11:
         // The owner learns the sender from the message itself.

@@ -64,8 +64,8 @@ public:
     // Attached to its parent model's bone a_nBone (-1: at the parent's origin) through a_rAttach;
     // a_bKeep 0 ends it after one run of its act, a parent act other than -1 when the parent
     // plays another act.
-    QXVObs3ChildObj(int32_t a_nModel, int32_t a_nAct, int32_t a_nParentAct, int32_t a_nBone,
-                    const ORVMatrix& a_rAttach, int32_t a_bKeep, QXGameObj2* a_pParent, int a_ID);
+    QXVObs3ChildObj(int32_t a_nModel, int32_t a_nAct, int32_t a_nParentAct, int32_t a_nBone, const ORVMatrix& a_rAttach,
+                    int32_t a_bKeep, QXGameObj2* a_pParent, int a_ID);
 
     void Process() override;
     void Render() override;

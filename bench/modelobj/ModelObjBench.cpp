@@ -100,9 +100,8 @@ struct Workspace {
 
 void ReportFrame(benchmark::State& a_rState)
 {
-    a_rState.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(a_rState.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    a_rState.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(a_rState.iterations()) * 1e-3,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_SkinnedFiguresWithActsAndDynamics(benchmark::State& a_rState)

@@ -71,7 +71,7 @@ TEST_F(Obs3EngineTest, Format274SkinsRigidlyToTheFirstBone)
     pModel->SetAct(100);
     const std::vector<ORVVector3> p = Draw(*pModel);
     ASSERT_EQ(p.size(), 8u);
-    EXPECT_FLOAT_EQ(p[0].x, -1.0f);       // on bone 0 alone despite its second link
+    EXPECT_FLOAT_EQ(p[0].x, -1.0f);      // on bone 0 alone despite its second link
     EXPECT_FLOAT_EQ(p[1].x, 1.0f + 50);  // first link bone 1
     EXPECT_FLOAT_EQ(p[2].x, -1.0f);
 }
@@ -101,6 +101,21 @@ TEST_F(Obs3EngineTest, BoneCountsOfMeshAndAnimationMayDiffer)
         g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
         g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
     }
+}
+
+// The phase inside a key is measured against the animation's frames per sample; an animation
+// that gives none takes the act's frames per key instead of dividing by zero.
+TEST_F(Obs3EngineTest, AnAnimationWithoutFramesPerSampleInterpolatesByTheAct)
+{
+    WriteAni(kAnim, SlideAni({0, 8}, 0));
+    datagen::ModelFile file = CubeModel(1);
+    file.Acts.push_back(PlainAct(100, kAnim, 2, 4, 8));
+    auto pModel = Make(file);
+    pModel->SetAct(100);
+    pModel->ProcessAct();
+    pModel->ProcessAct();  // frame 2 of 4 toward x 8
+    const std::vector<ORVVector3> p = Draw(*pModel);
+    EXPECT_FLOAT_EQ(p[0].x, -1.0f + 4.0f);
 }
 
 TEST_F(Obs3EngineTest, VertexAnimationWeighsTargetsAndZeroRestoresTheBase)

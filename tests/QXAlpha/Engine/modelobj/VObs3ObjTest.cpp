@@ -42,7 +42,7 @@ protected:
     void LookFromTheOrigin()
     {
         const float n = 1, f = 100, t = 1;
-        const float p[16] = {t / (4.0f / 3.0f), 0, 0, 0, 0, t, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0,
+        const float p[16] = {t / (4.0f / 3.0f),   0, 0, 0, 0, t, 0, 0, 0, 0, (f + n) / (n - f), -1, 0, 0,
                              2 * f * n / (n - f), 0};
         m_Orvel.orvMatrixMode(GL_PROJECTION);
         m_Orvel.orvLoadMatrixf(p);
@@ -75,8 +75,8 @@ TEST_F(VObs3ObjTest, ScreenPointInFrontIsOnTheWindowAndBehindTheCameraIsMinusOne
         int nX, nY;
     };
     // x = 3 at depth 10 is 0.3 x 3/4 of the half width right; y = 3 is 0.3 of the half height up.
-    for (const Case& c : {Case{{0, 0, -10}, 320, 240}, Case{{3, 3, -10}, 320 + 72, 240 - 72},
-                          Case{{0, 0, 10}, -1, -1}, Case{{3, 0, 0}, -1, -1}, Case{{50, 0, -10}, -1, -1}}) {
+    for (const Case& c : {Case{{0, 0, -10}, 320, 240}, Case{{3, 3, -10}, 320 + 72, 240 - 72}, Case{{0, 0, 10}, -1, -1},
+                          Case{{3, 0, 0}, -1, -1}, Case{{50, 0, -10}, -1, -1}}) {
         LookFromTheOrigin();
         pModel->SetScreenPoint(c.point);
         pModel->Render();
@@ -119,6 +119,23 @@ TEST_F(VObs3ObjTest, AttachEventsSpawnAChildThatEndsWithTheParentsAct)
     model.SetAct(200);
     model.ProcessTree();
     EXPECT_EQ(model.m_pChildHead, nullptr);
+}
+
+// A model whose act attaches the model itself, or a model that attaches its parent back, would
+// attach without end: the attachment is refused.
+TEST_F(VObs3ObjTest, AttachingAModelOfTheChainAboveIsRefused)
+{
+    WriteParent({Event(-1, 0, {kModel, 100, 0}), Event(-1, 0, {kChild, 300, 0})});
+    datagen::ModelFile child = CubeModel(1);
+    datagen::ModelAct act = PlainAct(300, kAnim, 2, 4, 8);
+    act.Events = {Event(-1, 0, {kModel, 100, 0})};
+    child.Acts = {act};
+    WriteModel(kChild, child);
+    QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    ASSERT_NE(model.m_pChildHead, nullptr);
+    EXPECT_EQ(model.m_pChildHead->m_pNext, nullptr);
+    EXPECT_EQ(static_cast<QXVObs3Obj*>(model.m_pChildHead)->m_pObs3->m_pObs3Obj->nKey, kChild);
+    EXPECT_EQ(model.m_pChildHead->m_pChildHead, nullptr);
 }
 
 TEST_F(VObs3ObjTest, ACountedModelStopsAtItsLimit)

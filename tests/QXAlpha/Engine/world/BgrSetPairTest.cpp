@@ -33,8 +33,8 @@ datagen::WorldDesc PairedWorld(std::vector<std::array<int32_t, 2>> a_Pairs)
     node.nFirstMaterial = 7;
     for (int i = 0; i < 10; ++i) {
         const int c = i % 8;
-        node.Vertices.insert(node.Vertices.end(), {(c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f,
-                                                   (c & 4) ? 1.0f : -1.0f, 0, 0, 0, 0});
+        node.Vertices.insert(node.Vertices.end(),
+                             {(c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f, (c & 4) ? 1.0f : -1.0f, 0, 0, 0, 0});
     }
     datagen::WorldSubmesh sub;
     sub.PageTriangles = {1, 1};
