@@ -63,31 +63,9 @@ QXObs3Physique::QXObs3Physique(QXObsListener* /*a_pOwner*/, QXObs3Obj* a_pObj) :
     m_nSeq = m_Seqs.Count();
     m_pSeq = m_Seqs.Table();
 
-    if (pMesh->vertexcount > 0) {
-        m_nVertexBuffer = gOrvel->orvGenVertexBuffer(static_cast<ORVint>(pMesh->vertexcount), pMesh->vertexformat);
-        if (m_nVertexBuffer != kNone) {
-            void* pOut = gOrvel->orvLockVertexBuffer(m_nVertexBuffer, 0, static_cast<ORVint>(pMesh->vertexcount));
-            if (pOut != nullptr)
-                std::memcpy(pOut, pMesh->vertices, sizeof(ORVPhyVertex) * pMesh->vertexcount);
-            gOrvel->orvUnlockVertexBuffer(m_nVertexBuffer);
-        }
-    }
-
-    for (uint32_t s = 0; s < pMesh->submeshcount; ++s) {
-        ORVPhySubMesh& sub = pMesh->submeshes[s];
-        sub.indexbuffer = sub.facecount == 0 ? kNone : MakeIndexBuffer(sub.indexdata, 3 * sub.facecount);
-    }
-
+    // The secondary-motion objects first: their constructors refuse bad descriptions, and nothing
+    // of the renderer's is made yet that would then be left behind.
     m_nSubMesh = static_cast<int>(pMesh->submeshcount);
-    if (m_nSubMesh > 0) {
-        const size_t nCount = static_cast<size_t>(m_nSubMesh);
-        m_Effects.assign(4 * nCount, 0);
-        m_pGeff = m_Effects.data();
-        m_pGeffLvl = m_pGeff + nCount;
-        m_pCtn = m_pGeffLvl + nCount;
-        m_pCtnLvl = m_pCtn + nCount;
-    }
-
     if (GetDynamicMode() == 1) {
         m_UseDyn.assign(static_cast<size_t>(std::max(m_nSubMesh, 1)), 0);
         usedyn = m_UseDyn.data();
@@ -105,6 +83,30 @@ QXObs3Physique::QXObs3Physique(QXObsListener* /*a_pOwner*/, QXObs3Obj* a_pObj) :
             m_Dynamics.push_back(std::move(pDyn));
         }
         SetDynamicUse(1);
+    }
+
+    if (pMesh->vertexcount > 0) {
+        m_nVertexBuffer = gOrvel->orvGenVertexBuffer(static_cast<ORVint>(pMesh->vertexcount), pMesh->vertexformat);
+        if (m_nVertexBuffer != kNone) {
+            void* pOut = gOrvel->orvLockVertexBuffer(m_nVertexBuffer, 0, static_cast<ORVint>(pMesh->vertexcount));
+            if (pOut != nullptr)
+                std::memcpy(pOut, pMesh->vertices, sizeof(ORVPhyVertex) * pMesh->vertexcount);
+            gOrvel->orvUnlockVertexBuffer(m_nVertexBuffer);
+        }
+    }
+
+    for (uint32_t s = 0; s < pMesh->submeshcount; ++s) {
+        ORVPhySubMesh& sub = pMesh->submeshes[s];
+        sub.indexbuffer = sub.facecount == 0 ? kNone : MakeIndexBuffer(sub.indexdata, 3 * sub.facecount);
+    }
+
+    if (m_nSubMesh > 0) {
+        const size_t nCount = static_cast<size_t>(m_nSubMesh);
+        m_Effects.assign(4 * nCount, 0);
+        m_pGeff = m_Effects.data();
+        m_pGeffLvl = m_pGeff + nCount;
+        m_pCtn = m_pGeffLvl + nCount;
+        m_pCtnLvl = m_pCtn + nCount;
     }
 
     m_nVertexAnim = a_pObj->nVertexAnim;
