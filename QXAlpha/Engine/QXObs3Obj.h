@@ -19,10 +19,12 @@ struct QXTSlot;
 constexpr int32_t QXOBS3T_STATIC = 0;
 constexpr int32_t QXOBS3T_PHYSIQUE = 1;
 
-// One secondary-motion description as the file gives it: kind 1 is the spring kind, any other
-// kind the cloth kind. Both start with the kind word.
+// One secondary-motion description as the file gives it: kind 1 (one) is the spring kind, any
+// other kind (two) the cloth kind. Both layouts begin with the same fields up to the submesh, so
+// one.kind, one.vertices and the rest of that head can be read whichever the kind. A new one is
+// all zero.
 union QXObs3Dynamics {
-    QXObs3Dynamics() : kind(0) {}
+    QXObs3Dynamics() : two() {}
     int kind;
     ORVDynamics1Info one;
     ORVDynamics2Info two;
@@ -51,3 +53,17 @@ struct QXObs3TexSlot {
     int32_t nTexture = -1;
     QXTSlot* pSlot = nullptr;
 };
+
+struct CFILE;
+
+// Reads a model file from its start into a record whose fields are still empty (the key is left
+// as it is). Every count, index and link is checked against the file and the body; a bad file
+// throws SystemError naming it, and then everything read, the bone-animation references taken
+// included, has been given back and the record is empty again.
+void QXReadObs3(CFILE* a_pFile, QXObs3Obj& a_rObj);
+// Gives back everything a slot's record owns and empties it.
+void QXFreeObs3(QXObs3Obj& a_rObj);
+// A holder's own record, as CopyObs3Obj describes it.
+QXObs3Obj* QXCopyObs3(const QXObs3Obj& a_rObj);
+// Gives back what a copy owns (not the record itself) and empties it.
+void QXFreeObs3Copy(QXObs3Obj& a_rObj);

@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/DemoModels.h"
 #include "tools/datagen/lib/DemoRoom.h"
 #include "tools/datagen/lib/DemoSprites.h"
 #include "tools/datagen/lib/FontGenerator.h"
@@ -137,6 +138,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
     WriteDemoSprites(a_Root);
+    WriteDemoModels(a_Root);
 }
 
 }  // namespace datagen
