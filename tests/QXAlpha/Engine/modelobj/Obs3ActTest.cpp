@@ -154,7 +154,9 @@ TEST_F(Obs3ActTest, ActChangesBlendFromTheLastDrawnPose)
             QXObs3::SetLinearBlend();
         else
             QXObs3::EnableBlend(0);
+        m_pModel.reset();
         m_pModel = std::make_unique<QXObs3>(kModel, &m_Listener);
+        m_Listener.pModel = m_pModel.get();
         m_pModel->SetAct(100);
         EXPECT_FLOAT_EQ(DrawnX(), -1.0f);
         m_pModel->SetAct(200);  // x 100; the change's tick counts the blend down once

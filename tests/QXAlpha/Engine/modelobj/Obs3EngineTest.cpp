@@ -278,9 +278,9 @@ TEST_F(Obs3EngineTest, LightMapAdoptionGivesTheObjectAMeshOfItsOwn)
     WriteAni(kAnim, BonesAni({0, 50}));
     datagen::ModelFile file = CubeModel(1);
     file.Skin.BoneOffsets = {{0, 0, 0}, {0, 0, 0}};
-    file.Skin.Bone2[7] = 1;
-    file.Skin.Weight1[7] = 0.5f;
-    file.Skin.Weight2[7] = 0.5f;
+    file.Skin.Bone2[3] = 1;
+    file.Skin.Weight1[3] = 0.5f;
+    file.Skin.Weight2[3] = 0.5f;
     file.Acts.push_back(PlainAct(100, kAnim, 1, 4, 4));
     WriteModel(kModel, file);
     LightMapGroup group(m_Orvel);
@@ -298,7 +298,7 @@ TEST_F(Obs3EngineTest, LightMapAdoptionGivesTheObjectAMeshOfItsOwn)
         EXPECT_EQ(pRecord->vertexformat, 274u);
         EXPECT_EQ(other.Physique()->Mesh()->vertices, pShared);
         EXPECT_EQ(other.Physique()->Mesh()->vertexcount, 8u);
-        // The added vertices take the skin of the first old vertex at their x and y.
+        // The added vertices take the skin of the first old vertex at their x and y (9: vertex 3).
         EXPECT_EQ(pOwn->bone2[9], 1);
         EXPECT_EQ(pOwn->bone1[8], 0);
 
@@ -307,7 +307,8 @@ TEST_F(Obs3EngineTest, LightMapAdoptionGivesTheObjectAMeshOfItsOwn)
         ORVClearRender();
         const std::vector<ORVVector3> p = Draw(adopter);
         ASSERT_EQ(p.size(), 10u);
-        EXPECT_FLOAT_EQ(p[7].x, 1.0f + 25.0f);  // both links now, half on bone 1
+        EXPECT_FLOAT_EQ(p[3].x, 1.0f + 25.0f);  // both links now, half on bone 1
+        EXPECT_FLOAT_EQ(p[9].x, 1.0f + 25.0f);
         EXPECT_FLOAT_EQ(p[0].x, -1.0f);
         // One draw per page with triangles, with its page texture; the shared model unchanged.
         ASSERT_EQ(ORVGetQueuedRenderCount(false), 2u);
@@ -318,7 +319,7 @@ TEST_F(Obs3EngineTest, LightMapAdoptionGivesTheObjectAMeshOfItsOwn)
         EXPECT_EQ(GetORVMaterial(group.nMaterial)->refcount, 2);
         const std::vector<ORVVector3> q = Draw(other);
         EXPECT_EQ(q.size(), 8u);
-        EXPECT_FLOAT_EQ(q[7].x, 1.0f);
+        EXPECT_FLOAT_EQ(q[3].x, 1.0f);
     }
     EXPECT_EQ(GetORVMaterial(group.nMaterial)->refcount, 1);
 }
