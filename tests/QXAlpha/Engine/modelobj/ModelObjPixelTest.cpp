@@ -128,14 +128,14 @@ TEST_F(ModelObjPixelTest, SkinnedModelCrossFadesBetweenActs)
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
     EXPECT_TRUE(white(image.At(PixelX(-37), y))) << std::hex << image.At(PixelX(-37), y);
 
-    for (int i = 0; i < 11; ++i) {
+    // Undrawn ticks: the blend still starts from the pose drawn last (every drawn pose becomes the
+    // next one's start, so drawing each tick fades faster).
+    for (int i = 0; i < 11; ++i)
         model.Process();
-        Frame(model, false);
-    }
-    // 13 ticks left: weight (13/25)^1.5 = 0.375 of the old pose, the cube at x 10.
+    // 13 ticks left: weight (13/25)^1.5 = 0.375 of the old pose (x -35.2), the cube at x 11.8.
     Frame(model, true);
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
-    EXPECT_TRUE(white(image.At(PixelX(10), y))) << std::hex << image.At(PixelX(10), y);
+    EXPECT_TRUE(white(image.At(PixelX(12), y))) << std::hex << image.At(PixelX(12), y);
     EXPECT_TRUE(ColorNear(image.At(PixelX(-40), y), kBlue));
     EXPECT_TRUE(ColorNear(image.At(PixelX(40), y), kBlue));
 
@@ -144,7 +144,7 @@ TEST_F(ModelObjPixelTest, SkinnedModelCrossFadesBetweenActs)
     Frame(model, true);
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
     EXPECT_TRUE(white(image.At(PixelX(40), y))) << std::hex << image.At(PixelX(40), y);
-    EXPECT_TRUE(ColorNear(image.At(PixelX(10), y), kBlue));
+    EXPECT_TRUE(ColorNear(image.At(PixelX(12), y), kBlue));
 }
 
 // A box of half side 4 with a trail from its centre to 30 above it, switched on by its act, swept
@@ -169,9 +169,10 @@ TEST_F(ModelObjPixelTest, StaticModelLeavesATrailWhereItPassed)
     }
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+    // Red blended over the blue background where the blade passed.
     const uint32_t dwPassed = image.At(PixelX(0), PixelY(20));
     EXPECT_GT(Channel(dwPassed, 16), 100) << std::hex << dwPassed;
-    EXPECT_LT(Channel(dwPassed, 0), 200) << std::hex << dwPassed;
+    EXPECT_LT(Channel(dwPassed, 8), 40) << std::hex << dwPassed;
     EXPECT_TRUE(ColorNear(image.At(PixelX(-55), PixelY(20)), kBlue)) << std::hex << image.At(PixelX(-55), PixelY(20));
     EXPECT_TRUE(ColorNear(image.At(PixelX(0), PixelY(45)), kBlue)) << std::hex << image.At(PixelX(0), PixelY(45));
 }
