@@ -91,8 +91,8 @@ TEST_F(VObs3ObjTest, BlendEventsSetOneSubmeshOrAllAndIgnoreOthers)
 {
     // Two submeshes: parameter 0 of 2 sets both, 1 sets the second, 5 and -1 name none.
     // Key 0's events: the start of every pass clears the kinds first, then they fire.
-    WriteParent({Event(0, 1, {2, 4, 50}), Event(0, 2, {1, 6, 70}), Event(0, 2, {5, 9, 9}),
-                 Event(0, 1, {0xFFFFFFFFu, 9, 9})});
+    WriteParent(
+        {Event(0, 1, {2, 4, 50}), Event(0, 2, {1, 6, 70}), Event(0, 2, {5, 9, 9}), Event(0, 1, {0xFFFFFFFFu, 9, 9})});
     QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
     const ORVObs* pEngine = model.m_pObs3->m_pORVObs3;
     ASSERT_EQ(pEngine->m_nSubMesh, 2);
