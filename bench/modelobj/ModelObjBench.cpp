@@ -1,4 +1,4 @@
-// CPU time of one frame of 30 skinned figures against the recording renderer: each plays an act
+// CPU time of one frame (the time per iteration, in ms) of 30 skinned figures against the recording renderer: each plays an act
 // of the humanoid animation, changes act now and then (so blends run), carries a secondary-motion
 // description with the dynamic option on, ticks once and is posed, skinned and queued. The
 // baseline queues the same 30 figures' submeshes from vertex buffers filled with the bind pose,
@@ -98,12 +98,6 @@ struct Workspace {
     }
 };
 
-void ReportFrame(benchmark::State& a_rState)
-{
-    a_rState.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(a_rState.iterations()) * 1e-3,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_SkinnedFiguresWithActsAndDynamics(benchmark::State& a_rState)
 {
     Workspace work;
@@ -125,7 +119,7 @@ void BM_SkinnedFiguresWithActsAndDynamics(benchmark::State& a_rState)
         ++nTick;
         benchmark::DoNotOptimize(ORVGetQueuedRenderCount(false));
     }
-    ReportFrame(a_rState);
+    a_rState.counters["figures"] = kFigures;
 }
 BENCHMARK(BM_SkinnedFiguresWithActsAndDynamics)->Unit(benchmark::kMillisecond);
 
@@ -148,7 +142,7 @@ void BM_PlainQueueOfTheSameFigures(benchmark::State& a_rState)
         }
         benchmark::DoNotOptimize(ORVGetQueuedRenderCount(false));
     }
-    ReportFrame(a_rState);
+    a_rState.counters["figures"] = kFigures;
 }
 BENCHMARK(BM_PlainQueueOfTheSameFigures)->Unit(benchmark::kMillisecond);
 
