@@ -24,8 +24,9 @@ namespace {
 constexpr int kModel = 1;
 constexpr int kAnim = 1;
 
-// Bones side by side, none the child of another: bone b at (a_Xs[b], 0, 0) in every sample.
-datagen::AniFile BonesAni(const std::vector<float>& a_Xs)
+// Bone b at (a_Xs[b], 0, 0) in every sample; with a_bTree every other bone a child of bone 0
+// (which stays at x 0 in the cases here), else none the child of another.
+datagen::AniFile BonesAni(const std::vector<float>& a_Xs, bool a_bTree = false)
 {
     datagen::AniFile file;
     file.nSamples = 1;
@@ -36,6 +37,8 @@ datagen::AniFile BonesAni(const std::vector<float>& a_Xs)
         bone.Poses = {datagen::AniTranslate(x, 0, 0), datagen::AniTranslate(x, 0, 0)};
         file.Bones.push_back(bone);
     }
+    for (uint32_t b = 1; a_bTree && b < file.Bones.size(); ++b)
+        file.Bones[0].Children.push_back(b);
     return file;
 }
 
@@ -84,8 +87,9 @@ TEST_F(Obs3EngineTest, BoneCountsOfMeshAndAnimationMayDiffer)
         size_t nMeshBones;
         float fExpected1;  // vertex 1's x, on bone 1
     };
+    // The tree of the larger animation names children past the mesh's bones.
     for (const Case& c : {Case{{0, 20, 30, 40, 50}, 2, 21.0f}, Case{{0}, 5, 1.0f}}) {
-        WriteAni(kAnim, BonesAni(c.AnimBones));
+        WriteAni(kAnim, BonesAni(c.AnimBones, true));
         datagen::ModelFile file = CubeModel(1);
         file.Skin.BoneOffsets.assign(c.nMeshBones, {0, 0, 0});
         file.Skin.Bone1[1] = 1;
