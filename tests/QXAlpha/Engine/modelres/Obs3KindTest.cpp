@@ -10,6 +10,7 @@
 
 #include "QXAlpha/Engine/QXObs3Obj.h"
 #include "orvel/CLoadManager.h"
+#include "orvel/ORVFileHook.h"
 #include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Engine/modelres/ModelResTestSupport.h"
 
@@ -73,6 +74,33 @@ datagen::ModelFile ThreeNodes()
     file.Acts = {act};
     return file;
 }
+
+// Sits in front of the preloader and notes each name it served from its memory.
+class PreloadWitness : public ORVPreloadHook {
+public:
+    PreloadWitness() : m_pPreloader(ORVGetPreloadHook()) { ORVSetPreloadHook(this); }
+    ~PreloadWitness() override { ORVSetPreloadHook(m_pPreloader); }
+    PreloadWitness(const PreloadWitness&) = delete;
+    PreloadWitness& operator=(const PreloadWitness&) = delete;
+
+    CFILE* OpenReserved(const char* a_szName) override
+    {
+        CFILE* pFile = m_pPreloader->OpenReserved(a_szName);
+        if (pFile != nullptr)
+            Served.push_back(a_szName);
+        return pFile;
+    }
+    // Buffer handles are served by the preloader that gave them.
+    std::uint32_t Read(CFILE*, void*, std::uint32_t) override { std::abort(); }
+    int Seek(CFILE*, std::int32_t, int) override { std::abort(); }
+    std::uint32_t Tell(CFILE*) override { std::abort(); }
+    void Close(CFILE*) override { std::abort(); }
+
+    std::vector<std::string> Served;
+
+private:
+    ORVPreloadHook* m_pPreloader;
+};
 
 class Obs3KindTest : public ModelResTest {
 protected:
@@ -283,7 +311,9 @@ TEST_F(Obs3KindTest, PreloadedFileInThePreloadersFolderSpellingIsRead)
     g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
     g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
 
+    PreloadWitness witness;
     QXObs3Obj* pObj = g_pOM->CreateObs3Obj(3, 0);
+    EXPECT_EQ(witness.Served, std::vector<std::string>{"3dOBS\\0003.3do"});
     ASSERT_NE(pObj->pStaticMesh, nullptr);
     EXPECT_EQ(pObj->pStaticMesh->nodecount, 3u);
     EXPECT_EQ(pObj->pActs[0].nAct, 55u);
@@ -337,8 +367,13 @@ TEST_F(Obs3KindTest, SlotTextureMapsEachVertexOnceAndTexturesAreStored)
     texture.nTexture = nTexture;
     g_pOM->ScaleSlotUVs(&rNode, &rSub, &texture);
     EXPECT_EQ(rSub.texture, nTexture);
-    g_pOM->ReleaseObs3Obj(pObj);
+    // A second one replaces it, and the first goes back.
+    texture.nTexture = CreateORVTexture(78);
+    g_pOM->ScaleSlotUVs(&rNode, &rSub, &texture);
+    EXPECT_EQ(rSub.texture, texture.nTexture);
     EXPECT_EQ(FindORVTexture(77), -1);
+    g_pOM->ReleaseObs3Obj(pObj);
+    EXPECT_EQ(FindORVTexture(78), -1);
     g_pOM->ReleaseTSlotBuffers();
 }
 
