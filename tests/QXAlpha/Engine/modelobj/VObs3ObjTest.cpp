@@ -2,6 +2,7 @@
 // models, submesh values), attached models ending with their parent's act, counted models.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -137,6 +138,49 @@ TEST_F(VObs3ObjTest, AttachingAModelOfTheChainAboveIsRefused)
     EXPECT_EQ(model.m_pChildHead->m_pNext, nullptr);
     EXPECT_EQ(static_cast<QXVObs3Obj*>(model.m_pChildHead)->m_pObs3->m_pObs3Obj->nKey, kChild);
     EXPECT_EQ(model.m_pChildHead->m_pChildHead, nullptr);
+}
+
+// Records what the owner of a model is sent.
+class Owner : public QXGameObj2 {
+public:
+    Owner() : QXGameObj2(nullptr, 2) {}
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    {
+        Received.push_back({a_nCode, a_nA, a_nB});
+        pFrom = a_pFrom;
+        return 0;
+    }
+    std::vector<std::array<int, 3>> Received;
+    QXGameObj2* pFrom = nullptr;
+};
+
+// Key 1 (frame 4) of act 100: kind 6 takes its matrix as the model's second matrix once the
+// model's tick reaches the sixth word, kind 7 ends the pose blend, kinds 9 and 11 message the
+// owner with their parameter.
+TEST_F(VObs3ObjTest, KeyEventsMoveTheModelEndItsBlendAndMessageTheOwner)
+{
+    datagen::ModelEvent place = Event(1, 6);
+    place.Place = {40, 0, 0, 0, 0, 0};
+    place.nSixth = 3;
+    datagen::ModelEvent late = Event(1, 6);
+    late.Place = {200, 0, 0, 0, 0, 0};
+    late.nSixth = 50;
+    WriteParent({place, late, Event(1, 7), Event(1, 9, {33}), Event(1, 11, {44})});
+    Owner owner;
+    QXVObs3Obj model(kModel, 200, m_pRoot.get(), QXOID_VOBS3);
+    model.SetOwner(&owner);
+    LookFromTheOrigin();
+    model.Render();     // drawn once, so the act change blends
+    model.SetAct(100);  // frame 0
+    QXObs3Physique* pPhy = model.m_pObs3->Physique();
+    EXPECT_GT(pPhy->m_nBlendTick, 0);
+    for (int i = 0; i < 4; ++i)
+        model.Process();  // frames 1 to 4
+    EXPECT_EQ(pPhy->m_nBlendTick, 0);
+    EXPECT_FLOAT_EQ(pPhy->m_LocalMat.m[12], 2.0f);
+    const std::vector<std::array<int, 3>> expected = {{1027, 33, 0}, {1028, 44, 0}};
+    EXPECT_EQ(owner.Received, expected);
+    EXPECT_EQ(owner.pFrom, &model);
 }
 
 TEST_F(VObs3ObjTest, ACountedModelStopsAtItsLimit)
