@@ -286,6 +286,8 @@ void D3DOrvel::orvGetFloatv(ORVenum pname, ORVfloat* params)
         return;
     if (pname == GL_MODELVIEW_MATRIX) {
         std::memcpy(params, &m_ModelView, sizeof m_ModelView);
+    } else if (pname == GL_PROJECTION_MATRIX) {
+        std::memcpy(params, &m_Projection, sizeof m_Projection);
     } else if (pname == GL_CURRENT_RASTER_POSITION) {
         float position[3];
         if (!ReadRasterPosition(position))

@@ -2,6 +2,8 @@
 
 #include "QXAlpha/Engine/QXBrushObj.h"
 #include "QXAlpha/Engine/QXObjManager.h"
+#include "QXAlpha/Engine/QXObs3Physique.h"
+#include "QXAlpha/Engine/QXVObs3Obj.h"
 #include "QXAlpha/Engine/QXVVertex.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVMesh.h"
@@ -25,6 +27,33 @@ QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
     : QXVObject(0, 0, 0, a_pParent, a_ID), m_pBrushObj(g_pOM->CreateBrushObj(a_nMap))
 {
     ASSERT(m_pBrushObj != NULL);
+    // Each pair hands its group over to a model object, which draws the group's light-mapped
+    // vertices on its own skeleton from now on. Matching does not look at the draw flag, so two
+    // pairs of one group make two models.
+    QXBrushWorld& world = *m_pBrushObj->pWorld;
+    for (size_t p = 0; p < world.PairGroups.size() && p < world.PairModels.size(); ++p) {
+        const int32_t nGroup = world.PairGroups[p];
+        if (nGroup < 0 || static_cast<size_t>(nGroup) >= world.Groups.size())
+            continue;
+        QXBrushGroup& group = world.Groups[static_cast<size_t>(nGroup)];
+        auto* pModel = new QXVObs3Obj(world.PairModels[p], 0, this, QXOID_VOBS3);
+        QXObs3Physique* pPhysique = pModel->m_pObs3->Physique();
+        ASSERT(pPhysique != NULL);
+        pPhysique->GetLightMap(group.pMesh, group.pAnim);
+        // The pages' own textures, as this object draws them.
+        const ORVMeshNode& node = group.pMesh->meshnodes[0];
+        for (uint32_t k = 0; k < node.submeshcount; ++k) {
+            const int nKey = static_cast<int>(node.firstmaterial + k);
+            std::vector<int64_t> textures;
+            for (int n = 0; n < GetORVMaterial(node.submeshes[k].material)->lightmapcount; ++n) {
+                const int nPage = world.PageOfKey(nKey, n);
+                textures.push_back(nPage < 0 ? -1
+                                             : static_cast<int64_t>(world.PageTextures[static_cast<size_t>(nPage)]));
+            }
+            pPhysique->SetLightMapPageTextures(k, textures);
+        }
+        group.bDraw = 0;
+    }
 }
 
 QXVBgrSetObj::~QXVBgrSetObj()

@@ -378,6 +378,28 @@ TEST_F(D3DOrvelDrawTest, PushAndPopPerMatrixModeWithTheCVariants)
     EXPECT_EQ(Transform(D3DTRANSFORMSTATE_VIEW)._11, 1.0f);
 }
 
+// The projection matrix reads back as it was built, so that the game can project points itself.
+TEST_F(D3DOrvelDrawTest, ProjectionMatrixReadsBack)
+{
+    ORVEL* o = m_pOrvel.get();
+    o->orvMatrixMode(GL_PROJECTION);
+    o->orvLoadIdentity();
+    o->orvScalef(2, 3, 4);
+    o->orvTranslatef(5, 0, 0);
+    o->orvMatrixMode(GL_MODELVIEW);
+    o->orvLoadIdentity();
+    float projection[16] = {};
+    o->orvGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_EQ(projection[0], 2.0f);
+    EXPECT_EQ(projection[5], 3.0f);
+    EXPECT_EQ(projection[10], 4.0f);
+    EXPECT_EQ(projection[12], 10.0f);
+    float modelView[16] = {};
+    o->orvGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[0], 1.0f);
+    EXPECT_EQ(modelView[12], 0.0f);
+}
+
 // The raster position is in the back buffer's pixels with rows from the bottom; in a window that
 // is the client size (320 x 240), not the 640 x 480 asked for.
 TEST_F(D3DOrvelDrawTest, RasterPositionUsesTheBackBuffersSize)
