@@ -34,6 +34,9 @@ struct CFILE;
 class CLoadManager;
 struct QXObs2Obj;
 struct QXObs3Obj;
+struct QXObs3TexSlot;
+struct ORVMeshNode;
+struct ORVSubMesh;
 struct QXBrushObj;
 struct QXBgrObj;
 struct QXFontObj;
@@ -212,6 +215,23 @@ public:
     void ReleaseBoneAnimObj(QXBoneAnimObj* a_pObj);
     void FreeBoneAnimObj(QXBoneAnimObj* a_pObj);
     void FreeBoneAnimCopy(QXBoneAnimObj* a_pObj);
+
+    // ---- Models ("3dOBS\%04d.3do", QXObs3Obj.h) ----------------------------------------------
+    // Read once per number while any holder lives (the preloader brings the file in first); every
+    // further holder gets a copy (CopyObs3Obj). a_nA is not used. A missing file is critical; a bad
+    // one throws SystemError naming it, and its slot and everything read are given back.
+    QXObs3Obj* CreateObs3Obj(int32_t a_nID, int32_t a_nA);
+    QXObs3Obj* LoadObs3Obj(int32_t a_nID, int32_t a_nA);
+    // A copy with act arrays, event lists, skinned submesh array (index buffers -1) and morph sets
+    // of its own, sharing meshes, textures, dynamics and bone-animation references.
+    QXObs3Obj* CopyObs3Obj(QXObs3Obj* a_pObj);
+    void ReleaseObs3Obj(QXObs3Obj* a_pObj);
+    void FreeObs3Obj(QXObs3Obj* a_pObj);
+    void FreeObs3Copy(QXObs3Obj* a_pObj);
+    // Puts a picture on a submesh of a static model node: a texture (kind 0)
+    // becomes the submesh's texture; an atlas slot (kind 1) on a node of format 274 has each
+    // vertex the submesh uses mapped once into the slot's area. Other formats are left alone.
+    void ScaleSlotUVs(ORVMeshNode* a_pNode, ORVSubMesh* a_pSubMesh, QXObs3TexSlot* a_pSlot);
 
     // ---- Texture slot atlases -----------------------------------------------------------------
     void CreateTSlotBuffer(int32_t a_nWidth, int32_t a_nHeight, int32_t a_nSlotWidth, int32_t a_nSlotHeight);

@@ -81,7 +81,12 @@ size_t RecordingOrvel::VertexStride(ORVuint a_nFormat)
         nStride += 12;
     if (a_nFormat & ORVFVF_DIFFUSE)
         nStride += 4;
-    return nStride + 8 * ((a_nFormat & ORVFVF_TEXCOUNT_MASK) >> ORVFVF_TEXCOUNT_SHIFT);
+    // Each texture set's two-bit size code: 0 two floats, 1 three, 2 four, 3 one.
+    static constexpr size_t kFloats[4] = {2, 3, 4, 1};
+    const ORVuint nSets = (a_nFormat & ORVFVF_TEXCOUNT_MASK) >> ORVFVF_TEXCOUNT_SHIFT;
+    for (ORVuint i = 0; i < nSets; ++i)
+        nStride += 4 * kFloats[(a_nFormat >> (16 + 2 * i)) & 3];
+    return nStride;
 }
 
 void RecordingOrvel::AppendNumber(std::string& a_strLine, double a_dValue)

@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/CharacterWriter.h"
 #include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/DemoModels.h"
 #include "tools/datagen/lib/DemoRoom.h"
 #include "tools/datagen/lib/DemoSprites.h"
 #include "tools/datagen/lib/FontGenerator.h"
@@ -133,6 +134,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
     WriteDemoSprites(a_Root);
+    WriteDemoModels(a_Root);
 }
 
 void WriteDemoData(const std::filesystem::path& a_Root)

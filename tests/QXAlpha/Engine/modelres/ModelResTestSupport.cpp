@@ -38,11 +38,14 @@ void ModelResTest::SetUp()
     g_pOM->SetTextureLimits(0, 0);
     g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 100);
     g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
+    g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
 }
 
 void ModelResTest::TearDown()
 {
     if (g_pOM != nullptr) {
+        if (g_pOM->ObjSlotObs3()->IsInitialized())
+            g_pOM->DestroyObjSlotObs3();
         if (g_pOM->ObjSlotBoneAnim()->IsInitialized())
             g_pOM->DestroyObjSlotBoneAnim();
         if (g_pOM->ObjSlotTexture()->IsInitialized())
@@ -61,6 +64,11 @@ void ModelResTest::WriteAni(int32_t a_nID, const datagen::AniFile& a_File)
 void ModelResTest::WriteAniBytes(int32_t a_nID, const std::vector<uint8_t>& a_Bytes)
 {
     WriteLoose(Work(), Numbered("Ainim/%04d.ani", a_nID), a_Bytes);
+}
+
+void ModelResTest::WriteModel(int32_t a_nID, const datagen::ModelFile& a_File)
+{
+    WriteModelBytes(a_nID, datagen::WriteModel(a_File));
 }
 
 void ModelResTest::WriteModelBytes(int32_t a_nID, const std::vector<uint8_t>& a_Bytes)

@@ -10,6 +10,7 @@
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/AniWriter.h"
+#include "tools/datagen/lib/ModelWriter.h"
 
 class ModelResTest : public FileLayerTest {
 protected:
@@ -18,6 +19,7 @@ protected:
 
     void WriteAni(int32_t a_nID, const datagen::AniFile& a_File);
     void WriteAniBytes(int32_t a_nID, const std::vector<uint8_t>& a_Bytes);
+    void WriteModel(int32_t a_nID, const datagen::ModelFile& a_File);
     void WriteModelBytes(int32_t a_nID, const std::vector<uint8_t>& a_Bytes);
 
     RecordingOrvel m_Orvel;
