@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
-#include "QXAlpha/Engine/QXEngineMusic.h"
 #include "QXAlpha/Engine/QXEvent.h"
 #include "QXAlpha/Engine/QXMouseCursor.h"
+#include "QXAlpha/Engine/QXMusicManager.h"
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Kernel/QXGlobalOwner.h"
 #include "QXAlpha/Kernel/QXRandom.h"
@@ -24,6 +24,7 @@ constexpr int kGlobalSwitches = 2000;
 
 QXGlobalOwner<QXEvent> g_EventOwner(g_pEvent);
 QXGlobalOwner<QXDataManager> g_DataManagerOwner(g_pDM);
+QXGlobalOwner<QXMusicManager> g_MusicManagerOwner(g_pMM);
 
 // The slot tables, made in this order and destroyed in the order of DestroySlotTables.
 void CreateSlotTables()
@@ -34,8 +35,7 @@ void CreateSlotTables()
     g_pOM->InitObjSlotBGM(QXKIND_BGM, 5);
     g_pOM->InitObjSlotSnd(QXKIND_SND, 100);
     g_pOM->InitObjSlotVoc(QXKIND_VOC, 5);
-    // The model kind's table (QXKIND_OBS3, 200 slots) is made here, between the voices and the
-    // movies, once its kind is built; until then no model can be had.
+    g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
     g_pOM->InitObjSlotMov(QXKIND_MOV, 4);
     g_pOM->InitObjSlotBrush(QXKIND_BRUSH, 4);
     g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
@@ -51,7 +51,7 @@ void DestroySlotTables()
     g_pOM->DestroyObjSlotSnd();
     g_pOM->DestroyObjSlotVoc();
     g_pOM->DestroyObjSlotMov();
-    // The model kind's table goes here, between the movies and the world maps.
+    g_pOM->DestroyObjSlotObs3();
     g_pOM->DestroyObjSlotBrush();
     g_pOM->DestroyObjSlotFont();
     g_pOM->DestroyObjSlotBgr();
@@ -114,7 +114,8 @@ void InitializeEngine()
     g_pEvent->Create(kGlobalSwitches, 0, 0);
 
     CreateDataManager();
-    CreateMusicManager();
+    g_MusicManagerOwner.Reset(std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER));
+    ASSERT(g_pMM != NULL);
 }
 
 void TerminateEngine()
@@ -122,7 +123,7 @@ void TerminateEngine()
     ASSERT(g_pOM != NULL);
     // First, before anything the loader could still be reading for is freed.
     g_pOM->StopLoader();
-    DeleteMusicManager();
+    g_MusicManagerOwner.Reset();
     ASSERT(g_pOM != NULL);
     DestroyMouseCursors();
     DestroySlotTables();

@@ -134,7 +134,6 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
     WriteDemoSprites(a_Root);
-    WriteDemoModels(a_Root);
 }
 
 void WriteDemoData(const std::filesystem::path& a_Root)
@@ -144,6 +143,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     // The room: one scene with its light maps and collision tree, then its world file from both.
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
+    WriteDemoModels(a_Root);
 }
 
 }  // namespace datagen

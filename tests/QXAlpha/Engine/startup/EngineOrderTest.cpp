@@ -13,6 +13,7 @@
 #include "QXAlpha/Engine/QXEngine.h"
 #include "QXAlpha/Engine/QXEvent.h"
 #include "QXAlpha/Engine/QXMouseCursor.h"
+#include "QXAlpha/Engine/QXMusicManager.h"
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "orvel/ORVFile.h"
 #include "platform/pivrel/Exception.h"
@@ -34,6 +35,7 @@ struct Snapshot {
     int nCursors = 0;
     bool bEvent = false;
     bool bData = false;
+    bool bMusic = false;
     int32_t nRequests = 0;
 };
 
@@ -41,14 +43,14 @@ bool operator==(const Snapshot& a, const Snapshot& b)
 {
     return a.bManager == b.bManager && a.bLoader == b.bLoader && a.nAtlases == b.nAtlases &&
            a.bFirstTable == b.bFirstTable && a.bLastTable == b.bLastTable && a.nCursors == b.nCursors &&
-           a.bEvent == b.bEvent && a.bData == b.bData;
+           a.bEvent == b.bEvent && a.bData == b.bData && a.bMusic == b.bMusic;
 }
 
 std::ostream& operator<<(std::ostream& a_rOut, const Snapshot& s)
 {
     return a_rOut << s.strCall << ": manager " << s.bManager << " loader " << s.bLoader << " atlases " << s.nAtlases
                   << " tables " << s.bFirstTable << s.bLastTable << " cursors " << s.nCursors << " event " << s.bEvent
-                  << " data " << s.bData;
+                  << " data " << s.bData << " music " << s.bMusic;
 }
 
 // A table has slots from its InitObjSlot to its DestroyObjSlot; before, there is no table at all.
@@ -78,6 +80,7 @@ Snapshot Take(const char* a_szCall)
         s.nCursors += pCursor != nullptr ? 1 : 0;
     s.bEvent = g_pEvent != nullptr;
     s.bData = g_pDM != nullptr;
+    s.bMusic = g_pMM != nullptr;
     return s;
 }
 
@@ -204,15 +207,15 @@ TEST_F(EngineOrderTest, StartUpAndShutDownRunInTheirOrderWhileTheLoaderReads)
         EXPECT_EQ(creates[i], Expect("create", true, 1, static_cast<int32_t>(i), true, 0, false, false)) << i;
     // The seed is taken once every atlas exists, before the cursors, the event object and the data.
     EXPECT_EQ(Distinct("clock"), (std::vector<Snapshot>{Expect("clock", true, 1, 187, true, 0, false, false)}));
-    EXPECT_TRUE(g_pMouseCursor != nullptr && g_pEvent != nullptr && g_pDM != nullptr);
+    EXPECT_TRUE(g_pMouseCursor != nullptr && g_pEvent != nullptr && g_pDM != nullptr && g_pMM != nullptr);
 
     // Shut-down meets a loader with work queued and, most likely, a read under way.
     QueuePictures(2000);
     EXPECT_GT(g_pOM->GetRequestCount(), 0);
     g_Snapshots.clear();
     TerminateEngine();
-    // Every atlas goes after the loader has stopped and dropped its requests, after the cursors
-    // and the slot tables, and before the event object and the data manager.
+    // Every atlas goes after the loader has stopped and dropped its requests, after the music
+    // manager, the cursors and the slot tables, and before the event object and the data manager.
     const std::vector<Snapshot> deletes = Distinct("delete");
     ASSERT_EQ(m_OrderOrvel.CountOf("orvDeleteTextures"), 187u);
     ASSERT_FALSE(deletes.empty());
@@ -223,6 +226,7 @@ TEST_F(EngineOrderTest, StartUpAndShutDownRunInTheirOrderWhileTheLoaderReads)
     EXPECT_EQ(g_pOM, nullptr);
     EXPECT_EQ(g_pEvent, nullptr);
     EXPECT_EQ(g_pDM, nullptr);
+    EXPECT_EQ(g_pMM, nullptr);
     EXPECT_EQ(m_OrderOrvel.LiveTextures(), 0u);
 }
 

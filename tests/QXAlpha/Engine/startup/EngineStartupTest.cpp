@@ -8,7 +8,9 @@
 #include "QXAlpha/Engine/QXEngine.h"
 #include "QXAlpha/Engine/QXEvent.h"
 #include "QXAlpha/Engine/QXMouseCursor.h"
+#include "QXAlpha/Engine/QXMusicManager.h"
 #include "QXAlpha/Engine/QXObjManager.h"
+#include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Kernel/QXRandom.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Engine/startup/EngineTestSupport.h"
@@ -40,6 +42,7 @@ TEST_F(EngineStartupTest, SlotTablesHaveTheirCapacities)
         {"BGM", 5, g_pOM->ObjSlotBGM()->GetSlotCount()},
         {"Snd", 100, g_pOM->ObjSlotSnd()->GetSlotCount()},
         {"Voc", 5, g_pOM->ObjSlotVoc()->GetSlotCount()},
+        {"Obs3", 200, g_pOM->ObjSlotObs3()->GetSlotCount()},
         {"Mov", 4, g_pOM->ObjSlotMov()->GetSlotCount()},
         {"Brush", 4, g_pOM->ObjSlotBrush()->GetSlotCount()},
         {"Font", 100, g_pOM->ObjSlotFont()->GetSlotCount()},
@@ -75,9 +78,15 @@ TEST_F(EngineStartupTest, AtlasesHold3452SlotsIn187Textures)
     EXPECT_EQ(m_Orvel.LiveTextures(), 187u);
 }
 
-TEST_F(EngineStartupTest, EventDataAndSoundAreSetUp)
+TEST_F(EngineStartupTest, EventDataMusicAndSoundAreSetUp)
 {
     InitializeEngine();
+    ASSERT_NE(g_pMM, nullptr);
+    EXPECT_EQ(g_pMM->m_ID, 321);
+    EXPECT_EQ(g_pMM->m_pParent, nullptr);
+    for (int32_t nChannel = 0; nChannel < MAX_MUSIC_MANAGER_CHANNEL; ++nChannel)
+        EXPECT_EQ(g_pMM->IsUsed(nChannel), 0) << nChannel;
+
     ASSERT_NE(g_pEvent, nullptr);
     EXPECT_EQ(g_pEvent->m_ID, -1);
     EXPECT_EQ(g_pEvent->m_pParent, nullptr);
@@ -124,6 +133,7 @@ TEST_F(EngineStartupTest, ShutDownFreesEverythingAndAllowsAFreshStartUp)
     g_pOM->AddRequest(QXKIND_IMAGE, 3, 0);
     TerminateEngine();
     EXPECT_EQ(g_pOM, nullptr);
+    EXPECT_EQ(g_pMM, nullptr);
     EXPECT_EQ(g_pEvent, nullptr);
     EXPECT_EQ(g_pDM, nullptr);
     EXPECT_EQ(g_pMouseCursor, nullptr);
