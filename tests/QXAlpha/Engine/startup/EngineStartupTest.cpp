@@ -12,6 +12,7 @@
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Kernel/QXRandom.h"
+#include "orvel/ORVFile.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Engine/startup/EngineTestSupport.h"
 #include "tests/support/AssertionText.h"
@@ -109,6 +110,17 @@ TEST_F(EngineStartupTest, EventDataMusicAndSoundAreSetUp)
     EXPECT_EQ(m_Sound.GetBgmVolume(), kBgmVolume);
     EXPECT_EQ(m_Sound.GetVoiceVolume(), kVoiceVolume);
     EXPECT_EQ(m_Sound.GetEffectVolume(), kEffectVolume);
+}
+
+TEST_F(EngineStartupTest, FontsAreReadAtStartUp)
+{
+    InitializeEngine();
+    // Nothing is left to read when the first text needs the fonts.
+    const uint32_t nOpened = TotalOpened.load();
+    QXFontSystem* pFonts = g_pOM->GetFontSystem();
+    ASSERT_NE(pFonts, nullptr);
+    EXPECT_GT(pFonts->GetTextSize("Kesta").sx, 0);
+    EXPECT_EQ(TotalOpened.load(), nOpened);
 }
 
 TEST_F(EngineStartupTest, RandomNumbersAreSeededFromTheClock)
