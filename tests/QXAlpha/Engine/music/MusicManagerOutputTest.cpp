@@ -56,12 +56,16 @@ TEST_F(MusicManagerOutputTest, SetMusicIsSilentUntilStartAndTheSameIdDoesNotStar
     Let(0.6);
     m_pManager->Start(0);
     Let(0.4);
-    // Half-way through the one-second piece: a restart would stretch what is heard to 1.4 s.
+    // Half-way through the one-second tone: a restart would stretch what is heard to 1.4 s.
     m_pManager->Play(0, 8, 1);
     m_pManager->SetMusic(0, 8, 1);
     m_pManager->Start(0);
     QXVBGMObj* pMusic = m_pManager->GetMusic(0);
-    ASSERT_TRUE(WaitFor([&] { return pMusic->GetChannelStatus() == 1; }));
+    // No tick processes the manager's music; the test looks at the channel in its place.
+    ASSERT_TRUE(WaitFor([&] {
+        pMusic->Process();
+        return pMusic->IsFinished() == 1;
+    }));
     m_pManager->Stop(-1);
     m_pSystem->Shutdown();
 

@@ -106,7 +106,6 @@ TEST_F(MusicManagerTest, PlayWithAnotherIdStopsAndDeletesTheOldMusicBeforeStarti
     m_pManager->Play(0, 5, 2);
     ASSERT_EQ(m_pManager->GetMusic(0)->GetPlayState(), QXSND_PLAYING);
     EXPECT_EQ(m_pManager->IsStarted(0), 1);
-    g_Fake.nSampleStatus = SMP_PLAYING;
 
     m_pManager->Play(0, 6, 1);
     QXVBGMObj* pMusic = m_pManager->GetMusic(0);

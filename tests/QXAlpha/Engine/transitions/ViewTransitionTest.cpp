@@ -23,7 +23,6 @@ protected:
         TransitionTest::SetUp();
         m_pWorld = std::make_unique<QXWorld>(320, 240, 45.0, 9.0, 20000.0);
         g_pWorld = m_pWorld.get();
-        g_Fake.nSampleStatus = SMP_PLAYING;
     }
     void TearDown() override
     {
@@ -33,13 +32,20 @@ protected:
         TransitionTest::TearDown();
     }
 
-    // Started and let run, as the field does it.
+    // Started and let run, as the field does it; its sound plays on until a test ends it.
     QXViewTransition* StartSwing()
     {
         auto* pSwing = new QXViewTransition(m_pRoot.get(), QXOID_ENCOUNTER_TRANSITION);
-        pSwing->Start();
+        StartAndPlay(*pSwing);
         pSwing->SetDisableTime(0);
         return pSwing;
+    }
+    // The sound library takes new data only on a sample that is done.
+    static void StartAndPlay(QXViewTransition& a_rSwing)
+    {
+        g_Fake.nSampleStatus = SMP_DONE;
+        a_rSwing.Start();
+        g_Fake.nSampleStatus = SMP_PLAYING;
     }
     // The sounds under the swing's visual container.
     static int Sounds(const QXViewTransition& a_rSwing) { return a_rSwing.GetVObject()->m_nChild; }
@@ -95,7 +101,7 @@ TEST_F(ViewTransitionTest, EveryRunningTickMarksTheWorldDirty)
 TEST_F(ViewTransitionTest, ADisabledSwingMovesNothing)
 {
     auto* pSwing = new QXViewTransition(m_pRoot.get(), QXOID_ENCOUNTER_TRANSITION);
-    pSwing->Start();
+    StartAndPlay(*pSwing);
     for (int i = 0; i < 30; ++i)
         Tick();
     EXPECT_EQ(m_pWorld->GetRotation(), ORVVector3(0, 0, 0));
@@ -116,7 +122,8 @@ TEST_F(ViewTransitionTest, ItsSoundPlaysFromStartAndIsRemovedAtTheEnd)
     EXPECT_EQ(pSound->GetPlayState(), QXSND_PLAYING);
     for (int i = 0; i < 24; ++i)
         Tick();
-    EXPECT_EQ(pSwing->GetSound(), pSound) << "still playing";
+    ASSERT_EQ(pSwing->GetSound(), pSound) << "still playing";
+    EXPECT_EQ(pSound->GetPlayState(), QXSND_PLAYING);
     const size_t nStops = CountCalls("AIL_stop_3D_sample");
     Tick();
     EXPECT_EQ(pSwing->GetSound(), nullptr);
@@ -124,7 +131,8 @@ TEST_F(ViewTransitionTest, ItsSoundPlaysFromStartAndIsRemovedAtTheEnd)
     EXPECT_EQ(CountCalls("AIL_stop_3D_sample"), nStops + 1) << "stopped on its way out";
 
     // Over, it can run again with a new sound.
-    pSwing->Start();
+    pSwing->SetDisableTime(-1);
+    StartAndPlay(*pSwing);
     EXPECT_NE(pSwing->GetSound(), nullptr);
     EXPECT_EQ(Sounds(*pSwing), 1);
     EXPECT_EQ(pSwing->IsDone(), 0);
