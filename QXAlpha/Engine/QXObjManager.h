@@ -228,9 +228,10 @@ public:
     void ReleaseObs3Obj(QXObs3Obj* a_pObj);
     void FreeObs3Obj(QXObs3Obj* a_pObj);
     void FreeObs3Copy(QXObs3Obj* a_pObj);
-    // Puts a picture on a submesh of a static model node: a texture (kind 0)
-    // becomes the submesh's texture; an atlas slot (kind 1) on a node of format 274 has each
-    // vertex the submesh uses mapped once into the slot's area. Other formats are left alone.
+    // Puts a picture on a submesh of a static model node. Kind 0: the texture handle becomes the
+    // submesh's (its reference moves there; the submesh's old texture is given back). Kind 1: on a
+    // node of format 274 every vertex the submesh's triangles use is mapped once into the atlas
+    // slot's area and the record takes the atlas's texture name; other formats are left alone.
     void ScaleSlotUVs(ORVMeshNode* a_pNode, ORVSubMesh* a_pSubMesh, QXObs3TexSlot* a_pSlot);
 
     // ---- Texture slot atlases -----------------------------------------------------------------

@@ -78,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
     if (g_pOM->ObjSlotObs3()->GetUsedCount() != 0 || g_pOM->ObjSlotBoneAnim()->GetUsedCount() != 0 ||
         world.orvel.LiveVertexBuffers() != 0 || world.orvel.LiveIndexBuffers() != 0)
         std::abort();
+    world.orvel.ClearCalls();  // the call log would only grow
     return 0;
 }

@@ -367,8 +367,13 @@ TEST_F(Obs3KindTest, SlotTextureMapsEachVertexOnceAndTexturesAreStored)
     texture.nTexture = nTexture;
     g_pOM->ScaleSlotUVs(&rNode, &rSub, &texture);
     EXPECT_EQ(rSub.texture, nTexture);
-    g_pOM->ReleaseObs3Obj(pObj);
+    // A second one replaces it, and the first goes back.
+    texture.nTexture = CreateORVTexture(78);
+    g_pOM->ScaleSlotUVs(&rNode, &rSub, &texture);
+    EXPECT_EQ(rSub.texture, texture.nTexture);
     EXPECT_EQ(FindORVTexture(77), -1);
+    g_pOM->ReleaseObs3Obj(pObj);
+    EXPECT_EQ(FindORVTexture(78), -1);
     g_pOM->ReleaseTSlotBuffers();
 }
 
