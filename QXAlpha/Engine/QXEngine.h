@@ -17,12 +17,7 @@ void InitializeEngine();
 // any slot table or atlas goes, so that nothing it still reads outlives what it reads for.
 void TerminateEngine();
 
-// The slot counts of the object manager's tables, in the order they are made.
-struct QXSlotTableSize {
-    int32_t nKind;
-    int32_t nSlot;
-};
-// The texture slot atlases, in the order they are made: a_nCount atlases of 256 x 256 cut into
+// The texture slot atlases, in the order they are made: nCount atlases of 256 x 256 cut into
 // slots of the given size.
 struct QXTSlotBufferSize {
     int32_t nCount;
