@@ -32,6 +32,12 @@ QXObjManager::QXObjManager(CLoadManager* a_pLoadManager)
 
 QXObjManager::~QXObjManager()
 {
+    StopLoader();
+    ReleaseTSlotBuffers();
+}
+
+void QXObjManager::StopLoader()
+{
     StopRunning();
     Wait();
     while (m_RequestList.GetCount() > 0) {
@@ -39,7 +45,6 @@ QXObjManager::~QXObjManager()
         ASSERT(pInfo != NULL);
         RemoveRequest(pInfo->nID);
     }
-    ReleaseTSlotBuffers();
 }
 
 void QXObjManager::SetTextureLimits(int32_t a_bMipmap, int32_t a_nQuality)

@@ -91,6 +91,10 @@ public:
     void SetRunning();
     void StopRunning();
     int32_t IsRunning() const { return m_bRunning.load(); }
+    // Stops and joins the loader thread and drops the requests left with what was read for them;
+    // requests added later are served by their create calls on the game thread. Shut-down calls
+    // it before the slot tables and atlases go; calling it again does nothing more.
+    void StopLoader();
 
     // ---- Slot tables -------------------------------------------------------------------------
     QX_DECLARE_OBJ_SLOT_KIND(Texture, QXTextureObj)

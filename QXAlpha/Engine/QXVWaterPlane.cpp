@@ -1,6 +1,7 @@
 #include "QXAlpha/Engine/QXVWaterPlane.h"
 
 #include "QXAlpha/Engine/QXCamera.h"
+#include "QXAlpha/Kernel/QXRandom.h"
 #include "QXAlpha/Kernel/QXSetting.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVELEnums.h"
@@ -31,6 +32,8 @@ void QXVWaterPlane::Initialize()
     m_pWaterObj->Initialize();
     m_pWaterObj->m_fBaseHeight = m_pWaterObj->m_ppVertex[0][0].z;
     m_pWaterObj->m_pOrvel = gOrvel;
+    // Free waves come from the game's seeded generator, so that a replayed game replays them.
+    m_pWaterObj->m_pfnRand = &Rand;
     if (m_pWaterObj->m_nTextureNumber >= 0)
         m_pWaterObj->m_nTexture = AddORVTexture(gOrvel, static_cast<uint32_t>(m_pWaterObj->m_nTextureNumber), 0,
                                                 static_cast<uint32_t>(GetTextureDetail()), nullptr, kWaterAlphaMode);

@@ -21,7 +21,8 @@ public:
     ~QXVWaterPlane() override;
 
     // After m_pWaterObj is set: the surface's grids, its rest height (the first vertex's height),
-    // the renderer, and its texture when it names one (with the texture-detail setting).
+    // the renderer, the game's random generator for its free waves, and its texture when it names
+    // one (with the texture-detail setting).
     void Initialize();
     // A splash of a_fStrength at a world point; the engine ignores points above the rest height.
     void SplashWorld(float a_fX, float a_fY, float a_fZ, float a_fStrength);

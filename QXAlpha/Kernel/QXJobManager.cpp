@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "QXAlpha/Engine/QXEngineInit.h"
+#include "QXAlpha/Engine/QXEngine.h"
 #include "QXAlpha/Kernel/QXError.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "QXAlpha/Kernel/QXSystem.h"
@@ -206,10 +206,17 @@ void SetFreeRun()
     g_bFreeRun = 1;
 }
 
+QXEngineCalls GetDefaultEngineCalls()
+{
+    return QXEngineCalls{&InitializeEngine, &TerminateEngine};
+}
+
+QXEngineCalls g_EngineCalls = GetDefaultEngineCalls();
+
 void RunJobLoop(int32_t a_JobID, int32_t a_nNumber)
 {
     g_JobManager.SetNextJob(a_JobID, a_nNumber, nullptr);
-    InitializeEngine();
+    g_EngineCalls.pInitialize();
     while (g_JobManager.HasNextJob()) {
         int32_t JobID = 0;
         int32_t nNumber = 0;
@@ -217,5 +224,5 @@ void RunJobLoop(int32_t a_JobID, int32_t a_nNumber)
         g_JobManager.TakeNextJob(&JobID, &nNumber, &pParam);
         g_JobManager.RunJob(JobID, nNumber, pParam);
     }
-    TerminateEngine();
+    g_EngineCalls.pTerminate();
 }

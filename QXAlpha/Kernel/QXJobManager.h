@@ -76,3 +76,12 @@ void SetFreeRun();
 // Runs a_JobID and every job named after it with SetNextJob, between the engine-layer start-up
 // and shut-down.
 void RunJobLoop(int32_t a_JobID, int32_t a_nNumber);
+
+// The engine-layer start-up and shut-down that RunJobLoop calls (InitializeEngine and
+// TerminateEngine); tests of the loop alone give stand-ins that need no data files.
+struct QXEngineCalls {
+    void (*pInitialize)();
+    void (*pTerminate)();
+};
+extern QXEngineCalls g_EngineCalls;
+QXEngineCalls GetDefaultEngineCalls();

@@ -23,5 +23,8 @@ void PutIgnoredHeader(std::vector<std::uint8_t>& a_Bytes);
 
 // Writes the demo data set under a_Root (the folder the program runs from).
 void WriteDemoData(const std::filesystem::path& a_Root);
+// The part of it that the engine-layer start-up reads: characters, party, tables, fonts with their
+// colour tables, the cursor sprite sets.
+void WriteEngineData(const std::filesystem::path& a_Root);
 
 }  // namespace datagen

@@ -98,10 +98,9 @@ std::array<ColorEntry, 8> DemoTextColors(int a_nShift)
 
 }  // namespace
 
-void WriteDemoData(const std::filesystem::path& a_Root)
+void WriteEngineData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
-    WriteGameIcon(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
 
     Party party;
@@ -134,10 +133,16 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
+    WriteDemoSprites(a_Root);
+}
+
+void WriteDemoData(const std::filesystem::path& a_Root)
+{
+    WriteEngineData(a_Root);
+    WriteGameIcon(a_Root);
     // The room: one scene with its light maps and collision tree, then its world file from both.
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
-    WriteDemoSprites(a_Root);
     WriteDemoModels(a_Root);
 }
 

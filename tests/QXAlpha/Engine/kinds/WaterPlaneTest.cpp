@@ -7,6 +7,7 @@
 
 #include "QXAlpha/Engine/QXCamera.h"
 #include "QXAlpha/Engine/QXVWaterPlane.h"
+#include "QXAlpha/Kernel/QXRandom.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVWaterPlane.h"
 #include "tests/QXAlpha/Engine/objects/ObjectsTestSupport.h"
@@ -175,6 +176,27 @@ TEST_F(WaterKindTest, SplashAboveTheRestHeightLeavesTheWaterStill)
     pObj->SplashWorld(14, 2, -3 - 0.5f, 2.0f);
     m_pRoot->ProcessTree();
     EXPECT_FALSE(IsStill()) << "a splash below the surface moves it";
+}
+
+TEST_F(WaterKindTest, FreeWavesDrawFromTheGamesSeededGenerator)
+{
+    // Two seeded runs make the same waves, and every splash takes two draws of the game's own.
+    std::vector<float> heights[2];
+    for (std::vector<float>& run : heights) {
+        Flatten(0.0f);
+        QXVWaterPlane* pObj = MakeWater();
+        m_Water.SetFreeWave(1.0f);
+        SeedRand(4242);
+        for (int i = 0; i < 5; ++i)
+            m_pRoot->ProcessTree();
+        EXPECT_EQ(GetRandCount(), 10u);
+        for (const auto& row : m_Vertices)
+            for (const ORVWaterVertex& v : row)
+                run.push_back(v.z);
+        delete pObj;
+    }
+    EXPECT_EQ(heights[0], heights[1]);
+    EXPECT_FALSE(IsStill());
 }
 
 TEST_F(WaterKindTest, WaterRunsNoCountdowns)

@@ -85,6 +85,18 @@ void Job0(int32_t n, void* p)
     Record(0, n, p);
 }
 
+// The loop is tested here without the engine layer and its data files (see tests/QXAlpha/Engine).
+int g_nEngineStarts = 0;
+int g_nEngineStops = 0;
+void StartEngine()
+{
+    ++g_nEngineStarts;
+}
+void StopEngine()
+{
+    ++g_nEngineStops;
+}
+
 class JobLoopTest : public RegistryStoreTest {
 protected:
     void SetUp() override
@@ -95,6 +107,9 @@ protected:
         g_Calls.clear();
         SetExceptionShower(&RecordShown);
         SetFreeRun();
+        g_EngineCalls = QXEngineCalls{&StartEngine, &StopEngine};
+        g_nEngineStarts = 0;
+        g_nEngineStops = 0;
         // GameMain reads and writes the settings: in a store of the test's own.
         RegistryStoreTest::SetUp();
     }
@@ -105,6 +120,7 @@ protected:
         g_JobManager.TakeNextJob(&JobID, &nNumber, nullptr);
         SetExceptionShower(nullptr);
         SetClockSource(nullptr);
+        g_EngineCalls = GetDefaultEngineCalls();
         SetFreeRun();
         std::copy(std::begin(m_SavedTable), std::end(m_SavedTable), g_JobTable);
         RegistryStoreTest::TearDown();
@@ -171,6 +187,9 @@ TEST_F(JobLoopTest, LoopFollowsTheNamedSuccessorsAndStops)
     RunJobLoop(60, 651);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"60 651 null", "61 7 A"}));
     EXPECT_EQ(g_JobManager.HasNextJob(), 0);
+    // The engine layer around the whole loop, once.
+    EXPECT_EQ(g_nEngineStarts, 1);
+    EXPECT_EQ(g_nEngineStops, 1);
 }
 
 TEST_F(JobLoopTest, OnlyTheLastSuccessorCounts)
@@ -187,6 +206,8 @@ TEST_F(JobLoopTest, NoJobIdRunsNoJob)
     g_JobTable[0] = Job0;
     RunJobLoop(0, -1);
     EXPECT_TRUE(g_Calls.empty());
+    EXPECT_EQ(g_nEngineStarts, 1);
+    EXPECT_EQ(g_nEngineStops, 1);
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
