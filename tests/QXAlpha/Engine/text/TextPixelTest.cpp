@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "../../../OrvD3DDrv/DriverTestSupport.h"
+#include "tests/QXAlpha/Engine/window/InterfacePixels.h"
 #include "QXAlpha/Engine/QXFontObj.h"
 #include "QXAlpha/Engine/QXObjManager.h"
 #include "QXAlpha/Engine/QXVBoxObj.h"
@@ -80,32 +80,10 @@ protected:
     }
 
     // Screen pixels, y down, depth 0.5 at z = 0: the 2-D interface's view.
-    void ScreenView()
-    {
-        ORVEL* o = m_pOrvel.get();
-        const float w = kClientWidth, h = kClientHeight;
-        const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -0.01f, 0, -1, 1, 0.5f, 1};
-        o->orvMatrixMode(GL_PROJECTION);
-        o->orvLoadMatrixf(projection);
-        o->orvMatrixMode(GL_MODELVIEW);
-        o->orvLoadIdentity();
-    }
+    void ScreenView() { LoadScreenView(m_pOrvel.get(), kClientWidth, kClientHeight); }
 
     // Clears to the background, queues the tree and draws the queue; returns the frame.
-    BackBufferImage DrawTree()
-    {
-        ORVEL* o = m_pOrvel.get();
-        o->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
-        o->orvClearDepth(1.0);
-        o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ORVClearRender();
-        m_pRoot->TransformTree();
-        m_pRoot->RenderTree();
-        ORVRender(o);
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(o, &image));
-        return image;
-    }
+    BackBufferImage DrawTree() { return DrawInterfaceTree(m_pOrvel.get(), *m_pRoot); }
 
     TempDir m_Temp;
     std::unique_ptr<QXVObject> m_pRoot = std::make_unique<QXVObject>(nullptr, 323);

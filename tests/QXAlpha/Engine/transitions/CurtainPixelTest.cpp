@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "../../../OrvD3DDrv/DriverTestSupport.h"
+#include "tests/QXAlpha/Engine/window/InterfacePixels.h"
 #include "QXAlpha/Engine/QXFadeCurtain.h"
 #include "QXAlpha/Engine/QXVBoxObj.h"
 #include "QXAlpha/Kernel/QXSystem.h"
@@ -57,23 +57,8 @@ protected:
     // Screen pixels, y down, as the interface draws.
     BackBufferImage Draw()
     {
-        ORVEL* o = m_pOrvel.get();
-        const float w = kClientWidth, h = kClientHeight;
-        const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -0.01f, 0, -1, 1, 0.5f, 1};
-        o->orvMatrixMode(GL_PROJECTION);
-        o->orvLoadMatrixf(projection);
-        o->orvMatrixMode(GL_MODELVIEW);
-        o->orvLoadIdentity();
-        o->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
-        o->orvClearDepth(1.0);
-        o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ORVClearRender();
-        m_pCurtain->TransformTree();
-        m_pCurtain->RenderTree();
-        ORVRender(o);
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(o, &image));
-        return image;
+        LoadScreenView(m_pOrvel.get(), kClientWidth, kClientHeight);
+        return DrawInterfaceTree(m_pOrvel.get(), *m_pCurtain);
     }
 
     TempDir m_Temp;
