@@ -55,12 +55,12 @@ void ModelObjTest::TearDown()
 
 void ModelObjTest::WriteAni(int32_t a_nID, const datagen::AniFile& a_File)
 {
-    WriteLoose(Work(), Numbered("Ainim/%04d.ani", a_nID), datagen::WriteAni(a_File));
+    WriteLoose(Work(), AniFileName(a_nID), datagen::WriteAni(a_File));
 }
 
 void ModelObjTest::WriteModel(int32_t a_nID, const datagen::ModelFile& a_File)
 {
-    WriteLoose(Work(), Numbered("3dOBS/%04d.3do", a_nID), datagen::WriteModel(a_File));
+    WriteLoose(Work(), ModelFileName(a_nID), datagen::WriteModel(a_File));
 }
 
 std::vector<ORVVector3> ModelObjTest::Positions(unsigned int a_nBuffer, size_t a_nStride) const
@@ -73,6 +73,16 @@ std::vector<ORVVector3> ModelObjTest::Positions(unsigned int a_nBuffer, size_t a
         out.emplace_back(p[0], p[1], p[2]);
     }
     return out;
+}
+
+std::string AniFileName(int32_t a_nID)
+{
+    return Numbered("Ainim/%04d.ani", a_nID);
+}
+
+std::string ModelFileName(int32_t a_nID)
+{
+    return Numbered("3dOBS/%04d.3do", a_nID);
 }
 
 datagen::AniFile SlideAni(const std::vector<float>& a_Xs, uint32_t a_nFramesPerSample)

@@ -3,11 +3,13 @@
 // records the act events it is given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "QXAlpha/Engine/QXObsListener.h"
+#include "QXAlpha/Kernel/QXGameObj2.h"
 #include "orvel/ORVObs.h"
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/RecordingOrvel.h"
@@ -28,6 +30,10 @@ protected:
 
     RecordingOrvel m_Orvel;
 };
+
+// Where the animation and the model of that number are read from, under the work root.
+std::string AniFileName(int32_t a_nID);
+std::string ModelFileName(int32_t a_nID);
 
 // One bone, a_nSamples samples, every pose the translation (x, 0, 0) of its entry in a_Xs (the
 // last entry repeats for the rest).
@@ -54,4 +60,18 @@ public:
     QXObs3* pModel = nullptr;
     int32_t nAnswer = 1;
     std::vector<Entry> Entries;
+};
+
+// Records what the owner of a model is sent.
+class RecordingOwner : public QXGameObj2 {
+public:
+    RecordingOwner() : QXGameObj2(nullptr, 2) {}
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    {
+        Received.push_back({a_nCode, a_nA, a_nB});
+        pFrom = a_pFrom;
+        return 0;
+    }
+    std::vector<std::array<int, 3>> Received;
+    QXGameObj2* pFrom = nullptr;
 };

@@ -140,20 +140,6 @@ TEST_F(VObs3ObjTest, AttachingAModelOfTheChainAboveIsRefused)
     EXPECT_EQ(model.m_pChildHead->m_pChildHead, nullptr);
 }
 
-// Records what the owner of a model is sent.
-class Owner : public QXGameObj2 {
-public:
-    Owner() : QXGameObj2(nullptr, 2) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
-    {
-        Received.push_back({a_nCode, a_nA, a_nB});
-        pFrom = a_pFrom;
-        return 0;
-    }
-    std::vector<std::array<int, 3>> Received;
-    QXGameObj2* pFrom = nullptr;
-};
-
 // Key 1 (frame 4) of act 100: kind 6 takes its matrix as the model's second matrix once the
 // model's tick reaches the sixth word, kind 7 ends the pose blend, kinds 9 and 11 message the
 // owner with their parameter.
@@ -166,7 +152,7 @@ TEST_F(VObs3ObjTest, KeyEventsMoveTheModelEndItsBlendAndMessageTheOwner)
     late.Place = {200, 0, 0, 0, 0, 0};
     late.nSixth = 50;
     WriteParent({place, late, Event(1, 7), Event(1, 9, {33}), Event(1, 11, {44})});
-    Owner owner;
+    RecordingOwner owner;
     QXVObs3Obj model(kModel, 200, m_pRoot.get(), QXOID_VOBS3);
     model.SetOwner(&owner);
     LookFromTheOrigin();
