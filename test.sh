@@ -14,6 +14,10 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # Mesa's shader cache in the home folder would make the drawing tests depend on earlier runs; its
 # reader thread also trips the leak checker's thread suspension (a crash at exit).
 export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
+# Mesa's software rasteriser otherwise starts a worker thread per core in every drawing test; the
+# leak checker has to stop them all at exit and now and then crashes doing it. Drawing on the
+# test's own thread is as fast for the small pictures the tests draw.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # A full run also runs the threaded tests under ThreadSanitizer, first, so that the summary of
