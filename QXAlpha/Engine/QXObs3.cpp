@@ -4,7 +4,7 @@
 #include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Engine/QXObs3Physique.h"
 #include "QXAlpha/Engine/QXObs3Pose.h"
-#include "QXAlpha/Engine/QXObs3StaticObject.h"
+#include "QXAlpha/Engine/QXObs3Static.h"
 #include "QXAlpha/Kernel/QXScreen.h"
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVMesh.h"

@@ -10,7 +10,7 @@
 #include "QXAlpha/Engine/QXObs3Morph.h"
 #include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Engine/QXObs3Skin.h"
-#include "QXAlpha/Engine/QXObs3Static.h"
+#include "QXAlpha/Engine/QXObs3StaticBody.h"
 #include "orvel/ORVMeshBuildSupport.h"
 #include "platform/pivrel/Exception.h"
 

@@ -1,137 +1,138 @@
 #include "QXAlpha/Engine/QXObs3Static.h"
 
-#include <cstdlib>
-#include <memory>
-#include <vector>
+#include <algorithm>
 
-#include "QXAlpha/Engine/QXGidReader.h"
-#include "QXAlpha/Engine/QXObs3Skin.h"
+#include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/ORVMeshBuildSupport.h"
-#include "orvel/ORVTextureLoad.h"
+#include "orvel/ORVSwordLight.h"
+#include "platform/pivrel/Exception.h"
 
-namespace {
-
-constexpr uint32_t kNone = static_cast<uint32_t>(-1);
-constexpr uint32_t kSubMeshBytes = 84;  // material block and triangle count
-constexpr uint32_t kMaxTexSets = 8;
-// What the renderer's vertex layouts know: position, normal, colour, the texture-set count and
-// the two-bit size code of each set.
-constexpr uint32_t kKnownBits = ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_DIFFUSE | ORVFVF_TEXCOUNT_MASK | 0xFFFF0000u;
-
-struct StaticFree {
-    void operator()(ORVStaticMesh* a_pMesh) const { QXFreeObs3Static(a_pMesh); }
-};
-
-void ReadNode(QXGidReader& a_rIn, ORVMeshNode& a_rNode, uint32_t a_nSubMeshes)
+QXObs3Static::QXObs3Static(QXObsListener* /*a_pOwner*/, QXObs3Obj* a_pObj) : ORVObsStatic(gOrvel)
 {
-    // From here the clean-up looks at the node; a submesh not reached has material -1.
-    a_rNode.submeshes = ORVMeshArray<ORVSubMesh>(a_nSubMeshes);
-    for (uint32_t s = 0; s < a_nSubMeshes; ++s) {
-        a_rNode.submeshes[s].material = -1;
-        a_rNode.submeshes[s].texture = -1;
+    ASSERT(a_pObj != NULL && a_pObj->pStaticMesh != NULL);
+    ORVStaticMesh* pMesh = a_pObj->pStaticMesh;
+    m_nMesh = reinterpret_cast<intptr_t>(pMesh);
+    if (pMesh->nodecount > 0) {
+        ORVMatrix identity;
+        identity.SetIdentity();
+        m_AnimTM.assign(pMesh->nodecount, identity);
+        animTM = m_AnimTM.data();
     }
-    a_rNode.submeshcount = a_nSubMeshes;
-    const int32_t nVertices = a_rIn.Int();
-    a_rNode.vertexformat = static_cast<uint32_t>(a_rIn.Int());
-    a_rNode.stride = static_cast<uint32_t>(a_rIn.Int());
-    const uint32_t nSize = QXVertexFormatSize(a_rNode.vertexformat);
-    if (nSize == 0 || a_rNode.stride != nSize)
-        a_rIn.Fail("A node's vertex stride does not fit its vertex format.");
-    if (nVertices < 0 || static_cast<uint64_t>(nVertices) * a_rNode.stride > a_rIn.Left())
-        a_rIn.Fail("A node has more vertices than the file holds.");
-    a_rNode.vertexcount = static_cast<uint32_t>(nVertices);
-    if (a_rNode.vertexcount > 0) {
-        std::vector<uint8_t> data(static_cast<size_t>(a_rNode.vertexcount) * a_rNode.stride);
-        a_rIn.Bytes(data.data(), static_cast<uint32_t>(data.size()));
-        a_rNode.vertexbuffer =
-            ORVMakeVertexBuffer(gOrvel, a_rNode.vertexcount, a_rNode.vertexformat, data.data(), data.size(), "model");
+    for (uint32_t n = 0; n < pMesh->nodecount; ++n) {
+        const ORVMeshNode& node = pMesh->meshnodes[n];
+        for (uint32_t j = 0; j < node.submeshcount; ++j)
+            m_Textures.push_back(node.submeshes[j].texture);
     }
-    for (uint32_t s = 0; s < a_nSubMeshes; ++s) {
-        ORVSubMesh& rSub = a_rNode.submeshes[s];
-        QXReadObs3Material(a_rIn, rSub.material, rSub.texture);
-        const int32_t nFaces = a_rIn.Count(6, "A submesh has more triangles than the file.");
-        if (nFaces == 0)
-            continue;
-        std::vector<uint16_t> indices(3 * static_cast<size_t>(nFaces));
-        a_rIn.Bytes(indices.data(), 6 * static_cast<uint32_t>(nFaces));
-        for (uint16_t n : indices) {
-            if (n >= a_rNode.vertexcount)
-                a_rIn.Fail("A triangle names a vertex outside its node.");
+    m_nSubMesh = static_cast<int>(m_Textures.size());
+    if (m_nSubMesh > 0) {
+        const size_t nCount = static_cast<size_t>(m_nSubMesh);
+        m_Effects.assign(4 * nCount, 0);
+        m_pGeff = m_Effects.data();
+        m_pGeffLvl = m_pGeff + nCount;
+        m_pCtn = m_pGeffLvl + nCount;
+        m_pCtnLvl = m_pCtn + nCount;
+    }
+    SetKindStatic();
+    m_Seqs.Build(a_pObj->pActs, a_pObj->nActs);
+    m_nSeq = m_Seqs.Count();
+    m_pSeq = m_Seqs.Table();
+}
+
+QXObs3Static::~QXObs3Static() = default;
+
+ORVSubMesh* QXObs3Static::SubMeshAt(int a_nIndex, int32_t** a_ppTexture)
+{
+    if (a_nIndex < 0)
+        return nullptr;
+    ORVStaticMesh* pMesh = Mesh();
+    int nPlace = 0;
+    for (uint32_t n = 0; n < pMesh->nodecount; ++n) {
+        ORVMeshNode& node = pMesh->meshnodes[n];
+        if (a_nIndex < nPlace + static_cast<int>(node.submeshcount)) {
+            if (a_ppTexture != nullptr)
+                *a_ppTexture = &m_Textures[static_cast<size_t>(a_nIndex)];
+            return &node.submeshes[a_nIndex - nPlace];
         }
-        rSub.indexbuffer = ORVMakeIndexBuffer(gOrvel, indices.data(), static_cast<uint32_t>(indices.size()), "model");
-        rSub.facecount = static_cast<uint32_t>(nFaces);
+        nPlace += static_cast<int>(node.submeshcount);
     }
-    a_rNode.firstmaterial = static_cast<uint32_t>(a_rIn.Int());
+    return nullptr;
 }
 
-}  // namespace
-
-uint32_t QXVertexFormatSize(uint32_t a_nFormat)
+void QXObs3Static::SetSequence(unsigned int a_nAct)
 {
-    if ((a_nFormat & ORVFVF_XYZ) == 0 || (a_nFormat & ~kKnownBits) != 0)
-        return 0;
-    const uint32_t nSets = (a_nFormat & ORVFVF_TEXCOUNT_MASK) >> ORVFVF_TEXCOUNT_SHIFT;
-    if (nSets > kMaxTexSets)
-        return 0;
-    uint32_t nSize = 12;
-    if (a_nFormat & ORVFVF_NORMAL)
-        nSize += 12;
-    if (a_nFormat & ORVFVF_DIFFUSE)
-        nSize += 4;
-    // Size codes: 0 two floats, 1 three, 2 four, 3 one.
-    static constexpr uint32_t kFloats[4] = {2, 3, 4, 1};
-    for (uint32_t i = 0; i < nSets; ++i)
-        nSize += 4 * kFloats[(a_nFormat >> (16 + 2 * i)) & 3];
-    return nSize;
-}
-
-ORVStaticMesh* QXReadObs3Static(QXGidReader& a_rIn)
-{
-    std::unique_ptr<ORVStaticMesh, StaticFree> pMesh(new ORVStaticMesh{});
-    // Every node has its vector and at least its submesh count.
-    const int32_t nNodes = a_rIn.Count(12 + 4, "The node count is larger than the file.");
-    pMesh->nodepos = ORVMeshArray<ORVVector3>(static_cast<size_t>(nNodes));
-    for (int32_t n = 0; n < nNodes; ++n) {
-        pMesh->nodepos[n].x = a_rIn.Float();
-        pMesh->nodepos[n].y = a_rIn.Float();
-        pMesh->nodepos[n].z = a_rIn.Float();
-    }
-    pMesh->meshnodes = ORVMeshArray<ORVMeshNode>(static_cast<size_t>(nNodes));
-    for (int32_t n = 0; n < nNodes; ++n)
-        pMesh->meshnodes[n].vertexbuffer = kNone;
-    pMesh->nodecount = static_cast<uint32_t>(nNodes);
-    for (int32_t n = 0; n < nNodes; ++n) {
-        // A node without submeshes is its count word alone.
-        const int32_t nSubs = a_rIn.Count(kSubMeshBytes, "A node has more submeshes than the file.");
-        if (nSubs > 0)
-            ReadNode(a_rIn, pMesh->meshnodes[n], static_cast<uint32_t>(nSubs));
-    }
-    return pMesh.release();
-}
-
-void QXFreeObs3Static(ORVStaticMesh* a_pMesh)
-{
-    if (a_pMesh == nullptr)
+    ORVBoneAnimSeq* pSeq = m_Seqs.Find(a_nAct, true);
+    if (pSeq == nullptr)
         return;
-    for (uint32_t n = 0; n < a_pMesh->nodecount && a_pMesh->meshnodes != nullptr; ++n) {
-        ORVMeshNode& rNode = a_pMesh->meshnodes[n];
-        if (rNode.submeshcount == 0)
-            continue;
-        if (rNode.vertexbuffer != kNone)
-            gOrvel->orvDelVertexBuffer(rNode.vertexbuffer);
-        for (uint32_t s = 0; s < rNode.submeshcount; ++s) {
-            ORVSubMesh& rSub = rNode.submeshes[s];
-            if (rSub.texture != -1)
-                DeleteORVTexture(gOrvel, rSub.texture);
-            if (rSub.material != -1)
-                ReleaseORVMaterial(rSub.material);
-            if (rSub.indexbuffer != 0)
-                gOrvel->orvDelIndexBuffer(rSub.indexbuffer);
+    m_nCurSeq = a_nAct;
+    m_pCurSeq = pSeq;
+    m_bSwordLight = 0;
+}
+
+void QXObs3Static::ChangeTexture(OBS_SEQ_COMMAND* a_pCmd)
+{
+    int32_t* pTexture = nullptr;
+    if (SubMeshAt(a_pCmd->m_Param[0], &pTexture) != nullptr)
+        *pTexture = a_pCmd->m_Param[2];
+}
+
+void QXObs3Static::Render(int a_nFrame, ORVMatrix* a_pMatrix, int /*a_nUnused*/, int a_nGeff, int a_nGeffLvl,
+                          int a_nCtn, int a_nCtnLvl)
+{
+    m_WorldMat = a_pMatrix != nullptr ? *a_pMatrix * m_LocalMat : m_LocalMat;
+    m_nGeff = a_nGeff;
+    m_nGeffLvl = a_nGeffLvl;
+    m_nCtn = a_nCtn;
+    m_nCtnLvl = a_nCtnLvl;
+    const QXObs3Act* pAct = CurrentAct();
+    QXObs3Frame frame;
+    if (pAct == nullptr || !frame.Find(*pAct, a_nFrame))
+        return;
+    const ORVStaticMesh& mesh = *Mesh();
+    const uint32_t nCount = std::min(static_cast<uint32_t>(m_AnimTM.size()), frame.pAnim->bonecount);
+    const float fSteps = static_cast<float>(pAct->framepersample);
+    const float fPhase = static_cast<float>(frame.nPhase);
+    for (uint32_t b = 0; b < nCount; ++b) {
+        if (frame.nPhase == 0)
+            m_AnimTM[b] = frame.A(b);
+        else
+            m_AnimTM[b] = (frame.A(b) * (fSteps - fPhase) + frame.B(b) * fPhase) / fSteps;
+        if (m_bAnimTranslate == 0 && b != 0 && mesh.nodepos != nullptr) {
+            m_AnimTM[b].m[12] = mesh.nodepos[b].x;
+            m_AnimTM[b].m[13] = mesh.nodepos[b].y;
+            m_AnimTM[b].m[14] = mesh.nodepos[b].z;
         }
-        std::free(rNode.submeshes);
     }
-    std::free(a_pMesh->nodepos);
-    std::free(a_pMesh->meshnodes);
-    delete a_pMesh;
+    QXObs3Absolute(*frame.pAnim, animTM, nCount);
+
+    // Effect places: a plain node advances only over submeshes with triangles, a light-mapped
+    // node over every submesh. Textures are this object's, by running submesh number.
+    int nPlace = 0;
+    size_t nSub = 0;
+    for (uint32_t n = 0; n < mesh.nodecount; ++n) {
+        const ORVMeshNode& node = mesh.meshnodes[n];
+        if (node.submeshcount == 0)
+            continue;
+        const ORVMatrix world = m_WorldMat * m_AnimTM[n];
+        const bool bLightMapped = (node.vertexformat & ORVFVF_TEX2) != 0;
+        for (uint32_t j = 0; j < node.submeshcount; ++j, ++nSub) {
+            const ORVSubMesh& sub = node.submeshes[j];
+            if (sub.facecount == 0) {
+                if (bLightMapped)
+                    ++nPlace;
+                continue;
+            }
+            if (nPlace < m_nSubMesh)
+                QueueSubMesh({node.vertexformat, node.vertexbuffer, sub.indexbuffer, sub.facecount, sub.material,
+                              m_Textures[nSub], sub.lightmapfaces},
+                             nPlace, world);
+            ++nPlace;
+        }
+    }
+
+    if (m_pSwordLight != nullptr) {
+        if (m_bSwordLight == 0)
+            m_pSwordLight->Reset();
+        else
+            m_pSwordLight->Render();
+    }
 }

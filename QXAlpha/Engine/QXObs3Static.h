@@ -1,22 +1,48 @@
-// The static body of a model file: nodes, each with its own vertex buffer and submeshes whose
-// triangles are index buffers, or with no geometry at all.
+// The static model engine object: the nodes of the record's static mesh follow the bones of the
+// acts' animations (node n follows bone n) with keys blended element-wise, every submesh queued
+// with the effect and tint values that act events and the owner set, and an optional weapon trail.
+//
+// The static mesh is shared by every holder of the model, so a texture that an act event swaps in
+// is kept per object (one texture per submesh, counted over all nodes) and the mesh is never written.
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "orvel/ORVMesh.h"
+#include "QXAlpha/Engine/QXObs3Pose.h"
+#include "orvel/ORVObsStatic.h"
 
-class QXGidReader;
+class QXObsListener;
+struct QXObs3Obj;
 
-// The bytes of one vertex of a vertex format as the renderer lays it out: a position, then a
-// normal, a colour and the texture-coordinate sets the format names. 0 for a format a model
-// cannot use (no position, or bits the renderer does not know).
-uint32_t QXVertexFormatSize(uint32_t a_nFormat);
+class QXObs3Static : public ORVObsStatic {
+public:
+    // a_pOwner is not used.
+    QXObs3Static(QXObsListener* a_pOwner, QXObs3Obj* a_pObj);
+    ~QXObs3Static() override;
+    QXObs3Static(const QXObs3Static&) = delete;
+    QXObs3Static& operator=(const QXObs3Static&) = delete;
 
-// Reads the static body at the reader's position into a new record. A node's stride must be the
-// size of its format (the vertex buffer is filled with count x stride bytes), every triangle must
-// name a vertex of its node, and no count may ask for more than the file holds; anything else is
-// refused with SystemError after every buffer, texture, material and array made is given back.
-ORVStaticMesh* QXReadObs3Static(QXGidReader& a_rIn);
-// Gives back the buffers, textures and materials of the slot's own record and the record.
-void QXFreeObs3Static(ORVStaticMesh* a_pMesh);
+    void Render(int a_nFrame, ORVMatrix* a_pMatrix, int a_nUnused, int a_nGeff, int a_nGeffLvl, int a_nCtn,
+                int a_nCtnLvl) override;
+    // The last act of that number.
+    void SetSequence(unsigned int a_nAct) override;
+    // Submesh m_Param[0], counted over all nodes, shows texture m_Param[2]; none outside the mesh.
+    void ChangeTexture(OBS_SEQ_COMMAND* a_pCmd) override;
+
+    ORVStaticMesh* Mesh() const { return reinterpret_cast<ORVStaticMesh*>(m_nMesh); }
+    QXObs3Act* CurrentAct() const { return m_Seqs.ActOf(m_pCurSeq); }
+    // The submesh of running number i over all nodes, or null; a_ppTexture receives this object's
+    // texture of it.
+    ORVSubMesh* SubMeshAt(int a_nIndex, int32_t** a_ppTexture = nullptr);
+    uint32_t BoneCount() const { return static_cast<uint32_t>(m_AnimTM.size()); }
+
+    // Set when the model hangs on another model; kind-5 events of that model then switch the trail.
+    int32_t m_bAttached = 0;
+
+private:
+    QXObs3Seqs m_Seqs;
+    std::vector<ORVMatrix> m_AnimTM;
+    std::vector<int> m_Effects;
+    std::vector<int32_t> m_Textures;  // per submesh over all nodes
+};

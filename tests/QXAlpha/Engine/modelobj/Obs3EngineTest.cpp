@@ -12,7 +12,7 @@
 #include "QXAlpha/Engine/QXObs3.h"
 #include "QXAlpha/Engine/QXObs3Obj.h"
 #include "QXAlpha/Engine/QXObs3Physique.h"
-#include "QXAlpha/Engine/QXObs3StaticObject.h"
+#include "QXAlpha/Engine/QXObs3Static.h"
 #include "QXAlpha/Kernel/QXSetting.h"
 #include "orvel/ORVELEnums.h"
 #include "orvel/ORVRender.h"
