@@ -440,7 +440,7 @@ bool CLoadManager::RunOnePass()
 
 bool CLoadManager::Load(LOADINFO& a_Info, std::unique_lock<TMutex>& a_Lock)
 {
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile;
+    CFilePtr pFile;
     // The failure is kept as text, so that the game thread throws its own copy of it.
     std::optional<std::vector<std::string>> Failure;
     try {

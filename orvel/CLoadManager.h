@@ -50,10 +50,6 @@ struct ALLOCINFO {
     std::int32_t nSize;
 };
 
-struct CfcloseDeleter {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-
 // One preload request, owned by the preloader.
 struct LOADINFO {
     std::uint16_t nType = 0;         // type code of a request made by (type, number); 0 by path
@@ -61,7 +57,7 @@ struct LOADINFO {
     char szName[ORV_MAX_PATH] = {};  // the file name, as given or as GetFileName formats it
     std::int8_t nReqCnt = 0;         // holders: 1 when made; the holder's Close drops it
     std::uint8_t nStep = STEP_WAIT;
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile;  // the stream until the loader has read it
+    CFilePtr pFile;                                // the stream until the loader has read it
     std::unique_ptr<CFILE> FC;                     // the FT_BUFFER handle Cfopen hands out
     std::uint32_t nSize = 0;                       // bytes to load: the stream's nLast + 1
     std::uint8_t* pCurPtr = nullptr;               // read cursor (game thread only)

@@ -37,9 +37,6 @@ MAXNodeTree* MAXScene::GetNodeTree(const std::string& a_strName) const
 
 std::unique_ptr<MAXScene> LoadMAXScene(const char* a_szPath)
 {
-    struct Closer {
-        void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-    };
-    const std::unique_ptr<CFILE, Closer> pFile(Cfopen(a_szPath, "rt"));
+    const CFilePtr pFile(Cfopen(a_szPath, "rt"));
     return ReadMAXScene(pFile.get());
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 struct LOADINFO;  // a preload request, owned by the preloader
@@ -76,6 +77,12 @@ std::string ORVGetFileOnly(std::string a_strPath);
 
 CFILE* Cfopen(const char* a_szName, const char* a_szMode);
 void Cfclose(CFILE* a_pFile);
+
+// Owns a handle from Cfopen and closes it on scope end.
+struct CfcloseDeleter {
+    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
+};
+using CFilePtr = std::unique_ptr<CFILE, CfcloseDeleter>;
 std::uint32_t Cfread(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nCount, CFILE* a_pFile);
 std::uint32_t Cfwrite(const void* a_pSrc, std::uint32_t a_nSize, std::uint32_t a_nCount, CFILE* a_pFile);
 // Mode 0 from the start, 1 from the current position, 2 from the end. 0 on a stream handle; on an

@@ -25,7 +25,7 @@ std::unique_ptr<CImage> ReadPicture(uint32_t a_nId, const char* a_szPath)
 
     char szName[32];
     std::snprintf(szName, sizeof szName, "Txrs\\%04u.txr", a_nId);
-    ImaFilePtr pFile(Cfopen(szName, "rb"));
+    CFilePtr pFile(Cfopen(szName, "rb"));
     uint8_t type[4] = {0, 0, 0, 0};
     if (Cfread(type, 1, 4, pFile.get()) != 4)
         return nullptr;

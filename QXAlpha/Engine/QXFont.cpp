@@ -10,7 +10,7 @@
 
 void QXFont::Load(const char* a_szPath)
 {
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile(Cfopen(a_szPath, "rb"));
+    CFilePtr pFile(Cfopen(a_szPath, "rb"));
     CFILE* file = pFile.get();
     ASSERT(file != NULL);
     QXReadData(file, &Header, sizeof(Header));

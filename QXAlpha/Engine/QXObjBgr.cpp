@@ -45,7 +45,7 @@ QXBgrObj* QXObjManager::LoadBgrObj(int32_t a_nID, int32_t /*a_nParam*/)
 
     char szName[ORV_MAX_PATH];
     CLoadManager::GetFileName(kBgrFileType, static_cast<uint32_t>(a_nID), szName);
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile(Cfopen(szName, "rb"));
+    CFilePtr pFile(Cfopen(szName, "rb"));
     if (pFile == nullptr)
         ErrorCritical("CreateBgrObj : %s Not Found", szName);
     CFILE* file = pFile.get();

@@ -159,7 +159,7 @@ QXBoneAnimObj* QXObjManager::LoadBoneAnimObj(int32_t a_nID, int32_t /*a_nA*/, in
         ObjSlotBoneAnim()->SetRef(nSlot, 0);
         ErrorCritical("Bone Animation Open Error! %s", szName);
     }
-    std::unique_ptr<CFILE, CfcloseDeleter> pOwned(pFile);
+    CFilePtr pOwned(pFile);
     try {
         pObj->pAnim = QXReadBoneAnim(pFile);
     } catch (...) {

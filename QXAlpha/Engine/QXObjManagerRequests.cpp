@@ -25,7 +25,7 @@ constexpr auto kPreloadPoll = std::chrono::milliseconds(5);
 std::unique_ptr<CImage> ReadRequestPicture(const std::string& a_strPath)
 {
     auto pImage = std::make_unique<CImage>();
-    std::unique_ptr<CFILE, CfcloseDeleter> pFile(Cfopen(a_strPath.c_str(), "rb"));
+    CFilePtr pFile(Cfopen(a_strPath.c_str(), "rb"));
     // A picture that does not decode is handed on all the same: the texture load refuses it.
     pImage->ReadFile(pFile.get(), CImage::TypeFromName(a_strPath.c_str()));
     return pImage;

@@ -95,10 +95,6 @@ private:
     CFILE* m_pFile;
 };
 
-struct CfileCloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-
 // The (slot, offset) table of sprites or acts: entries in 0 .. a_nSlots - 1.
 std::vector<int32_t> ReadOffsetTable(ObsReader& a_rIn, int16_t a_nEntries, int16_t a_nSlots, const char* a_szWhat)
 {
@@ -263,7 +259,7 @@ QXObs2Obj* QXObjManager::LoadR7ObsFile(QXObs2Obj* a_pObs, int32_t a_nID, int32_t
 {
     char szName[ORV_MAX_PATH];
     std::snprintf(szName, sizeof(szName), kObsFile, a_nID);
-    std::unique_ptr<CFILE, CfileCloser> pFile(Cfopen(szName, "rb"));
+    CFilePtr pFile(Cfopen(szName, "rb"));
     if (pFile == nullptr)
         ErrorCritical("LoadR7ObsFile : %s Not Found", szName);
     ASSERT(a_pObs != NULL);
@@ -332,7 +328,7 @@ QXObs2Obj* QXObjManager::CreateObs2Obj_Act(QXObs2Obj* a_pObs, CFILE* a_pFile, in
     if (act.bLoaded)
         return a_pObs;
 
-    std::unique_ptr<CFILE, CfileCloser> pOwn;
+    CFilePtr pOwn;
     if (a_pFile == nullptr) {
         char szName[ORV_MAX_PATH];
         std::snprintf(szName, sizeof(szName), kObsFile, obs.nKey);

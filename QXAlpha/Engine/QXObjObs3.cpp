@@ -71,7 +71,7 @@ QXObs3Obj* QXObjManager::LoadObs3Obj(int32_t a_nID, int32_t /*a_nA*/)
         ObjSlotObs3()->SetRef(nSlot, 0);
         ErrorCritical("OBS3 Open Error! %s", szName);
     }
-    std::unique_ptr<CFILE, CfcloseDeleter> pOwned(pFile);
+    CFilePtr pOwned(pFile);
     try {
         QXReadObs3(pFile, *pObj);
     } catch (...) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using FilePtr = std::unique_ptr<CFILE, CfcloseDeleter>;
+
 
 std::string LoadingFailed(const std::string& a_strName)
 {
@@ -38,7 +38,7 @@ std::string QXMediaFileName(uint16_t a_nType, int32_t a_nID)
 std::string ReadSoundFile(uint16_t a_nType, int32_t a_nID, QXSoundData& a_rData)
 {
     const std::string strName = QXMediaFileName(a_nType, a_nID);
-    FilePtr pFile(Cfopen(strName.c_str(), "rb"));
+    CFilePtr pFile(Cfopen(strName.c_str(), "rb"));
     if (pFile == nullptr)
         return LoadingFailed(strName);
     // A file shorter than its header has no sample data to give.
@@ -66,7 +66,7 @@ std::string QXVoiceHeaderName(const std::string& a_strName)
 
 std::string ReadVoiceHeader(const std::string& a_strName, QXVoiceHeader& a_rHeader)
 {
-    FilePtr pFile(Cfopen(a_strName.c_str(), "rb"));
+    CFilePtr pFile(Cfopen(a_strName.c_str(), "rb"));
     if (pFile == nullptr || FileLength(pFile.get()) < QX_SOUND_HEADER_SIZE)
         return LoadingFailed(a_strName);
     Cfseek(pFile.get(), 8, 0);

@@ -33,10 +33,6 @@ constexpr uint32_t kBoneBytes = 8 + 64;
 // The material block's texture modes: 1 loads without mip-maps.
 constexpr uint32_t kTextureModePlain = 1;
 
-struct CFILECloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-
 template <class T>
 T* Zeroed(size_t a_nCount)
 {
@@ -298,7 +294,7 @@ uint32_t QXVertexStride(uint32_t a_nFormat)
 
 QXBrushObj ReadWorldFile(ORVEL* a_pOrvel, const char* a_szName, int32_t a_bMipmap, int32_t a_nQuality)
 {
-    std::unique_ptr<CFILE, CFILECloser> pFile(Cfopen(a_szName, "rb"));
+    CFilePtr pFile(Cfopen(a_szName, "rb"));
     auto pWorld = std::make_shared<QXBrushWorld>();
     pWorld->pOrvel = a_pOrvel;
     pWorld->pLightMaps = std::make_unique<QXLightMapSet>();

@@ -102,7 +102,7 @@ void BM_DirectPictureRead(benchmark::State& state)
     for (auto _ : state) {
         for (int32_t n = 0; n < kBatch; ++n) {
             CImage image;
-            std::unique_ptr<CFILE, CfcloseDeleter> pFile(Cfopen(kPicture, "rb"));
+            CFilePtr pFile(Cfopen(kPicture, "rb"));
             image.ReadFile(pFile.get(), CImage::TypeFromName(kPicture));
             const int nTexture = ORVLoadTexture(gOrvel, &image, 0, 0, nullptr, 8);
             const ORVuint nName = static_cast<ORVuint>(nTexture);

@@ -4,7 +4,7 @@
 
 #include "platform/win32/Win32Path.h"
 
-ImaFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode)
+CFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode)
 {
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(Win32OSName(a_szName), error);
@@ -13,5 +13,5 @@ ImaFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode)
     const std::string strPath = Win32FindPath(path.string());
     if (a_szMode[0] == 'r' && !Win32IsRegularFile(strPath))
         return nullptr;
-    return ImaFilePtr(Cfopen(strPath.c_str(), a_szMode));
+    return CFilePtr(Cfopen(strPath.c_str(), a_szMode));
 }

@@ -7,10 +7,6 @@
 
 #include "orvel/ORVFile.h"
 
-struct ImaFileCloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-using ImaFilePtr = std::unique_ptr<CFILE, ImaFileCloser>;
 
 // The open file, or null when a file to read is not there.
-ImaFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode);
+CFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode);

@@ -45,6 +45,6 @@ bool CImageTGA::Read(CFILE* fp)
 int CImageTGA::ReadFile(const char* imageFileName)
 {
     ASSERT(imageFileName);
-    ImaFilePtr pFile = ImaOpenPlain(imageFileName, "rb");
+    CFilePtr pFile = ImaOpenPlain(imageFileName, "rb");
     return pFile != nullptr ? ReadFile(pFile.get()) : 0;
 }

@@ -165,7 +165,7 @@ int CImageBMP::SaveFile(CFILE* fp)
 int CImageBMP::ReadFile(const char* imageFileName)
 {
     ASSERT(imageFileName);
-    ImaFilePtr pFile = ImaOpenPlain(imageFileName, "rb");
+    CFilePtr pFile = ImaOpenPlain(imageFileName, "rb");
     return pFile != nullptr ? ReadFile(pFile.get()) : 0;
 }
 
@@ -174,6 +174,6 @@ int CImageBMP::SaveFile(const char* imageFileName)
     ASSERT(imageFileName);
     if (!HasImage())
         return 0;
-    ImaFilePtr pFile = ImaOpenPlain(imageFileName, "wb");
+    CFilePtr pFile = ImaOpenPlain(imageFileName, "wb");
     return SaveFile(pFile.get());
 }

@@ -65,6 +65,6 @@ int CImageGIF::ReadFile(CFILE* fp)
 int CImageGIF::ReadFile(const char* imageFileName)
 {
     ASSERT(imageFileName);
-    ImaFilePtr pFile(Cfopen(imageFileName, "rb"));
+    CFilePtr pFile(Cfopen(imageFileName, "rb"));
     return ReadFile(pFile.get());
 }

@@ -182,7 +182,7 @@ int CImageJPG::SaveFile(CFILE* fp)
 int CImageJPG::ReadFile(const char* imageFileName)
 {
     ASSERT(imageFileName);
-    ImaFilePtr pFile(Cfopen(imageFileName, "rb"));
+    CFilePtr pFile(Cfopen(imageFileName, "rb"));
     return ReadFile(pFile.get());
 }
 
@@ -191,6 +191,6 @@ int CImageJPG::SaveFile(const char* imageFileName)
     ASSERT(imageFileName);
     if (!HasImage())
         return 0;
-    ImaFilePtr pFile(Cfopen(imageFileName, "wb"));
+    CFilePtr pFile(Cfopen(imageFileName, "wb"));
     return SaveFile(pFile.get());
 }

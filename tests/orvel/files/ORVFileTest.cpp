@@ -12,10 +12,7 @@
 
 namespace {
 
-struct HandleCloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-using Handle = std::unique_ptr<CFILE, HandleCloser>;
+using Handle = CFilePtr;
 
 Handle Open(const std::string& a_strName, const char* a_szMode = "rb")
 {

@@ -13,10 +13,7 @@
 
 namespace {
 
-struct HandleCloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-using Handle = std::unique_ptr<CFILE, HandleCloser>;
+using Handle = CFilePtr;
 
 class PackIndexTest : public FileLayerTest {
 protected:

@@ -28,7 +28,7 @@ protected:
 TEST_F(BufferTest, ReadIsAllOrNothing)
 {
     const auto content = TestBytes(20, 1);
-    CfilePtr pFile(OpenLoaded(content));
+    CFilePtr pFile(OpenLoaded(content));
     std::uint8_t bytes[20] = {};
     ASSERT_EQ(m_pLM->Seek(pFile.get(), 15, 0), 15);
 
@@ -44,7 +44,7 @@ TEST_F(BufferTest, ReadIsAllOrNothing)
 
 TEST_F(BufferTest, SeekBounds)
 {
-    CfilePtr pFile(OpenLoaded(TestBytes(20, 2)));
+    CFilePtr pFile(OpenLoaded(TestBytes(20, 2)));
     struct Case {
         std::int32_t nOffset;
         int nMode;
@@ -69,7 +69,7 @@ TEST_F(BufferTest, SeekBounds)
 
 TEST_F(BufferTest, CfreadReturnsTheWholeRecordsLeft)
 {
-    CfilePtr pFile(OpenLoaded(TestBytes(10, 3)));
+    CFilePtr pFile(OpenLoaded(TestBytes(10, 3)));
     std::uint32_t records[100];
     EXPECT_EQ(Cfread(records, 4, 100, pFile.get()), 8u);
     EXPECT_EQ(Cftell(pFile.get()), 8u);
@@ -84,7 +84,7 @@ TEST_F(BufferTest, CfreadReturnsTheWholeRecordsLeft)
 TEST_F(BufferTest, LinesAsTheStreamLineReaderGivesThem)
 {
     const std::string strText = "*SCENE {\n\t*SCENE_FILENAME \"a.max\"\n}\nlast";
-    CfilePtr pFile(OpenLoaded(TextBytes(strText)));
+    CFilePtr pFile(OpenLoaded(TextBytes(strText)));
     char line[16];
     const char* expected[] = {"*SCENE {\n", "\t*SCENE_FILENAM", "E \"a.max\"\n", "}\n", "last"};
     for (const char* szLine : expected) {
@@ -100,7 +100,7 @@ TEST_F(BufferTest, DecodedReads)
     std::vector<std::uint8_t> plain = TestBytes(2000, 4);
     std::vector<std::uint8_t> stored(plain.size());
     ORVEncodeBytes(stored.data(), plain.data(), plain.size());
-    CfilePtr pFile(OpenLoaded(stored));
+    CFilePtr pFile(OpenLoaded(stored));
     std::vector<std::uint8_t> bytes(2004);
     EXPECT_EQ(CfreadDec(bytes.data(), 1000, 1, pFile.get()), 1000u);
     EXPECT_EQ(CfreadDec(bytes.data() + 1000, 3, 400, pFile.get()), 999u);
@@ -110,7 +110,7 @@ TEST_F(BufferTest, DecodedReads)
 
 TEST_F(BufferTest, WritesNeedAStream)
 {
-    CfilePtr pFile(OpenLoaded(TestBytes(10, 5)));
+    CFilePtr pFile(OpenLoaded(TestBytes(10, 5)));
     const std::uint8_t bytes[4] = {};
     EXPECT_THROW(Cfwrite(bytes, 1, 4, pFile.get()), SystemError);
     EXPECT_THROW(CfwriteEnc(bytes, 1, 4, pFile.get()), SystemError);

@@ -73,7 +73,7 @@ TEST_F(QueueTest, SameFileTwiceIsOneRequest)
     EXPECT_EQ(pInfo->nID, 7u);
 
     EXPECT_EQ(RunPasses(), 2);
-    CfilePtr pFile(Cfopen("3DOBS\\0007.3do", "rb"));
+    CFilePtr pFile(Cfopen("3DOBS\\0007.3do", "rb"));
     EXPECT_EQ(pFile->Type, FT_BUFFER);
     EXPECT_EQ(ReadAll(pFile.get()), TestBytes(200, 3));
 }
@@ -128,10 +128,10 @@ TEST_F(QueueTest, TooLargeAndEmptyFilesAreOpenedDirectly)
         EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
         EXPECT_EQ(m_pLM->GetLoadInfo(nRequest), nullptr);
     }
-    CfilePtr pFile(Cfopen("Map\\0011.wrd", "rb"));
+    CFilePtr pFile(Cfopen("Map\\0011.wrd", "rb"));
     EXPECT_EQ(pFile->Type, FT_FILE);
     EXPECT_EQ(ReadAll(pFile.get()), large);
-    CfilePtr pEmpty(Cfopen("Map\\0000.wrd", "rb"));
+    CFilePtr pEmpty(Cfopen("Map\\0000.wrd", "rb"));
     EXPECT_EQ(pEmpty->Type, FT_FILE);
 }
 
@@ -192,7 +192,7 @@ TEST_F(QueueTest, BlockedHeadHoldsBackSmallerRequests)
     EXPECT_EQ(Step(nSmall), STEP_FINISH);
     EXPECT_EQ(Step(nNew), STEP_FINISH);
     EXPECT_EQ(m_pLM->GetUsed(), 64 * KB);
-    CfilePtr pFile(Cfopen("Map\\0003.wrd", "rb"));
+    CFilePtr pFile(Cfopen("Map\\0003.wrd", "rb"));
     EXPECT_EQ(pFile->Type, FT_BUFFER);
     EXPECT_EQ(ReadAll(pFile.get()), TestBytes(30 * KB, 8));
 }
@@ -220,7 +220,7 @@ TEST_F(QueueTest, RequestWaitsWhileAnOpenHandleHoldsTheRoom)
     Cfclose(pFirst);
     EXPECT_EQ(RunPasses(), 2);
     EXPECT_EQ(Step(nSecond), STEP_FINISH);
-    CfilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
+    CFilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
     EXPECT_EQ(pSecond->Type, FT_BUFFER);
     EXPECT_EQ(ReadAll(pSecond.get()), TestBytes(30 * KB, 7));
 }
@@ -232,12 +232,12 @@ TEST_F(QueueTest, CfopenDoesNotWaitForRoomItsCallerHolds)
     WriteData("Map\\0002.wrd", TestBytes(30 * KB, 7));
     m_pLM->Open("Map\\0001.wrd");
     RunPasses();
-    CfilePtr pFirst(Cfopen("Map\\0001.wrd", "rb"));
+    CFilePtr pFirst(Cfopen("Map\\0001.wrd", "rb"));
     const std::uint32_t nSecond = m_pLM->Open("Map\\0002.wrd");
     RunPasses();
     ASSERT_EQ(m_pLM->IsComplete(nSecond), 0);
     // Waiting here would wait for this caller's own Cfclose: the file is read directly.
-    CfilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
+    CFilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
     EXPECT_EQ(pSecond->Type, FT_FILE);
     EXPECT_EQ(ReadAll(pSecond.get()), TestBytes(30 * KB, 7));
     EXPECT_EQ(Step(nSecond), STEP_RELEASE);
@@ -270,7 +270,7 @@ TEST_F(QueueTest, CfopenCancelsARequestWaitingForMemory)
     EXPECT_EQ(Opened.load(), nOpened - 2);  // the cancelled stream and the loaded one
     EXPECT_EQ(m_pLM->GetLoadInfo(nHead), nullptr);
     EXPECT_EQ(Step(nSmall), STEP_FINISH);
-    CfilePtr pSmall(Cfopen("Map\\0002.wrd", "rb"));
+    CFilePtr pSmall(Cfopen("Map\\0002.wrd", "rb"));
     EXPECT_EQ(pSmall->Type, FT_BUFFER);
     m_pLM->FreeBuffer(pHeld);
 }
@@ -281,7 +281,7 @@ TEST_F(QueueTest, CfopenWithoutALoaderPassLoadsTheFileFirst)
     // runs itself.
     WriteData(WORLD, TestBytes(300, 8));
     const std::uint32_t nRequest = m_pLM->Open(WORLD.c_str());
-    CfilePtr pFile(Cfopen(WORLD.c_str(), "rb"));
+    CFilePtr pFile(Cfopen(WORLD.c_str(), "rb"));
     EXPECT_EQ(pFile->Type, FT_BUFFER);
     EXPECT_EQ(Step(nRequest), STEP_FINISH);
     EXPECT_EQ(ReadAll(pFile.get()), TestBytes(300, 8));
@@ -431,7 +431,7 @@ TEST_F(QueueTest, LoaderFailureIsThrownByCfopen)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Read Error : " + DataPath(WORLD).string() + " (1000 x 1 bytes)");
     // Reported once; the file itself opens afterwards.
-    CfilePtr pFile(Cfopen(WORLD.c_str(), "rb"));
+    CFilePtr pFile(Cfopen(WORLD.c_str(), "rb"));
     EXPECT_EQ(pFile->Type, FT_FILE);
     EXPECT_EQ(RunPasses(), 1);
     EXPECT_EQ(m_pLM->GetReqCount(), 0);
@@ -461,7 +461,7 @@ TEST_F(QueueTest, WritingOpenOfAReservedNameOpensTheFile)
     const std::uint8_t byte = 1;
     EXPECT_EQ(Cfwrite(&byte, 1, 1, pFile), 1u);
     Cfclose(pFile);
-    CfilePtr pBuffer(Cfopen(WORLD.c_str(), "rb"));
+    CFilePtr pBuffer(Cfopen(WORLD.c_str(), "rb"));
     EXPECT_EQ(pBuffer->Type, FT_BUFFER);
 }
 
@@ -473,7 +473,7 @@ TEST_F(QueueTest, PackMemberIsLoadedAlone)
     const std::uint32_t nRequest = m_pLM->Open(0, 2);
     RunPasses();
     EXPECT_EQ(Step(nRequest), STEP_FINISH);
-    CfilePtr pFile(Cfopen("Txrs\\0002.txr", "rb"));
+    CFilePtr pFile(Cfopen("Txrs\\0002.txr", "rb"));
     EXPECT_EQ(pFile->Type, FT_BUFFER);
     EXPECT_EQ(ReadAll(pFile.get()), second);
 }

@@ -61,7 +61,7 @@ TEST_F(ThreadTest, LoadsRequestsOnItsThread)
     ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete() == 1; }));
     for (unsigned int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(g_pLM->IsComplete(requests[i]), 1);
-        CfilePtr pFile(Cfopen(names[i].c_str(), "rb"));
+        CFilePtr pFile(Cfopen(names[i].c_str(), "rb"));
         EXPECT_EQ(pFile->Type, FT_BUFFER);
         EXPECT_EQ(ReadAll(pFile.get()), TestBytes(100 * KB + i * 300 * KB, i));
     }
@@ -69,7 +69,7 @@ TEST_F(ThreadTest, LoadsRequestsOnItsThread)
     datagen::WriteFileBytes(DataPath("0100.wrd"), TestBytes(3 * MB, 9));
     g_pLM->Open("Map\\0100.wrd");
     {
-        CfilePtr pFile(Cfopen("Map\\0100.wrd", "rb"));
+        CFilePtr pFile(Cfopen("Map\\0100.wrd", "rb"));
         EXPECT_EQ(pFile->Type, FT_BUFFER);
         EXPECT_EQ(ReadAll(pFile.get()), TestBytes(3 * MB, 9));
     }
@@ -106,7 +106,7 @@ TEST_F(ThreadTest, StoppedLoaderLeavesNoWaiter)
     datagen::WriteFileBytes(DataPath("0001.wrd"), TestBytes(100, 2));
     const std::uint32_t nRequest = g_pLM->Open("Map\\0001.wrd");
     EXPECT_EQ(g_pLM->IsComplete(nRequest), 1);
-    CfilePtr pFile(Cfopen("Map\\0001.wrd", "rb"));
+    CFilePtr pFile(Cfopen("Map\\0001.wrd", "rb"));
     EXPECT_EQ(pFile->Type, FT_FILE);
     EXPECT_EQ(ReadAll(pFile.get()), TestBytes(100, 2));
 }
@@ -154,9 +154,9 @@ TEST_F(ThreadTest, BufferHandleOutlivesShutDown)
     EXPECT_EQ(Cftell(pFile), 8u);
     // A later open reads the file itself.
     {
-        CfilePtr pDirect(Cfopen("Map\\0001.wrd", "rb"));
+        CFilePtr pDirect(Cfopen("Map\\0001.wrd", "rb"));
         EXPECT_EQ(pDirect->Type, FT_FILE);
-        CfilePtr pOther(Cfopen("Map\\0002.wrd", "rb"));
+        CFilePtr pOther(Cfopen("Map\\0002.wrd", "rb"));
         EXPECT_EQ(pOther->Type, FT_FILE);
     }
     Cfclose(pFile);
@@ -192,11 +192,11 @@ TEST_F(ThreadTest, WaitingForRoomEndsWhenNothingCanFreeIt)
     ASSERT_TRUE(PollUntil([&] { return g_pLM->IsWaitingForRoom(); }));
     EXPECT_EQ(g_pLM->IsComplete(nThird), 1);
     {
-        CfilePtr pThird(Cfopen("Map\\0003.wrd", "rb"));
+        CFilePtr pThird(Cfopen("Map\\0003.wrd", "rb"));
         EXPECT_EQ(pThird->Type, FT_FILE);
         EXPECT_EQ(ReadAll(pThird.get()), TestBytes(6 * MB, 3));
     }
-    CfilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
+    CFilePtr pSecond(Cfopen("Map\\0002.wrd", "rb"));
     EXPECT_EQ(pSecond->Type, FT_BUFFER);
     EXPECT_EQ(ReadAll(pSecond.get()), TestBytes(6 * MB, 2));
 }

@@ -38,8 +38,3 @@ protected:
     std::unique_ptr<CLoadManager> m_pLM;
 };
 
-// Closes a handle at the end of a scope.
-struct CfileCloser {
-    void operator()(CFILE* a_pFile) const { Cfclose(a_pFile); }
-};
-using CfilePtr = std::unique_ptr<CFILE, CfileCloser>;
