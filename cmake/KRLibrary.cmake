@@ -53,9 +53,9 @@ function(kr_add_library name)
   endif()
 endfunction()
 
-# kr_subdirs(<var> <folder>): the sub-folders of <folder> (absolute paths), sorted.
+# kr_subdirs(<var> <folder>): the sub-folders of <folder> at every depth (absolute paths), sorted.
 function(kr_subdirs var folder)
-  file(GLOB entries LIST_DIRECTORIES true ${folder}/*)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true ${folder}/*)
   set(dirs)
   foreach(entry ${entries})
     if(IS_DIRECTORY ${entry})
