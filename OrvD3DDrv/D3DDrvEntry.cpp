@@ -3,8 +3,8 @@
 
 #include "OrvD3DDrv/D3DDrvEnum.h"
 #include "OrvD3DDrv/D3DDrvError.h"
-#include "OrvD3DDrv/D3DOrvel.h"
-#include "orvel/ORVDriver.h"
+#include "OrvD3DDrv/D3DOrvel/D3DOrvel.h"
+#include "orvel/Renderer/ORVDriver.h"
 #include "platform/d3d7/d3dx7.h"
 
 #define ORVDRV_EXPORT extern "C" __attribute__((visibility("default")))

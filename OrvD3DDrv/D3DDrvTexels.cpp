@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 
 namespace {
 

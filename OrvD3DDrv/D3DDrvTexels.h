@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "orvel/ORVELTypes.h"
+#include "orvel/Renderer/ORVELTypes.h"
 #include "platform/d3d7/d3dx7.h"
 
 // The D3DX format of an internal format; D3DX_SF_UNKNOWN for the formats the driver does not take.

@@ -1,8 +1,10 @@
 #include "QXAlpha/QXAlphaEntry.h"
 
-#include "QXAlpha/Kernel/QXError.h"
-#include "QXAlpha/Kernel/QXJobManager.h"
-#include "QXAlpha/Kernel/QXSystem.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Kernel/Startup/QXSystemStartup.h"
+#include "QXAlpha/Kernel/System/QXDriverSetup.h"
+#include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/QXCommandLine.h"
 
 extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine,
@@ -14,10 +16,17 @@ extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* 
             return 0;
         const int32_t nNumber = ParseFileOption(a_szCommandLine);
         const int32_t JobID = ParseJobOption(a_szCommandLine);
+        if (g_EngineCalls.pInitialize == nullptr)
+            g_EngineCalls = QXEngineCalls{&InitializeEngine, &TerminateEngine};
         RunJobLoop(JobID, nNumber);
         TermSystem();
     } catch (...) {
         ShowCurrentException();
     }
     return 0;
+}
+
+extern "C" int RunDriverSetup()
+{
+    return RunDriverSetupDialog();
 }

@@ -2,7 +2,7 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXPartyData.h"
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

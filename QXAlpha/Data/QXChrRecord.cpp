@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

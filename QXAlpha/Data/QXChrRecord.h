@@ -4,7 +4,7 @@
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataFileRows.h"
-#include "orvel/ORVFile.h"
+#include "orvel/Files/ORVFile.h"
 
 // Every stored field but the id, from the packed form into the record (the name's 100 bytes;
 // the record's last name byte is left as it is).

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "orvel/ORVFile.h"
+#include "orvel/Files/ORVFile.h"
 
 // Reads exactly a_nSize bytes; fewer is the critical error "[name] File Read Error".
 void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataFileRows.h"
-#include "QXAlpha/Data/QXChrRecord.h"
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 QXDataManager* g_pDM = nullptr;

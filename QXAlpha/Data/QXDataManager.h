@@ -9,8 +9,8 @@
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataRows.h"
 #include "QXAlpha/Data/QXPartyData.h"
-#include "QXAlpha/Kernel/QXPtrList.h"
-#include "orvel/ORVFile.h"
+#include "QXAlpha/Kernel/Base/QXPtrList.h"
+#include "orvel/Files/ORVFile.h"
 
 // The character ids of the save file's character block, in their order there.
 constexpr int32_t QX_SAVE_CHARACTER_IDS[] = {0, 3, 2, 1, 4, 6, 5, 20};

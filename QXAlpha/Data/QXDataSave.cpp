@@ -6,7 +6,7 @@
 #include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataManager.h"
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 void QXDataManager::SaveCharacters(CFILE* a_pFile)

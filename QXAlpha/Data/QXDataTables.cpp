@@ -5,7 +5,7 @@
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataFileRows.h"
 #include "QXAlpha/Data/QXDataManager.h"
-#include "QXAlpha/Kernel/QXError.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

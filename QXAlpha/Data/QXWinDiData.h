@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "orvel/ORVVector.h"
+#include "orvel/Math/ORVVector.h"
 
 constexpr int QX_WINDI_ENTRIES = 8;
 

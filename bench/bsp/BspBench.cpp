@@ -2,11 +2,11 @@
 // brute-force segment-triangle tests against the same polygons. The tree cuts a 1000-unit cube
 // into cells, each split at a random place along x, y or z, with a triangle on every split plane
 // and about a third of the cells solid. Segments are 20 units long, about a movement step.
-#include "QXAlpha/Engine/QXBSPTree.h"
-#include "orvel/ORVFile.h"
+#include "QXAlpha/Engine/Bsp/QXBSPTree.h"
+#include "orvel/Files/ORVFile.h"
 #include "tests/support/RecordingOrvel.h"
-#include "tools/datagen/lib/GidWriter.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/World/GidWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/support/OffscreenDriver.h"
-#include "orvel/ORVEL.h"
+#include "orvel/Renderer/ORVEL.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // One interpreter tick with 150 running plans of mixed waits, conditions and actions, beside a
 // plain loop that walks the same commands with the same decisions and no interpreter around it.
-#include "QXAlpha/Engine/QXEvent.h"
-#include "orvel/ORVFile.h"
-#include "tools/datagen/lib/PlanWriter.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "orvel/Files/ORVFile.h"
+#include "tools/datagen/lib/Tables/PlanWriter.h"
 
 #include <benchmark/benchmark.h>
 

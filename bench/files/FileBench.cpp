@@ -1,7 +1,7 @@
 // Reading 64 MB in fixed records through Cfread (a loose file and a pack member) beside plain
 // fread of the same loose file. The files are written once into a temporary directory.
-#include "orvel/ORVFile.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "orvel/Files/ORVFile.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 
 #include <benchmark/benchmark.h>
 

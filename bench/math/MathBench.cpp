@@ -1,6 +1,6 @@
-#include "orvel/ORVMatrix.h"
-#include "orvel/ORVQuater.h"
-#include "orvel/ORVQuaterTransform.h"
+#include "orvel/Math/ORVMatrix.h"
+#include "orvel/Math/ORVQuater.h"
+#include "orvel/Math/ORVQuaterTransform.h"
 
 #include <benchmark/benchmark.h>
 

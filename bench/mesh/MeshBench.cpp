@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "orvel/ORVMesh.h"
-#include "orvel/ORVSkinning.h"
+#include "orvel/MeshBuild/ORVSkinning.h"
+#include "orvel/Tables/ORVMesh.h"
 
 namespace {
 

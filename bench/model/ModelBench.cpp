@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "orvel/ORVDynamics2.h"
-#include "orvel/ORVObsPhysique.h"
-#include "orvel/ORVRender.h"
-#include "orvel/ORVSkinning.h"
+#include "orvel/MeshBuild/ORVSkinning.h"
+#include "orvel/Models/ORVDynamics2.h"
+#include "orvel/Models/ORVObsPhysique.h"
+#include "orvel/Queue/ORVRender.h"
 #include "tests/support/ModelRecords.h"
 #include "tests/support/RecordingOrvel.h"
 

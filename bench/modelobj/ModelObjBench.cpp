@@ -10,19 +10,19 @@
 #include <memory>
 #include <vector>
 
-#include "QXAlpha/Engine/QXObjManager.h"
-#include "QXAlpha/Engine/QXObs3.h"
-#include "QXAlpha/Engine/QXObs3Obj.h"
-#include "QXAlpha/Engine/QXObs3Physique.h"
-#include "QXAlpha/Kernel/QXSetting.h"
-#include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/ORVELEnums.h"
-#include "orvel/ORVFile.h"
-#include "orvel/ORVRender.h"
+#include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
+#include "QXAlpha/Engine/Models/QXObs3.h"
+#include "QXAlpha/Engine/Models/QXObs3Physique.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Kernel/System/QXSetting.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Queue/ORVRender.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/AniWriter.h"
-#include "tools/datagen/lib/ModelWriter.h"
+#include "tools/datagen/lib/Models/AniWriter.h"
+#include "tools/datagen/lib/Models/ModelWriter.h"
 
 namespace {
 

@@ -22,14 +22,14 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "QXAlpha/Kernel/QXMovieSystem.h"
-#include "QXAlpha/Kernel/QXSystem.h"
+#include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "bench/support/OffscreenDriver.h"
-#include "orvel/ORVELEnums.h"
-#include "orvel/ORVRender.h"
+#include "orvel/Queue/ORVRender.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/MovieWriter.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Media/MovieWriter.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "QXAlpha/Engine/QXObjManager.h"
-#include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/CLoadManager.h"
-#include "orvel/ORVFile.h"
-#include "orvel/ORVTextureLoad.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Files/CLoadManager.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Tables/ORVTextureLoad.h"
 #include "platform/cimage/CImage.h"
 #include "tests/support/RecordingOrvel.h"
-#include "tools/datagen/lib/PackWriter.h"
-#include "tools/datagen/lib/PictureWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // runs drop its pages first (only this file's), so the disk read is part of the time. IsComplete
 // is polled without sleeping to measure the loader's own latency (the game sleeps 10 ms between
 // polls).
-#include "orvel/CLoadManager.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "orvel/Files/CLoadManager.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "orvel/ORVMesh.h"
-#include "orvel/ORVRender.h"
+#include "orvel/Queue/ORVRender.h"
+#include "orvel/Tables/ORVMesh.h"
 #include "tests/support/RecordingOrvel.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Parsing a generated 5 MB text scene of static and skinned meshes with LoadMAXScene, beside
 // reading the same bytes through the file layer alone (Cfopen and Cfread in the parser's block
 // size). The file is written once into a temporary directory.
-#include "orvel/MAXLexer.h"
-#include "orvel/MAXScene.h"
-#include "orvel/ORVFile.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Scene/MAXLexer.h"
+#include "orvel/Scene/MAXScene.h"
 #include "platform/win32/Win32MessageBox.h"
-#include "tools/datagen/lib/SceneWriter.h"
+#include "tools/datagen/lib/Models/SceneWriter.h"
 
 #include <benchmark/benchmark.h>
 

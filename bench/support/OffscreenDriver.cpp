@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "OrvD3DDrv/D3DDrvEnum.h"
-#include "OrvD3DDrv/D3DOrvel.h"
+#include "OrvD3DDrv/D3DOrvel/D3DOrvel.h"
 #include "platform/d3d7/d3dx7.h"
 #include "platform/win32/Win32Window.h"
 

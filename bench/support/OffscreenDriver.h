@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "orvel/ORVEL.h"
+#include "orvel/Renderer/ORVEL.h"
 #include "platform/win32/Win32Types.h"
 
 class OffscreenDriver {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "QXAlpha/Engine/QXObjManager.h"
-#include "QXAlpha/Engine/QXVFont2Obj.h"
-#include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/ORVFile.h"
-#include "orvel/ORVRender.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Queue/ORVRender.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/DataGen.h"
-#include "tools/datagen/lib/FontGenerator.h"
-#include "tools/datagen/lib/ScreenWriter.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 

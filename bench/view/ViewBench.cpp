@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "QXAlpha/Engine/QXCamera.h"
-#include "QXAlpha/Engine/QXLight.h"
-#include "QXAlpha/Engine/QXWorld.h"
-#include "QXAlpha/Engine/VObject.h"
-#include "QXAlpha/Kernel/QXScreen.h"
-#include "QXAlpha/Kernel/QXSystem.h"
-#include "orvel/ORVRender.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/Visual/QXVObject.h"
+#include "QXAlpha/Kernel/System/QXScreen.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Queue/ORVRender.h"
 #include "tests/support/RecordingOrvel.h"
 
 namespace {

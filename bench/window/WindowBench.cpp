@@ -8,23 +8,23 @@
 #include <memory>
 #include <string>
 
-#include "QXAlpha/Engine/QXObjManager.h"
-#include "QXAlpha/Engine/QXVBgrObj.h"
-#include "QXAlpha/Engine/QXVBoxObj.h"
-#include "QXAlpha/Engine/QXVFont2Obj.h"
-#include "QXAlpha/Engine/QXWindow.h"
-#include "QXAlpha/Kernel/QXInput.h"
-#include "QXAlpha/Kernel/QXSystem.h"
-#include "QXAlpha/Kernel/QXWindowSystem.h"
-#include "orvel/ORVFile.h"
-#include "orvel/ORVRender.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Engine/Visual/QXVBgrObj.h"
+#include "QXAlpha/Engine/Visual/QXVBoxObj.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Queue/ORVRender.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/BgrWriter.h"
-#include "tools/datagen/lib/DataGen.h"
-#include "tools/datagen/lib/FontGenerator.h"
-#include "tools/datagen/lib/PictureWriter.h"
-#include "tools/datagen/lib/ScreenLayout.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
 
 namespace {
 

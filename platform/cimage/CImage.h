@@ -2,7 +2,7 @@
 //
 // Reading, writing and making a picture choose the implementation by picture type, and the
 // implementations read and write engine file handles; those operations are the engine's and are
-// defined with the implementations in orvel/Cimage (link the engine to use them). The kit itself
+// defined with the implementations in orvel/Pictures (link the engine to use them). The kit itself
 // provides the picture's storage, palettes and the GIF decoder.
 //
 // Decoding keeps no state outside the call: pictures may be read on several threads at once, each

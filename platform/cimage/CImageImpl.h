@@ -10,7 +10,7 @@
 // block above CIMAGE_MAX_BYTES), so a damaged header cannot ask for gigabytes.
 //
 // The engine file handle CFILE belongs to the engine: the implementations that read and write it
-// live there (orvel/Cimage); here those operations only report failure.
+// live there (orvel/Pictures); here those operations only report failure.
 #pragma once
 
 #include <cstdint>

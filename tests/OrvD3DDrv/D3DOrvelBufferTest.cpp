@@ -7,7 +7,7 @@
 
 #include "DrawFixture.h"
 #include "OrvD3DDrv/D3DDrvBuffers.h"
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 
 namespace {
 

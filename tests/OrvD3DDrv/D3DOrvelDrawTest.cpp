@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/d3d7/d3dx7.h"
 #include "platform/win32/Win32ComPtr.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DriverTestSupport.h"
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32Window.h"

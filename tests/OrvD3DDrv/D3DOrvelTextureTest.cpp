@@ -5,7 +5,7 @@
 
 #include "DrawFixture.h"
 #include "OrvD3DDrv/D3DDrvTexels.h"
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/win32/Win32Window.h"
 
 namespace {

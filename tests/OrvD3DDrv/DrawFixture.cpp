@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 
 uint32_t Pack(Rgb a_Color)
 {

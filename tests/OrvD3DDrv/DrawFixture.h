@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DriverTestSupport.h"
-#include "orvel/ORVEL.h"
+#include "orvel/Renderer/ORVEL.h"
 #include "platform/win32/Win32ComPtr.h"
 
 constexpr int w = 320, h = 240;  // the client size; the request asks for 640 x 480

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "OrvD3DDrv/D3DOrvel.h"
+#include "OrvD3DDrv/D3DOrvel/D3DOrvel.h"
 #include "platform/win32/Win32ComPtr.h"
 #include "platform/win32/Win32Window.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "orvel/ORVDriver.h"
+#include "orvel/Renderer/ORVDriver.h"
 #include "platform/d3d7/d3d7.h"
 #include "platform/win32/Win32Types.h"
 

@@ -1,9 +1,9 @@
 // A texture file read by the engine, uploaded by the driver, drawn on a quad and read back.
 #include "DrawFixture.h"
-#include "orvel/ORVELEnums.h"
-#include "orvel/ORVFile.h"
-#include "orvel/ORVMesh.h"
-#include "orvel/ORVTextureLoad.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Renderer/ORVELEnums.h"
+#include "orvel/Tables/ORVMesh.h"
+#include "orvel/Tables/ORVTextureLoad.h"
 #include "platform/cimage/CImageImpl.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "orvel/ORVDriver.h"
+#include "orvel/Renderer/ORVDriver.h"
 
 namespace {
 

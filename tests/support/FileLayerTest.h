@@ -2,9 +2,9 @@
 // directory, with helpers to write fixtures and read handles.
 #pragma once
 
+#include "orvel/Files/ORVFile.h"
 #include "tests/support/TempDir.h"
-#include "orvel/ORVFile.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 
 #include <gtest/gtest.h>
 

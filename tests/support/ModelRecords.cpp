@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "orvel/ORVELEnums.h"
+#include "orvel/Renderer/ORVELEnums.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "orvel/ORVEL.h"
-#include "orvel/ORVMesh.h"
+#include "orvel/Renderer/ORVEL.h"
+#include "orvel/Tables/ORVMesh.h"
 
 struct PhyVertexDesc {
     ORVVector3 pos;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "orvel/ORVRender.h"
+#include "orvel/Queue/ORVRender.h"
 
 void ResetRenderQueue();
 

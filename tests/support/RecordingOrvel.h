@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "orvel/ORVEL.h"
+#include "orvel/Renderer/ORVEL.h"
 #include "tests/support/TestMatrix.h"
 
 class RecordingOrvel : public ORVEL {

@@ -1,7 +1,7 @@
 // Writes the demo data set: datagen <folder>
 // or only the window icon, as the build does: datagen --icon <folder>
-#include "tools/datagen/lib/DataGen.h"
-#include "tools/datagen/lib/IconWriter.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/IconWriter.h"
 
 #include <cstdio>
 #include <cstring>

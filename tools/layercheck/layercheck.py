@@ -128,6 +128,8 @@ def check(root, rules):
                                   f"{', '.join(f + '/' for f in rules.third_party_in)} may include it")
                 continue
             if not quoted:
+                if os.path.isfile(os.path.join(root, name)):
+                    faults.append(f"{path}:{number}: {name} is a header of this tree; include it in quotes")
                 continue
             if layer is None:
                 faults.append(f"{path}:{number}: {posixpath.dirname(path) or '.'}/ has no line in the layer rules")

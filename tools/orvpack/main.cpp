@@ -4,10 +4,10 @@
 //   orvpack verify <root> <folder> [<file>...]            reads every member back through Cfopen
 // <folder> is relative to <root> and may be nested ("A\B" or "A/B"); its index is
 // <root>/<folder>/<folder>.idx and the data file lies beside it.
-#include "orvel/ORVFile.h"
-#include "orvel/ORVPack.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Files/ORVPack.h"
 #include "platform/pivrel/Exception.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 
 #include <cstdio>
 #include <fstream>

@@ -4,10 +4,10 @@
 
 #include "QXAlpha/Data/QXFrameData.h"
 #include "QXAlpha/Data/QXWinDiData.h"
-#include "tools/datagen/lib/DataGen.h"
-#include "tools/datagen/lib/PackWriter.h"
-#include "tools/datagen/lib/PartyWriter.h"
-#include "tools/datagen/lib/ScreenWriter.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
-#include "orvel/ORVFile.h"
+#include "orvel/Files/ORVFile.h"
 #include "platform/win32/Win32MessageBox.h"
-#include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/Base/DataGen.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/CharacterWriter.h"
-#include "tools/datagen/lib/TableWriter.h"
+#include "tools/datagen/lib/Tables/CharacterWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
 
 #include <gtest/gtest.h>
 

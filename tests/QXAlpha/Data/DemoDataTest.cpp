@@ -1,6 +1,6 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
-#include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/Base/DataGen.h"
 
 namespace {
 

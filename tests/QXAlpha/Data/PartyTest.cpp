@@ -1,7 +1,7 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
 #include "tests/support/AssertionText.h"
-#include "tools/datagen/lib/PartyWriter.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
 
 #include <algorithm>
 #include <cstring>

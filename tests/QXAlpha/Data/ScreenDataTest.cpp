@@ -3,7 +3,7 @@
 #include "QXAlpha/Data/QXFrameData.h"
 #include "QXAlpha/Data/QXWinDiData.h"
 #include "tests/support/AssertionText.h"
-#include "tools/datagen/lib/ScreenWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
 #include "tests/support/AssertionText.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 
 #include <dlfcn.h>
 

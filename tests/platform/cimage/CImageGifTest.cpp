@@ -8,7 +8,7 @@
 
 #include "platform/cimage/CImageGif.h"
 #include "platform/cimage/CImageImpl.h"
-#include "tools/datagen/lib/PictureWriter.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "platform/movie/Bink.h"
 #include "tests/support/FileLayerTest.h"
-#include "tools/datagen/lib/MovieWriter.h"
-#include "tools/datagen/lib/PackWriter.h"
-#include "tools/datagen/lib/SoundWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Media/MovieWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 
 namespace {
 

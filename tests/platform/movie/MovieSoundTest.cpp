@@ -11,8 +11,8 @@
 #include "platform/sound/Mss.h"
 #include "tests/support/SoundTestSupport.h"
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/MovieWriter.h"
-#include "tools/datagen/lib/PackWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Media/MovieWriter.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/sound/Mss.h"
 #include "tests/support/SoundTestSupport.h"
-#include "tools/datagen/lib/PackWriter.h"
-#include "tools/datagen/lib/SoundWriter.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 
 namespace {
 

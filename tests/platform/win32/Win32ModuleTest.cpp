@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "orvel/ORVDriver.h"
+#include "orvel/Renderer/ORVDriver.h"
 #include "platform/win32/Win32Module.h"
 
 TEST(Win32ModuleTest, DecoratedNamesMapToPlainSymbols)

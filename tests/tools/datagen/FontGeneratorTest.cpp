@@ -1,9 +1,9 @@
 // The fonts rasterised from Debian's Korean face: coverage, placement in the cell, and files the
 // game's font system reads.
-#include "tools/datagen/lib/FontGenerator.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
 
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/DataGen.h"
+#include "tools/datagen/lib/Base/DataGen.h"
 
 #include <gtest/gtest.h>
 

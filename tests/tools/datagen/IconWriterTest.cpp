@@ -1,7 +1,7 @@
 // The window icon's writer: a BMP file that SDL reads back pixel for pixel.
 #include "tests/support/TempDir.h"
-#include "tools/datagen/lib/DataGen.h"
-#include "tools/datagen/lib/IconWriter.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/IconWriter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -24,18 +24,18 @@ def differences(fresh_root, checked_root):
     """A unified diff for every generated file whose checked-in copy differs from the fresh one."""
     out = []
     for name in orvelgen.GENERATED:
-        fresh = os.path.join(fresh_root, "orvel", name)
-        checked = os.path.join(checked_root, "orvel", name)
+        fresh = os.path.join(fresh_root, "orvel", "Renderer", name)
+        checked = os.path.join(checked_root, "orvel", "Renderer", name)
         with open(fresh, encoding="utf-8") as f:
             fresh_lines = f.readlines()
         with open(checked, encoding="utf-8") as f:
             checked_lines = f.readlines()
-        out += difflib.unified_diff(checked_lines, fresh_lines, f"orvel/{name} (checked in)", f"orvel/{name} (generated)")
+        out += difflib.unified_diff(checked_lines, fresh_lines, f"orvel/Renderer/{name} (checked in)", f"orvel/Renderer/{name} (generated)")
     return "".join(out)
 
 
 def generate(root):
-    os.makedirs(os.path.join(root, "orvel"))
+    os.makedirs(os.path.join(root, "orvel", "Renderer"))
     subprocess.run([sys.executable, GENERATOR, "generate", root], check=True)
 
 
@@ -50,7 +50,7 @@ class GeneratedFiles(unittest.TestCase):
         with tempfile.TemporaryDirectory() as fresh, tempfile.TemporaryDirectory() as edited:
             generate(fresh)
             generate(edited)
-            path = os.path.join(edited, "orvel", "ORVELSlotNames.cpp")
+            path = os.path.join(edited, "orvel", "Renderer", "ORVELSlotNames.cpp")
             with open(path, encoding="utf-8") as f:
                 text = f.read()
             with open(path, "w", encoding="utf-8") as f:

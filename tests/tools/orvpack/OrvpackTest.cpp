@@ -1,6 +1,6 @@
 // The pack tool end to end: build a pack from generated files, list it, verify it, and read every
 // member back through Cfopen.
-#include "orvel/ORVFile.h"
+#include "orvel/Files/ORVFile.h"
 #include "tests/support/FileLayerTest.h"
 
 #include <fcntl.h>

@@ -1,0 +1,31 @@
+// The static set pieces of a world map: the map's mesh groups (QXBrushObj.h) drawn in their first
+// animation pose with their light maps. A group whose draw flag is cleared (a model object has
+// taken it over) is not drawn.
+#pragma once
+
+#include "QXAlpha/Engine/Visual/QXVObject.h"
+
+#include <cstdint>
+
+struct QXBrushObj;
+struct QXBrushGroup;
+struct QXBrushWorld;
+class ORVMatrix;
+
+class QXVBgrSetObj : public QXVObject {
+public:
+    // Map a_nMap from the object manager ("Map\%04d.wrd").
+    QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID);
+    // Gives the map back.
+    ~QXVBgrSetObj() override;
+
+    void Render() override;
+
+    QXBrushObj* GetBrushObj() const { return m_pBrushObj; }
+
+private:
+    void RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, const ORVMatrix& a_rModelView);
+
+    int32_t m_nWork = 0;
+    QXBrushObj* m_pBrushObj;
+};

@@ -1,8 +1,0 @@
-#include "QXAlpha/Kernel/QXObject.h"
-
-int g_nObjectCount = 0;
-
-QXObject::~QXObject()
-{
-    --g_nObjectCount;
-}

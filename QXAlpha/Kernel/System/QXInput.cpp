@@ -1,0 +1,139 @@
+#include "QXAlpha/Kernel/System/QXInput.h"
+
+#include <climits>
+#include <cstring>
+
+#include "QXAlpha/Kernel/System/QXMainWindow.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Time.h"
+
+uint8_t g_KeyState[256];
+int32_t g_KeyCount[256];
+POINT g_CursorPos{0, 0};
+POINT g_PrevCursorPos{0, 0};
+
+namespace {
+
+bool IsValidKey(int32_t a_nKey)
+{
+    return a_nKey >= 0 && a_nKey < 256;
+}
+
+}  // namespace
+
+void UpdateInput()
+{
+    POINT point{0, 0};
+    GetCursorPos(&point);
+    if (!IsFullScreen())
+        ScreenToClient(GetMainWindow(), &point);
+    g_PrevCursorPos = g_CursorPos;
+    g_CursorPos = point;
+
+    GetKeyboardState(g_KeyState);
+    for (int i = 0; i < 256; ++i) {
+        int32_t& nCount = g_KeyCount[i];
+        if ((g_KeyState[i] & 0x80) != 0)
+            nCount = nCount < INT32_MAX ? nCount + 1 : nCount;  // held for ever stays held
+        else
+            nCount = nCount > 0 ? -1 : 0;
+    }
+}
+
+void ResetInput()
+{
+    POINT center{g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2};
+    POINT point = center;
+    // A windowed game's client point is not a screen point, whether free-run is on or not.
+    if (!IsFullScreen())
+        ClientToScreen(GetMainWindow(), &point);
+    SetCursorPos(point.x, point.y);
+    g_CursorPos = center;
+    std::memset(g_KeyState, 0, sizeof(g_KeyState));
+    std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+}
+
+int32_t IsKeyDown(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    return g_KeyCount[a_nKey] > 0 ? 1 : 0;
+}
+
+int32_t IsKeyUp(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    return g_KeyCount[a_nKey] == 0 ? 1 : 0;
+}
+
+int32_t IsKeyPressed(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    return g_KeyCount[a_nKey] == 1 ? 1 : 0;
+}
+
+int32_t IsKeyReleased(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    return g_KeyCount[a_nKey] == -1 ? 1 : 0;
+}
+
+int32_t IsAsyncKeyDown(int32_t a_nKey)
+{
+    return GetAsyncKeyState(a_nKey) < 0 ? 1 : 0;
+}
+
+int32_t IsAsyncKeyUp(int32_t a_nKey)
+{
+    return IsAsyncKeyDown(a_nKey) ? 0 : 1;
+}
+
+int32_t WaitKeyPress(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    // The key state only changes as messages are taken, so the wait must take them.
+    for (const int32_t bWantDown : {0, 1}) {
+        while (IsAsyncKeyDown(a_nKey) != bWantDown) {
+            if (!PumpMessages())
+                return 0;
+            if (IsAsyncKeyDown(a_nKey) != bWantDown)
+                Sleep(1);
+        }
+    }
+    return 1;
+}
+
+POINT GetCursorPosition()
+{
+    return g_CursorPos;
+}
+
+void GetCursorPosition(POINT* a_pPoint)
+{
+    ASSERT(a_pPoint != nullptr);
+    *a_pPoint = g_CursorPos;
+}
+
+POINT GetPrevCursorPosition()
+{
+    return g_PrevCursorPos;
+}
+
+int32_t IsCursorMoved()
+{
+    return g_CursorPos.x != g_PrevCursorPos.x || g_CursorPos.y != g_PrevCursorPos.y ? 1 : 0;
+}
+
+int16_t GetWheelDelta()
+{
+    return static_cast<int16_t>(g_nWheel);
+}
+
+void SetCursorPosition(int32_t a_nX, int32_t a_nY)
+{
+    POINT point{a_nX, a_nY};
+    if (!IsFullScreen())
+        ClientToScreen(GetMainWindow(), &point);
+    SetCursorPos(point.x, point.y);
+    g_CursorPos = POINT{a_nX, a_nY};
+}

@@ -1,0 +1,87 @@
+// The job manager: runs every registered job's Tick at its fixed interval, and holds the job that
+// runs next. Jobs are the game's modes; each has an entry in the job table that builds, registers,
+// runs and tears down its mode object. Everything here runs on the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "QXAlpha/Kernel/Base/QXPtrList.h"
+#include "QXAlpha/Kernel/System/QXJob.h"
+#include "QXAlpha/Kernel/System/QXJobTable.h"
+
+// The manager's record of one registered job; times are timeGetTime milliseconds.
+struct QXJobInfo {
+    QXJob* hJob;  // the handle by which every call names the job: its address
+    QXJob* pJob;  // the job whose Tick runs (the same address)
+    uint32_t dwInterval;
+    uint32_t dwLastTime;     // clock at the end of the last update
+    uint32_t dwAccTime;      // time accumulated and not yet ticked
+    uint32_t dwStopTime;     // clock when the timer was paused
+    uint32_t dwStoppedTime;  // time paused since the last update, left out of the next step
+    int32_t bTimerStoped;
+    float fFps;  // updates per second measured at the last update
+};
+
+class QXJobManager {
+public:
+    QXJobManager();
+    // Frees the records still registered; the jobs themselves are not touched.
+    virtual ~QXJobManager();
+
+    QXJobManager(const QXJobManager&) = delete;
+    QXJobManager& operator=(const QXJobManager&) = delete;
+
+    // A later call overwrites an earlier one. a_pParam belongs to the next job from then on.
+    void SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam);
+    int32_t HasNextJob() const;
+    // Copies the pending job out (the parameter only when a_ppParam is not null) and clears it.
+    void TakeNextJob(int32_t* a_pJobID, int32_t* a_pNumber, void** a_ppParam);
+    // 1 when the entry ran, 0 when the slot is empty (reported in a message box).
+    int32_t RunJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam);
+
+    // Registers the job and returns its handle.
+    QXJob* AddJob(uint32_t a_dwInterval, QXJob* a_pJob);
+    void RemoveJob(QXJob* a_hJob);
+    // Sets the interval, resumes the timer and resets it.
+    void SetInterval(uint32_t a_dwInterval, QXJob* a_hJob);
+    // Restarts the timer from now, running and with no time accumulated.
+    void ResetTimer(QXJob* a_hJob);
+    void PauseTimer(QXJob* a_hJob);
+    // The time spent paused is left out of the next step.
+    void ResumeTimer(QXJob* a_hJob);
+    float GetFps(QXJob* a_hJob);
+
+    // Once a frame from a mode's Run: for each job, waits for its interval (unless free-run), then
+    // ticks it as often as the elapsed time asks, at most five times; further backlog is dropped.
+    void Update();
+
+private:
+    QXJobInfo* FindJob(QXJob* a_hJob);
+
+    QXPtrList m_JobList;  // of QXJobInfo, owned, in registration order
+    uint32_t m_dwNow;     // clock at the last wait in Update
+    float m_fTimeScale;
+    int32_t m_NextJobID;  // 0: none
+    int32_t m_nNextNumber;
+    void* m_pNextParam;
+};
+
+extern QXJobManager g_JobManager;
+
+// 1 while Update does not wait for a job's interval; set when the library is loaded.
+extern int32_t g_bFreeRun;
+void ClearFreeRun();
+void SetFreeRun();
+
+// Runs a_JobID and every job named after it with SetNextJob, between the engine-layer start-up
+// and shut-down.
+void RunJobLoop(int32_t a_JobID, int32_t a_nNumber);
+
+// The engine-layer start-up and shut-down that RunJobLoop calls around the jobs. The kernel sits
+// below the engine, so the entry point fills these (InitializeEngine and TerminateEngine) when
+// they are empty; tests of the loop alone give stand-ins that need no data files.
+struct QXEngineCalls {
+    void (*pInitialize)();
+    void (*pTerminate)();
+};
+extern QXEngineCalls g_EngineCalls;

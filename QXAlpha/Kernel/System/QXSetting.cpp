@@ -1,0 +1,186 @@
+#include "QXAlpha/Kernel/System/QXSetting.h"
+
+#include <cstring>
+#include <string>
+
+#include "QXAlpha/Kernel/System/QXDriverSetup.h"
+#include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "orvel/Renderer/ORVDriver.h"
+#include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Path.h"
+#include "platform/win32/Win32Registry.h"
+
+std::unique_ptr<QXSetting> g_pSetting;
+char g_szDriverPath[260] = "";
+
+namespace {
+
+QXDriverProbe g_pDriverProbe = nullptr;
+
+int32_t g_nSpeakerMode = 0;
+int32_t g_nTextureDetail = 0;
+int32_t g_nDynamicMode = 0;
+int32_t g_nCharDetail = 0;
+int32_t g_nMipMapMode = 0;
+int32_t g_nPosSoundMode = 0;
+
+struct KeyCloser {
+    void operator()(Win32RegistryKey* a_hKey) const { RegCloseKey(a_hKey); }
+};
+using KeyPtr = std::unique_ptr<Win32RegistryKey, KeyCloser>;
+
+// The game's key, created only while free-run is on.
+KeyPtr OpenGameKey()
+{
+    HKEY hKey = nullptr;
+    const LSTATUS nResult = g_bFreeRun ? RegCreateKeyEx(QX_REGISTRY_KEY, &hKey) : RegOpenKeyEx(QX_REGISTRY_KEY, &hKey);
+    return KeyPtr(nResult == ERROR_SUCCESS ? hKey : nullptr);
+}
+
+}  // namespace
+
+QXSetting GetDefaultSetting()
+{
+    QXSetting setting{};
+    setting.byScreenMode = 1;
+    // The Direct3D driver: the one this system builds.
+    setting.byDriver = QX_DRIVER_D3D;
+    setting.nWidth = 640;
+    setting.nHeight = 480;
+    setting.nColorBits = 16;
+    setting.nSpeaker = 0;
+    setting.nMipMap = 1;
+    setting.nDynamic = 1;
+    setting.nTexture = 0;
+    setting.nChar = 0;
+    setting.nBgmVolume = 30;
+    setting.nVoiceVolume = 70;
+    setting.nEffectVolume = 100;
+    setting.nPosSound = 1;
+    return setting;
+}
+
+const char* GetDriverPath(int32_t a_byDriver)
+{
+    switch (a_byDriver) {
+    case QX_DRIVER_OPENGL:
+        return "Drv\\OrvGlDrv.dll";
+    case QX_DRIVER_D3D:
+        return ".\\Drv\\OrvD3DDrv.dll";
+    default:
+        return ".\\Drv\\Orv3dfxGl.dll";
+    }
+}
+
+int32_t IsDriverInstalled(const char* a_szPath)
+{
+    if (g_pDriverProbe != nullptr)
+        return g_pDriverProbe(a_szPath);
+    return Win32IsRegularFile(MapModulePath(a_szPath)) ? 1 : 0;
+}
+
+void SetDriverProbe(QXDriverProbe a_pProbe)
+{
+    g_pDriverProbe = a_pProbe;
+}
+
+int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults)
+{
+    const KeyPtr pKey = OpenGameKey();
+    if (!pKey)
+        return 0;
+    uint32_t nSize = a_nSize;
+    const LSTATUS nStatus = RegQueryValueEx(pKey.get(), a_szName, nullptr, a_pBuffer, &nSize);
+    if (nStatus == ERROR_SUCCESS && (nSize == a_nSize || a_pDefaults == nullptr))
+        return 1;
+    if (a_pDefaults == nullptr)
+        return 0;
+    // A value shorter than a record with defaults is not that record (it would leave zeros, a
+    // screen of 0 x 0 x 0): the defaults are used, and what is stored stays as it is.
+    if (nStatus == ERROR_SUCCESS) {
+        std::memcpy(a_pBuffer, a_pDefaults, a_nSize);
+        return 1;
+    }
+    // Only a missing or over-long value is replaced by the defaults. A value that exists but
+    // cannot be read now is left as it is, so a passing failure never loses the stored settings.
+    const bool bReplace = nStatus == ERROR_FILE_NOT_FOUND || nStatus == ERROR_MORE_DATA;
+    if (bReplace && RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pDefaults, a_nSize) != ERROR_SUCCESS)
+        return 0;
+    std::memcpy(a_pBuffer, a_pDefaults, a_nSize);
+    return 1;
+}
+
+int32_t WriteRegistryValue(const char* a_szName, const void* a_pData, uint32_t a_nSize)
+{
+    const KeyPtr pKey = OpenGameKey();
+    if (!pKey)
+        return 0;
+    return RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pData, a_nSize) == ERROR_SUCCESS ? 1 : 0;
+}
+
+int32_t GetSpeakerMode()
+{
+    return g_nSpeakerMode;
+}
+void SetSpeakerMode(int32_t a_nMode)
+{
+    g_nSpeakerMode = a_nMode;
+}
+int32_t GetTextureDetail()
+{
+    return g_nTextureDetail;
+}
+void SetTextureDetail(int32_t a_nDetail)
+{
+    g_nTextureDetail = a_nDetail;
+}
+int32_t GetDynamicMode()
+{
+    return g_nDynamicMode;
+}
+void SetDynamicMode(int32_t a_nMode)
+{
+    g_nDynamicMode = a_nMode;
+}
+int32_t GetCharDetail()
+{
+    return g_nCharDetail;
+}
+void SetCharDetail(int32_t a_nDetail)
+{
+    g_nCharDetail = a_nDetail;
+}
+int32_t GetMipMapMode()
+{
+    return g_nMipMapMode;
+}
+void SetMipMapMode(int32_t a_nMode)
+{
+    g_nMipMapMode = a_nMode;
+}
+int32_t GetPosSoundMode()
+{
+    return g_nPosSoundMode;
+}
+void SetPosSoundMode(int32_t a_nMode)
+{
+    g_nPosSoundMode = a_nMode;
+}
+
+int32_t LoadSettings()
+{
+    QXDriverSetup setup(0);
+    setup.Apply();
+    // Nothing may call into a driver that is not bound: start-up stops here.
+    switch (setup.GetDriverResult()) {
+    case ORVDRV_BOUND:
+        return 1;
+    case ORVDRV_NOT_LOADED:
+        ErrorWarning("Renderer driver not found: %s\n%s", MapModulePath(g_szDriverPath).c_str(), GetModuleError());
+        return 0;
+    default:
+        ErrorWarning("Not a renderer driver: %s", MapModulePath(g_szDriverPath).c_str());
+        return 0;
+    }
+}

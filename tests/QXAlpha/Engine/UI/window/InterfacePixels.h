@@ -1,0 +1,35 @@
+// Drawing a tree of interface objects through the driver and reading the frame back, as the
+// pixel tests of text, frames and the widgets built on them do.
+#pragma once
+
+#include "orvel/Queue/ORVRender.h"
+#include "orvel/Renderer/ORVELEnums.h"
+#include "tests/OrvD3DDrv/DriverTestSupport.h"
+
+// Screen pixels, y down, depth 0.5 at z = 0: the 2-D interface's view.
+inline void LoadScreenView(ORVEL* a_pOrvel, int a_nWidth, int a_nHeight)
+{
+    const float w = static_cast<float>(a_nWidth), h = static_cast<float>(a_nHeight);
+    const float projection[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -0.01f, 0, -1, 1, 0.5f, 1};
+    a_pOrvel->orvMatrixMode(GL_PROJECTION);
+    a_pOrvel->orvLoadMatrixf(projection);
+    a_pOrvel->orvMatrixMode(GL_MODELVIEW);
+    a_pOrvel->orvLoadIdentity();
+}
+
+// Clears to the background (64, 128, 192), queues the tree (a visual object, a frame or a window)
+// from its root, draws the queue and returns the frame.
+template <class Root>
+BackBufferImage DrawInterfaceTree(ORVEL* a_pOrvel, Root& a_rRoot)
+{
+    a_pOrvel->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
+    a_pOrvel->orvClearDepth(1.0);
+    a_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ORVClearRender();
+    a_rRoot.TransformTree();
+    a_rRoot.RenderTree();
+    ORVRender(a_pOrvel);
+    BackBufferImage image;
+    EXPECT_TRUE(ReadBackBuffer(a_pOrvel, &image));
+    return image;
+}

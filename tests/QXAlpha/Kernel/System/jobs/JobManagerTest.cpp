@@ -1,0 +1,238 @@
+// Job manager: tick arithmetic against an injected clock, the wait, pausing, the measured rate,
+// registration and the next-job record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "platform/win32/Win32Time.h"
+#include "tests/QXAlpha/Kernel/System/jobs/JobTestSupport.h"
+
+namespace {
+
+class JobTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetFreeRun(); }
+    void TearDown() override { SetFreeRun(); }
+
+    // Ticks that one Update runs with the clock at a_dwNow (and stopped there).
+    int TicksAt(QXJobManager& a_Manager, CountingJob& a_Job, uint32_t a_dwNow)
+    {
+        TestClock::Set(a_dwNow);
+        const int nBefore = a_Job.m_nTicks;
+        a_Manager.Update();
+        return a_Job.m_nTicks - nBefore;
+    }
+
+    TestClock m_Clock{1000};
+};
+
+struct TickCase {
+    const char* szName;
+    uint32_t dwStart;
+    bool bFreeRun;
+    std::vector<std::pair<uint32_t, int>> Updates;  // clock at the update, ticks expected
+};
+
+TEST_F(JobTimerTest, TicksFollowTheAccumulatedTime)
+{
+    const TickCase cases[] = {
+        // 100 ms: three ticks, 1 ms kept; 32 ms more make one interval with it.
+        {"100 ms", 1000, true, {{1100, 3}, {1132, 1}}},
+        {"100 ms paced", 1000, false, {{1100, 3}}},
+        // 200 ms: five ticks at most; the 35 ms beyond them are dropped too.
+        {"200 ms", 1000, true, {{1200, 5}, {1232, 0}, {1233, 1}}},
+        {"200 ms paced", 1000, false, {{1200, 5}}},
+        // Free-run returns at once and does not tick under one interval; the time adds up.
+        {"free-run under an interval", 1000, true, {{1010, 0}, {1020, 0}, {1033, 1}}},
+        {"across the clock's wrap", 0xFFFFFFF0u, true, {{0xFFFFFFF0u + 100u, 3}, {0xFFFFFFF0u + 132u, 1}}},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        TestClock::Set(c.dwStart);
+        QXJobManager manager;
+        CountingJob job;
+        EXPECT_EQ(manager.AddJob(33, &job), &job);
+        if (c.bFreeRun)
+            SetFreeRun();
+        else
+            ClearFreeRun();
+        for (const auto& [dwNow, nTicks] : c.Updates)
+            EXPECT_EQ(TicksAt(manager, job, dwNow), nTicks) << "at " << dwNow;
+        // The manager frees the record still registered.
+    }
+}
+
+TEST_F(JobTimerTest, PacedUpdateWaitsForMoreThanOneInterval)
+{
+    QXJobManager manager;
+    CountingJob job;
+    manager.AddJob(33, &job);
+    ClearFreeRun();
+    TestClock::Set(1000, 1);
+    manager.Update();
+    EXPECT_EQ(job.m_nTicks, 1);
+    EXPECT_GE(TestClock::s_dwNow, 1034u);
+}
+
+// Stays at 1000 for 20 ms of real time, then jumps past the interval; counts its readings.
+uint64_t RealTimeGatedClock()
+{
+    using namespace std::chrono;
+    static steady_clock::time_point s_Start;
+    if (TestClock::s_nReads++ == 0)
+        s_Start = steady_clock::now();
+    return steady_clock::now() - s_Start < milliseconds(20) ? 1000u : 1034u;
+}
+
+TEST_F(JobTimerTest, WaitGivesUpTheProcessor)
+{
+    QXJobManager manager;
+    CountingJob job;
+    manager.AddJob(33, &job);
+    ClearFreeRun();
+    TestClock::s_nReads = 0;
+    SetClockSource(&RealTimeGatedClock);
+    manager.Update();
+    SetClockSource(&TestClock::Read);
+    EXPECT_EQ(job.m_nTicks, 1);
+    // A spinning wait reads the clock hundreds of thousands of times in 20 ms.
+    EXPECT_LT(TestClock::s_nReads, 1000);
+}
+
+TEST_F(JobTimerTest, PausedTimeIsLeftOut)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job);
+    TestClock::Set(1010);
+    manager.PauseTimer(hJob);
+    EXPECT_EQ(TicksAt(manager, job, 1400), 0);  // a paused job is skipped
+    TestClock::Set(1510);
+    manager.ResumeTimer(hJob);
+    EXPECT_EQ(TicksAt(manager, job, 1520), 0);  // 520 ms elapsed, 500 of them paused
+    EXPECT_EQ(TicksAt(manager, job, 1533), 1);
+}
+
+TEST_F(JobTimerTest, EveryPauseBeforeAnUpdateIsLeftOut)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job);  // at 1000
+    // Two pauses of 100 ms each: 253 ms elapsed, 53 of them running.
+    for (const auto& [dwPause, dwResume] : {std::pair{1010u, 1110u}, std::pair{1120u, 1220u}}) {
+        TestClock::Set(dwPause);
+        manager.PauseTimer(hJob);
+        TestClock::Set(dwResume);
+        manager.ResumeTimer(hJob);
+    }
+    EXPECT_EQ(TicksAt(manager, job, 1253), 1);
+    EXPECT_EQ(TicksAt(manager, job, 1265), 0) << "20 ms were kept, 12 more are not an interval";
+    EXPECT_EQ(TicksAt(manager, job, 1266), 1);
+}
+
+TEST_F(JobTimerTest, ResetOfAPausedTimerLeavesItRunning)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job);
+    TestClock::Set(1010);
+    manager.PauseTimer(hJob);
+    TestClock::Set(1500);
+    manager.ResetTimer(hJob);
+    EXPECT_EQ(TicksAt(manager, job, 1600), 3);
+    EXPECT_EQ(FailedAssertion([&] { manager.ResumeTimer(hJob); }), "pInfo->bTimerStoped == TRUE");
+    // Pausing and resuming afterwards leaves out only the 100 ms really paused (1 ms was kept).
+    manager.PauseTimer(hJob);
+    TestClock::Set(1700);
+    manager.ResumeTimer(hJob);
+    EXPECT_EQ(TicksAt(manager, job, 1731), 0);
+    EXPECT_EQ(TicksAt(manager, job, 1732), 1);
+}
+
+TEST_F(JobTimerTest, SetIntervalResumesAndRestarts)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job);
+    manager.PauseTimer(hJob);
+    TestClock::Set(1200);
+    manager.SetInterval(50, hJob);
+    EXPECT_EQ(TicksAt(manager, job, 1300), 2);
+}
+
+TEST_F(JobTimerTest, FpsOfTheLastUpdate)
+{
+    QXJobManager manager;
+    CountingJob job;
+    QXJob* const hJob = manager.AddJob(33, &job);
+    EXPECT_EQ(TicksAt(manager, job, 1000), 0);
+    EXPECT_EQ(manager.GetFps(hJob), 0.0f);  // no time elapsed: no rate
+    TicksAt(manager, job, 1020);
+    EXPECT_FLOAT_EQ(manager.GetFps(hJob), 50.0f);
+}
+
+TEST_F(JobTimerTest, EveryRegisteredJobTicksUntilRemoved)
+{
+    QXJobManager manager;
+    CountingJob first;
+    CountingJob second;
+    QXJob* const hFirst = manager.AddJob(33, &first);
+    manager.AddJob(33, &second);
+    TestClock::Set(1033);
+    manager.Update();
+    manager.RemoveJob(hFirst);
+    TestClock::Set(1066);
+    manager.Update();
+    EXPECT_EQ(first.m_nTicks, 1);
+    EXPECT_EQ(second.m_nTicks, 2);
+    EXPECT_EQ(FailedAssertion([&] { manager.RemoveJob(hFirst); }), "\"Job Not Found\" == NULL");
+}
+
+TEST_F(JobTimerTest, PreconditionsOfTheTimerCalls)
+{
+    QXJobManager manager;
+    CountingJob job;
+    CountingJob stranger;
+    QXJob* const hJob = manager.AddJob(33, &job);
+    const std::string notFound = "\"Job Not Found\" == NULL";
+    EXPECT_EQ(FailedAssertion([&] { manager.ResumeTimer(hJob); }), "pInfo->bTimerStoped == TRUE");
+    manager.PauseTimer(hJob);
+    EXPECT_EQ(FailedAssertion([&] { manager.PauseTimer(hJob); }), "pInfo->bTimerStoped == FALSE");
+    EXPECT_EQ(FailedAssertion([&] { manager.RemoveJob(&stranger); }), notFound);
+    EXPECT_EQ(FailedAssertion([&] { manager.GetFps(&stranger); }), notFound);
+    EXPECT_EQ(FailedAssertion([&] { manager.SetInterval(33, &stranger); }), notFound);
+    EXPECT_EQ(FailedAssertion([&] { manager.ResetTimer(&stranger); }), notFound);
+    EXPECT_EQ(FailedAssertion([&] { manager.PauseTimer(&stranger); }), notFound);
+}
+
+TEST(JobManagerNextJob, OnlyTheLastRequestCountsAndTakingClearsIt)
+{
+    QXJobManager manager;
+    int nFirst = 0;
+    int nSecond = 0;
+    EXPECT_EQ(manager.HasNextJob(), 0);
+    manager.SetNextJob(41, 7, &nFirst);
+    manager.SetNextJob(51, 2, &nSecond);
+    EXPECT_EQ(manager.HasNextJob(), 1);
+    int32_t JobID = 0;
+    int32_t nNumber = 0;
+    void* pParam = nullptr;
+    manager.TakeNextJob(&JobID, &nNumber, &pParam);
+    EXPECT_EQ(JobID, 51);
+    EXPECT_EQ(nNumber, 2);
+    EXPECT_EQ(pParam, &nSecond);  // the whole pointer, not its low half
+    EXPECT_EQ(manager.HasNextJob(), 0);
+    manager.SetNextJob(31, 651, &nFirst);
+    manager.TakeNextJob(&JobID, &nNumber, nullptr);
+    EXPECT_EQ(JobID, 31);
+    manager.TakeNextJob(&JobID, &nNumber, &pParam);
+    EXPECT_EQ(JobID, 0);
+    EXPECT_EQ(nNumber, 0);
+    EXPECT_EQ(pParam, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// System start-up and shut-down: the order of their steps, seen by recording stand-ins, and the
+// settings written back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/Startup/QXSystemStartup.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWatchdog.h"
+#include "orvel/Renderer/ORVDriver.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Module.h"
+#include "tests/QXAlpha/Kernel/System/settings/MissingDrivers.h"
+#include "tests/QXAlpha/Kernel/System/settings/SettingsTestSupport.h"
+#include "tests/support/RecordingOrvel.h"
+
+namespace {
+
+std::vector<std::string> g_Log;
+int g_nInitFileResult = 1;
+
+std::string Flag(bool a_bOn, const char* a_szName)
+{
+    return a_bOn ? std::string(" ") + a_szName : std::string();
+}
+
+// The record as stored carries the volumes of the run.
+bool VolumesStored()
+{
+    const auto stored = SettingsFixture::StoredSetting();
+    return stored && stored->nBgmVolume == 55;
+}
+
+class LoggedOrvel : public RecordingOrvel {
+public:
+    ~LoggedOrvel() override { g_Log.push_back("~renderer"); }
+};
+
+class LoggedSoundSystem : public QXSoundSystem {
+public:
+    int32_t Init(int32_t a_nSpeakerMode) override
+    {
+        g_Log.push_back("sound.Init " + std::to_string(a_nSpeakerMode) + Flag(g_pWindowSystem != nullptr, "rootui"));
+        return QXSoundSystem::Init(a_nSpeakerMode);
+    }
+    void Shutdown() override
+    {
+        g_Log.push_back("sound.Shutdown" + Flag(VolumesStored(), "stored"));
+        QXSoundSystem::Shutdown();
+    }
+    int32_t GetBgmVolume() override
+    {
+        g_Log.push_back("sound.GetBgmVolume");
+        return QXSoundSystem::GetBgmVolume();
+    }
+    int32_t GetVoiceVolume() override
+    {
+        g_Log.push_back("sound.GetVoiceVolume");
+        return QXSoundSystem::GetVoiceVolume();
+    }
+    int32_t GetEffectVolume() override
+    {
+        g_Log.push_back("sound.GetEffectVolume");
+        return QXSoundSystem::GetEffectVolume();
+    }
+    ~LoggedSoundSystem() override { g_Log.push_back("~sound" + Flag(g_pWindowSystem != nullptr, "rootui")); }
+};
+
+class LoggedMovieSystem : public QXMovieSystem {
+public:
+    int32_t Init() override
+    {
+        g_Log.push_back("movie.Init");
+        return QXMovieSystem::Init();
+    }
+    ~LoggedMovieSystem() override { g_Log.push_back("~movie" + Flag(g_pWindowSystem != nullptr, "rootui")); }
+};
+
+ORVEL* LogCreateOrvel(const ORVCreateInfo* a_pInfo)
+{
+    const bool bWindow = a_pInfo->m_hWnd != nullptr && a_pInfo->m_hWnd == GetGameWindow();
+    g_Log.push_back("CreateOrvel " + std::to_string(a_pInfo->m_nScreenMode) + " " + std::to_string(a_pInfo->m_nWidth) +
+                    "x" + std::to_string(a_pInfo->m_nHeight) + "x" + std::to_string(a_pInfo->m_nColorBits) + "/" +
+                    std::to_string(a_pInfo->m_nDepthBits) + Flag(bWindow, "window") +
+                    Flag(GetDisplayModeCount() > 0, "driver") + Flag(g_pSoundSystem != nullptr, "sound"));
+    return new LoggedOrvel;  // owned by the system
+}
+
+std::unique_ptr<QXSoundSystem> LogNewSoundSystem()
+{
+    g_Log.push_back("new sound" + Flag(gOrvel != nullptr, "renderer"));
+    return std::make_unique<LoggedSoundSystem>();
+}
+
+std::unique_ptr<QXMovieSystem> LogNewMovieSystem()
+{
+    g_Log.push_back("new movie" + Flag(g_pSoundSystem != nullptr, "sound") +
+                    Flag(g_pWindowSystem != nullptr, "rootui"));
+    return std::make_unique<LoggedMovieSystem>();
+}
+
+int LogInitFile(const char* a_szCDDir, const char* a_szWorkDir, const char*, const char*)
+{
+    const bool bProgramDir = std::string(a_szWorkDir) == GetProgramDirectory();
+    g_Log.push_back("InitFile '" + std::string(a_szCDDir) + "'" + Flag(bProgramDir, "programdir") +
+                    Flag(g_pMovieSystem != nullptr && g_pMovieSystem->IsStarted(), "movie-started") +
+                    Flag(g_JobTable[2] != nullptr, "jobs"));
+    return g_nInitFileResult;
+}
+
+void LogStartWatchdog()
+{
+    g_Log.push_back("StartWatchdog" + Flag(g_JobTable[2] != nullptr, "jobs"));
+}
+
+void LogStopWatchdog()
+{
+    g_Log.push_back("StopWatchdog" + Flag(gOrvel != nullptr, "renderer"));
+}
+
+int LogTerminateOrvel()
+{
+    g_Log.push_back("TerminateOrvel" + Flag(gOrvel != nullptr, "renderer"));
+    return TerminateOrvel();
+}
+
+void LogReleaseOrvelDriver()
+{
+    g_Log.push_back("ReleaseOrvelDriver");
+    ReleaseOrvelDriver();
+}
+
+class SystemStart : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        g_Log.clear();
+        g_nInitFileResult = 1;
+        for (JOBENTRY& pEntry : g_JobTable)
+            pEntry = nullptr;
+        g_SystemCalls = QXSystemCalls{&LogCreateOrvel,    &LogNewSoundSystem,     &LogNewMovieSystem,
+                                      &LogInitFile,       &LogStartWatchdog,      &LogStopWatchdog,
+                                      &LogTerminateOrvel, &LogReleaseOrvelDriver, &OffFileLogged};
+    }
+    void TearDown() override
+    {
+        g_SystemCalls = GetDefaultSystemCalls();
+        SettingsFixture::TearDown();
+    }
+
+    static void OffFileLogged() { g_Log.push_back("OffFile" + Flag(VolumesStored(), "stored")); }
+
+    static QXSetting Sample()
+    {
+        QXSetting setting = GetDefaultSetting();
+        setting.byScreenMode = 0;
+        setting.nWidth = 800;
+        setting.nHeight = 600;
+        setting.nColorBits = 32;
+        setting.nSpeaker = 3;
+        return setting;
+    }
+};
+
+TEST_F(SystemStart, StartsAndStopsInOrder)
+{
+    StoreSetting(Sample());
+    ASSERT_EQ(InitSystem(nullptr), 1);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{
+                         "CreateOrvel 1 800x600x32/32 window driver",
+                         "new sound renderer",
+                         "new movie sound",
+                         "sound.Init 3 rootui",
+                         "movie.Init",
+                         "InitFile '' programdir movie-started",
+                         "StartWatchdog jobs",
+                     }));
+    ASSERT_NE(g_pWindowSystem, nullptr);
+    EXPECT_EQ(g_pWindowSystem->m_ID, 2);
+    EXPECT_EQ(g_pWindowSystem->m_pParent, nullptr);
+    EXPECT_NE(GetGameWindow(), nullptr);
+
+    // What the engine-layer start-up does with the record's volumes.
+    g_pSoundSystem->SetBgmVolume(55);
+    g_pSoundSystem->SetVoiceVolume(66);
+    g_pSoundSystem->SetEffectVolume(77);
+    g_Log.clear();
+    TermSystem();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{
+                         "StopWatchdog renderer",
+                         "~renderer",
+                         "TerminateOrvel",
+                         "ReleaseOrvelDriver",
+                         "OffFile",
+                         "sound.GetBgmVolume",
+                         "sound.GetVoiceVolume",
+                         "sound.GetEffectVolume",
+                         "sound.Shutdown stored",
+                         "~sound rootui",
+                         "~movie",
+                     }));
+    QXSetting expected = Sample();
+    expected.nBgmVolume = 55;
+    expected.nVoiceVolume = 66;
+    expected.nEffectVolume = 77;
+    EXPECT_EQ(StoredValue(), SettingBytes(expected));
+    EXPECT_EQ(g_pSetting, nullptr);
+    EXPECT_EQ(gOrvel, nullptr);
+    EXPECT_EQ(g_pSoundSystem, nullptr);
+    EXPECT_EQ(g_pMovieSystem, nullptr);
+    EXPECT_EQ(g_pWindowSystem, nullptr);
+    EXPECT_EQ(GetGameWindow(), nullptr);
+    EXPECT_EQ(GetDisplayModeCount(), 0) << "no driver bound";
+}
+
+TEST_F(SystemStart, UnsetVolumesLeaveTheStoredOnes)
+{
+    StoreSetting(Sample());
+    ASSERT_EQ(InitSystem(nullptr), 1);
+    g_pSoundSystem->SetVoiceVolume(5);
+    TermSystem();
+    QXSetting expected = Sample();
+    expected.nVoiceVolume = 5;
+    EXPECT_EQ(StoredValue(), SettingBytes(expected));
+}
+
+TEST_F(SystemStart, WindowsMustBeGoneBeforeTheRendererIs)
+{
+    ASSERT_EQ(InitSystem(nullptr), 1);
+    auto* pWindow = new QXGameObj2(g_pWindowSystem, 100);  // owned by the root UI object
+    g_Log.clear();
+    try {
+        TermSystem();
+        FAIL() << "no assertion";
+    } catch (const AssertionFailedException& e) {
+        EXPECT_EQ(e.GetExpression(), "g_pWindowSystem == NULL || g_pWindowSystem->m_nChild == 0");
+    }
+    EXPECT_EQ(g_Log, std::vector<std::string>{"StopWatchdog renderer"}) << "the renderer still lives";
+    delete pWindow;
+    TermSystem();
+}
+
+TEST_F(SystemStart, MissingDriverStopsBeforeTheWindow)
+{
+    QXSetting setting = Sample();
+    setting.byDriver = 2;
+    StoreSetting(setting);
+    const MissingDrivers missing({".\\Drv\\OrvD3DDrv.dll", "Drv\\OrvGlDrv.dll"});
+    EXPECT_EQ(InitSystem(nullptr), 0);
+    EXPECT_TRUE(g_Log.empty());
+    EXPECT_EQ(GetGameWindow(), nullptr);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Renderer driver not found"), std::string::npos);
+}
+
+TEST_F(SystemStart, FileLayerFailureIsAWarning)
+{
+    g_nInitFileResult = 0;
+    EXPECT_EQ(InitSystem(nullptr), 0);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(RecordedBoxes()[0].strCaption, "Kesta Runel - Warning");
+    EXPECT_NE(RecordedBoxes()[0].strText.find("\nInit File System Failed"), std::string::npos);
+    EXPECT_EQ(g_Log.back(), "InitFile '' programdir movie-started");
+    TermSystem();  // what start-up made is still there
+}
+
+}  // namespace

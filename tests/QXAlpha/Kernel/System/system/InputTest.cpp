@@ -1,0 +1,292 @@
+#include "SystemTestWindow.h"
+
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32FullScreen.h"
+#include "platform/win32/Win32Message.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SystemInput = SystemWindowFixture;
+
+struct TSample {
+    int32_t nCount;
+    int32_t bDown, bUp, bPressed, bReleased;
+};
+
+void ExpectSample(int32_t a_nKey, const TSample& a_Expected, int a_nSample)
+{
+    EXPECT_EQ(g_KeyCount[a_nKey], a_Expected.nCount) << "sample " << a_nSample;
+    EXPECT_EQ(IsKeyDown(a_nKey), a_Expected.bDown) << "sample " << a_nSample;
+    EXPECT_EQ(IsKeyUp(a_nKey), a_Expected.bUp) << "sample " << a_nSample;
+    EXPECT_EQ(IsKeyPressed(a_nKey), a_Expected.bPressed) << "sample " << a_nSample;
+    EXPECT_EQ(IsKeyReleased(a_nKey), a_Expected.bReleased) << "sample " << a_nSample;
+}
+
+// Held for three samples, released for two: 1, 2, 3, -1, 0.
+const TSample kHoldAndRelease[] = {
+    {1, 1, 0, 1, 0}, {2, 1, 0, 0, 0}, {3, 1, 0, 0, 0}, {-1, 0, 0, 0, 1}, {0, 0, 1, 0, 0},
+};
+
+TEST_F(SystemInput, KeyCountersFollowTheSamples)
+{
+    for (int nSample = 0; nSample < 5; ++nSample) {
+        if (nSample == 0)
+            PushKey(SDL_SCANCODE_A, true);
+        if (nSample == 3)
+            PushKey(SDL_SCANCODE_A, false);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        ExpectSample('A', kHoldAndRelease[nSample], nSample);
+        EXPECT_EQ(g_KeyState['A'] & 0x80, nSample < 3 ? 0x80 : 0);
+        EXPECT_EQ(g_KeyCount['B'], 0);
+    }
+}
+
+TEST_F(SystemInput, MouseButtonsCountAsKeysOneAndTwo)
+{
+    for (int nSample = 0; nSample < 5; ++nSample) {
+        if (nSample == 0)
+            PushButton(SDL_BUTTON_RIGHT, true, 10, 10);
+        if (nSample == 3)
+            PushButton(SDL_BUTTON_RIGHT, false, 10, 10);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        ExpectSample(VK_RBUTTON, kHoldAndRelease[nSample], nSample);
+        EXPECT_EQ(g_KeyCount[VK_LBUTTON], 0);
+    }
+}
+
+TEST_F(SystemInput, AsyncStateIsTheStateNowNotTheSample)
+{
+    PushKey(SDL_SCANCODE_SPACE, true);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(IsAsyncKeyDown(VK_SPACE), 1);
+    EXPECT_EQ(IsAsyncKeyUp(VK_SPACE), 0);
+    EXPECT_EQ(IsKeyDown(VK_SPACE), 0) << "not sampled yet";
+    PushKey(SDL_SCANCODE_SPACE, false);
+    ASSERT_EQ(PumpMessages(), 1);
+    EXPECT_EQ(IsAsyncKeyDown(VK_SPACE), 0);
+    EXPECT_EQ(IsAsyncKeyUp(VK_SPACE), 1);
+}
+
+TEST_F(SystemInput, KeysOutsideTheTableAreRefused)
+{
+    EXPECT_THROW(IsKeyDown(256), AssertionFailedException);
+    EXPECT_THROW(IsKeyPressed(-1), AssertionFailedException);
+}
+
+TEST_F(SystemInput, CursorIsSampledInClientPixels)
+{
+    PushMotion(100, 50);
+    ASSERT_EQ(PumpMessages(), 1);
+    UpdateInput();
+    PushMotion(130, 70);
+    ASSERT_EQ(PumpMessages(), 1);
+    UpdateInput();
+    EXPECT_EQ(GetCursorPosition().x, 130);
+    EXPECT_EQ(GetCursorPosition().y, 70);
+    EXPECT_EQ(GetPrevCursorPosition().x, 100);
+    EXPECT_EQ(GetPrevCursorPosition().y, 50);
+    EXPECT_EQ(IsCursorMoved(), 1);
+    UpdateInput();
+    EXPECT_EQ(IsCursorMoved(), 0);
+    POINT point{};
+    GetCursorPosition(&point);
+    EXPECT_EQ(point.x, 130);
+}
+
+TEST_F(SystemInput, FullScreenCursorIsNotConverted)
+{
+    g_CreateInfo.m_nScreenMode = 1;
+    PushMotion(100, 50);
+    ASSERT_EQ(PumpMessages(), 1);
+    UpdateInput();
+    const POINT origin = WindowOrigin();
+    EXPECT_EQ(GetCursorPosition().x, origin.x + 100);
+    EXPECT_EQ(GetCursorPosition().y, origin.y + 50);
+}
+
+TEST_F(SystemInput, ResetInputCentresTheCursorInTheWindowEvenWithoutFreeRun)
+{
+    const POINT origin = WindowOrigin();
+    ASSERT_TRUE(origin.x != 0 || origin.y != 0) << "the window must not sit at the screen's corner";
+    const int32_t bFreeRun = g_bFreeRun;
+    for (const int32_t bRun : {0, 1}) {
+        g_bFreeRun = bRun;
+        PushKey(SDL_SCANCODE_A, true);
+        PushMotion(5, 6);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        ASSERT_EQ(IsKeyDown('A'), 1);
+        ResetInput();
+        EXPECT_EQ(GetCursorPosition().x, 320);
+        EXPECT_EQ(GetCursorPosition().y, 240);
+        EXPECT_EQ(LayerClientCursor().x, 320) << "free-run " << bRun;
+        EXPECT_EQ(LayerClientCursor().y, 240) << "free-run " << bRun;
+        EXPECT_EQ(g_KeyCount['A'], 0);
+        EXPECT_EQ(g_KeyState['A'], 0);
+        PushKey(SDL_SCANCODE_A, false);
+        ASSERT_EQ(PumpMessages(), 1);
+    }
+    g_bFreeRun = bFreeRun;
+}
+
+TEST_F(SystemInput, SetCursorPositionMovesTheCursorToTheClientPoint)
+{
+    UpdateInput();
+    const POINT before = GetCursorPosition();
+    SetCursorPosition(40, 30);
+    EXPECT_EQ(GetCursorPosition().x, 40);
+    EXPECT_EQ(GetCursorPosition().y, 30);
+    EXPECT_EQ(GetPrevCursorPosition().x, before.x) << "the previous position stays";
+    EXPECT_EQ(LayerClientCursor().x, 40);
+    EXPECT_EQ(LayerClientCursor().y, 30);
+}
+
+// A root UI object that keeps the point of every mouse move it is offered.
+class MoveRecorder : public QXWindowSystem {
+public:
+    int DispatchMessage(int a_nMessage, int a_nA, int a_nB) override
+    {
+        if (a_nMessage == WM_MOUSEMOVE)
+            m_Points.push_back(a_nB);
+        (void)a_nA;
+        return 0;
+    }
+    std::vector<int> m_Points;
+};
+
+// The game starts in full screen: the renderer makes the window cover the desktop and shows the
+// 640 x 480 picture in it scaled between bars. Everything the game reads and sets is in the
+// picture's pixels.
+class SystemFullScreenInput : public SystemWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SystemWindowFixture::SetUp();
+        g_CreateInfo.m_nScreenMode = 1;
+        SDL_Rect bounds{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        ASSERT_EQ(bounds.w, 1024) << "SDL's offscreen desktop";
+        ASSERT_EQ(bounds.h, 768);
+        SDL_SetWindowPosition(GetMainWindow(), bounds.x, bounds.y);
+        ShowDesktop(bounds.w, bounds.h);
+    }
+    // A desktop of that size (the window covers it), as the renderer leaves it.
+    void ShowDesktop(int a_nWidth, int a_nHeight)
+    {
+        SDL_SetWindowSize(GetMainWindow(), a_nWidth, a_nHeight);
+        SetFullScreenPicture(GetMainWindow(), 640, 480);
+        PumpMessages();
+    }
+    static POINT PointerInWindow()
+    {
+        POINT point{-1, -1};
+        SDL_GetMouseState(&point.x, &point.y);
+        return point;
+    }
+};
+
+TEST_F(SystemFullScreenInput, PointerReadsInTheGamesPixels)
+{
+    struct TCase {
+        int nDesktopWidth, nDesktopHeight;
+        POINT window, game;
+    };
+    const TCase cases[] = {
+        {1024, 768, {512, 384}, {320, 240}},
+        {1024, 768, {0, 0}, {0, 0}},
+        {1024, 768, {1023, 767}, {639, 479}},
+        {1024, 768, {800, 100}, {500, 62}},
+        // Bars left and right (128 pixels each), then above and below (96 each).
+        {1280, 768, {640, 384}, {320, 240}},
+        {1280, 768, {128, 0}, {0, 0}},
+        {1280, 768, {1151, 767}, {639, 479}},
+        {1280, 768, {20, 767}, {0, 479}},
+        {1024, 960, {512, 480}, {320, 240}},
+        {1024, 960, {0, 96}, {0, 0}},
+        {1024, 960, {1023, 863}, {639, 479}},
+        {1024, 960, {1023, 959}, {639, 479}},
+    };
+    MoveRecorder root;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight) + " at " +
+                     std::to_string(c.window.x) + "," + std::to_string(c.window.y));
+        ShowDesktop(c.nDesktopWidth, c.nDesktopHeight);
+        g_pWindowSystem = &root;
+        root.m_Points.clear();
+        PushMotion(c.window.x, c.window.y);
+        ASSERT_EQ(PumpMessages(), 1);
+        g_pWindowSystem = nullptr;
+        UpdateInput();
+        EXPECT_EQ(GetCursorPosition().x, c.game.x);
+        EXPECT_EQ(GetCursorPosition().y, c.game.y);
+        EXPECT_EQ(root.m_Points, std::vector<int>{MakeLParam(c.game.x, c.game.y)}) << "what the interface is offered";
+    }
+}
+
+TEST_F(SystemFullScreenInput, ResetAndSetPutThePointerOverThePicture)
+{
+    struct TCase {
+        int nDesktopWidth, nDesktopHeight;
+        POINT centre;        // where ResetInput parks the pointer in the window
+        POINT game, window;  // a SetCursorPosition and where it lands
+    };
+    const TCase cases[] = {
+        {1024, 768, {512, 384}, {639, 479}, {1023, 767}},
+        {1280, 768, {640, 384}, {0, 0}, {128, 0}},
+        {1024, 960, {512, 480}, {100, 470}, {160, 848}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nDesktopWidth) + "x" + std::to_string(c.nDesktopHeight));
+        ShowDesktop(c.nDesktopWidth, c.nDesktopHeight);
+        ResetInput();
+        EXPECT_EQ(GetCursorPosition().x, 320);
+        EXPECT_EQ(GetCursorPosition().y, 240);
+        EXPECT_EQ(PointerInWindow().x, c.centre.x);
+        EXPECT_EQ(PointerInWindow().y, c.centre.y);
+        SetCursorPosition(c.game.x, c.game.y);
+        EXPECT_EQ(PointerInWindow().x, c.window.x);
+        EXPECT_EQ(PointerInWindow().y, c.window.y);
+        // The next sample reads back the point that was set.
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        EXPECT_EQ(GetCursorPosition().x, c.game.x);
+        EXPECT_EQ(GetCursorPosition().y, c.game.y);
+    }
+}
+
+TEST_F(SystemInput, WaitKeyPressTakesMessagesWhileItWaits)
+{
+    // Released and pressed again by another thread, each step only after the wait took the last.
+    PushKey(SDL_SCANCODE_RETURN, true);
+    ASSERT_EQ(PumpMessages(), 1);
+    auto queueEmpty = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYUP) == 0; };
+    std::atomic<bool> bStop{false};
+    std::thread feeder([&] {
+        PushKey(SDL_SCANCODE_RETURN, false);
+        while (!queueEmpty() && !bStop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        PushKey(SDL_SCANCODE_RETURN, true);
+    });
+    EXPECT_EQ(WaitKeyPress(VK_RETURN), 1);
+    bStop = true;
+    feeder.join();
+    EXPECT_EQ(IsAsyncKeyDown(VK_RETURN), 1);
+}
+
+TEST_F(SystemInput, WaitKeyPressEndsWhenTheWindowIsClosed)
+{
+    PushClose();
+    EXPECT_EQ(WaitKeyPress(VK_ESCAPE), 0);
+    EXPECT_EQ(g_bWindowClosed, 1);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The demo data set: the least the game needs to start a new game and fight a battle.
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Demo/DemoSprites.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Media/IconWriter.h"
+#include "tools/datagen/lib/Tables/CharacterWriter.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
+#include "tools/datagen/lib/World/LightMapRoom.h"
+
+#include <array>
+#include <string>
+
+namespace datagen {
+
+namespace {
+
+// The party's characters 0 to 6 and 20, each bound to a different element, and one enemy.
+std::vector<Character> DemoCharacters()
+{
+    std::vector<Character> characters;
+    const std::int32_t partyIds[] = {0, 1, 2, 3, 4, 5, 6, 20};
+    for (int n = 0; n < 8; ++n) {
+        Character chr;
+        chr.nID = partyIds[n];
+        chr.strName = "Member " + std::to_string(partyIds[n]);
+        chr.nMaxTP = 20 + 2 * n;
+        chr.nWTP = 2 + n % 3;
+        chr.nHPBase = 60 + 5 * n;
+        chr.nStr = 10 + n;
+        chr.nAC = 8 + n;
+        chr.nInt = 6 + n;
+        chr.nDex = 9 + n;
+        chr.Word[2] = -1;  // no footstep files
+        chr.Word[3] = -1;
+        const std::int16_t nElement = static_cast<std::int16_t>(n % 7 + 1);
+        chr.BodyType = {nElement, 0, 0, 0, 0};
+        chr.RunelElement[nElement - 1] = 30;
+        chr.Ability[0] = 0;
+        characters.push_back(chr);
+    }
+    Character enemy;
+    enemy.nID = 100;
+    enemy.strName = "Enemy";
+    enemy.nMaxTP = 10;
+    enemy.nWTP = 3;
+    enemy.nHPBase = 40;
+    enemy.nStr = 8;
+    enemy.nAC = 6;
+    enemy.nInt = 4;
+    enemy.nDex = 7;
+    enemy.RunelElement = {10, 0, 0, 0, 0, 0, 0};
+    enemy.Ability[0] = 0;
+    characters.push_back(enemy);
+    return characters;
+}
+
+std::vector<ValueRow> DemoValues()
+{
+    std::vector<ValueRow> values = {
+        {29, 0},    // no revision letter
+        {38, 1},    // least damage
+        {39, 30},   // music, voice and effect volume in place of a negative setting
+        {40, 70},   //
+        {41, 100},  //
+        {42, 100},  // version 1.00
+        {48, 100},  // encounter countdown divisor
+        {52, 3},    // most stones a defeated character leaves
+        {56, 100},  // a full Apocalypse gauge
+    };
+    for (std::int32_t nKey : {35, 36, 37})
+        values.push_back({nKey, 1});
+    for (std::int32_t nKey = 43; nKey <= 47; ++nKey)
+        values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
+    for (std::int32_t nKey : {49, 50, 51, 53})
+        values.push_back({nKey, 10});
+    for (std::int32_t nKey = 57; nKey <= 61; ++nKey)
+        values.push_back({nKey, 1});
+    return values;
+}
+
+// The text colours chosen by number: table 3 bright, table 4 the same hues darker.
+std::array<ColorEntry, 8> DemoTextColors(int a_nShift)
+{
+    static constexpr std::uint8_t kColors[8][3] = {{255, 255, 255}, {255, 230, 90}, {120, 200, 255}, {140, 240, 140},
+                                                   {255, 110, 100}, {255, 170, 60}, {190, 190, 190}, {250, 150, 220}};
+    std::array<ColorEntry, 8> entries{};
+    for (int i = 0; i < 8; ++i) {
+        entries[i].byFlag = 1;
+        for (int c = 0; c < 3; ++c)
+            entries[i].Color[c] = static_cast<std::uint8_t>(kColors[i][c] >> a_nShift);
+    }
+    return entries;
+}
+
+}  // namespace
+
+void WriteEngineData(const std::filesystem::path& a_Root)
+{
+    std::filesystem::create_directories(a_Root);
+    WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
+
+    Party party;
+    party.ActorID = {0, 1, 2, -1, -1, -1, -1};
+    party.BtlActor = {0, 1, 2, -1};
+    WriteDataFile(a_Root, PARTY_FILE, 0, EncodePartyFile(party));
+    WriteDataFile(a_Root, MONSTER_GROUP_FILE, 0, EncodeMonsterGroup({100, 100, -1, -1, -1, -1, -1, -1}));
+
+    TargetRow target;
+    target.Word[3] = 0;  // one enemy
+    WriteDataFile(a_Root, TARGET_FILE, 0, EncodeTargetTable({target}));
+    AbilityRow ability;
+    ability.strName = "Strike";
+    ability.strText = "A plain blow.";
+    WriteDataFile(a_Root, ABILITY_FILE, 0, EncodeAbilityTable({ability}));
+    ItemRow item;
+    item.strName = "Stone Charm";
+    item.Word[5] = 2;  // attack
+    item.strText = "Attack +2.";
+    WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable({item}));
+    WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
+    SingiRow singi;
+    singi.strName = "Singi";
+    singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
+    WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
+    WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow{}}));
+
+    // Two font sets (the second, larger one is loaded but not selected) and their colour tables.
+    WriteFontSet(a_Root, 0, RasteriseFonts(DEFAULT_FONT_FACE, 16));
+    WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
+    WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
+    WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));
+    WriteDemoSprites(a_Root);
+}
+
+void WriteDemoData(const std::filesystem::path& a_Root)
+{
+    WriteEngineData(a_Root);
+    WriteGameIcon(a_Root);
+    // The room: one scene with its light maps and collision tree, then its world file from both.
+    WriteDemoRoom(a_Root);
+    WriteDemoWorld(a_Root);
+    WriteDemoModels(a_Root);
+}
+
+}  // namespace datagen

@@ -1,0 +1,31 @@
+#include "tools/datagen/lib/Demo/DemoModels.h"
+
+#include "tools/datagen/lib/Base/DataGen.h"
+
+namespace datagen {
+
+AniFile DemoFigureAni()
+{
+    return HumanoidAni(2, 8, 0.5f);
+}
+
+ModelFile DemoFigureModel()
+{
+    ModelFile file = HumanoidModel({100, 101, 102, 103, DEMO_FIGURE_HOLD_ACT}, DEMO_FIGURE_ANIM, -1);
+    file.Acts.back().nLoop = 1;
+    return file;
+}
+
+ModelFile DemoBoxModel()
+{
+    return BoxModel(10.0f, -1);
+}
+
+void WriteDemoModels(const std::filesystem::path& a_Root)
+{
+    WriteDataFile(a_Root, ANI_FILE, DEMO_FIGURE_ANIM, WriteAni(DemoFigureAni()));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL, WriteModel(DemoFigureModel()));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_BOX_MODEL, WriteModel(DemoBoxModel()));
+}
+
+}  // namespace datagen

@@ -1,0 +1,29 @@
+// The demo's models: a small skinned figure with its bone animation, and a box.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "tools/datagen/lib/Models/AniWriter.h"
+#include "tools/datagen/lib/Models/ModelWriter.h"
+
+namespace datagen {
+
+constexpr const char* MODEL_FILE = "3dOBS\\%04d.3do";
+constexpr const char* ANI_FILE = "Ainim\\%04d.ani";
+
+// "3dOBS\0001.3do": the figure of HumanoidModel on the bones of "Ainim\0001.ani" (two samples of
+// eight frames, arms swinging), with acts 100 to 103 that loop and act 167 that holds its last key.
+constexpr int DEMO_FIGURE_MODEL = 1;
+constexpr int DEMO_FIGURE_ANIM = 1;
+constexpr uint32_t DEMO_FIGURE_HOLD_ACT = 167;
+// "3dOBS\0002.3do": a static box of side 20 around its origin, with its box corners.
+constexpr int DEMO_BOX_MODEL = 2;
+
+AniFile DemoFigureAni();
+ModelFile DemoFigureModel();
+ModelFile DemoBoxModel();
+void WriteDemoModels(const std::filesystem::path& a_Root);
+
+}  // namespace datagen
