@@ -22,7 +22,7 @@
 #include "orvel/Files/CLoadManager.h"
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Tables/ORVTextureLoad.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Media/PictureWriter.h"

@@ -75,7 +75,7 @@ std::string ORVGetPathOnly(std::string a_strPath);
 std::string ORVGetExtOnly(std::string a_strPath);
 std::string ORVGetFileOnly(std::string a_strPath);
 
-CFILE* Cfopen(const char* a_szName, const char* a_szMode);
+[[nodiscard]] CFILE* Cfopen(const char* a_szName, const char* a_szMode);
 void Cfclose(CFILE* a_pFile);
 
 // Owns a handle from Cfopen and closes it on scope end.
@@ -97,4 +97,4 @@ std::uint32_t CfreadDec(void* a_pDest, std::uint32_t a_nSize, std::uint32_t a_nC
 // An operating-system file descriptor open for reading and positioned at the first byte of the
 // file or pack member, for the movie player; the caller closes it. a_pnLength (optional) receives
 // the length of the file or member, since the bytes after a member belong to other files.
-int BinkOpenHandle(const char* a_szName, std::uint64_t* a_pnLength = nullptr);
+[[nodiscard]] int BinkOpenHandle(const char* a_szName, std::uint64_t* a_pnLength = nullptr);

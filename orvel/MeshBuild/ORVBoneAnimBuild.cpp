@@ -5,6 +5,7 @@
 #include "orvel/MeshBuild/ORVMeshBuild.h"
 #include "orvel/MeshBuild/ORVMeshBuildSupport.h"
 #include "orvel/Scene/MAXScene.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 
 namespace {
 
@@ -65,9 +66,8 @@ int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree)
         ORVMeshBuildError(szName, "%lld samples of %lld frames for %u bones are more than an animation holds",
                           static_cast<long long>(nSamples), static_cast<long long>(nStep), nBones);
 
-    const int nHandle = CreateORVBoneAnim(a_nId);
-    ORVBuildGuard guard([nHandle] { DeleteBoneAnim(nHandle); });
-    ORVBoneAnim* pAnim = GetORVBoneAnim(nHandle);
+    ORVBoneAnimHolder anim(CreateORVBoneAnim(a_nId));
+    ORVBoneAnim* pAnim = GetORVBoneAnim(anim.get());
     pAnim->framepersample = static_cast<uint32_t>(nStep);
     pAnim->samplecount = static_cast<uint32_t>(nSamples);
     pAnim->totalframe = static_cast<uint32_t>(nStep * nSamples);
@@ -104,8 +104,7 @@ int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree)
         }
         pKeys[pAnim->samplecount] = pKeys[0];
     }
-    guard.Keep();
-    return nHandle;
+    return anim.release();
 }
 
 void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_pMatrices, ORVMatrix* a_pParent)

@@ -7,6 +7,7 @@
 
 #include "orvel/MeshBuild/ORVMeshBuildSupport.h"
 #include "orvel/MeshBuild/ORVSkinning.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -36,9 +37,8 @@ T* CopyOf(const T* a_pSource, size_t a_nCount)
 int PrivateCopy(ORVEL* a_pOrvel, int a_nMesh)
 {
     const ORVPhyMesh& rFrom = *GetORVPhyMesh(a_nMesh);
-    const int nHandle = CreateORVPhyMesh(ORV_PRIVATE_MESH_ID);
-    ORVBuildGuard guard([a_pOrvel, nHandle] { DeletePhyMesh(a_pOrvel, nHandle); });
-    ORVPhyMesh& rTo = *GetORVPhyMesh(nHandle);
+    ORVPhyMeshHolder copy(a_pOrvel, CreateORVPhyMesh(ORV_PRIVATE_MESH_ID));
+    ORVPhyMesh& rTo = *GetORVPhyMesh(copy.get());
     rTo.vertexcount = rFrom.vertexcount;
     rTo.vertexformat = rFrom.vertexformat;
     rTo.vertices = CopyOf(rFrom.vertices, rFrom.vertexcount);
@@ -68,8 +68,7 @@ int PrivateCopy(ORVEL* a_pOrvel, int a_nMesh)
                                         static_cast<size_t>(std::max(0, GetORVMaterial(rSub.material)->lightmapcount)));
         rSub.indexbuffer = ORVMakeIndexBuffer(a_pOrvel, rSub.indexdata, 3 * rSub.facecount, "(light-map merge)");
     }
-    guard.Keep();
-    return nHandle;
+    return copy.release();
 }
 
 // Floats equal as numbers (0 and -0 alike) have one key; NaN equals nothing and gets none.

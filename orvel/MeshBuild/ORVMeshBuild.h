@@ -22,17 +22,17 @@ struct MAXPhysiqueMesh;
 
 // Static mesh: one node per name of the tree with its rest offset from its parent; the nodes that
 // are plain mesh objects of the scene get a vertex buffer and one submesh per sub-material.
-int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree);
+[[nodiscard]] int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree);
 
 // Skinned mesh of a skinned scene object: at most two bones per vertex, positions in the space of
 // their bind matrices, one submesh per sub-material. It makes no vertex buffer: whoever draws the
 // mesh makes one of its vertex count and format.
-int LoadPhysiqueMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXPhysiqueMesh* a_pMesh,
-                     MAXNodeTree* a_pTree);
+[[nodiscard]] int LoadPhysiqueMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXPhysiqueMesh* a_pMesh,
+                                   MAXNodeTree* a_pTree);
 
 // Bone animation of the tree's nodes: one parent-relative key per bone and sample, the last key
 // of each bone repeating its first, and the bone hierarchy.
-int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree);
+[[nodiscard]] int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree);
 
 // Turns the parent-relative matrices of the subtree under a_nIndex into absolute ones: with a
 // parent matrix given, matrices[index] = parent x matrices[index]; then each child in order with

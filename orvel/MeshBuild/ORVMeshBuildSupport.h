@@ -1,6 +1,6 @@
 // Pieces the mesh builders share: their error, zeroed arrays, the engine material of a scene
-// material, the sub-materials of a material reference, filled renderer buffers, and the clean-up
-// of a record whose build failed.
+// material, the sub-materials of a material reference and filled renderer buffers. A record whose
+// build fails is given back by its holder (ORVHandleHolder.h).
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,9 @@ struct MAXNodeTree;
 
 // a_nCount zeroed elements from the base library's allocator (given back with free), null for 0.
 // Throws SystemError when memory is exhausted.
-void* ORVMeshAllocate(size_t a_nCount, size_t a_nSize);
+[[nodiscard]] void* ORVMeshAllocate(size_t a_nCount, size_t a_nSize);
 template <class T>
-T* ORVMeshArray(size_t a_nCount)
+[[nodiscard]] T* ORVMeshArray(size_t a_nCount)
 {
     return static_cast<T*>(ORVMeshAllocate(a_nCount, sizeof(T)));
 }
@@ -50,26 +50,7 @@ struct ORVTreeNodes {
 ORVTreeNodes ORVNodesOfTree(const MAXScene* a_pScene, const MAXNodeTree* a_pTree);
 
 // A renderer index buffer of 16-bit indices, or vertex buffer, holding a copy of the data.
-ORVuint ORVMakeIndexBuffer(ORVEL* a_pOrvel, const uint16_t* a_pIndices, uint32_t a_nCount, const char* a_szObject);
-ORVuint ORVMakeVertexBuffer(ORVEL* a_pOrvel, uint32_t a_nCount, uint32_t a_nFormat, const void* a_pVertices,
-                            size_t a_nBytes, const char* a_szObject);
-
-// Deletes a half-built record through its kind's delete operation unless the build got to the
-// end (Keep).
-template <class Delete>
-class ORVBuildGuard {
-public:
-    ORVBuildGuard(Delete a_Delete) : m_Delete(a_Delete) {}
-    ORVBuildGuard(const ORVBuildGuard&) = delete;
-    ORVBuildGuard& operator=(const ORVBuildGuard&) = delete;
-    ~ORVBuildGuard()
-    {
-        if (!m_bKept)
-            m_Delete();
-    }
-    void Keep() { m_bKept = true; }
-
-private:
-    Delete m_Delete;
-    bool m_bKept = false;
-};
+[[nodiscard]] ORVuint ORVMakeIndexBuffer(ORVEL* a_pOrvel, const uint16_t* a_pIndices, uint32_t a_nCount,
+                                         const char* a_szObject);
+[[nodiscard]] ORVuint ORVMakeVertexBuffer(ORVEL* a_pOrvel, uint32_t a_nCount, uint32_t a_nFormat,
+                                          const void* a_pVertices, size_t a_nBytes, const char* a_szObject);

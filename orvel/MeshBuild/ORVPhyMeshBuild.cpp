@@ -7,6 +7,7 @@
 #include "orvel/MeshBuild/ORVMeshBuild.h"
 #include "orvel/MeshBuild/ORVMeshBuildSupport.h"
 #include "orvel/Scene/MAXSceneObjects.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 
 namespace {
 
@@ -214,9 +215,7 @@ int LoadPhysiqueMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MA
     }
     PhyMeshBuilder builder(a_pOrvel, a_pScene, a_pMesh, a_pTree);
     builder.Check();
-    const int nHandle = CreateORVPhyMesh(a_nId);
-    ORVBuildGuard guard([a_pOrvel, nHandle] { DeletePhyMesh(a_pOrvel, nHandle); });
-    builder.Build(GetORVPhyMesh(nHandle));
-    guard.Keep();
-    return nHandle;
+    ORVPhyMeshHolder mesh(a_pOrvel, CreateORVPhyMesh(a_nId));
+    builder.Build(GetORVPhyMesh(mesh.get()));
+    return mesh.release();
 }

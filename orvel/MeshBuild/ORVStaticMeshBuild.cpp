@@ -11,6 +11,7 @@
 #include "orvel/MeshBuild/ORVMeshBuildSupport.h"
 #include "orvel/MeshBuild/ORVVertexColor.h"
 #include "orvel/Scene/MAXSceneObjects.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 
 namespace {
 
@@ -320,9 +321,8 @@ int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTre
     }
     const ORVTreeNodes tree = ORVNodesOfTree(a_pScene, a_pTree);
     const uint32_t nNodes = static_cast<uint32_t>(tree.Nodes.size());
-    const int nHandle = CreateORVStaticMesh(a_nId);
-    ORVBuildGuard guard([a_pOrvel, nHandle] { DeleteORVStaticMesh(a_pOrvel, nHandle); });
-    ORVStaticMesh* pMesh = GetORVStaticMesh(nHandle);
+    ORVStaticMeshHolder mesh(a_pOrvel, CreateORVStaticMesh(a_nId));
+    ORVStaticMesh* pMesh = GetORVStaticMesh(mesh.get());
     const std::unordered_set<std::string> meshNames(a_pScene->meshnames.begin(), a_pScene->meshnames.end());
     pMesh->nodepos = ORVMeshArray<ORVVector3>(nNodes);
     pMesh->meshnodes = ORVMeshArray<ORVMeshNode>(nNodes);
@@ -336,6 +336,5 @@ int LoadMesh(ORVEL* a_pOrvel, unsigned int a_nId, MAXScene* a_pScene, MAXNodeTre
             continue;
         NodeBuilder(a_pOrvel, a_pScene, static_cast<const MAXMesh&>(*tree.Nodes[k])).Build(&pMesh->meshnodes[k]);
     }
-    guard.Keep();
-    return nHandle;
+    return mesh.release();
 }

@@ -1,10 +1,13 @@
 #include "orvel/Models/ORVPhysiqueObj.h"
 
+#include <memory>
+
 #include "orvel/MeshBuild/ORVMeshBuild.h"
 #include "orvel/MeshBuild/ORVMeshBuildSupport.h"
 #include "orvel/MeshBuild/ORVSkinning.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Scene/MAXSceneObjects.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 #include "orvel/Tables/ORVTextureLoad.h"
 #include "platform/pivrel/Exception.h"
 
@@ -64,24 +67,22 @@ void ORVPhysiqueObj::LoadFrom(unsigned int a_nId, MAXScene* a_pScene, MAXPhysiqu
 {
     Unload();
     MAXNodeTree* pTree = BoneTreeOf(a_pScene, a_pMesh);
-    m_nBoneAnim = LoadBoneAnim(a_nId, a_pScene, pTree);
-    try {
-        m_nMesh = LoadPhysiqueMesh(m_pOrvel, a_nId, a_pScene, a_pMesh, pTree);
-        const ORVPhyMesh* pMesh = GetORVPhyMesh(m_nMesh);
-        const ORVBoneAnim* pAnim = GetORVBoneAnim(m_nBoneAnim);
-        // Mesh and animation are found by number: one made from another tree would not fit.
-        if (pMesh->bonecount < 0 || static_cast<uint32_t>(pMesh->bonecount) != pAnim->bonecount)
-            ORVMeshBuildError(a_pMesh->name.c_str(), "the mesh has %d bones and the animation %u", pMesh->bonecount,
-                              pAnim->bonecount);
-        if (pMesh->vertexformat != (ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_TEX1))
-            ORVMeshBuildError(a_pMesh->name.c_str(), "the mesh of number %u carries light-map vertices", a_nId);
-        m_pBoneMat = new ORVMatrix[pAnim->bonecount];
-        m_nVertexBuffer = ORVMakeVertexBuffer(m_pOrvel, pMesh->vertexcount, pMesh->vertexformat, pMesh->vertices,
-                                              sizeof(ORVPhyVertex) * pMesh->vertexcount, a_pMesh->name.c_str());
-    } catch (...) {
-        Unload();
-        throw;
-    }
+    ORVBoneAnimHolder anim(LoadBoneAnim(a_nId, a_pScene, pTree));
+    ORVPhyMeshHolder mesh(m_pOrvel, LoadPhysiqueMesh(m_pOrvel, a_nId, a_pScene, a_pMesh, pTree));
+    const ORVPhyMesh* pMesh = GetORVPhyMesh(mesh.get());
+    const ORVBoneAnim* pAnim = GetORVBoneAnim(anim.get());
+    // Mesh and animation are found by number: one made from another tree would not fit.
+    if (pMesh->bonecount < 0 || static_cast<uint32_t>(pMesh->bonecount) != pAnim->bonecount)
+        ORVMeshBuildError(a_pMesh->name.c_str(), "the mesh has %d bones and the animation %u", pMesh->bonecount,
+                          pAnim->bonecount);
+    if (pMesh->vertexformat != (ORVFVF_XYZ | ORVFVF_NORMAL | ORVFVF_TEX1))
+        ORVMeshBuildError(a_pMesh->name.c_str(), "the mesh of number %u carries light-map vertices", a_nId);
+    auto pBoneMat = std::make_unique<ORVMatrix[]>(pAnim->bonecount);
+    m_nVertexBuffer = ORVMakeVertexBuffer(m_pOrvel, pMesh->vertexcount, pMesh->vertexformat, pMesh->vertices,
+                                          sizeof(ORVPhyVertex) * pMesh->vertexcount, a_pMesh->name.c_str());
+    m_pBoneMat = pBoneMat.release();
+    m_nMesh = mesh.release();
+    m_nBoneAnim = anim.release();
 }
 
 void ORVPhysiqueObj::LoadFrom(unsigned int, const char*) {}

@@ -5,6 +5,7 @@
 #include "orvel/MeshBuild/ORVSkinning.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Scene/MAXScene.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 #include "orvel/Tables/ORVMesh.h"
 #include "orvel/Tables/ORVTextureLoad.h"
 
@@ -62,21 +63,18 @@ void ORVStaticObj::Unload()
 void ORVStaticObj::LoadFrom(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree)
 {
     Unload();
-    m_nMesh = LoadMesh(m_pOrvel, a_nId, a_pScene, a_pTree);
-    try {
-        m_nBoneAnim = LoadBoneAnim(a_nId, a_pScene, a_pTree);
-        const ORVStaticMesh* pMesh = GetORVStaticMesh(m_nMesh);
-        const ORVBoneAnim* pAnim = GetORVBoneAnim(m_nBoneAnim);
-        // Node k moves with bone k; mesh and animation are found by number, so one made from
-        // another tree would not fit.
-        if (pMesh->nodecount != pAnim->bonecount)
-            ORVMeshBuildError(a_pTree->names.empty() ? "(node tree)" : a_pTree->names[0].c_str(),
-                              "the mesh has %u nodes and the animation %u bones", pMesh->nodecount, pAnim->bonecount);
-        m_pBoneMat = new ORVMatrix[pAnim->bonecount];
-    } catch (...) {
-        Unload();
-        throw;
-    }
+    ORVStaticMeshHolder mesh(m_pOrvel, LoadMesh(m_pOrvel, a_nId, a_pScene, a_pTree));
+    ORVBoneAnimHolder anim(LoadBoneAnim(a_nId, a_pScene, a_pTree));
+    const ORVStaticMesh* pMesh = GetORVStaticMesh(mesh.get());
+    const ORVBoneAnim* pAnim = GetORVBoneAnim(anim.get());
+    // Node k moves with bone k; mesh and animation are found by number, so one made from another
+    // tree would not fit.
+    if (pMesh->nodecount != pAnim->bonecount)
+        ORVMeshBuildError(a_pTree->names.empty() ? "(node tree)" : a_pTree->names[0].c_str(),
+                          "the mesh has %u nodes and the animation %u bones", pMesh->nodecount, pAnim->bonecount);
+    m_pBoneMat = new ORVMatrix[pAnim->bonecount];
+    m_nMesh = mesh.release();
+    m_nBoneAnim = anim.release();
 }
 
 void ORVStaticObj::LoadFrom(unsigned int, const char*) {}

@@ -8,4 +8,4 @@
 #include "orvel/Files/ORVFile.h"
 
 // The open file, or null when a file to read is not there.
-CFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode);
+[[nodiscard]] CFilePtr ImaOpenPlain(const char* a_szName, const char* a_szMode);

@@ -98,4 +98,4 @@ struct MAXScene {
 // failures pass on the file layer's SystemError; a count or index the file cannot hold throws
 // SystemError naming the file. The two warnings of the format (a material of an unsupported
 // class, a duplicated node name) are shown in message boxes and the reading goes on.
-std::unique_ptr<MAXScene> LoadMAXScene(const char* a_szPath);
+[[nodiscard]] std::unique_ptr<MAXScene> LoadMAXScene(const char* a_szPath);

@@ -17,7 +17,7 @@
 
 // Reads the scene from an open handle, from its position to its end, and builds the node trees.
 // LoadMAXScene is this on the file it opens; a_nBlock is the lexer's block size.
-std::unique_ptr<MAXScene> ReadMAXScene(CFILE* a_pFile, size_t a_nBlock = MAXLexer::DEFAULT_BLOCK);
+[[nodiscard]] std::unique_ptr<MAXScene> ReadMAXScene(CFILE* a_pFile, size_t a_nBlock = MAXLexer::DEFAULT_BLOCK);
 
 class MAXSceneReader {
 public:

@@ -1,21 +1,12 @@
 #include "orvel/Tables/ORVMesh.h"
 
 #include "orvel/Tables/ORVMeshTables.h"
-#include "platform/pivrel/Exception.h"
 
 ORVResourceTable<ORVMaterial> Materials(ORV_MATERIAL_SLOTS, ORV_MATERIAL_STEP, ORV_TABLE_TEXTS(Materials));
 ORVResourceTable<ORVTexture> Textures(ORV_TEXTURE_SLOTS, ORV_TEXTURE_STEP, ORV_TABLE_TEXTS(Textures));
 ORVResourceTable<ORVStaticMesh> Meshes(ORV_MESH_SLOTS, ORV_MESH_STEP, ORV_TABLE_TEXTS(Meshes));
 ORVResourceTable<ORVPhyMesh> PhyMeshes(ORV_PHYMESH_SLOTS, ORV_PHYMESH_STEP, ORV_TABLE_TEXTS(PhyMeshes));
 ORVResourceTable<ORVBoneAnim> BoneAnims(ORV_BONEANIM_SLOTS, ORV_BONEANIM_STEP, ORV_TABLE_TEXTS(BoneAnims));
-
-void ORVCheckHandle(bool a_bInRange, bool a_bFilled, const ORVTableTexts& a_Texts)
-{
-    if (!a_bInRange)
-        RaiseAssertionFailedException(a_Texts.szSizeCheck, __FILE__, __LINE__);
-    if (!a_bFilled)
-        RaiseAssertionFailedException(a_Texts.szSlotCheck, __FILE__, __LINE__);
-}
 
 // ---- the five operations of each kind ------------------------------------------------------------
 

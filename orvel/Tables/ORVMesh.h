@@ -126,32 +126,32 @@ struct ORVBoneAnim {
 // there is none) and does not look for a record of the same number; find gives the lowest slot
 // holding that number, or -1; get takes no reference; add reference and release give the new
 // count, and the release to 0 frees the record and empties its slot.
-int CreateORVMaterial(uint32_t a_nId);
+[[nodiscard]] int CreateORVMaterial(uint32_t a_nId);
 int FindORVMaterial(uint32_t a_nId);
 ORVMaterial* GetORVMaterial(int a_nHandle);
 uint32_t AddRefORVMaterial(int a_nHandle);
 uint32_t ReleaseORVMaterial(int a_nHandle);
 
-int CreateORVTexture(uint32_t a_nId);
+[[nodiscard]] int CreateORVTexture(uint32_t a_nId);
 int FindORVTexture(uint32_t a_nId);
 ORVTexture* GetORVTexture(int a_nHandle);
 uint32_t AddRefORVTexture(int a_nHandle);
 uint32_t ReleaseORVTexture(int a_nHandle);
 
-int CreateORVStaticMesh(uint32_t a_nId);
+[[nodiscard]] int CreateORVStaticMesh(uint32_t a_nId);
 int FindORVStaticMesh(uint32_t a_nId);
 ORVStaticMesh* GetORVStaticMesh(int a_nHandle);
 uint32_t AddRefORVStaticMesh(int a_nHandle);
 uint32_t ReleaseORVStaticMesh(int a_nHandle);
 
-int CreateORVPhyMesh(uint32_t a_nId);
+[[nodiscard]] int CreateORVPhyMesh(uint32_t a_nId);
 int FindORVPhyMesh(uint32_t a_nId);
 ORVPhyMesh* GetORVPhyMesh(int a_nHandle);
 uint32_t AddRefORVPhyMesh(int a_nHandle);
 uint32_t ReleaseORVPhyMesh(int a_nHandle);
 
 // Create also leaves firstinverse and unitdet null.
-int CreateORVBoneAnim(uint32_t a_nId);
+[[nodiscard]] int CreateORVBoneAnim(uint32_t a_nId);
 int FindORVBoneAnim(uint32_t a_nId);
 ORVBoneAnim* GetORVBoneAnim(int a_nHandle);
 uint32_t AddRefORVBoneAnim(int a_nHandle);
@@ -159,7 +159,7 @@ uint32_t ReleaseORVBoneAnim(int a_nHandle);
 
 // A material copied whole from a prepared record (its id included) with one reference; the mesh
 // builders make their anonymous materials so.
-int MakeORVMaterial(const ORVMaterial* a_pMaterial);
+[[nodiscard]] int MakeORVMaterial(const ORVMaterial* a_pMaterial);
 
 // Each drops one reference; at the last one they first give back what the record holds: the
 // renderer texture; the vertex and index buffers, arrays and the submeshes' textures and

@@ -10,7 +10,7 @@
 #include "orvel/Renderer/ORVELEnums.h"
 #include "orvel/Tables/ORVMesh.h"
 #include "orvel/Tables/ORVTextureSize.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 namespace {
 

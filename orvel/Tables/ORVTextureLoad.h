@@ -16,14 +16,15 @@ class CImage;
 // The texture of resource number a_nId through the texture table: a second request for a number
 // already there only adds a reference and reads nothing. -1 when the picture cannot be read (no
 // texture and no table slot are left behind); a missing texture file throws SystemError.
-int AddORVTexture(ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath, int a_nAlphaMode);
+[[nodiscard]] int AddORVTexture(ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath,
+                                int a_nAlphaMode);
 
 // The same outside the table: a bare renderer texture name, -1 when the picture cannot be read.
 // a_pAlpha (may be null) receives 1 for a 32-bit TGA picture, else 0.
-int ORVLoadTexture(ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath, int* a_pAlpha,
-                   int a_nAlphaMode);
+[[nodiscard]] int ORVLoadTexture(ORVEL* orvel, uint32_t a_nId, int a_bMipmaps, uint32_t a_nQuality, char* a_szPath,
+                                 int* a_pAlpha, int a_nAlphaMode);
 
 // A picture the caller has decoded. -1, with no renderer texture made, for an empty picture or a
 // depth other than 8, 24 or 32 bits.
-int ORVLoadTexture(ORVEL* orvel, CImage* a_pImage, int a_bMipmaps, uint32_t a_nQuality, int* a_pAlpha,
-                   int a_nAlphaMode);
+[[nodiscard]] int ORVLoadTexture(ORVEL* orvel, CImage* a_pImage, int a_bMipmaps, uint32_t a_nQuality, int* a_pAlpha,
+                                 int a_nAlphaMode);

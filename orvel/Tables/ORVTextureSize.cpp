@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 uint32_t GetTextureSize(uint32_t a_nWidth, uint32_t a_nHeight, uint32_t a_nQuality)
 {

@@ -4,4 +4,4 @@
 
 #include <cstddef>
 
-void* Cmalloc(size_t a_nSize);
+[[nodiscard]] void* Cmalloc(size_t a_nSize);

@@ -27,7 +27,6 @@ QXVBGMObj::QXVBGMObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int 
 QXVBGMObj::~QXVBGMObj()
 {
     Stop();
-    g_pOM->ReleaseBGMObj(m_pBGMObj);
 }
 
 void QXVBGMObj::AttachData()

@@ -6,15 +6,14 @@
 
 #include "QXAlpha/Engine/Kinds/QXVOnceObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
-
-struct QXBGMObj;
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 
 class QXVBGMObj : public QXVSampleObj {
 public:
     // Takes music a_nID from g_pOM (asserts "m_pBGMObj != NULL"). a_nLoop is the number of times
     // it plays, 0 (or -1) until stopped.
     QXVBGMObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
-    // Stops, then gives the record back.
+    // Stops; the record goes back after.
     ~QXVBGMObj() override;
 
     // While playing: a channel that ended is given back. No countdowns run for music.
@@ -22,7 +21,7 @@ public:
     // The channel's pan while a channel is held.
     void SetPan(int32_t a_nPan);
 
-    QXBGMObj* m_pBGMObj;
+    QXObjHolder<QXBGMObj> m_pBGMObj;
 
 protected:
     void AttachData() override;

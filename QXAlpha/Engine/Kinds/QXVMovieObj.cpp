@@ -8,11 +8,6 @@ QXVMovieObj::QXVMovieObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, 
     : QXVObject(0, 0, 0, a_pParent, a_ID), m_pMovObj(g_pOM->CreateMovObj(a_nID, 0)), m_nLoop(a_nLoop)
 {}
 
-QXVMovieObj::~QXVMovieObj()
-{
-    g_pOM->ReleaseMovObj(m_pMovObj);
-}
-
 void QXVMovieObj::Pause()
 {
     if (m_nPlayState == QXMOV_PLAYING)

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
-
-struct QXMovObj;
 
 enum QXMoviePlayState : int32_t {
     QXMOV_IDLE = 0,  // created, nothing drawn
@@ -21,10 +20,8 @@ constexpr int QXOID_MOVIE = 350;
 
 class QXVMovieObj : public QXVObject {
 public:
-    // Takes movie a_nID from g_pOM; idle, no loop played.
+    // Takes movie a_nID from g_pOM (given back with the object); idle, no loop played.
     QXVMovieObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
-    // Gives the record back.
-    ~QXVMovieObj() override;
 
     // Playing from any state; a paused movie resumes.
     void Play() { m_nPlayState = QXMOV_PLAYING; }
@@ -34,7 +31,7 @@ public:
     int32_t GetPlayState() const { return m_nPlayState; }
     int32_t GetLoopsPlayed() const { return m_nLoopsPlayed; }
 
-    QXMovObj* m_pMovObj;
+    QXObjHolder<QXMovObj> m_pMovObj;
 
 protected:
     // At the movie's last frame with the loops used up: finished, and false. True while the movie

@@ -16,12 +16,11 @@ QXVSnd3Obj::QXVSnd3Obj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, in
 QXVSnd3Obj::~QXVSnd3Obj()
 {
     Stop();
-    g_pOM->ReleaseSndObj(m_pSndObj);
 }
 
 void QXVSnd3Obj::AttachData()
 {
-    g_pSoundSystem->LoadSample3D(m_SoundChannel, WaveImage(m_pSndObj));
+    g_pSoundSystem->LoadSample3D(m_SoundChannel, WaveImage(m_pSndObj.get()));
 }
 
 void QXVSnd3Obj::Process()

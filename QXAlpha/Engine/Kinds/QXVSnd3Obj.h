@@ -7,13 +7,12 @@
 
 #include "QXAlpha/Engine/Kinds/QXVOnceObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
-
-struct QXSndObj;
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 
 class QXVSnd3Obj : public QXVSampleObj {
 public:
     QXVSnd3Obj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
-    // Stops, then gives the record back.
+    // Stops; the record goes back after.
     ~QXVSnd3Obj() override;
 
     // The countdowns; unless paused, a channel that ended is given back.
@@ -23,7 +22,7 @@ public:
     // else to the listener.
     void Render() override;
 
-    QXSndObj* m_pSndObj;
+    QXObjHolder<QXSndObj> m_pSndObj;
 
 protected:
     void AttachData() override;

@@ -12,9 +12,9 @@ const QXSampleCalls g_EffectCalls = {
     &QXSoundSystem::GetEffectVolume,
 };
 
-QXSndObj* CreateEffectSound(int32_t a_nID)
+QXObjHolder<QXSndObj> CreateEffectSound(int32_t a_nID)
 {
-    QXSndObj* m_pSndObj = g_pOM->CreateSndObj(a_nID, 0);
+    QXObjHolder<QXSndObj> m_pSndObj(g_pOM->CreateSndObj(a_nID, 0));
     ASSERT(m_pSndObj != NULL);
     return m_pSndObj;
 }
@@ -44,12 +44,11 @@ QXVSndObj::QXVSndObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int 
 QXVSndObj::~QXVSndObj()
 {
     Stop();
-    g_pOM->ReleaseSndObj(m_pSndObj);
 }
 
 void QXVSndObj::AttachData()
 {
-    g_pSoundSystem->LoadSample3D(m_SoundChannel, WaveImage(m_pSndObj));
+    g_pSoundSystem->LoadSample3D(m_SoundChannel, WaveImage(m_pSndObj.get()));
 }
 
 void QXVSndObj::OnStart()

@@ -7,14 +7,13 @@
 
 #include "QXAlpha/Engine/Kinds/QXVOnceObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
-
-struct QXSndObj;
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 
 // The channel calls of the effect kinds.
 extern const QXSampleCalls g_EffectCalls;
 
 // Takes sound a_nID from g_pOM for an effect kind (asserts "m_pSndObj != NULL").
-QXSndObj* CreateEffectSound(int32_t a_nID);
+[[nodiscard]] QXObjHolder<QXSndObj> CreateEffectSound(int32_t a_nID);
 // The record's wave image for the sound library, or null (undecodable) when the size its RIFF
 // header gives runs past the record's data.
 const void* WaveImage(const QXSndObj* a_pObj);
@@ -24,7 +23,7 @@ void PlaceSample3D(int32_t a_nChannel, float a_fX, float a_fY, float a_fZ);
 class QXVSndObj : public QXVSampleObj {
 public:
     QXVSndObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
-    // Stops, then gives the record back.
+    // Stops; the record goes back after.
     ~QXVSndObj() override;
 
     // As music: no countdowns.
@@ -33,7 +32,7 @@ public:
     void SetDisableTime(int32_t a_nFrames) override { QXVObject::SetDisableTime(a_nFrames); }
     void SetPauseTime(int32_t a_nFrames) override { QXVObject::SetPauseTime(a_nFrames); }
 
-    QXSndObj* m_pSndObj;
+    QXObjHolder<QXSndObj> m_pSndObj;
 
 protected:
     void AttachData() override;

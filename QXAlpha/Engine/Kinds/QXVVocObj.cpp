@@ -20,14 +20,14 @@ bool IsStreamFree()
     return false;
 }
 
-QXVocObj* CreateVoice(int32_t a_nID)
+QXObjHolder<QXVocObj> CreateVoice(int32_t a_nID)
 {
     if (!IsStreamFree()) {
         if (!g_bNoStreamWarned.exchange(true))
             ErrorWarning("Voice %d: no free voice stream; it is not played.", a_nID);
-        return nullptr;
+        return {};
     }
-    QXVocObj* m_pVocObj = g_pOM->CreateVocObj(a_nID, 0);
+    QXObjHolder<QXVocObj> m_pVocObj(g_pOM->CreateVocObj(a_nID, 0));
     ASSERT(m_pVocObj != NULL);
     ASSERT(m_pVocObj->ChannelID != -1);
     return m_pVocObj;
@@ -43,10 +43,7 @@ QXVVocObj::QXVVocObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int 
 
 QXVVocObj::~QXVVocObj()
 {
-    if (m_pVocObj == nullptr)
-        return;
     Stop();
-    g_pOM->ReleaseVocObj(m_pVocObj);
 }
 
 int32_t QXVVocObj::Channel() const

@@ -10,16 +10,15 @@
 
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVOnceObj.h"
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
-
-struct QXVocObj;
 
 class QXVVocObj : public QXVObject {
 public:
     // Takes voice a_nID from g_pOM when a stream is free (asserts "m_pVocObj != NULL" and
     // "m_pVocObj->ChannelID != -1"). The volume percent starts at the current voice volume.
     QXVVocObj(int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
-    // Stops, then gives the record back.
+    // Stops; the record goes back after.
     ~QXVVocObj() override;
 
     // While playing: a stream that ended makes the voice finished.
@@ -41,7 +40,7 @@ public:
     int32_t GetPlayFrames();
     int32_t GetPlayState() const { return m_nPlayState; }
 
-    QXVocObj* m_pVocObj;  // null when no stream was free
+    QXObjHolder<QXVocObj> m_pVocObj;  // null when no stream was free
 
 protected:
     int32_t m_nPlayState = QXSND_IDLE;

@@ -69,5 +69,5 @@ ORVVector3 AddComponents(const ORVVector3& a_a, const ORVVector3& a_b);
 int SharesVertex(int32_t a_nMeshA, int32_t a_nMeshB, const int32_t a_A[3], const int32_t a_B[3]);
 
 // Count x size bytes from the C heap, not zeroed; null when the size does not fit.
-void* AllocArray(size_t a_nCount, size_t a_nSize);
+[[nodiscard]] void* AllocArray(size_t a_nCount, size_t a_nSize);
 void FreeArray(void* a_p);

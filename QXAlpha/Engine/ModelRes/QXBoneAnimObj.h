@@ -17,6 +17,6 @@ struct QXBoneAnimObj {
 // the bone tree is checked (child indices inside the skeleton, every bone the child of at most one
 // bone and bone 0 of none), so that walking it from bone 0 ends. A bad file throws SystemError
 // naming it and leaves nothing allocated.
-ORVBoneAnim* QXReadBoneAnim(CFILE* a_pFile);
+[[nodiscard]] ORVBoneAnim* QXReadBoneAnim(CFILE* a_pFile);
 // Frees the poses, bones, inverse poses, flags and the record; null does nothing.
 void QXFreeBoneAnim(ORVBoneAnim* a_pAnim);

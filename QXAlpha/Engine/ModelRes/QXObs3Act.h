@@ -30,7 +30,7 @@ struct QXObs3Act {
 // every reference taken is given back and nothing is left allocated.
 void QXReadObs3Acts(QXGidReader& a_rIn, QXObs3Act*& a_rActs, int32_t& a_rCount, QXObs3Resources& a_rRes);
 // A copy with arrays and event lists of its own, sharing the bone-animation references.
-QXObs3Act* QXCopyObs3Acts(const QXObs3Act* a_pActs, int32_t a_nCount);
+[[nodiscard]] QXObs3Act* QXCopyObs3Acts(const QXObs3Act* a_pActs, int32_t a_nCount);
 // Frees the arrays and event lists; a_bRelease also gives back the bone-animation references
 // (the first holder's acts only).
 void QXFreeObs3Acts(QXObs3Act* a_pActs, int32_t a_nCount, QXObs3Resources* a_pRelease);

@@ -12,5 +12,5 @@ class QXGidReader;
 // vertex index outside the mesh's a_nVertices or a count past the file is refused with
 // SystemError, leaving nothing allocated.
 void QXReadObs3Morphs(QXGidReader& a_rIn, uint32_t a_nVertices, OBS_VERTEX_ANIM_SET*& a_rSets, int32_t& a_rCount);
-OBS_VERTEX_ANIM_SET* QXCopyObs3Morphs(const OBS_VERTEX_ANIM_SET* a_pSets, int32_t a_nCount);
+[[nodiscard]] OBS_VERTEX_ANIM_SET* QXCopyObs3Morphs(const OBS_VERTEX_ANIM_SET* a_pSets, int32_t a_nCount);
 void QXFreeObs3Morphs(OBS_VERTEX_ANIM_SET* a_pSets, int32_t a_nCount);

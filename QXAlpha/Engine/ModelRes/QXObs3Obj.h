@@ -65,6 +65,6 @@ void QXReadObs3(CFILE* a_pFile, QXObs3Obj& a_rObj, QXObs3Resources& a_rRes);
 // Gives back everything a slot's record owns and empties it.
 void QXFreeObs3(QXObs3Obj& a_rObj, QXObs3Resources& a_rRes);
 // A holder's own record, as CopyObs3Obj describes it.
-QXObs3Obj* QXCopyObs3(const QXObs3Obj& a_rObj);
+[[nodiscard]] QXObs3Obj* QXCopyObs3(const QXObs3Obj& a_rObj);
 // Gives back what a copy owns (not the record itself) and empties it.
 void QXFreeObs3Copy(QXObs3Obj& a_rObj);

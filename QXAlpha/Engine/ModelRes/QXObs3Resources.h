@@ -8,7 +8,7 @@ struct QXBoneAnimObj;
 // animations its acts name, shared by number, and the texture settings of its materials.
 class QXObs3Resources {
 public:
-    virtual QXBoneAnimObj* CreateBoneAnim(int32_t a_nKey) = 0;
+    [[nodiscard]] virtual QXBoneAnimObj* CreateBoneAnim(int32_t a_nKey) = 0;
     virtual void ReleaseBoneAnim(QXBoneAnimObj* a_pAnim) = 0;
     virtual int32_t GetMipmap() = 0;
     virtual int32_t GetTextureQuality() = 0;

@@ -7,6 +7,7 @@
 #include "QXAlpha/Engine/Base/QXGidReader.h"
 #include "QXAlpha/Engine/ModelRes/QXObs3Resources.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Tables/ORVHandleHolder.h"
 #include "orvel/Tables/ORVTextureLoad.h"
 #include "platform/pivrel/Cmalloc.h"
 #include "platform/pivrel/Exception.h"
@@ -48,14 +49,16 @@ void QXReadObs3Material(QXGidReader& a_rIn, int32_t& a_rMaterial, int32_t& a_rTe
     material.lightmapcount = a_rIn.Int();
     material.lightmapbase = static_cast<uint32_t>(a_rIn.Int());
     material.blend = static_cast<uint32_t>(nMode);
-    a_rTexture = -1;
+    ORVTextureHolder texture;
     if (nTexture >= 0) {
         const uint32_t nQuality = static_cast<uint32_t>(a_rRes.GetTextureQuality());
-        a_rTexture = nMode == 1 ? AddORVTexture(gOrvel, static_cast<uint32_t>(nTexture), 0, nQuality, nullptr, 1)
-                                : AddORVTexture(gOrvel, static_cast<uint32_t>(nTexture), a_rRes.GetMipmap(), nQuality,
-                                                nullptr, 8);
+        texture = ORVTextureHolder(
+            gOrvel, nMode == 1 ? AddORVTexture(gOrvel, static_cast<uint32_t>(nTexture), 0, nQuality, nullptr, 1)
+                               : AddORVTexture(gOrvel, static_cast<uint32_t>(nTexture), a_rRes.GetMipmap(), nQuality,
+                                               nullptr, 8));
     }
     a_rMaterial = MakeORVMaterial(&material);
+    a_rTexture = texture.release();
 }
 
 ORVPhyMesh* QXReadObs3Skin(QXGidReader& a_rIn, QXObs3Resources& a_rRes)

@@ -15,8 +15,9 @@ class QXObs3Resources;
 // every material, texture and array made is given back. Textures load with the object manager's
 // settings: texture mode 1 without mip-maps and alpha mode 1, any other mode with the manager's
 // mip-map setting and alpha mode 8.
-ORVPhyMesh* QXReadObs3Skin(QXGidReader& a_rIn, QXObs3Resources& a_rRes);
+[[nodiscard]] ORVPhyMesh* QXReadObs3Skin(QXGidReader& a_rIn, QXObs3Resources& a_rRes);
 // Gives back the materials, textures and arrays of the slot's own record and the record.
 void QXFreeObs3Skin(ORVPhyMesh* a_pMesh);
-// The material of an 80-byte material block and the texture handle it names (-1 for none).
+// The material of an 80-byte material block and the texture handle it names (-1 for none); both
+// are written only when both are made.
 void QXReadObs3Material(QXGidReader& a_rIn, int32_t& a_rMaterial, int32_t& a_rTexture, QXObs3Resources& a_rRes);

@@ -18,6 +18,6 @@ uint32_t QXVertexFormatSize(uint32_t a_nFormat);
 // size of its format (the vertex buffer is filled with count x stride bytes), every triangle must
 // name a vertex of its node, and no count may ask for more than the file holds; anything else is
 // refused with SystemError after every buffer, texture, material and array made is given back.
-ORVStaticMesh* QXReadObs3Static(QXGidReader& a_rIn, QXObs3Resources& a_rRes);
+[[nodiscard]] ORVStaticMesh* QXReadObs3Static(QXGidReader& a_rIn, QXObs3Resources& a_rRes);
 // Gives back the buffers, textures and materials of the slot's own record and the record.
 void QXFreeObs3Static(ORVStaticMesh* a_pMesh);

@@ -32,22 +32,16 @@ void Rgb(uint32_t a_nWord, unsigned char a_Out[3])
 QXObs3::QXObs3(int a_nModel, QXObsListener* a_pListener) : m_vPosition(0, 0, 0), m_pListener(a_pListener)
 {
     ASSERT(g_pOM != NULL);
-    m_pObs3Obj = g_pOM->CreateObs3Obj(a_nModel, 0);
+    m_pObs3Obj = QXObjHolder<QXObs3Obj>(g_pOM->CreateObs3Obj(a_nModel, 0));
     ASSERT(m_pObs3Obj != NULL);
-    try {
-        CreateEngineObject(m_pObs3Obj);
-    } catch (...) {
-        g_pOM->ReleaseObs3Obj(m_pObs3Obj);
-        throw;
-    }
+    CreateEngineObject(m_pObs3Obj.get());
     InitActState();
 }
 
 QXObs3::~QXObs3()
 {
+    // The engine object points into the record: it goes first.
     DeleteEngineObject();
-    if (m_pObs3Obj != nullptr && g_pOM != nullptr)
-        g_pOM->ReleaseObs3Obj(m_pObs3Obj);
 }
 
 QXObs3Physique* QXObs3::Physique() const

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXObsListener.h"
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Math/ORVVector.h"
 #include "orvel/Models/ORVObs.h"
 
 struct QXObs3Act;
-struct QXObs3Obj;
 class QXObs3Physique;
 class QXObs3Static;
 
@@ -70,7 +70,7 @@ public:
     int16_t m_nKey = -1;
     int32_t m_nLoopCount = 0;  // completions of the act
     QXObsListener* m_pListener = nullptr;
-    QXObs3Obj* m_pObs3Obj = nullptr;
+    QXObjHolder<QXObs3Obj> m_pObs3Obj;
     ORVObs* m_pORVObs3 = nullptr;
 
 private:

@@ -91,7 +91,7 @@ void QXVObs3Obj::Render()
 
 int32_t QXVObs3Obj::GetBox(float* a_pDest, int32_t* a_pCount) const
 {
-    const QXObs3Obj* pObj = m_pObs3->m_pObs3Obj;
+    const QXObs3Obj* pObj = m_pObs3->m_pObs3Obj.get();
     for (int i = 0; i < 8; ++i) {
         a_pDest[3 * i] = pObj->Box[i].x;
         a_pDest[3 * i + 1] = pObj->Box[i].y;

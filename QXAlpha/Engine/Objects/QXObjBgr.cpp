@@ -9,7 +9,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Files/CLoadManager.h"
 #include "orvel/Tables/ORVTextureLoad.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "platform/pivrel/Exception.h"
 
 QX_DEFINE_OBJ_SLOT_KIND(Bgr, QXBgrObj)

@@ -114,54 +114,54 @@ public:
     // Texture a_nID: a taken image request's picture, else "Txrs\%04d.txr". Null when the texture
     // cannot be made (its slot is given back). A second holder gets a copy sharing the texture,
     // or with a_nParam 1 the slot's own record.
-    QXTextureObj* CreateTextureObj(int32_t a_nID, int32_t a_nParam, int32_t a_nUnused = 0);
-    QXTextureObj* LoadTextureObj(int32_t a_nID, int32_t a_nParam, CImage* a_pImage);
-    QXTextureObj* CopyTextureObj(QXTextureObj* a_pObj);
+    [[nodiscard]] QXTextureObj* CreateTextureObj(int32_t a_nID, int32_t a_nParam, int32_t a_nUnused = 0);
+    [[nodiscard]] QXTextureObj* LoadTextureObj(int32_t a_nID, int32_t a_nParam, CImage* a_pImage);
+    [[nodiscard]] QXTextureObj* CopyTextureObj(QXTextureObj* a_pObj);
     void ReleaseTextureObj(QXTextureObj* a_pObj);
     void FreeTextureObj(QXTextureObj* a_pObj);
     void FreeTextureCopy(QXTextureObj* a_pObj);
 
     // ---- Sound effects and music ("SED\%04d.sed", "SMD\%04d.smd") ------------------------------
     // A missing or short file is a critical error. The parameter is not read.
-    QXSndObj* CreateSndObj(int32_t a_nID, int32_t a_nParam);
-    QXSndObj* LoadSndObj(int32_t a_nID, int32_t a_nParam);
-    QXSndObj* CopySndObj(QXSndObj* a_pObj);
+    [[nodiscard]] QXSndObj* CreateSndObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXSndObj* LoadSndObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXSndObj* CopySndObj(QXSndObj* a_pObj);
     void ReleaseSndObj(QXSndObj* a_pObj);
     void FreeSndObj(QXSndObj* a_pObj);
     void FreeSndCopy(QXSndObj* a_pObj);
 
-    QXBGMObj* CreateBGMObj(int32_t a_nID, int32_t a_nParam);
-    QXBGMObj* LoadBGMObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXBGMObj* CreateBGMObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXBGMObj* LoadBGMObj(int32_t a_nID, int32_t a_nParam);
     // The first holder's record from a file the loader thread has read.
-    QXBGMObj* LoadBGMObj(int32_t a_nID, int32_t a_nParam, QXSoundData& a_rData);
-    QXBGMObj* CopyBGMObj(QXBGMObj* a_pObj);
+    [[nodiscard]] QXBGMObj* LoadBGMObj(int32_t a_nID, int32_t a_nParam, QXSoundData& a_rData);
+    [[nodiscard]] QXBGMObj* CopyBGMObj(QXBGMObj* a_pObj);
     void ReleaseBGMObj(QXBGMObj* a_pObj);
     void FreeBGMObj(QXBGMObj* a_pObj);
     void FreeBGMCopy(QXBGMObj* a_pObj);
 
     // ---- Voices ("SVD\%04d.mp3", header in the same name ending in svd) ----------------------
     // Every holder has a stream channel of its own on g_pSoundSystem.
-    QXVocObj* CreateVocObj(int32_t a_nID, int32_t a_nParam);
-    QXVocObj* LoadVocObj(int32_t a_nID, int32_t a_nParam);
-    QXVocObj* CopyVocObj(QXVocObj* a_pObj);
+    [[nodiscard]] QXVocObj* CreateVocObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXVocObj* LoadVocObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXVocObj* CopyVocObj(QXVocObj* a_pObj);
     void ReleaseVocObj(QXVocObj* a_pObj);
     void FreeVocObj(QXVocObj* a_pObj);
     void FreeVocCopy(QXVocObj* a_pObj);
 
     // ---- Movies ("Mov\%04d.BMC") ---------------------------------------------------------------
     // All holders share one channel of g_pMovieSystem; the last release closes it.
-    QXMovObj* CreateMovObj(int32_t a_nID, int32_t a_nParam);
-    QXMovObj* LoadMovObj(int32_t a_nID, int32_t a_nParam);
-    QXMovObj* CopyMovObj(QXMovObj* a_pObj);
+    [[nodiscard]] QXMovObj* CreateMovObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXMovObj* LoadMovObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXMovObj* CopyMovObj(QXMovObj* a_pObj);
     void ReleaseMovObj(QXMovObj* a_pObj);
     void FreeMovObj(QXMovObj* a_pObj);
     void FreeMovCopy(QXMovObj* a_pObj);
 
     // ---- World maps ("Map\%04d.wrd") -------------------------------------------------------------
     // A second holder gets a copy sharing the whole world; the last release gives it back.
-    QXBrushObj* CreateBrushObj(int32_t a_nID);
-    QXBrushObj* LoadBrushObj(int32_t a_nID);
-    QXBrushObj* CopyBrushObj(QXBrushObj* a_pObj);
+    [[nodiscard]] QXBrushObj* CreateBrushObj(int32_t a_nID);
+    [[nodiscard]] QXBrushObj* LoadBrushObj(int32_t a_nID);
+    [[nodiscard]] QXBrushObj* CopyBrushObj(QXBrushObj* a_pObj);
     void ReleaseBrushObj(QXBrushObj* a_pObj);
     void FreeBrushObj(QXBrushObj* a_pObj);
     void FreeBrushCopy(QXBrushObj* a_pObj);
@@ -169,9 +169,9 @@ public:
     // ---- Background pictures ("Bgr\%04d.bgr") and rendered texts -------------------------------
     // A picture file that cannot be opened or holds more rectangles than bytes is a critical error;
     // a picture that cannot be decoded or made a texture is a warning (texture -1, size 0 x 0).
-    QXBgrObj* CreateBgrObj(int32_t a_nID, int32_t a_nParam);
-    QXBgrObj* LoadBgrObj(int32_t a_nID, int32_t a_nParam);
-    QXBgrObj* CopyBgrObj(QXBgrObj* a_pObj);
+    [[nodiscard]] QXBgrObj* CreateBgrObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXBgrObj* LoadBgrObj(int32_t a_nID, int32_t a_nParam);
+    [[nodiscard]] QXBgrObj* CopyBgrObj(QXBgrObj* a_pObj);
     void ReleaseBgrObj(QXBgrObj* a_pObj);
     void FreeBgrObj(QXBgrObj* a_pObj);
     void FreeBgrCopy(QXBgrObj* a_pObj);
@@ -180,8 +180,8 @@ public:
     // The set a_nID with act a_nAct loaded (-1: every act and frame). All holders share the one
     // record; a_bKeep 1 keeps the act, and the set, loaded for the rest of the run. A missing file,
     // act or frame, or a damaged file, is a critical error. a_nMode is not read.
-    QXObs2Obj* CreateObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
-    QXObs2Obj* LoadObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
+    [[nodiscard]] QXObs2Obj* CreateObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
+    [[nodiscard]] QXObs2Obj* LoadObs2Obj(int32_t a_nID, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
     QXObs2Obj* LoadObs2Act(QXObs2Obj* a_pObs, int32_t a_nMode, int32_t a_nAct, int32_t a_bKeep);
     QXObs2Obj* LoadR7ObsFile(QXObs2Obj* a_pObs, int32_t a_nID, int32_t a_nAct, int32_t a_bKeep);
     // Loads one act and decodes the frames it uses, from a_pFile or, without one, the set's file.
@@ -196,9 +196,9 @@ public:
 
     // A text drawn by the font system and uploaded into atlas slots, in pieces at most 256 wide.
     // Every call takes a fresh slot (two equal texts are two records); its key is the slot index.
-    QXFontObj* CreateFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
-    QXFontObj* LoadFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
-    QXFontObj* CopyFontObj(QXFontObj* a_pObj);
+    [[nodiscard]] QXFontObj* CreateFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
+    [[nodiscard]] QXFontObj* LoadFontObj(int32_t a_nID, int32_t a_nParam, const char* a_szString);
+    [[nodiscard]] QXFontObj* CopyFontObj(QXFontObj* a_pObj);
     void ReleaseFontObj(QXFontObj* a_pObj);
     void FreeFontObj(QXFontObj* a_pObj);
     void FreeFontCopy(QXFontObj* a_pObj);
@@ -210,9 +210,9 @@ public:
     // Read once per number while any holder lives; a further holder gets a copy borrowing the
     // poses. The three trailing numbers are not used. A missing file is critical; a bad one throws
     // SystemError and its slot is given back.
-    QXBoneAnimObj* CreateBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
-    QXBoneAnimObj* LoadBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
-    QXBoneAnimObj* CopyBoneAnimObj(QXBoneAnimObj* a_pObj);
+    [[nodiscard]] QXBoneAnimObj* CreateBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
+    [[nodiscard]] QXBoneAnimObj* LoadBoneAnimObj(int32_t a_nID, int32_t a_nA, int32_t a_nB, int32_t a_nC);
+    [[nodiscard]] QXBoneAnimObj* CopyBoneAnimObj(QXBoneAnimObj* a_pObj);
     void ReleaseBoneAnimObj(QXBoneAnimObj* a_pObj);
     void FreeBoneAnimObj(QXBoneAnimObj* a_pObj);
     void FreeBoneAnimCopy(QXBoneAnimObj* a_pObj);
@@ -221,11 +221,11 @@ public:
     // Read once per number while any holder lives (the preloader brings the file in first); every
     // further holder gets a copy (CopyObs3Obj). a_nA is not used. A missing file is critical; a bad
     // one throws SystemError naming it, and its slot and everything read are given back.
-    QXObs3Obj* CreateObs3Obj(int32_t a_nID, int32_t a_nA);
-    QXObs3Obj* LoadObs3Obj(int32_t a_nID, int32_t a_nA);
+    [[nodiscard]] QXObs3Obj* CreateObs3Obj(int32_t a_nID, int32_t a_nA);
+    [[nodiscard]] QXObs3Obj* LoadObs3Obj(int32_t a_nID, int32_t a_nA);
     // A copy with act arrays, event lists, skinned submesh array (index buffers -1) and morph sets
     // of its own, sharing meshes, textures, dynamics and bone-animation references.
-    QXObs3Obj* CopyObs3Obj(QXObs3Obj* a_pObj);
+    [[nodiscard]] QXObs3Obj* CopyObs3Obj(QXObs3Obj* a_pObj);
     void ReleaseObs3Obj(QXObs3Obj* a_pObj);
     void FreeObs3Obj(QXObs3Obj* a_pObj);
     void FreeObs3Copy(QXObs3Obj* a_pObj);
@@ -247,7 +247,7 @@ public:
     QXTSlotBuffer* GetTSlotBuffer(int32_t a_nIndex) const;
     // A free slot at least a_nWidth x a_nHeight, the best fit by wasted area over the atlases in
     // creation order; a slot that fits exactly on one side is taken at once. None is a critical error.
-    QXTSlot* GetTSlot(int32_t a_nWidth, int32_t a_nHeight);
+    [[nodiscard]] QXTSlot* GetTSlot(int32_t a_nWidth, int32_t a_nHeight);
     void PutTSlot(QXTSlot* a_pSlot);
     void UploadTSlot(QXTSlot* a_pSlot, const QXSlotTexture* a_pTexture);
     // A vertex's texture coordinates (its seventh and eighth floats, 0 to 1 across a w x h piece)
@@ -255,12 +255,12 @@ public:
     void MapSlotUV(int32_t a_nWidth, int32_t a_nHeight, float* a_pVertex, const QXTSlot* a_pSlot);
 
     // 32-bit pictures for UploadTSlot; FreeTexture32 frees a record and, when it owns them, its pixels.
-    static QXSlotTexture* MakeTexture32(int32_t a_nWidth, int32_t a_nHeight, uint8_t* a_pPixels);
+    [[nodiscard]] static QXSlotTexture* MakeTexture32(int32_t a_nWidth, int32_t a_nHeight, uint8_t* a_pPixels);
     static void FreeTexture32(QXSlotTexture* a_pTexture);
     // A decoded picture as 32-bit pixels in its stored row order: 24 bits opaque, 8 bits through
     // the palette (pure green (0, 255, 0) transparent), other depths copied as they are. Null for
     // an empty picture.
-    static QXSlotTexture* ImageToTexture32(const CImage* a_pImage);
+    [[nodiscard]] static QXSlotTexture* ImageToTexture32(const CImage* a_pImage);
 
     // ---- Requests and the loader thread ---------------------------------------------------------
     // Queues a request (state 0) and returns its handle, never 0.

@@ -11,7 +11,7 @@
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/CLoadManager.h"
 #include "orvel/Files/ORVFile.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Kernel/System/QXError.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "platform/cimage/CImagePalette.h"
 #include "platform/pivrel/Exception.h"
 

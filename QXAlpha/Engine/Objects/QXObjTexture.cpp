@@ -4,7 +4,7 @@
 #include "QXAlpha/Engine/Objects/QXObjSlotKind.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Tables/ORVTextureLoad.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 QX_DEFINE_OBJ_SLOT_KIND(Texture, QXTextureObj)
 

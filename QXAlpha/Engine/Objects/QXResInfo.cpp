@@ -1,6 +1,6 @@
 #include "QXAlpha/Engine/Objects/QXResInfo.h"
 
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 QXResInfo::QXResInfo(uint32_t a_nID, int32_t a_nKind, int32_t a_nNumber, int32_t a_nParam)
     : nID(a_nID), nKind(a_nKind), nNumber(a_nNumber), nParam(a_nParam)

@@ -18,11 +18,6 @@ QXVBgrObj::QXVBgrObj(int32_t a_nPicture, QXGameObj2* a_pParent, int a_ID)
     m_Vertex[3] = {w, h, 0, 1, 0};
 }
 
-QXVBgrObj::~QXVBgrObj()
-{
-    g_pOM->ReleaseBgrObj(m_pBgrObj);
-}
-
 void QXVBgrObj::Render()
 {
     QXVDrawQueued(*this, [this](const ORVMatrix& a_rModelView) {

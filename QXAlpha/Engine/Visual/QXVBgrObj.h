@@ -2,24 +2,21 @@
 // top row at the top (y = height).
 #pragma once
 
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
 #include "QXAlpha/Engine/Visual/QXVVertex.h"
 
-struct QXBgrObj;
-
 class QXVBgrObj : public QXVObject {
 public:
-    // The picture from the object manager ("Bgr\%04d.bgr").
+    // The picture from the object manager ("Bgr\%04d.bgr"), given back with the object.
     QXVBgrObj(int32_t a_nPicture, QXGameObj2* a_pParent, int a_ID);
-    // Gives the picture back.
-    ~QXVBgrObj() override;
 
     void Render() override;
 
-    const QXBgrObj* GetBgrObj() const { return m_pBgrObj; }
+    const QXBgrObj* GetBgrObj() const { return m_pBgrObj.get(); }
     const QXTexVertex* GetVertices() const { return m_Vertex; }
 
 private:
-    QXBgrObj* m_pBgrObj;
+    QXObjHolder<QXBgrObj> m_pBgrObj;
     QXTexVertex m_Vertex[4];
 };

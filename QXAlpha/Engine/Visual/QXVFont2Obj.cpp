@@ -17,12 +17,6 @@ QXVFont2Obj::QXVFont2Obj(const char* a_szText, QXGameObj2* a_pParent, int a_ID)
     ASSERT(m_pVertex != NULL);
 }
 
-QXVFont2Obj::~QXVFont2Obj()
-{
-    g_pOM->ReleaseFontObj(m_pFontObj);
-    m_pVertex.reset();
-}
-
 void QXVFont2Obj::Render()
 {
     QXVDrawQueued(*this, [this](const ORVMatrix& a_rModelView) {

@@ -6,18 +6,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
 #include "QXAlpha/Engine/Visual/QXVVertex.h"
 #include "QXAlpha/Kernel/Base/QXPoint.h"
 
-struct QXFontObj;
-
 class QXVFont2Obj : public QXVObject {
 public:
-    // The text rendered now with the font system's current set and colour.
+    // The text rendered now with the font system's current set and colour; the text record (and
+    // its slots) goes back with the object.
     QXVFont2Obj(const char* a_szText, QXGameObj2* a_pParent, int a_ID);
-    // Gives the text record (and its slots) back.
-    ~QXVFont2Obj() override;
 
     // Queues every piece that meets the visible rectangle, cut to it.
     void Render() override;
@@ -40,7 +38,7 @@ public:
         m_nFilterPercent = a_nFilterPercent;
     }
 
-    const QXFontObj* GetFontObj() const { return m_pFontObj; }
+    const QXFontObj* GetFontObj() const { return m_pFontObj.get(); }
     const QXPoint& GetClipMin() const { return m_ClipMin; }
     const QXPoint& GetClipMax() const { return m_ClipMax; }
     int32_t GetUserWord() const { return m_nUserWord; }
@@ -56,7 +54,7 @@ private:
         return point;
     }
 
-    QXFontObj* m_pFontObj;
+    QXObjHolder<QXFontObj> m_pFontObj;
     QXPoint m_ClipMin;
     QXPoint m_ClipMax;
     int32_t m_nUserWord = 0;

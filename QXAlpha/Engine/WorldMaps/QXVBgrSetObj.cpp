@@ -56,11 +56,6 @@ QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
     }
 }
 
-QXVBgrSetObj::~QXVBgrSetObj()
-{
-    g_pOM->ReleaseBrushObj(m_pBrushObj);
-}
-
 void QXVBgrSetObj::Render()
 {
     QXVDrawQueued(*this, [this](const ORVMatrix& a_rModelView) {

@@ -3,29 +3,27 @@
 // taken it over) is not drawn.
 #pragma once
 
+#include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
 
 #include <cstdint>
 
-struct QXBrushObj;
 struct QXBrushGroup;
 struct QXBrushWorld;
 class ORVMatrix;
 
 class QXVBgrSetObj : public QXVObject {
 public:
-    // Map a_nMap from the object manager ("Map\%04d.wrd").
+    // Map a_nMap from the object manager ("Map\%04d.wrd"), given back with the object.
     QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID);
-    // Gives the map back.
-    ~QXVBgrSetObj() override;
 
     void Render() override;
 
-    QXBrushObj* GetBrushObj() const { return m_pBrushObj; }
+    QXBrushObj* GetBrushObj() const { return m_pBrushObj.get(); }
 
 private:
     void RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, const ORVMatrix& a_rModelView);
 
     int32_t m_nWork = 0;
-    QXBrushObj* m_pBrushObj;
+    QXObjHolder<QXBrushObj> m_pBrushObj;
 };

@@ -78,7 +78,7 @@ TEST_F(CfopenTest, IndexNamingMissingDataFileFallsThroughToSecondRoot)
 TEST_F(CfopenTest, NameFoundNowhereThrowsWithTheName)
 {
     WriteTxrsPack();
-    const auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0009.txr", "rb"); });
+    const auto messages = SystemErrorMessages([] { (void)Cfopen("Txrs\\0009.txr", "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : Txrs\\0009.txr");
 }
@@ -117,7 +117,7 @@ TEST_F(CfopenTest, AbsoluteNamesOpenExactlyThatPath)
     WriteLoose(Work(), "missing.dat", TextBytes("work"));
     WriteLoose(CD(), "missing.dat", TextBytes("cd"));
     const std::string strMissing = "Q:\\nowhere\\missing.dat";
-    const auto messages = SystemErrorMessages([&] { Cfopen(strMissing.c_str(), "rb"); });
+    const auto messages = SystemErrorMessages([&] { (void)Cfopen(strMissing.c_str(), "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : " + strMissing);
 }
@@ -139,7 +139,7 @@ TEST_F(CfopenTest, EmptySecondRootMeansNone)
     EXPECT_STREQ(CDDir, "");
     // With the root directory as second root this would open /etc/passwd.
     ASSERT_TRUE(std::filesystem::exists("/etc/passwd"));
-    const auto messages = SystemErrorMessages([] { Cfopen("etc\\passwd", "rb"); });
+    const auto messages = SystemErrorMessages([] { (void)Cfopen("etc\\passwd", "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : etc\\passwd");
 }
@@ -169,7 +169,7 @@ TEST_F(CfopenTest, WriteModesNeverOpenPackDataOrSecondRoot)
     const auto dataBefore = ReadFileBytes(Work() / "Txrs/txrs.dat");
 
     // "r+b" of a packed name without a loose file fails rather than opening the data file.
-    auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0001.txr", "r+b"); });
+    auto messages = SystemErrorMessages([] { (void)Cfopen("Txrs\\0001.txr", "r+b"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : Txrs\\0001.txr");
     // "wb" of a packed name creates the loose file under the work root.
@@ -190,7 +190,7 @@ TEST_F(CfopenTest, WriteModesNeverOpenPackDataOrSecondRoot)
     }
     EXPECT_EQ(ReadFileBytes(Work() / "Txrs/0001.txr"), TextBytes("abc"));
     // A name only under the second root: "r+b" fails, "ab" creates it under the work root.
-    messages = SystemErrorMessages([] { Cfopen("Save\\QX01.sav", "r+b"); });
+    messages = SystemErrorMessages([] { (void)Cfopen("Save\\QX01.sav", "r+b"); });
     ASSERT_FALSE(messages.empty());
     std::filesystem::create_directories(Work() / "Save");
     Open("Save\\QX01.sav", "ab");
@@ -201,12 +201,12 @@ TEST_F(CfopenTest, WriteModesNeverOpenPackDataOrSecondRoot)
 TEST_F(CfopenTest, OverlongPathsThrow)
 {
     const std::string strName = "Txrs\\" + std::string(300, 'a');
-    auto messages = SystemErrorMessages([&] { Cfopen(strName.c_str(), "rb"); });
+    auto messages = SystemErrorMessages([&] { (void)Cfopen(strName.c_str(), "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : " + strName);
     // The name fits, but not once joined to the work root.
     const std::string strJoined = std::string(259 - Work().string().size(), 'b');
-    messages = SystemErrorMessages([&] { Cfopen(strJoined.c_str(), "rb"); });
+    messages = SystemErrorMessages([&] { (void)Cfopen(strJoined.c_str(), "rb"); });
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].rfind("Path Too Long : ", 0), 0u);
 }
@@ -248,7 +248,7 @@ TEST_F(CfopenTest, BinkHandleStartsAtTheMemberAndKnowsItsLength)
         EXPECT_EQ(bytes, c.Bytes) << c.szName;
         ::close(fd);
     }
-    const auto messages = SystemErrorMessages([] { BinkOpenHandle("Mov\\0009.BMC"); });
+    const auto messages = SystemErrorMessages([] { (void)BinkOpenHandle("Mov\\0009.BMC"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : Mov\\0009.BMC");
 }
@@ -308,12 +308,12 @@ TEST_F(CfopenTest, RelativeNamesNeverClimbOutOfTheirRoot)
     for (const char* szName : refused) {
         SCOPED_TRACE(szName);
         for (const char* szMode : {"rb", "wb", "ab"}) {
-            const auto messages = SystemErrorMessages([&] { Cfopen(szName, szMode); });
+            const auto messages = SystemErrorMessages([&] { (void)Cfopen(szName, szMode); });
             ASSERT_EQ(messages.size(), 2u) << szMode;
             EXPECT_EQ(messages[0], std::string("File Open Error : ") + szName);
             EXPECT_EQ(messages[1], "Name Leaves Its Root");
         }
-        const auto messages = SystemErrorMessages([&] { BinkOpenHandle(szName); });
+        const auto messages = SystemErrorMessages([&] { (void)BinkOpenHandle(szName); });
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0], std::string("File Open Error : ") + szName);
     }
@@ -362,7 +362,7 @@ TEST_F(CfopenTest, FifosWhereFilesAreExpectedNeverBlock)
     // A writing open of a FIFO is refused at once rather than waiting for a reader.
     FifoGuard guard(Work() / "Save/QX01.sav");
     for (const char* szMode : {"wb", "ab", "r+b"}) {
-        const auto messages = SystemErrorMessages([&] { Cfopen("Save\\QX01.sav", szMode); });
+        const auto messages = SystemErrorMessages([&] { (void)Cfopen("Save\\QX01.sav", szMode); });
         ASSERT_FALSE(messages.empty()) << szMode;
         EXPECT_EQ(messages[0], "File Open Error : Save\\QX01.sav") << szMode;
     }

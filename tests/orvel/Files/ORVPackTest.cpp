@@ -60,12 +60,12 @@ TEST_F(PackIndexTest, DamagedIndexOrEntryIsPassedOverAndToldIfTheNameIsNowhere)
         SCOPED_TRACE(c.szWhat);
         WriteIndex(c.Index);
         // Found nowhere else: the open error, then what is wrong with the pack.
-        const auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0001.txr", "rb"); });
+        const auto messages = SystemErrorMessages([] { (void)Cfopen("Txrs\\0001.txr", "rb"); });
         ASSERT_GE(messages.size(), 3u);
         EXPECT_EQ(messages[0], "File Open Error : Txrs\\0001.txr");
         EXPECT_EQ(messages[1], "Pack Index Error : " + strIndex);
         EXPECT_EQ(Opened.load(), nOpened);
-        const auto binkMessages = SystemErrorMessages([] { BinkOpenHandle("Txrs\\0001.txr"); });
+        const auto binkMessages = SystemErrorMessages([] { (void)BinkOpenHandle("Txrs\\0001.txr"); });
         ASSERT_GE(binkMessages.size(), 2u);
         EXPECT_EQ(binkMessages[1], "Pack Index Error : " + strIndex);
 
@@ -100,7 +100,7 @@ TEST_F(PackIndexTest, OnlyTheMatchingEntryIsChecked)
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0002.txr", "rb")).get()), TextBytes("only on the second root"));
     EXPECT_EQ(ReadAll(Handle(Cfopen("Txrs\\0000.txr", "rb")).get()), TestBytes(16, 5));
     // The odd entries themselves are refused when asked for.
-    const auto messages = SystemErrorMessages([] { Cfopen("Txrs\\0003.txr", "rb"); });
+    const auto messages = SystemErrorMessages([] { (void)Cfopen("Txrs\\0003.txr", "rb"); });
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2], "Entry 2: the data file \"\" is not a bare file name");
 }

@@ -196,7 +196,7 @@ TEST_F(BoneAnimTest, FrameRangesWithoutAStepOrEndingBeforeTheyStartAreRefused)
         file.Objects = {Helper("R", "", Rows(0, 0, 0, 0), {})};
         const auto pScene = LoadScene(file);
         const std::vector<std::string> messages =
-            SystemErrorMessages([&] { LoadBoneAnim(5, pScene.get(), pScene->trees[0].get()); });
+            SystemErrorMessages([&] { (void)LoadBoneAnim(5, pScene.get(), pScene->trees[0].get()); });
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[0], "Scene Mesh Error : R");
         EXPECT_EQ(messages[1], c.szMessage);

@@ -31,7 +31,7 @@ protected:
     {
         auto& skin = const_cast<MAXPhysiqueMesh&>(Node<MAXPhysiqueMesh>(a_rScene, "Skin"));
         return SystemErrorMessages(
-            [&] { LoadPhysiqueMesh(&m_Orvel, a_nId, &a_rScene, &skin, a_rScene.trees[0].get()); });
+            [&] { (void)LoadPhysiqueMesh(&m_Orvel, a_nId, &a_rScene, &skin, a_rScene.trees[0].get()); });
     }
 
     std::vector<int> m_Meshes;

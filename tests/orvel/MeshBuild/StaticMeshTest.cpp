@@ -427,7 +427,7 @@ TEST_F(StaticMeshTest, SixtyFiveThousandFiveHundredAndThirtySixVerticesFitAndOne
                       (std::vector<uint16_t>{0, 1, 65535, 0, 1, 65535}));
         } else {
             const std::vector<std::string> messages =
-                SystemErrorMessages([&] { LoadMesh(&m_Orvel, nId, pScene.get(), pScene->trees[0].get()); });
+                SystemErrorMessages([&] { (void)LoadMesh(&m_Orvel, nId, pScene.get(), pScene->trees[0].get()); });
             ASSERT_EQ(messages.size(), 2u);
             EXPECT_EQ(messages[0], "Scene Mesh Error : Big");
             EXPECT_EQ(FindORVStaticMesh(nId), -1);
@@ -464,7 +464,7 @@ TEST_F(StaticMeshTest, ARendererOutOfBuffersFailsTheLoadAndLeavesNothingBehind)
         m_Orvel.m_nVertexBuffersLeft = c.nVertexBuffers;
         m_Orvel.m_nIndexBuffersLeft = c.nIndexBuffers;
         const std::vector<std::string> messages =
-            SystemErrorMessages([&] { LoadMesh(&m_Orvel, 4, pScene.get(), pScene->trees[0].get()); });
+            SystemErrorMessages([&] { (void)LoadMesh(&m_Orvel, 4, pScene.get(), pScene->trees[0].get()); });
         m_Orvel.m_nVertexBuffersLeft = m_Orvel.m_nIndexBuffersLeft = -1;
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1], c.szMessage);
@@ -505,7 +505,7 @@ TEST_F(StaticMeshTest, SceneDataTheBuilderCannotUseIsAnError)
         auto pScene = LoadScene(OneObject(MeshNode("D", 3, {{0, 1, 2}, {0, 1, 2}})));
         c.damage(const_cast<MAXMesh&>(Node<MAXMesh>(*pScene, "D")));
         const std::vector<std::string> messages =
-            SystemErrorMessages([&] { LoadMesh(&m_Orvel, 2, pScene.get(), pScene->trees[0].get()); });
+            SystemErrorMessages([&] { (void)LoadMesh(&m_Orvel, 2, pScene.get(), pScene->trees[0].get()); });
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1], c.szMessage);
         EXPECT_EQ(FindORVStaticMesh(2), -1);
@@ -518,7 +518,7 @@ TEST_F(StaticMeshTest, ASceneWithoutMaterialsIsAnError)
     file.Materials.reset();
     const auto pScene = LoadScene(file);
     const std::vector<std::string> messages =
-        SystemErrorMessages([&] { LoadMesh(&m_Orvel, 2, pScene.get(), pScene->trees[0].get()); });
+        SystemErrorMessages([&] { (void)LoadMesh(&m_Orvel, 2, pScene.get(), pScene->trees[0].get()); });
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "material reference 0 of 0");
     EXPECT_EQ(m_Orvel.LiveVertexBuffers(), 0u);

@@ -1,5 +1,5 @@
-// The picture object's choice of reader and writer: by type on a handle, by name, and the types
-// without one.
+// The picture object: the type of a name, and its choice of reader and writer by type on a handle,
+// by name, and the types without one.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,23 @@
 #include "orvel/Pictures/Imagif.h"
 #include "orvel/Pictures/Imajpg.h"
 #include "tests/support/AssertionText.h"
+
+TEST(CImageTest, TypeFromTheNamesExtensionInAnyCase)
+{
+    EXPECT_EQ(CImage::TypeFromName("a\\b.BMP"), CXIMAGE_FORMAT_BMP);
+    EXPECT_EQ(CImage::TypeFromName("x.Jpg"), CXIMAGE_FORMAT_JPG);
+    EXPECT_EQ(CImage::TypeFromName("x.gif"), CXIMAGE_FORMAT_GIF);
+    EXPECT_EQ(CImage::TypeFromName("x.xpm"), CXIMAGE_FORMAT_XPM);
+    EXPECT_EQ(CImage::TypeFromName("x.png"), CXIMAGE_FORMAT_PNG);
+    EXPECT_EQ(CImage::TypeFromName("dir.tga/x.tGa"), CXIMAGE_FORMAT_TGA);
+    EXPECT_EQ(CImage::TypeFromName("x.jpeg"), CXIMAGE_FORMAT_UNKNOWN);
+    EXPECT_EQ(CImage::TypeFromName("bmp"), CXIMAGE_FORMAT_UNKNOWN);
+    CImage empty;
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_EQ(empty.GetWidth(), 0);
+    EXPECT_EQ(empty.GetRawImage(), nullptr);
+    EXPECT_EQ(empty.GetFileType(), CXIMAGE_FORMAT_UNKNOWN);
+}
 
 TEST_F(PictureTest, TypesWithoutAReaderFail)
 {

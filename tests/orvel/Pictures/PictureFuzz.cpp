@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "orvel/Files/ORVFile.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "platform/pivrel/Exception.h"
 #include "tests/support/FileLayerTest.h"
 #include "tools/datagen/lib/Media/PictureWriter.h"

@@ -47,7 +47,7 @@ TEST_F(SceneReader, EmptyFilesGiveEmptyScenes)
 
 TEST_F(SceneReader, MissingFileThrowsTheFileLayerError)
 {
-    const auto messages = SystemErrorMessages([&] { LoadMAXScene(WorkPath("absent.orv").c_str()); });
+    const auto messages = SystemErrorMessages([&] { (void)LoadMAXScene(WorkPath("absent.orv").c_str()); });
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages[0].find("absent.orv"), std::string::npos);
 }

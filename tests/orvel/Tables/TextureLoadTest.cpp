@@ -148,7 +148,7 @@ TEST_F(TextureTest, UnreadablePicturesLeaveNothingBehind)
 
     // A missing texture file is the file layer's error.
     const std::vector<std::string> messages =
-        SystemErrorMessages([&] { AddORVTexture(&m_Orvel, 4321, 0, 0, nullptr, 8); });
+        SystemErrorMessages([&] { (void)AddORVTexture(&m_Orvel, 4321, 0, 0, nullptr, 8); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Open Error : Txrs\\4321.txr");
     EXPECT_EQ(FindORVTexture(4321), -1);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "orvel/Tables/ORVTextureSize.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/Media/PictureWriter.h"

@@ -1,7 +1,6 @@
 // The kit's picture storage: padded bottom-up rows, the size limits, palettes and pixel colours.
 #include <gtest/gtest.h>
 
-#include "platform/cimage/CImage.h"
 #include "platform/cimage/CImageImpl.h"
 
 TEST(CImageImplTest, RowsArePaddedToFourBytes)
@@ -113,21 +112,4 @@ TEST(CImagePaletteTest, IndicesOutsideThePaletteAreRefused)
     EXPECT_TRUE(palette.GetRGB(3, &r, &g, &b));
     EXPECT_EQ(r, 9);
     EXPECT_EQ(b, 7);
-}
-
-TEST(CImageTest, TypeFromTheNamesExtensionInAnyCase)
-{
-    EXPECT_EQ(CImage::TypeFromName("a\\b.BMP"), CXIMAGE_FORMAT_BMP);
-    EXPECT_EQ(CImage::TypeFromName("x.Jpg"), CXIMAGE_FORMAT_JPG);
-    EXPECT_EQ(CImage::TypeFromName("x.gif"), CXIMAGE_FORMAT_GIF);
-    EXPECT_EQ(CImage::TypeFromName("x.xpm"), CXIMAGE_FORMAT_XPM);
-    EXPECT_EQ(CImage::TypeFromName("x.png"), CXIMAGE_FORMAT_PNG);
-    EXPECT_EQ(CImage::TypeFromName("dir.tga/x.tGa"), CXIMAGE_FORMAT_TGA);
-    EXPECT_EQ(CImage::TypeFromName("x.jpeg"), CXIMAGE_FORMAT_UNKNOWN);
-    EXPECT_EQ(CImage::TypeFromName("bmp"), CXIMAGE_FORMAT_UNKNOWN);
-    CImage empty;
-    EXPECT_FALSE(empty.IsValid());
-    EXPECT_EQ(empty.GetWidth(), 0);
-    EXPECT_EQ(empty.GetRawImage(), nullptr);
-    EXPECT_EQ(empty.GetFileType(), CXIMAGE_FORMAT_UNKNOWN);
 }

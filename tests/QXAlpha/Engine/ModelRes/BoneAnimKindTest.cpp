@@ -174,7 +174,8 @@ TEST_F(BoneAnimKindTest, MalformedFilesAreRefusedAndTheSlotGoesBack)
     for (const BadAni& bad : kBadFiles) {
         SCOPED_TRACE(bad.szWhat);
         WriteAniBytes(nID, bad.Make());
-        const std::vector<std::string> messages = SystemErrorMessages([&] { g_pOM->CreateBoneAnimObj(nID, 1, 0, 0); });
+        const std::vector<std::string> messages =
+            SystemErrorMessages([&] { (void)g_pOM->CreateBoneAnimObj(nID, 1, 0, 0); });
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages[0].find("Ainim"), std::string::npos) << messages[0];
         EXPECT_EQ(g_pOM->ObjSlotBoneAnim()->GetUsedCount(), 0u);
@@ -224,7 +225,7 @@ using BoneAnimKindDeathTest = ModelResTest;
 TEST_F(BoneAnimKindDeathTest, MissingFileIsCritical)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(g_pOM->CreateBoneAnimObj(42, 1, 0, 0), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT((void)g_pOM->CreateBoneAnimObj(42, 1, 0, 0), ::testing::ExitedWithCode(1),
                 "Bone Animation Open Error! Ainim.0042.ani");
 }
 

@@ -145,7 +145,7 @@ TEST_F(Obs3BadFileTest, MalformedFilesAreRefusedAndLeaveNothing)
     for (const BadModel& bad : kBadModels) {
         SCOPED_TRACE(bad.szWhat);
         WriteModelBytes(1, bad.Make());
-        const std::vector<std::string> messages = SystemErrorMessages([&] { g_pOM->CreateObs3Obj(1, 0); });
+        const std::vector<std::string> messages = SystemErrorMessages([&] { (void)g_pOM->CreateObs3Obj(1, 0); });
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages[0].find("3dOBS"), std::string::npos) << messages[0];
         ExpectNothingLeft();

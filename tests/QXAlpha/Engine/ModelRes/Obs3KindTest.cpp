@@ -382,7 +382,7 @@ using Obs3KindDeathTest = ModelResTest;
 TEST_F(Obs3KindDeathTest, MissingFileIsCritical)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(g_pOM->CreateObs3Obj(42, 0), ::testing::ExitedWithCode(1), "OBS3 Open Error! 3dOBS.0042.3do");
+    EXPECT_EXIT((void)g_pOM->CreateObs3Obj(42, 0), ::testing::ExitedWithCode(1), "OBS3 Open Error! 3dOBS.0042.3do");
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ TEST_F(RequestDeathTest, ShortMusicReadAheadIsCriticalWhenTaken)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     WriteLoose(Work(), "SMD/0005.smd", TestBytes(20, 5));
     g_pOM->AddRequest(QXKIND_BGM, 5, 1);
-    EXPECT_EXIT(g_pOM->CreateBGMObj(5, 1), ::testing::ExitedWithCode(1), "\\[SMD.0005.smd\\] Loading Failed!!");
+    EXPECT_EXIT((void)g_pOM->CreateBGMObj(5, 1), ::testing::ExitedWithCode(1), "\\[SMD.0005.smd\\] Loading Failed!!");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(SoundKindTest, KeyZeroAndReloadIntoTheLowestFreeSlot)
 
 TEST_F(SoundKindTest, MissingFileLeavesNoSlotTaken)
 {
-    const std::vector<std::string> messages = SystemErrorMessages([] { g_pOM->CreateSndObj(44, 1); });
+    const std::vector<std::string> messages = SystemErrorMessages([] { (void)g_pOM->CreateSndObj(44, 1); });
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages[0].find("SED"), std::string::npos) << messages[0];
     EXPECT_EQ(g_pOM->ObjSlotSnd()->GetUsedCount(), 0u);
@@ -92,9 +92,9 @@ TEST_F(SoundKindDeathTest, FileShorterThanItsHeaderIsCritical)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     WriteLoose(Work(), "SED/0005.sed", TestBytes(55, 1));
-    EXPECT_EXIT(g_pOM->CreateSndObj(5, 1), ::testing::ExitedWithCode(1), "\\[SED.0005.sed\\] Loading Failed!!");
+    EXPECT_EXIT((void)g_pOM->CreateSndObj(5, 1), ::testing::ExitedWithCode(1), "\\[SED.0005.sed\\] Loading Failed!!");
     WriteLoose(Work(), "SMD/0006.smd", {});
-    EXPECT_EXIT(g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1), "\\[SMD.0006.smd\\] Loading Failed!!");
+    EXPECT_EXIT((void)g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1), "\\[SMD.0006.smd\\] Loading Failed!!");
 }
 
 TEST_F(SoundKindDeathTest, SixthMusicPieceHeldAtOnceIsCritical)
@@ -102,12 +102,13 @@ TEST_F(SoundKindDeathTest, SixthMusicPieceHeldAtOnceIsCritical)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int32_t n = 1; n <= 6; ++n)
         WriteMusic(n, {1});
+    // Held to the process's end: the table stays full.
     for (int32_t n = 1; n <= 5; ++n)
-        g_pOM->CreateBGMObj(n, 1);
+        (void)g_pOM->CreateBGMObj(n, 1);
     // A second holder of a piece already held needs no slot.
     QXBGMObj* pCopy = g_pOM->CreateBGMObj(3, 1);
     g_pOM->ReleaseBGMObj(pCopy);
-    EXPECT_EXIT(g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT((void)g_pOM->CreateBGMObj(6, 1), ::testing::ExitedWithCode(1),
                 "Object Slot Not Found! - GetObjSlot\\[ 3 \\]");
 }
 

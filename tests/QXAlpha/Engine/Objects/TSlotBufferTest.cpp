@@ -8,7 +8,7 @@
 
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "platform/cimage/CImage.h"
+#include "orvel/Pictures/CImage.h"
 #include "platform/cimage/CImagePalette.h"
 #include "tests/QXAlpha/Engine/Objects/ObjectsTestSupport.h"
 #include "tests/support/AssertionText.h"
@@ -229,9 +229,9 @@ TEST_F(TSlotBufferDeathTest, NoSlotLargeEnoughIsCritical)
     CreateStartUpAtlases();
     for (int32_t i = 0; i < 12; ++i)
         EXPECT_EQ(g_pOM->GetTSlot(200, 200)->pBuffer->GetSlotWidth(), 256);
-    EXPECT_EXIT(g_pOM->GetTSlot(200, 200), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT((void)g_pOM->GetTSlot(200, 200), ::testing::ExitedWithCode(1),
                 "Get Slot : Slot not found! - GetTSlot \\[ 200, 200 \\]");
-    EXPECT_EXIT(g_pOM->GetTSlot(257, 1), ::testing::ExitedWithCode(1), "GetTSlot \\[ 257, 1 \\]");
+    EXPECT_EXIT((void)g_pOM->GetTSlot(257, 1), ::testing::ExitedWithCode(1), "GetTSlot \\[ 257, 1 \\]");
     QXTSlot stranger;
     stranger.nIndex = 99;
     stranger.pBuffer = g_pOM->GetTSlotBuffer(0);

@@ -69,7 +69,7 @@ TEST_F(VoiceKindTest, ThirdHolderFindsNoStream)
 {
     QXVocObj* pFirst = g_pOM->CreateVocObj(3, 1);
     QXVocObj* pSecond = g_pOM->CreateVocObj(3, 1);
-    EXPECT_EQ(FailedAssertion([] { g_pOM->CreateVocObj(3, 1); }), "channel != -1");
+    EXPECT_EQ(FailedAssertion([] { (void)g_pOM->CreateVocObj(3, 1); }), "channel != -1");
     g_pOM->ReleaseVocObj(pSecond);
     g_pOM->ReleaseVocObj(pFirst);
 }

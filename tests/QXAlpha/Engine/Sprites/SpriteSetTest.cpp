@@ -200,7 +200,7 @@ TEST_F(SpriteSetTest, KeepOnALoadedActKeepsTheSet)
 {
     Write(8, TestSet());
     QXObs2Obj* pObs = g_pOM->CreateObs2Obj(8, 1, 0, 0);
-    g_pOM->CreateObs2Obj(8, 1, 0, 1);
+    (void)g_pOM->CreateObs2Obj(8, 1, 0, 1);  // the same set, now kept
     EXPECT_EQ(pObs->pAct[0].bKeep, 1);
     EXPECT_EQ(pObs->bKeep, 1);
     EXPECT_EQ(g_pOM->ReleaseObs2Obj(pObs, 0), 1);
@@ -262,7 +262,7 @@ TEST_F(SpriteSetDeathTest, DamagedFilesAreCriticalErrors)
         datagen::ObsSet set = TestSet();
         c.Change(set);
         Write(9, set);
-        EXPECT_EXIT(g_pOM->CreateObs2Obj(9, 1, c.nAct, 0), ::testing::ExitedWithCode(1), c.szMessage) << c.szName;
+        EXPECT_EXIT((void)g_pOM->CreateObs2Obj(9, 1, c.nAct, 0), ::testing::ExitedWithCode(1), c.szMessage) << c.szName;
     }
 }
 
@@ -275,14 +275,14 @@ TEST_F(SpriteSetDeathTest, CutFilesAreCriticalErrors)
         {20, -1}, {whole.size() / 2, -1}, {whole.size() / 2, 2}, {whole.size() - 30, -1}};
     for (const auto& [nCut, nAct] : cuts) {
         WriteBytes(11, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(nCut)));
-        EXPECT_EXIT(g_pOM->CreateObs2Obj(11, 1, nAct, 0), ::testing::ExitedWithCode(1), "0011.obs") << nCut;
+        EXPECT_EXIT((void)g_pOM->CreateObs2Obj(11, 1, nAct, 0), ::testing::ExitedWithCode(1), "0011.obs") << nCut;
     }
 }
 
 TEST_F(SpriteSetTest, AMissingFileIsTheFileLayersError)
 {
     try {
-        g_pOM->CreateObs2Obj(99, 1, 0, 0);
+        (void)g_pOM->CreateObs2Obj(99, 1, 0, 0);
         ADD_FAILURE() << "no error";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("0099.obs"), std::string::npos) << e.what();

@@ -108,7 +108,7 @@ TEST_F(BgrResourceTest, APictureThatDoesNotDecodeIsAWarningAndNoTexture)
 
 TEST_F(BgrResourceTest, AMissingFileRaisesTheOpenError)
 {
-    const std::vector<std::string> messages = SystemErrorMessages([] { g_pOM->CreateBgrObj(42, 1); });
+    const std::vector<std::string> messages = SystemErrorMessages([] { (void)g_pOM->CreateBgrObj(42, 1); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front(), "File Open Error : Bgr\\0042.bgr");
 }
@@ -118,7 +118,7 @@ TEST_F(BgrResourceTest, MoreRectanglesThanTheFileHoldsEndTheGame)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::int32_t nCount = 0x10000000;
     Write(datagen::BGR_FILE, 2, datagen::EncodeBgr({{1, 2, 3, 4}}, datagen::BGR_TYPE_BMP, Bmp(2, 2), &nCount));
-    EXPECT_EXIT(g_pOM->CreateBgrObj(2, 1), testing::ExitedWithCode(1), "Bgr.0002.bgr\\] Row Count Error");
+    EXPECT_EXIT((void)g_pOM->CreateBgrObj(2, 1), testing::ExitedWithCode(1), "Bgr.0002.bgr\\] Row Count Error");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
+#include "platform/pivrel/Exception.h"
 #include "tests/support/QueuedDraws.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/AniWriter.h"
@@ -156,6 +157,16 @@ TEST_F(BgrSetPairTest, TwoPairsOfOneGroupMakeTwoModels)
     ASSERT_NE(set.m_pChildHead, nullptr);
     EXPECT_NE(set.m_pChildHead->m_pNext, nullptr);
     EXPECT_EQ(set.GetBrushObj()->pWorld->Groups[0].bDraw, 0);
+}
+
+TEST_F(BgrSetPairTest, AModelThatCannotBeReadGivesTheMapBack)
+{
+    constexpr int kDamaged = 6;
+    datagen::WriteDataFile(m_Temp.Path(), "3dOBS\\%04d.3do", kDamaged, {1, 2, 3});
+    WriteMap(3, datagen::WriteWorld(PairedWorld({{0, kModel}, {0, kDamaged}})));
+    EXPECT_THROW(QXVBgrSetObj(3, nullptr, 351), SystemError);
+    EXPECT_EQ(g_pOM->ObjSlotBrush()->GetUsedCount(), 0u) << "the map is held by no one";
+    EXPECT_EQ(g_pOM->ObjSlotObs3()->GetUsedCount(), 0u) << "the model made before is gone with it";
 }
 
 }  // namespace

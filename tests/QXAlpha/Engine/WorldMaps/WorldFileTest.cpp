@@ -178,7 +178,7 @@ TEST_F(WorldFileTest, AFileThatDoesNotFitIsRefusedAndLeavesNothing)
         std::vector<std::uint8_t> bytes = datagen::WriteWorld(desc);
         bytes.resize(bytes.size() - c.nCut);
         WriteMap(6, bytes);
-        const std::vector<std::string> messages = SystemErrorMessages([] { g_pOM->CreateBrushObj(6); });
+        const std::vector<std::string> messages = SystemErrorMessages([] { (void)g_pOM->CreateBrushObj(6); });
         ASSERT_FALSE(messages.empty()) << c.szName;
         EXPECT_NE(messages[0].find("0006.wrd"), std::string::npos) << c.szName << ": " << messages[0];
         EXPECT_EQ(m_Orvel.LiveTextures(), 0u) << c.szName;

@@ -427,7 +427,7 @@ TEST_F(QueueTest, LoaderFailureIsThrownByCfopen)
     EXPECT_EQ(m_pLM->IsBusy(), 0);
     EXPECT_EQ(m_pLM->IsComplete(nRequest), 1);
 
-    const auto messages = SystemErrorMessages([&] { Cfopen(WORLD.c_str(), "rb"); });
+    const auto messages = SystemErrorMessages([&] { (void)Cfopen(WORLD.c_str(), "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Read Error : " + DataPath(WORLD).string() + " (1000 x 1 bytes)");
     // Reported once; the file itself opens afterwards.
@@ -446,7 +446,7 @@ TEST_F(QueueTest, AllocFailureOnTheLoaderMarksTheRequestFailed)
     m_pLM->GetLoadInfo(nRequest)->nSize = 2000;
     EXPECT_EQ(RunPasses(), 1);
     EXPECT_EQ(Step(nRequest), STEP_FAILED);
-    const auto messages = SystemErrorMessages([&] { Cfopen(WORLD.c_str(), "rb"); });
+    const auto messages = SystemErrorMessages([&] { (void)Cfopen(WORLD.c_str(), "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Buffer Alloc Failed 0 2000\n");
 }

@@ -89,7 +89,7 @@ TEST_F(ThreadTest, LoaderErrorReachesCfopen)
     ASSERT_TRUE(PollUntil([&] { return g_pLM->GetStep(nRequest) == STEP_FAILED; }));
     EXPECT_EQ(g_pLM->IsComplete(nRequest), 1);
 
-    const auto messages = SystemErrorMessages([] { Cfopen("Map\\0001.wrd", "rb"); });
+    const auto messages = SystemErrorMessages([] { (void)Cfopen("Map\\0001.wrd", "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Read Error : " + DataPath("0001.wrd").string() + " (1000 x 1 bytes)");
     EXPECT_TRUE(g_pLM->IsRunning());

@@ -1,9 +1,8 @@
 // The picture object: one picture held by its per-format implementation (CImageImpl).
 //
-// Reading, writing and making a picture choose the implementation by picture type, and the
-// implementations read and write engine file handles; those operations are the engine's and are
-// defined with the implementations in orvel/Pictures (link the engine to use them). The kit itself
-// provides the picture's storage, palettes and the GIF decoder.
+// Reading, writing and making a picture choose the implementation by picture type among the
+// engine's readers and writers in this folder, which read and write engine file handles. The
+// picture kit (platform/cimage) provides the picture's storage, palettes and the GIF decoder.
 //
 // Decoding keeps no state outside the call: pictures may be read on several threads at once, each
 // thread with its own CImage.
@@ -52,8 +51,14 @@ public:
     CImageImpl* GetImplementation() const { return m_pImpl.get(); }
 
 private:
-    // The implementation of a type, or null when the kit has none.
-    static std::unique_ptr<CImageImpl> MakeImplementation(int a_nType);
+    // A new implementation of a type, or null when there is none.
+    [[nodiscard]] static std::unique_ptr<CImageImpl> MakeImplementation(int a_nType);
+    // The implementation that reads a type: the one held when it is of that type, else a new one
+    // in its place; null (and the image as it was) when the type has none.
+    CImageImpl* Reader(int a_nType);
+    // The implementation that writes a type, a new one taking over the picture when the type
+    // changes; null (and the picture where it was) when the type has no writer. Needs a picture.
+    CImageImpl* Writer(int a_nType);
 
     std::unique_ptr<CImageImpl> m_pImpl;
 };
