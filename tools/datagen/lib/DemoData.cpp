@@ -4,6 +4,7 @@
 #include "tools/datagen/lib/DemoModels.h"
 #include "tools/datagen/lib/DemoRoom.h"
 #include "tools/datagen/lib/DemoSprites.h"
+#include "tools/datagen/lib/Field/DemoField.h"
 #include "tools/datagen/lib/FontGenerator.h"
 #include "tools/datagen/lib/IconWriter.h"
 #include "tools/datagen/lib/LightMapRoom.h"
@@ -144,6 +145,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
     WriteDemoModels(a_Root);
+    WriteDemoField(a_Root);
 }
 
 }  // namespace datagen
