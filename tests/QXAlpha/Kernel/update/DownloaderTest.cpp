@@ -209,21 +209,38 @@ TEST_F(Downloader, LinksAtTheTargetAreNeverWrittenThrough)
     EXPECT_TRUE(fs::is_empty(temp.Path() / "Elsewhere"));
 }
 
-TEST_F(Downloader, RunsOnItsOwnThread)
+TEST_F(Downloader, RunsOnItsOwnThreadWhileItsFiguresAreRead)
 {
-    QXDownloader downloader;
-    downloader.SetSource(m_strServer.c_str(), "/patch/", "open.dat");
-    downloader.Start(0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    // The caller may watch every figure while the thread writes them.
-    while (downloader.GetState() != QXDownloader::STATE_DONE && std::chrono::steady_clock::now() < end) {
-        EXPECT_LE(downloader.GetReceived(), 1700);
-        EXPECT_EQ(downloader.GetLength(), -1);
-        EXPECT_EQ(downloader.GetError(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    struct Case {
+        const char* szFile;
+        int nLength;  // once the response is in
+        int nError;
+        int nSize;
+    };
+    // Without a stated length, with one, and a missing file (an error).
+    const Case cases[] = {{"open.dat", -1, 0, 1700}, {"a.dat", 1200, 0, 1200}, {"none.dat", -1, 404, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szFile);
+        QXDownloader downloader;
+        downloader.SetSource(m_strServer.c_str(), "/patch/", c.szFile);
+        downloader.Start(0);
+        // The caller may read every figure while the thread writes them.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (downloader.IsRunning() && std::chrono::steady_clock::now() < end) {
+            const int nLength = downloader.GetLength();
+            EXPECT_TRUE(nLength == -1 || nLength == c.nLength) << nLength;
+            const int nError = downloader.GetError();
+            EXPECT_TRUE(nError == 0 || nError == c.nError) << nError;
+            EXPECT_LE(downloader.GetReceived(), c.nSize);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(downloader.Wait());
+        EXPECT_EQ(downloader.GetExitCode(), c.nError == 0 ? 1 : -1);
+        EXPECT_EQ(downloader.GetLength(), c.nLength);
+        EXPECT_EQ(downloader.GetError(), c.nError);
+        if (c.nError == 0) {
+            EXPECT_EQ(downloader.GetState(), QXDownloader::STATE_DONE);
+            EXPECT_EQ(DataOf(downloader), Body(static_cast<size_t>(c.nSize)));
+        }
     }
-    ASSERT_EQ(downloader.GetState(), QXDownloader::STATE_DONE);
-    EXPECT_EQ(DataOf(downloader), Body(1700));
-    EXPECT_TRUE(downloader.Wait());
-    EXPECT_EQ(downloader.GetExitCode(), 1);
 }
