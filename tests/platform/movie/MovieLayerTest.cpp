@@ -150,8 +150,8 @@ TEST_F(MovieLayerTest, CopyNeverWritesPastTheBuffer)
 {
     // Fault mended: the scaler writes rows in blocks of pixels and ran past the last row of a
     // buffer laid out as the game lays it (rows rounded up to 16 bytes, as many rows as the
-    // picture) for widths like 8 to 600, and with rows to spare left the last pixels of each
-    // row of a 20-pixel picture unwritten.
+    // picture) for widths like 8 to 600, and left the last pixels of each row of a 20-pixel
+    // picture unwritten wherever the rows' stride was not one it chose itself.
     constexpr uint8_t kGuard = 0xA5;
     constexpr size_t kGuardBytes = 256;
     constexpr uint32_t kColor = 0x30C050;
