@@ -12,6 +12,7 @@
 
 #include "orvel/ORVEL.h"
 #include "orvel/ORVMatrix.h"
+#include "orvel/ORVTextureSwaps.h"
 #include "orvel/ORVVector.h"
 
 #include <cstdint>
@@ -144,6 +145,10 @@ protected:
 
     // Kind 7 on a skinned object: the pose blend ends at once.
     virtual void EndPoseBlend() {}
+
+    // The engine's texture commands' swaps in the shared mesh, undone when the sequence changes
+    // and when the object goes.
+    ORVTextureSwaps m_TextureSwaps;
 
 private:
     void RunCommand(const OBS_SEQ_COMMAND& a_rCmd);
