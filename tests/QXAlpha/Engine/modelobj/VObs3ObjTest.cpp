@@ -12,6 +12,7 @@
 #include "QXAlpha/Kernel/QXSystem.h"
 #include "orvel/ORVRender.h"
 #include "tests/QXAlpha/Engine/modelobj/ModelObjTestSupport.h"
+#include "tests/support/QueuedDraws.h"
 
 namespace {
 
@@ -103,6 +104,53 @@ TEST_F(VObs3ObjTest, BlendEventsSetOneSubmeshOrAllAndIgnoreOthers)
     EXPECT_EQ(pEngine->m_pCtn[0], 0);
     EXPECT_EQ(pEngine->m_pCtn[1], 6);
     EXPECT_EQ(pEngine->m_pCtnLvl[1], 70);
+}
+
+// The values of the draws a model's engine object queued, by draw: blend, alpha percent, effect,
+// effect percent.
+std::vector<std::array<unsigned int, 4>> ValuesOf(const QXVObs3Obj& a_rModel)
+{
+    std::vector<std::array<unsigned int, 4>> out;
+    const unsigned int nBuffer = a_rModel.m_pObs3->Physique()->m_nVertexBuffer;
+    for (bool bBlended : {false, true})
+        for (const RENDERINFO& draw : QueuedDraws(bBlended))
+            if (draw.vertexbuffer == nBuffer)
+                out.push_back({draw.blend, draw.alphapercent, draw.effect, draw.effectpercent});
+    return out;
+}
+
+// Hit flashes: the model's four colour values, when set, replace its submeshes' own pairs, each
+// pair on its own, and a model attached to a bone draws with its parent's values.
+TEST_F(VObs3ObjTest, ColourValuesOverrideTheSubmeshPairsAndReachABoneAttachedChild)
+{
+    // Every submesh's own pairs: blend 4 at 50, effect 6 at 70; the child on bone 0 has none.
+    WriteParent({Event(0, 1, {2, 4, 50}), Event(0, 2, {2, 6, 70}), Event(-1, 0, {kChild, 300, 0})});
+    QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    ASSERT_NE(model.m_pChildHead, nullptr);
+    auto* pChild = static_cast<QXVObs3ChildObj*>(model.m_pChildHead);
+    ASSERT_EQ(pChild->m_nBone, 0);
+    using Values = std::array<unsigned int, 4>;
+    struct Case {
+        int nEffect, nEffectLevel, nTint, nTintLevel;
+        Values parent, child;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, {4, 50, 6, 70}, {0, 0, 0, 0}},
+        {3, 40, 5, 60, {3, 40, 5, 60}, {3, 40, 5, 60}},
+        {3, 40, 0, 0, {3, 40, 6, 70}, {3, 40, 0, 0}},
+        {0, 0, 5, 60, {4, 50, 5, 60}, {0, 0, 5, 60}},
+    };
+    for (const Case& c : cases) {
+        model.m_pObs3->m_nEffect = c.nEffect;
+        model.m_pObs3->m_nEffectLevel = c.nEffectLevel;
+        model.m_pObs3->m_nTint = c.nTint;
+        model.m_pObs3->m_nTintLevel = c.nTintLevel;
+        ResetRenderQueue();
+        LookFromTheOrigin();
+        model.RenderTree();
+        EXPECT_EQ(ValuesOf(model), (std::vector<Values>{c.parent, c.parent})) << c.nEffect << " " << c.nTint;
+        EXPECT_EQ(ValuesOf(*pChild), std::vector<Values>{c.child}) << c.nEffect << " " << c.nTint;
+    }
 }
 
 TEST_F(VObs3ObjTest, AttachEventsSpawnAChildThatEndsWithTheParentsAct)
