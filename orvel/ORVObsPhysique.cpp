@@ -181,7 +181,7 @@ void ORVObsPhysique::Render(int a_nFrame, ORVMatrix* a_pMatrix, int /*a_bSwordLi
     if (m_pBlendMat != nullptr)
         std::copy(animTM, animTM + anim.bonecount, m_pBlendMat);
 
-    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr);
+    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr, anim.bonecount);
     CommandProcess(static_cast<int>(nFrame), static_cast<int>(nSample), static_cast<int>(nSub));
 
     void* pVertices = m_pOrvel->orvLockVertexBuffer(m_nVertexBuffer, 0, static_cast<ORVint>(pMesh->vertexcount));

@@ -93,7 +93,7 @@ void ORVObsStatic::Render(int a_nFrame, ORVMatrix* a_pMatrix, int a_bSwordLight,
             animTM[i].m[14] = pMesh->nodepos[i].z;
         }
     }
-    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr);
+    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr, anim.bonecount);
     CommandProcess(static_cast<int>(nFrame), static_cast<int>(nSample), static_cast<int>(nSub));
 
     // Node n follows bone n; places count every submesh of every node.

@@ -106,7 +106,7 @@ void QXVBgrSetObj::RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGr
         }
     }
     if (anim.bonecount > 0)
-        MakeAbsoluteMatrix(anim.bones, 0, a_rGroup.Pose.data(), nullptr);
+        MakeAbsoluteMatrix(anim.bones, 0, a_rGroup.Pose.data(), nullptr, anim.bonecount);
 
     for (uint32_t d = 0; d < mesh.nodecount; ++d) {
         const ORVMeshNode& node = mesh.meshnodes[d];
