@@ -272,6 +272,12 @@ TEST_F(ModelTest, ALocalMatrixCommandShowsFromTheNextRender)
     EXPECT_EQ(obs.m_LocalMat.m[13], 3.0f);
     obs.Render(3, nullptr, 0, 0, 0, 0, 0);
     EXPECT_EQ(obs.m_WorldMat.m[13], 3.0f);
+    // Under a parent turned a quarter about z the local offset turns with it: parent x local.
+    ORVMatrix parent;
+    parent.SetRotateZ(90);
+    obs.Render(3, &parent, 0, 0, 0, 0, 0);
+    EXPECT_NEAR(obs.m_WorldMat.m[12], -3.0f, 1e-5f);
+    EXPECT_NEAR(obs.m_WorldMat.m[13], 0.0f, 1e-5f);
 }
 
 TEST_F(ModelTest, RenderWithoutASequenceOrWithAnEmptyOneDrawsNothing)

@@ -217,6 +217,25 @@ TEST_F(VObs3ObjTest, KeyEventsMoveTheModelEndItsBlendAndMessageTheOwner)
     EXPECT_EQ(owner.pFrom, &model);
 }
 
+// The act's own placement (kind 6) sits under the model's place in the world: a model turned a
+// quarter about z turns its placement's offset with it.
+TEST_F(VObs3ObjTest, AnActsPlacementTurnsWithTheModel)
+{
+    datagen::ModelEvent place = Event(1, 6);
+    place.Place = {40, 0, 0, 0, 0, 0};
+    WriteParent({place});
+    QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    for (int i = 0; i < 4; ++i)
+        model.Process();  // frame 4: key 1
+    QXObs3Physique* pPhy = model.m_pObs3->Physique();
+    ASSERT_FLOAT_EQ(pPhy->m_LocalMat.m[12], 2.0f);
+    LookFromTheOrigin();
+    m_Orvel.orvRotatef(90, 0, 0, 1);
+    model.Render();
+    EXPECT_NEAR(pPhy->m_WorldMat.m[12], 0.0f, 1e-5f);
+    EXPECT_NEAR(pPhy->m_WorldMat.m[13], 2.0f, 1e-5f);
+}
+
 TEST_F(VObs3ObjTest, ACountedModelStopsAtItsLimit)
 {
     WriteParent({});
