@@ -10,8 +10,9 @@
 //   0xFF             one byte   English   none (no lead byte of code page 949)
 // A character without a glyph (a byte below 0x20, a second byte below 0xA1, a lead byte that ends
 // the string, an index past the font's data, the rows above) is a blank of the font's cell size:
-// it draws nothing and both measures count it alike, and a two-byte one is never taken apart. Drawing advances by the same width the proportional measure
-// adds, so a text drawn into a buffer of its measured size always fits.
+// it draws nothing and both measures count it alike, and a two-byte one is never taken apart.
+// Drawing advances by the same width the proportional measure adds, so a text drawn into a buffer
+// of its measured size always fits.
 #pragma once
 
 #include <cstdint>
