@@ -127,6 +127,33 @@ TEST_F(QueueTest, BlendedDepthIsTheEyeZOfTheModelOrigin)
     EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{2, 1}));
 }
 
+// A quarter turn tells the view's third row from its third column: turned about x, eye z is the
+// model's y (the column would give minus y); turned about y, eye z is minus the model's x.
+TEST_F(QueueTest, BlendedDepthTakesTheViewsThirdRowUnderAQuarterTurn)
+{
+    struct Case {
+        float x, y, z;  // the axis turned about
+        ORVMatrix places[3];
+        std::vector<unsigned int> order;
+    };
+    const Case cases[] = {
+        // Eye z -2, -9, 1.
+        {1, 0, 0, {Translation(0, -2, -8), Translation(0, -9, 3), Translation(5, 1, -30)}, {2, 1, 3}},
+        // Eye z -3, 6, -7.
+        {0, 1, 0, {Translation(3, 8, -20), Translation(-6, -1, 2), Translation(7, 0, 40)}, {3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        ORVClearRender();
+        m_Orvel.orvMatrixMode(GL_MODELVIEW);
+        m_Orvel.orvLoadIdentity();
+        m_Orvel.orvTranslatef(0, 0, -5);
+        m_Orvel.orvRotatef(90, c.x, c.y, c.z);
+        for (unsigned int i = 0; i < 3; ++i)
+            RegMarker(ORVFVF_DIFFUSE, i + 1, -1, 2, 0, c.places[i]);
+        EXPECT_EQ(RenderOrder(), c.order) << "about " << c.x << ", " << c.y << ", " << c.z;
+    }
+}
+
 TEST_F(QueueTest, EqualBlendedKeysFollowTheSelectionSortsSwaps)
 {
     // Eye z -5, -5, -9: the swap that brings 3 forward moves 1 behind 2.
