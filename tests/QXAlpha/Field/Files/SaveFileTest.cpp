@@ -379,17 +379,15 @@ TEST_F(SaveFile, WrongFieldOrSlotIsAFailedPreconditionAndChangesNothing)
     EXPECT_EQ(FailedAssertion([&] { Load(&game, -1); }), "a_nSaveSlot >= 0");
 }
 
-TEST_F(SaveFile, CharacterBlockThatDoesNotHoldUpChangesNothing)
+TEST_F(SaveFile, CharacterBlockThatDoesNotHoldUpEndsTheGameNamingTheFile)
 {
     // A file whose CRC holds but whose block names a character the game does not have.
+    MessageBoxRecorder boxes(IDOK, true);
     datagen::SaveDesc desc = DescOf(TestGame());
     desc.Characters[7].nID = 77;
     WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
-    PlayOn();
     QXSaveGame game;
-    EXPECT_EQ(FailedAssertion([&] { Load(&game); }), "pPrm != NULL");
-    EXPECT_TRUE(game.LocalSwitch.empty());
-    ExpectPlayedOn();
+    EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), "QX03\\.sav\\] Character 77 Not Found");
 }
 
 TEST_F(SaveFile, MissingSlotIsTheOpenError)
