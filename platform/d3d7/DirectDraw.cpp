@@ -168,6 +168,7 @@ bool DirectDraw::MakeCurrent()
         return false;
     if (SDL_GL_GetCurrentContext() != m_context || SDL_GL_GetCurrentWindow() != m_window) {
         LeakScope scope;
+        m_glState.Forget();
         if (SDL_GL_MakeCurrent(m_window, m_context) != 0)
             return false;
     }
@@ -189,6 +190,7 @@ unsigned DirectDraw::WhiteTexture()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+        m_glState.ForgetTextureBindings();
     }
     return m_whiteTexture;
 }
@@ -391,8 +393,10 @@ HRESULT DirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD)
     return DD_OK;
 }
 
+// Surfaces are never lost here; a reset of the display still makes the context's state unknown.
 HRESULT DirectDraw::RestoreAllSurfaces()
 {
+    m_glState.Forget();
     return DD_OK;
 }
 
