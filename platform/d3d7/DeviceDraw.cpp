@@ -161,16 +161,10 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const Ve
     ApplyRasterState(gl, layout);
     ApplyTransforms(gl, layout);
     BindVertexArrays(gl, layout, streams, count);
-    if (indices) {
+    if (indices)
         glDrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
-        return D3D_OK;
-    }
-    // Mesa's software rasteriser draws long lists faster in pieces (one large draw costs it an
-    // allocation of its own); a list split at whole primitives draws the same.
-    const bool list = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
-    const DWORD piece = list ? 1536 : count;  // a multiple of 2 and 3
-    for (DWORD first = 0; first < count; first += piece)
-        glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(piece, count - first)));
+    else
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     return D3D_OK;
 }
 

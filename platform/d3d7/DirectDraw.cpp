@@ -1,6 +1,7 @@
 #include "platform/d3d7/DirectDraw.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,20 @@ DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
     desc.lPitch = static_cast<LONG>(mode.width * (mode.bits / 8));
     desc.dwRefreshRate = mode.refresh;
     return desc;
+}
+
+// Mesa's software rasteriser allocates the vertex storage of each draw and frees it at the end.
+// With glibc's default thresholds the storage of a large draw goes back to the system when it is
+// freed (the heap is trimmed, or the block was mapped apart) and the next draw takes it again page
+// by page, which costs more than the drawing. The process keeps freed memory instead.
+void KeepFreedMemory()
+{
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    static_cast<void>(done);
 }
 
 }  // namespace
@@ -157,6 +172,7 @@ HRESULT DirectDraw::CreateContext(HWND window)
         SDL_GL_DeleteContext(context);
         return DDERR_UNSUPPORTED;
     }
+    KeepFreedMemory();
     m_window = window;
     m_context = context;
     return DD_OK;

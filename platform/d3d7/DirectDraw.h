@@ -1,5 +1,7 @@
 // The display object (internal): the window, its OpenGL context, the display modes and the
-// emulated exclusive full screen.
+// emulated exclusive full screen. Making the first context also tells the C library to keep freed
+// memory up to 64 MB rather than give it back after every large draw (the software rasteriser's
+// per-draw vertex storage), for the whole process.
 #pragma once
 
 #include <set>
