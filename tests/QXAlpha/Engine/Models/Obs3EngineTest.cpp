@@ -17,6 +17,7 @@
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
+#include "platform/pivrel/Exception.h"
 #include "tools/datagen/lib/Media/PictureWriter.h"
 
 namespace {
@@ -218,6 +219,22 @@ TEST_F(Obs3EngineTest, StaticTextureSwapsStayWithTheirObject)
     ASSERT_EQ(ORVGetQueuedRenderCount(false), 2u);
     EXPECT_EQ(ORVGetQueuedRender(false, 0)->texture, *pSwapped);
     EXPECT_EQ(ORVGetQueuedRender(false, 1)->texture, -1);
+}
+
+// The texture an event names is loaded as the model stands up: a missing file fails the model,
+// and the record it had taken goes back.
+TEST_F(Obs3EngineTest, AModelWhoseEventTextureIsMissingGivesItsRecordBack)
+{
+    WriteAni(kAnim, BonesAni({0}));
+    datagen::ModelFile file = datagen::BoxModel(1, -1);
+    datagen::ModelAct act = PlainAct(100, kAnim, 1, 4, 4);
+    act.Events = {Event(0, 3, {0, 78})};
+    file.Acts.push_back(act);
+    WriteModel(kModel, file);
+
+    EXPECT_THROW(QXObs3(kModel, nullptr), SystemError);
+    EXPECT_EQ(g_pOM->ObjSlotObs3()->GetUsedCount(), 0u);
+    EXPECT_EQ(g_pOM->ObjSlotBoneAnim()->GetUsedCount(), 0u);
 }
 
 TEST_F(Obs3EngineTest, ASkinnedTextureEventOutsideTheMeshLoadsAndSwapsNothing)
