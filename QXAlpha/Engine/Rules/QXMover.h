@@ -41,6 +41,8 @@ public:
     void SetValue(float a_fX, float a_fY, float a_fZ) { m_vValue = ORVVector3(a_fX, a_fY, a_fZ); }
     void SetValue(const ORVVector3& a_rV) { m_vValue = a_rV; }
     int32_t IsActive() const { return m_bRunning; }
+    // The mover rests until it is set going again.
+    void Stop() { m_bRunning = 0; }
     ORVVector3 GetStep() const { return m_vStep; }
     ORVVector3 GetAcceleration() const { return m_vAcceleration; }
 

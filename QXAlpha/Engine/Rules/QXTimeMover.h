@@ -23,6 +23,8 @@ public:
     void SetMotion(float a_fX, float a_fY, float a_fZ, float a_fSpeed, float a_fAcceleration = 0.0f,
                    int32_t a_nFlags = 0);
     ORVVector3 GetGoal() const { return m_vGoal; }
+    // Only the goal: the step, the speed and the running state stay.
+    void SetGoalPoint(const ORVVector3& a_rGoal) { m_vGoal = a_rGoal; }
     float GetSpeed() const { return m_fSpeed; }
 
 protected:

@@ -1,0 +1,7 @@
+// The shadow under a person standing on a field map: model 198 a little above the feet, in the
+// person's visual container, which owns it.
+#pragma once
+
+class QXVObject;
+
+void QXFAddShadow(QXVObject* a_pContainer);

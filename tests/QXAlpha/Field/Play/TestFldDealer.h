@@ -1,0 +1,71 @@
+// A field dealer set up by hand for the tests: the scene root and the level of a map, the loaded
+// field records, characters in actor slots, active objects and water surfaces, as the field's
+// set-up would leave them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
+#include "QXAlpha/Field/Actors/QXFActiveChr.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Files/QXFldCommon.h"
+#include "QXAlpha/Field/Level/QXFLevel.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+
+class TestFldDealer : public QXFldDealer {
+public:
+    // The level of map a_nMapID (-1: no ground) under a fresh scene root.
+    explicit TestFldDealer(int32_t a_nMapID) : QXFldDealer(nullptr, nullptr, -1)
+    {
+        m_pRemote = std::make_unique<QXGameObj2>(nullptr, 9);
+        m_pLevel = new QXFLevel(a_nMapID, this, m_pRemote.get(), QXOID_FLEVEL);
+    }
+
+    // A level made by the test in place of the map's, made with this dealer and GetRemote() as parent.
+    void ReplaceLevel(QXFLevel* a_pLevel)
+    {
+        delete m_pLevel;
+        m_pLevel = a_pLevel;
+    }
+
+    // The field file of that number with its play book; its actor slots empty.
+    void LoadField(int32_t a_nFieldID)
+    {
+        QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, nullptr);
+        m_nActorSlot = m_FldInfo.nActor > 0 ? m_FldInfo.nActor : 1;
+        m_ppActors = std::make_unique<QXFChr*[]>(static_cast<size_t>(m_nActorSlot));
+    }
+    void MakeSlots(int32_t a_nCount)
+    {
+        m_nActorSlot = a_nCount;
+        m_ppActors = std::make_unique<QXFChr*[]>(static_cast<size_t>(a_nCount));
+    }
+    // A character of the level (costume 0) in the slot, or outside any slot with -1.
+    QXFChr* AddActor(int32_t a_nSlot, int32_t a_nActorID, int32_t a_nChrID)
+    {
+        auto* pChr = new QXFChr(this, a_nActorID, a_nChrID, 0, m_pLevel, QXOID_FCHR);
+        if (a_nSlot >= 0)
+            m_ppActors[a_nSlot] = pChr;
+        return pChr;
+    }
+    void DeleteActor(int32_t a_nSlot)
+    {
+        delete m_ppActors[a_nSlot];
+        m_ppActors[a_nSlot] = nullptr;
+    }
+    void AddActive(QXFActiveObjBase* a_pObj) { m_nActiveObj = m_ActiveObjList.AddTail(a_pObj); }
+    // A water visual for every surface of the loaded field, in file order.
+    void AddFieldWaters()
+    {
+        for (int32_t i = 0; i < m_FldInfo.nWaterPlane; ++i) {
+            auto* pWater = new QXVWaterPlane(m_pRemote.get(), QXOID_WATER);
+            pWater->m_pWaterObj = &m_FldInfo.pWaterPlane[i];
+            pWater->Initialize();
+            m_nWater = m_WaterList.AddTail(pWater);
+        }
+    }
+    ORVWaterPlane& Water(int32_t a_nIndex) { return m_FldInfo.pWaterPlane[a_nIndex]; }
+
+    QXGameObj2* GetRemote() const { return m_pRemote.get(); }
+};
