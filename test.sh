@@ -18,7 +18,10 @@ export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # leak checker has to stop them all at exit and now and then crashes doing it. Drawing on the
 # test's own thread is as fast for the small pictures the tests draw.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# LLVM (Mesa's shader compiler, loaded at run time) keeps a thread-local block of its own; the leak
+# checker guesses such blocks' bounds from the memory in front of them, and where that memory is
+# something else it reads a wild range and crashes at exit. It does not follow those blocks, then.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # A full run also runs the threaded tests under ThreadSanitizer, first, so that the summary of
 # the whole suite is what the run ends with.

@@ -27,32 +27,60 @@ void ShowBox(const std::string& a_strUtf8Text)
     MessageBox(nullptr, Utf8ToCp949(a_strUtf8Text).c_str(), QX_AUTOCOPY_CAPTION, MB_OK);
 }
 
-// Copies a folder's files and sub-folders; each file whole or not at all.
+// A folder of the install tree to copy into: made when missing, and a real folder, never a link
+// (which could lead out of the install folder).
+bool MakeTargetFolder(const fs::path& a_Target)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(a_Target, error);
+    if (status.type() == fs::file_type::not_found)
+        return fs::create_directory(a_Target, error) && !error;
+    return status.type() == fs::file_type::directory;
+}
+
+// Copies a folder's files and sub-folders; each file whole or not at all. Destinations are built
+// from the names alone, and no link is followed on either side: a linked entry of the update
+// folder, or a target folder that is a link, is reported failed with what lies under it.
 bool CopyFolder(const fs::path& a_Source, const fs::path& a_Target, const std::function<bool(uint64_t)>& a_Continue,
                 std::vector<std::string>& a_Failed)
 {
-    std::error_code error;
-    fs::create_directories(a_Target, error);
-    if (error || !fs::is_directory(a_Target)) {
-        a_Failed.push_back(a_Target.filename().string());
+    const auto Fail = [&](const fs::path& a_Path) {
+        a_Failed.push_back(a_Path.lexically_relative(a_Target.parent_path()).string());
+    };
+    if (!MakeTargetFolder(a_Target)) {
+        Fail(a_Target);
         return false;
     }
     bool bAll = true;
+    std::error_code error;
     for (fs::recursive_directory_iterator it(a_Source, error), end; !error && it != end; it.increment(error)) {
-        const fs::path target = a_Target / fs::relative(it->path(), a_Source);
-        if (it->is_directory()) {
-            fs::create_directories(target, error);
-            error.clear();
-        } else if (it->is_regular_file() && CopyFileA(it->path().c_str(), target.c_str(), FALSE, a_Continue) == FALSE) {
-            a_Failed.push_back(fs::relative(target, a_Target.parent_path()).string());
+        const fs::path target = a_Target / it->path().lexically_relative(a_Source);
+        const fs::file_type type = it->symlink_status(error).type();
+        bool bCopied = false;
+        if (type == fs::file_type::directory) {
+            bCopied = MakeTargetFolder(target);
+            if (!bCopied)
+                it.disable_recursion_pending();
+        } else if (type == fs::file_type::regular) {
+            bCopied = CopyFileA(it->path().c_str(), target.c_str(), FALSE, a_Continue) != FALSE;
+        }
+        if (!bCopied) {
+            Fail(target);
             bAll = false;
         }
+        error.clear();
     }
     if (error) {
         a_Failed.push_back(a_Source.filename().string());
         bAll = false;
     }
     return bAll;
+}
+
+bool IsType(const fs::path& a_Path, fs::file_type a_Type)
+{
+    std::error_code error;
+    return fs::symlink_status(a_Path, error).type() == a_Type;
 }
 
 }  // namespace
@@ -89,19 +117,22 @@ QXAutoCopyReport CopyUpdate(const std::string& a_strSource, const std::string& a
     const fs::path source(a_strSource);
     const fs::path install(a_strInstall);
     std::error_code error;
+    // A name in the update folder that is there but is no plain file or folder (a link above
+    // all) is not copied and is reported.
     for (const char* szFile : GetUpdateProgramFiles()) {
-        if (!fs::is_regular_file(source / szFile, error))
+        if (!fs::exists(fs::symlink_status(source / szFile, error)))
             report.skipped.push_back(szFile);
-        else if (CopyFileA((source / szFile).c_str(), (install / szFile).c_str(), FALSE, a_Continue) == FALSE)
+        else if (!IsType(source / szFile, fs::file_type::regular) ||
+                 CopyFileA((source / szFile).c_str(), (install / szFile).c_str(), FALSE, a_Continue) == FALSE)
             report.failed.push_back(szFile);
         else
             report.copied.push_back(szFile);
     }
     for (const QXAutoCopyFolder& folder : GetUpdateDataFolders()) {
         const fs::path target = install / folder.szDestination;
-        if (!fs::is_directory(source / folder.szSource, error))
+        if (!fs::exists(fs::symlink_status(source / folder.szSource, error)))
             report.skipped.push_back(folder.szSource);
-        else if (target.string().size() >= kMaxPath)
+        else if (!IsType(source / folder.szSource, fs::file_type::directory) || target.string().size() >= kMaxPath)
             report.failed.push_back(folder.szSource);
         else if (CopyFolder(source / folder.szSource, target, a_Continue, report.failed))
             report.copied.push_back(folder.szSource);

@@ -91,15 +91,6 @@ void QXChrParam::AddAbility(int32_t a_nAbility)
     }
 }
 
-bool QXChrParam::HasValidBodyTypes() const
-{
-    for (const int16_t nType : GetBodyTypes()) {
-        if (!IsElementType(nType))
-            return false;
-    }
-    return true;
-}
-
 void QXChrParam::InitRunelStones()
 {
     if (!IsPartyCharacterId(m_ID)) {

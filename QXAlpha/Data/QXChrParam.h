@@ -14,6 +14,8 @@ constexpr int MAX_CHAR_EQUIP = 4;
 constexpr int MAX_CHAR_WORD = 6;
 constexpr int MAX_CHAR_BYTE = 6;
 constexpr int QX_CHAR_NAME_SIZE = 100;  // bytes of text; the record keeps one more for the end
+constexpr int QX_CHAR_WORD_HEIGHT = 0;  // the m_Word that holds the height class
+constexpr int QX_CHAR_HEIGHT_CLASSES = 8;
 
 // One key of a character's model table and the model number it stands for.
 struct QXAdvModelPair {
@@ -61,9 +63,6 @@ public:
     {
         return {m_HeadType, m_BreastType, m_AbdomenType, m_ArmType, m_LegType};
     }
-    // Every body-part type names an element or none (0 to 7): the battle indexes the element
-    // arrays with them.
-    bool HasValidBodyTypes() const;
     // A new record's runel stones: a party character holds a third of the element value of each
     // element bound to its body, an enemy half of every element value. The body-part types have
     // been checked.

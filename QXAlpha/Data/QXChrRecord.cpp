@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "QXAlpha/Kernel/System/QXError.h"
-#include "platform/pivrel/Exception.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ constexpr int32_t QXChrParam::*kStats[] = {
     &QXChrParam::m_Stat8, &QXChrParam::m_Stat9, &QXChrParam::m_Stat10,
 };
 static_assert(std::size(kStats) == std::size(QXChrFileHead{}.m_Stat));
+constexpr size_t kWTP = 1;
+static_assert(kStats[kWTP] == &QXChrParam::m_WTP);
 
 }  // namespace
 
@@ -71,21 +73,16 @@ void QXStoreChrHead(QXChrFileHead& a_Head, const QXChrParam& a_Prm)
     std::memcpy(a_Head.m_Ability, a_Prm.m_Ability, sizeof(a_Prm.m_Ability));
 }
 
-void QXCheckBodyTypes(const QXChrParam& a_Prm, const CFILE* a_pFile)
+void QXCheckChrHead(const QXChrFileHead& a_Head, const CFILE* a_pFile)
 {
-    if (IsPartyCharacterId(a_Prm.m_ID)) {
-        const QXChrParam* pPrm = &a_Prm;
-        if (pPrm->m_HeadType != 0)
-            ASSERT(pPrm->m_HeadType > 0);
-        if (pPrm->m_BreastType != 0)
-            ASSERT(pPrm->m_BreastType > 0);
-        if (pPrm->m_AbdomenType != 0)
-            ASSERT(pPrm->m_AbdomenType > 0);
-        if (pPrm->m_ArmType != 0)
-            ASSERT(pPrm->m_ArmType > 0);
-        if (pPrm->m_LegType != 0)
-            ASSERT(pPrm->m_LegType > 0);
+    // By index: the packed record's fields cannot be bound to references.
+    for (size_t i = 0; i < std::extent_v<decltype(QXChrFileHead::m_BodyType)>; ++i) {
+        if (!IsElementType(a_Head.m_BodyType[i]))
+            ErrorCritical("[%s] Character %d Element Type Error", a_pFile->szName, a_Head.m_ID);
     }
-    if (!a_Prm.HasValidBodyTypes())
-        ErrorCritical("[%s] Character %d Element Type Error", a_pFile->szName, a_Prm.m_ID);
+    if (a_Head.m_Stat[kWTP] <= 0)
+        ErrorCritical("[%s] Character %d Wait Count Error (%d)", a_pFile->szName, a_Head.m_ID, a_Head.m_Stat[kWTP]);
+    const int16_t nHeight = a_Head.m_Word[QX_CHAR_WORD_HEIGHT];
+    if (nHeight < 0 || nHeight >= QX_CHAR_HEIGHT_CLASSES)
+        ErrorCritical("[%s] Character %d Height Class Error (%d)", a_pFile->szName, a_Head.m_ID, nHeight);
 }

@@ -12,6 +12,8 @@ void QXCopyChrHead(QXChrParam& a_Prm, const QXChrFileHead& a_Head);
 // Every stored field, the id included, from the record into the packed form.
 void QXStoreChrHead(QXChrFileHead& a_Head, const QXChrParam& a_Prm);
 
-// A party character's body-part types are none or positive (an assertion per type); every
-// record's types name an element or none, else the critical error naming the file.
-void QXCheckBodyTypes(const QXChrParam& a_Prm, const CFILE* a_pFile);
+// A stored record that the modes can use, else the critical error naming the file: every body-part
+// type names an element or none (the battle indexes the element arrays with them), the wait count
+// is above 0 (the battle divides its turn counter by it) and the height class is one the field
+// has an offset for.
+void QXCheckChrHead(const QXChrFileHead& a_Head, const CFILE* a_pFile);

@@ -1,5 +1,6 @@
 #include "QXAlpha/Data/QXDataFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -24,10 +25,10 @@ void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize)
         ErrorCritical("[%s] File Read Error", a_pFile->szName);
 }
 
-void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize)
+void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_nMinRow)
 {
     ASSERT(a_pFile != NULL);
-    if (a_nRow < 0 || static_cast<uint64_t>(a_nRow) * a_nRowSize > BytesLeft(a_pFile))
+    if (a_nRow < std::max(a_nMinRow, 0) || static_cast<uint64_t>(a_nRow) * a_nRowSize > BytesLeft(a_pFile))
         ErrorCritical("[%s] Row Count Error (%d rows of %u bytes)", a_pFile->szName, a_nRow, a_nRowSize);
 }
 

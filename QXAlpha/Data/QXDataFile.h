@@ -9,9 +9,9 @@
 
 // Reads exactly a_nSize bytes; fewer is the critical error "[name] File Read Error".
 void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize);
-// A row count read from the file: not negative, and a_nRow rows of a_nRowSize bytes fit in what
-// is left of the file after the position; else the critical error "[name] Row Count Error".
-void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize);
+// A row count read from the file: at least a_nMinRow, and a_nRow rows of a_nRowSize bytes fit in
+// what is left of the file after the position; else the critical error "[name] Row Count Error".
+void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_nMinRow = 0);
 
 // A numbered data file opened "rb" for one loader and closed with it.
 class QXDataFile {
@@ -26,7 +26,10 @@ public:
 
     CFILE* Get() const { return m_pFile; }
     void Read(void* a_pDest, uint32_t a_nSize) { QXReadData(m_pFile, a_pDest, a_nSize); }
-    void CheckRows(int32_t a_nRow, uint32_t a_nRowSize) { QXCheckRows(m_pFile, a_nRow, a_nRowSize); }
+    void CheckRows(int32_t a_nRow, uint32_t a_nRowSize, int32_t a_nMinRow = 0)
+    {
+        QXCheckRows(m_pFile, a_nRow, a_nRowSize, a_nMinRow);
+    }
     // Skips bytes from the current position.
     void Skip(int32_t a_nBytes);
 

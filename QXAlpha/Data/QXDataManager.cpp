@@ -39,13 +39,13 @@ void QXDataManager::LoadCharData(int32_t a_nNumber)
     for (int32_t n = 0; n < header.nRow; ++n) {
         QXChrFileRow row;
         file.Read(&row, sizeof(row));
+        QXCheckChrHead(row.Head, file.Get());
         auto pOwner = std::make_unique<QXChrParam>();
         QXChrParam* pPrm = pOwner.get();
         pPrm->m_ID = row.Head.m_ID;
         QXCopyChrHead(*pPrm, row.Head);
         std::memcpy(pPrm->m_Equip, row.m_Equip, sizeof(pPrm->m_Equip));
         pPrm->m_Name[QX_CHAR_NAME_SIZE] = '\0';
-        QXCheckBodyTypes(*pPrm, file.Get());
         m_ChrList.AddTail(pOwner.release());
         pPrm->m_pAdvModel = pPrm->m_nAdvModel != -1 ? LoadModelTable(pPrm->m_nAdvModel) : nullptr;
         pPrm->m_CurTP = pPrm->m_MaxTP;

@@ -1,7 +1,6 @@
 // The character block of a save file: the count, then the eight party characters as packed
 // records of 281 bytes.
 #include <cstring>
-#include <type_traits>
 
 #include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
@@ -40,11 +39,9 @@ void QXDataManager::LoadCharacters(CFILE* a_pFile)
     for (int32_t n = 0; n < QX_SAVE_CHARACTER_COUNT; ++n) {
         QXReadData(a_pFile, &records[n], sizeof(records[n]));
         QXChrParam* pPrm = FindCharacter(records[n].Head.m_ID);
-        ASSERT(pPrm != NULL);
-        for (size_t i = 0; i < std::extent_v<decltype(QXChrFileHead::m_BodyType)>; ++i) {
-            if (!IsElementType(records[n].Head.m_BodyType[i]))
-                ErrorCritical("[%s] Character %d Element Type Error", a_pFile->szName, pPrm->m_ID);
-        }
+        if (pPrm == nullptr)
+            ErrorCritical("[%s] Character %d Not Found", a_pFile->szName, records[n].Head.m_ID);
+        QXCheckChrHead(records[n].Head, a_pFile);
         listed[n] = pPrm;
     }
     for (int32_t n = 0; n < QX_SAVE_CHARACTER_COUNT; ++n) {

@@ -10,15 +10,14 @@
 
 namespace {
 
-// Reads the header of a table file: the row count, which must be positive and fit the file.
+// Reads the header of a table file: the row count, which must be positive and fit the file (a
+// table without rows is a damaged file, the file's own error).
 int32_t ReadTableHeader(QXDataFile& a_File, uint32_t a_nRowSize)
 {
     QXTableFileHeader header;
     a_File.Read(&header, sizeof(header));
-    const int32_t nRow = header.nRow;
-    ASSERT(nRow > 0);
-    a_File.CheckRows(nRow, a_nRowSize);
-    return nRow;
+    a_File.CheckRows(header.nRow, a_nRowSize, 1);
+    return header.nRow;
 }
 
 // A table's rows, zero-filled; null when there is no memory for them.

@@ -2,13 +2,16 @@
 // sorted and drawn. Beside it, in the same run: the same draw calls made directly in queue order
 // (what drawing costs without the queue), and std::sort of the same sort keys (what a plain sort
 // costs). Each runs against the recording renderer the tests use and against a renderer whose
-// operations do nothing, which leaves the queue's own cost.
+// operations do nothing, which leaves the queue's own cost. The ...Beside... cases run both in
+// every iteration and give their ratio (bench/support/SideBySide.h) on this thread's processor time:
+// direct / queue and std::sort / queue sort.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "bench/support/SideBySide.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Tables/ORVMesh.h"
 #include "tests/support/RecordingOrvel.h"
@@ -180,34 +183,85 @@ void BM_QueueSort(benchmark::State& a_rState)
 BENCHMARK(BM_QueueSort)->Unit(benchmark::kMicrosecond);
 
 // The same keys with std::sort: opaque draws by texture, blended ones by priority and eye depth.
-void BM_StdSortOfTheSameKeys(benchmark::State& a_rState)
-{
+class StdSort {
+public:
+    void operator()()
+    {
+        const std::vector<Draw>& draws = TheFrame().Draws();
+        m_Opaque.clear();
+        m_Blended.clear();
+        for (unsigned int i = 0; i < draws.size(); ++i) {
+            if (draws[i].blend <= 1)
+                m_Opaque.push_back({static_cast<unsigned int>(draws[i].texture), 0, i});
+            else
+                m_Blended.push_back({draws[i].priority, draws[i].matrix.m[14], i});
+        }
+        std::stable_sort(m_Opaque.begin(), m_Opaque.end(),
+                         [](const Key& a, const Key& b) { return a.primary < b.primary; });
+        std::sort(m_Blended.begin(), m_Blended.end(), [](const Key& a, const Key& b) {
+            return a.primary != b.primary ? a.primary < b.primary : a.depth < b.depth;
+        });
+        benchmark::DoNotOptimize(m_Opaque.data());
+        benchmark::DoNotOptimize(m_Blended.data());
+    }
+
+private:
     struct Key {
         unsigned int primary;
         float depth;
         unsigned int index;
     };
-    std::vector<Key> opaque, blended;
-    const std::vector<Draw>& draws = TheFrame().Draws();
-    for (auto _ : a_rState) {
-        opaque.clear();
-        blended.clear();
-        for (unsigned int i = 0; i < draws.size(); ++i) {
-            if (draws[i].blend <= 1)
-                opaque.push_back({static_cast<unsigned int>(draws[i].texture), 0, i});
-            else
-                blended.push_back({draws[i].priority, draws[i].matrix.m[14], i});
-        }
-        std::stable_sort(opaque.begin(), opaque.end(),
-                         [](const Key& a, const Key& b) { return a.primary < b.primary; });
-        std::sort(blended.begin(), blended.end(), [](const Key& a, const Key& b) {
-            return a.primary != b.primary ? a.primary < b.primary : a.depth < b.depth;
-        });
-        benchmark::DoNotOptimize(opaque.data());
-        benchmark::DoNotOptimize(blended.data());
-    }
+    std::vector<Key> m_Opaque, m_Blended;
+};
+
+void BM_StdSortOfTheSameKeys(benchmark::State& a_rState)
+{
+    StdSort sort;
+    for (auto _ : a_rState)
+        sort();
     SetItems(a_rState);
 }
 BENCHMARK(BM_StdSortOfTheSameKeys)->Unit(benchmark::kMicrosecond);
+
+// ---- side by side --------------------------------------------------------------------------------
+
+void BM_QueueFrameBesideDirect_NullRenderer(benchmark::State& a_rState)
+{
+    ORVEL orvel;
+    SideBySide(
+        a_rState,
+        [&orvel] {
+            return ThreadTimeOf([&orvel] {
+                TheFrame().Queue();
+                ORVRender(&orvel);
+                benchmark::ClobberMemory();
+            });
+        },
+        [&orvel] {
+            return ThreadTimeOf([&orvel] {
+                TheFrame().DrawDirect(&orvel);
+                benchmark::ClobberMemory();
+            });
+        },
+        "direct");
+}
+BENCHMARK(BM_QueueFrameBesideDirect_NullRenderer)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_QueueSortBesideStdSort(benchmark::State& a_rState)
+{
+    ORVEL orvel;
+    TheFrame().Queue();
+    StdSort sort;
+    SideBySide(
+        a_rState,
+        [&orvel] {
+            return ThreadTimeOf([&orvel] {
+                ORVSortRender(&orvel);
+                benchmark::ClobberMemory();
+            });
+        },
+        [&sort] { return ThreadTimeOf(sort); }, "std_sort");
+}
+BENCHMARK(BM_QueueSortBesideStdSort)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

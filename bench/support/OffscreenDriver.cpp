@@ -37,6 +37,11 @@ OffscreenDriver::~OffscreenDriver()
     D3DXUninitialize();
 }
 
+IDirect3DDevice7* OffscreenDriver::Device() const
+{
+    return static_cast<D3DOrvel*>(m_pOrvel.get())->GetDevice();
+}
+
 void OffscreenDriver::Finish() const
 {
     glFinish();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "orvel/Renderer/ORVEL.h"
+#include "platform/d3d7/d3d7.h"
 #include "platform/win32/Win32Types.h"
 
 class OffscreenDriver {
@@ -16,6 +17,8 @@ public:
     OffscreenDriver& operator=(const OffscreenDriver&) = delete;
 
     ORVEL* Orvel() const { return m_pOrvel.get(); }
+    // The Direct3D device the renderer object draws with.
+    IDirect3DDevice7* Device() const;
     // Waits until the driver has done everything asked of it, so that its work is inside the time.
     void Finish() const;
 

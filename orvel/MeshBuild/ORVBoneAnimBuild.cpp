@@ -108,12 +108,18 @@ int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree)
     return nHandle;
 }
 
-void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_pMatrices, ORVMatrix* a_pParent)
+void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_pMatrices, ORVMatrix* a_pParent,
+                        unsigned int a_nBoneCount)
 {
+    if (a_nIndex >= a_nBoneCount)
+        return;
     // Depth first with a stack of our own, so that a long chain of bones cannot exhaust the call
     // stack; every bone depends on its parent only, so the order among siblings does not matter.
     if (a_pParent != nullptr)
         a_pMatrices[a_nIndex] = *a_pParent * a_pMatrices[a_nIndex];
+    // A tree of n bones has n - 1 children: a walk that meets more has gone round a loop of the
+    // children lists (or met a bone twice), and stops there.
+    unsigned int nLeft = a_nBoneCount - 1;
     thread_local std::vector<unsigned int> stack;
     stack.clear();
     stack.push_back(a_nIndex);
@@ -123,6 +129,11 @@ void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_p
         const ORVBone& rBone = a_pBones[nBone];
         for (uint32_t c = 0; c < rBone.childcount; ++c) {
             const unsigned int nChild = rBone.children[c];
+            if (nChild >= a_nBoneCount)
+                continue;
+            if (nLeft == 0)
+                return;
+            --nLeft;
             a_pMatrices[nChild] = a_pMatrices[nBone] * a_pMatrices[nChild];
             stack.push_back(nChild);
         }

@@ -36,5 +36,8 @@ int LoadBoneAnim(unsigned int a_nId, MAXScene* a_pScene, MAXNodeTree* a_pTree);
 
 // Turns the parent-relative matrices of the subtree under a_nIndex into absolute ones: with a
 // parent matrix given, matrices[index] = parent x matrices[index]; then each child in order with
-// the new matrix as its parent. Callers pass bone 0 and no parent (null).
-void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_pMatrices, ORVMatrix* a_pParent);
+// the new matrix as its parent. Callers pass bone 0 and no parent (null). a_nBoneCount is the
+// number of bones and matrices: a child outside them is passed over, and the walk composes no more
+// children than a tree of that many bones has, so a loop in the children lists ends it.
+void MakeAbsoluteMatrix(ORVBone* a_pBones, unsigned int a_nIndex, ORVMatrix* a_pMatrices, ORVMatrix* a_pParent,
+                        unsigned int a_nBoneCount);

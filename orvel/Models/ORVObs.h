@@ -12,6 +12,7 @@
 
 #include "orvel/Math/ORVMatrix.h"
 #include "orvel/Math/ORVVector.h"
+#include "orvel/Models/ORVTextureSwaps.h"
 #include "orvel/Renderer/ORVEL.h"
 
 #include <cstdint>
@@ -144,6 +145,10 @@ protected:
 
     // Kind 7 on a skinned object: the pose blend ends at once.
     virtual void EndPoseBlend() {}
+
+    // The engine's texture commands' swaps in the shared mesh, undone when the sequence changes
+    // and when the object goes.
+    ORVTextureSwaps m_TextureSwaps;
 
 private:
     void RunCommand(const OBS_SEQ_COMMAND& a_rCmd);

@@ -29,6 +29,11 @@ ORVObsPhysique::ORVObsPhysique(ORVEL* a_pOrvel)
     SetKindPhysique();
 }
 
+ORVObsPhysique::~ORVObsPhysique()
+{
+    RestoreTextures();
+}
+
 void ORVObsPhysique::ProcessTime()
 {
     ++m_nTick;
@@ -45,6 +50,8 @@ void ORVObsPhysique::SetSequence(unsigned int a_nId)
     ORVBoneAnimSeq* pSeq = FindSequence(a_nId);
     if (pSeq == nullptr)
         return;
+    if (pSeq != m_pCurSeq)
+        RestoreTextures();
     m_nCurSeq = a_nId;
     m_pCurSeq = pSeq;
     m_bSwordLight = 0;
@@ -64,15 +71,24 @@ void ORVObsPhysique::ResetDynamic()
         pDyn->Initialize();
 }
 
-void ORVObsPhysique::ChangeTexture(OBS_SEQ_COMMAND* a_pCmd)
+int* ORVObsPhysique::TextureSlot(int a_nSubMesh) const
 {
     ORVPhyMesh* pMesh = GetORVPhyMesh(static_cast<int>(m_nMesh));
-    const int nSub = a_pCmd->m_Param[0];
-    if (nSub < 0 || static_cast<uint32_t>(nSub) >= pMesh->submeshcount)
-        return;
-    ORVPhySubMesh& sub = pMesh->submeshes[nSub];
-    a_pCmd->m_Param[2] = sub.texture;
-    sub.texture = a_pCmd->m_Param[1];
+    if (a_nSubMesh < 0 || static_cast<uint32_t>(a_nSubMesh) >= pMesh->submeshcount)
+        return nullptr;
+    return &pMesh->submeshes[a_nSubMesh].texture;
+}
+
+void ORVObsPhysique::ChangeTexture(OBS_SEQ_COMMAND* a_pCmd)
+{
+    m_TextureSwaps.Run(m_pOrvel, a_pCmd, TextureSlot(a_pCmd->m_Param[0]));
+}
+
+void ORVObsPhysique::RestoreTextures()
+{
+    // Nothing swapped: the mesh field may not even be a handle of the engine's tables.
+    if (!m_TextureSwaps.IsEmpty())
+        m_TextureSwaps.Restore(m_pOrvel, [this](int a_nPlace) { return TextureSlot(a_nPlace); });
 }
 
 OBS_VERTEX_ANIM_SET* ORVObsPhysique::GetVertexAnimSet(int a_nKey)
@@ -165,7 +181,7 @@ void ORVObsPhysique::Render(int a_nFrame, ORVMatrix* a_pMatrix, int /*a_bSwordLi
     if (m_pBlendMat != nullptr)
         std::copy(animTM, animTM + anim.bonecount, m_pBlendMat);
 
-    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr);
+    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr, anim.bonecount);
     CommandProcess(static_cast<int>(nFrame), static_cast<int>(nSample), static_cast<int>(nSub));
 
     void* pVertices = m_pOrvel->orvLockVertexBuffer(m_nVertexBuffer, 0, static_cast<ORVint>(pMesh->vertexcount));

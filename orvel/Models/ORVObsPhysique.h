@@ -23,13 +23,17 @@ public:
     // A copy holds the same secondary-motion objects in a list of its own.
     ORVObsPhysique(const ORVObsPhysique&) = default;
     ORVObsPhysique& operator=(const ORVObsPhysique&) = default;
+    // Gives the submeshes its texture commands changed their own textures back.
+    ~ORVObsPhysique() override;
 
     // One tick: the tick counter, the secondary motion while it is on, the pose blend.
     void ProcessTime() override;
     void Render(int a_nFrame, ORVMatrix* a_pMatrix, int a_bSwordLight, int a_nGeff, int a_nGeffLvl, int a_nCtn,
                 int a_nCtnLvl) override;
+    // A sequence of another id gives the submeshes their own textures back first.
     void SetSequence(unsigned int a_nId) override;
-    // An index past the skinned mesh's submeshes changes nothing.
+    // The submesh of the shared skinned mesh takes the texture (holding a reference) until the
+    // sequence changes; an index past its submeshes changes nothing.
     void ChangeTexture(OBS_SEQ_COMMAND* a_pCmd) override;
     // Merges a light-mapped static mesh into this object's skinned mesh; anim is not used.
     virtual void GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* a_pAnim);
@@ -59,4 +63,9 @@ public:
 
 protected:
     void EndPoseBlend() override;
+
+private:
+    // The texture of the skinned mesh's submesh, or null past the last.
+    int* TextureSlot(int a_nSubMesh) const;
+    void RestoreTextures();
 };

@@ -25,30 +25,47 @@ ORVObsStatic::ORVObsStatic(ORVEL* a_pOrvel) : ORVObs(a_pOrvel), m_pSwordLight(nu
     SetKindStatic();
 }
 
+ORVObsStatic::~ORVObsStatic()
+{
+    RestoreTextures();
+}
+
 void ORVObsStatic::SetSequence(unsigned int a_nId)
 {
     ORVBoneAnimSeq* pSeq = FindSequence(a_nId);
     if (pSeq == nullptr)
         return;
+    if (pSeq != m_pCurSeq)
+        RestoreTextures();
     m_nCurSeq = a_nId;
     m_pCurSeq = pSeq;
     m_bSwordLight = 0;
 }
 
-void ORVObsStatic::ChangeTexture(OBS_SEQ_COMMAND* a_pCmd)
+int* ORVObsStatic::TextureSlot(int a_nPlace) const
 {
     ORVStaticMesh* pMesh = GetORVStaticMesh(static_cast<int>(m_nMesh));
     int nPlace = 0;
     for (uint32_t n = 0; n < pMesh->nodecount; ++n) {
         ORVMeshNode& node = pMesh->meshnodes[n];
         for (uint32_t j = 0; j < node.submeshcount; ++j, ++nPlace) {
-            if (nPlace != a_pCmd->m_Param[0])
-                continue;
-            a_pCmd->m_Param[2] = node.submeshes[j].texture;
-            node.submeshes[j].texture = a_pCmd->m_Param[1];
-            return;
+            if (nPlace == a_nPlace)
+                return &node.submeshes[j].texture;
         }
     }
+    return nullptr;
+}
+
+void ORVObsStatic::ChangeTexture(OBS_SEQ_COMMAND* a_pCmd)
+{
+    m_TextureSwaps.Run(m_pOrvel, a_pCmd, TextureSlot(a_pCmd->m_Param[0]));
+}
+
+void ORVObsStatic::RestoreTextures()
+{
+    // Nothing swapped: the mesh field may not even be a handle of the engine's tables.
+    if (!m_TextureSwaps.IsEmpty())
+        m_TextureSwaps.Restore(m_pOrvel, [this](int a_nPlace) { return TextureSlot(a_nPlace); });
 }
 
 void ORVObsStatic::Render(int a_nFrame, ORVMatrix* a_pMatrix, int a_bSwordLight, int a_nGeff, int a_nGeffLvl,
@@ -76,7 +93,7 @@ void ORVObsStatic::Render(int a_nFrame, ORVMatrix* a_pMatrix, int a_bSwordLight,
             animTM[i].m[14] = pMesh->nodepos[i].z;
         }
     }
-    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr);
+    MakeAbsoluteMatrix(anim.bones, 0, animTM, nullptr, anim.bonecount);
     CommandProcess(static_cast<int>(nFrame), static_cast<int>(nSample), static_cast<int>(nSub));
 
     // Node n follows bone n; places count every submesh of every node.

@@ -94,7 +94,7 @@ void ORVPhysiqueObj::Render(int a_nFrame)
     const ORVBoneAnim* pAnim = GetORVBoneAnim(m_nBoneAnim);
     ORVPoseAtFrame(pAnim, static_cast<unsigned int>(a_nFrame), m_bAnimTranslate == 0 ? pMesh->boneoffsets : nullptr,
                    m_pBoneMat);
-    MakeAbsoluteMatrix(pAnim->bones, 0, m_pBoneMat, nullptr);
+    MakeAbsoluteMatrix(pAnim->bones, 0, m_pBoneMat, nullptr, pAnim->bonecount);
     void* pVertices = m_pOrvel->orvLockVertexBuffer(m_nVertexBuffer, 0, static_cast<ORVint>(pMesh->vertexcount));
     if (pVertices != nullptr) {
         ORVSkinVertices(pMesh, m_pBoneMat, pVertices);

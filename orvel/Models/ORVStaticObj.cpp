@@ -89,7 +89,7 @@ void ORVStaticObj::Render(int a_nFrame)
     const ORVBoneAnim* pAnim = GetORVBoneAnim(m_nBoneAnim);
     ORVPoseAtFrame(pAnim, static_cast<unsigned int>(a_nFrame), m_bAnimTranslate == 0 ? pMesh->nodepos : nullptr,
                    m_pBoneMat);
-    MakeAbsoluteMatrix(pAnim->bones, 0, m_pBoneMat, nullptr);
+    MakeAbsoluteMatrix(pAnim->bones, 0, m_pBoneMat, nullptr, pAnim->bonecount);
     for (uint32_t k = 0; k < pMesh->nodecount; ++k) {
         const ORVMeshNode& rNode = pMesh->meshnodes[k];
         if (rNode.submeshcount == 0)

@@ -5,26 +5,31 @@
 
 #include <cstring>
 
+#include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Debug.h"
 
 namespace {
 
-// The recorded state: what every queued draw copies.
+// The recorded state: what every queued draw keeps. The lights are shared: a new copy is taken for
+// the first draw queued after they changed.
 struct RecordedState {
     int lighting = 0;
-    unsigned char lighton[ORV_MAX_RENDER_LIGHT] = {};
-    float lightposition[ORV_MAX_RENDER_LIGHT][4] = {};
-    float lightdiffuse[ORV_MAX_RENDER_LIGHT][4] = {};
-    float lightspecular[ORV_MAX_RENDER_LIGHT][4] = {};
-    float lightattenuation[ORV_MAX_RENDER_LIGHT] = {};
     int cullface = 0;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    ORVRenderLights lights = {};
+    bool bLightsChanged = true;
 };
 
-// About 3.4 KB an entry: the lists are static, never on a stack.
+// Each queued draw takes at most one copy of the lights.
+constexpr unsigned int kLightCopies = 2 * ORV_MAX_RENDER;
+
+// Static, never on a stack: the copies of the lights are 3.4 KB each.
 ORVRenderList s_Opaque;
 ORVRenderList s_Blend;
 RecordedState s_State;
+ORVRenderLights s_LightCopies[kLightCopies];
+unsigned int s_nLightCopies = 0;
+const ORVRenderLights* s_pSharedLights = nullptr;  // the copy of the lights as recorded now
 unsigned int s_nDropped = 0;
 
 // The light index of GL_LIGHT0 + i, or -1 for any other value.
@@ -36,12 +41,31 @@ int LightIndex(unsigned int a_nLight)
 
 void RecordCap(unsigned int a_nCap, int a_nValue)
 {
-    if (a_nCap == GL_LIGHTING)
+    if (a_nCap == GL_LIGHTING) {
         s_State.lighting = a_nValue;
-    else if (a_nCap == GL_CULL_FACE)
+    } else if (a_nCap == GL_CULL_FACE) {
         s_State.cullface = a_nValue;
-    else if (const int nLight = LightIndex(a_nCap); nLight >= 0)
-        s_State.lighton[nLight] = static_cast<unsigned char>(a_nValue);
+    } else if (const int nLight = LightIndex(a_nCap); nLight >= 0) {
+        s_State.lights.on[nLight] = static_cast<unsigned char>(a_nValue);
+        s_State.bLightsChanged = true;
+    }
+}
+
+// The copy of the recorded lights for a draw queued now: the last one taken while they are the
+// same, else a new one.
+const ORVRenderLights* SharedLights()
+{
+    if (s_State.bLightsChanged) {
+        s_State.bLightsChanged = false;
+        // Lights recorded again with the values they had need no copy of their own.
+        if (s_pSharedLights == nullptr || std::memcmp(s_pSharedLights, &s_State.lights, sizeof s_State.lights) != 0) {
+            ASSERT(s_nLightCopies < kLightCopies);
+            ORVRenderLights& copy = s_LightCopies[s_nLightCopies++];
+            copy = s_State.lights;
+            s_pSharedLights = &copy;
+        }
+    }
+    return s_pSharedLights;
 }
 
 // The next free entry of the list the blend mode chooses, or null when it is full.
@@ -71,11 +95,7 @@ void FillEntry(RENDERINFO& a_rEntry, unsigned int a_nStart, unsigned int a_nCoun
     a_rEntry.effect = a_nEffect;
     a_rEntry.effectpercent = a_nEffectPercent;
     a_rEntry.lighting = s_State.lighting;
-    std::memcpy(a_rEntry.lighton, s_State.lighton, sizeof a_rEntry.lighton);
-    std::memcpy(a_rEntry.lightposition, s_State.lightposition, sizeof a_rEntry.lightposition);
-    std::memcpy(a_rEntry.lightdiffuse, s_State.lightdiffuse, sizeof a_rEntry.lightdiffuse);
-    std::memcpy(a_rEntry.lightspecular, s_State.lightspecular, sizeof a_rEntry.lightspecular);
-    std::memcpy(a_rEntry.lightattenuation, s_State.lightattenuation, sizeof a_rEntry.lightattenuation);
+    a_rEntry.lights = SharedLights();
     a_rEntry.cullface = s_State.cullface;
     std::memcpy(a_rEntry.color, s_State.color, sizeof a_rEntry.color);
     a_rEntry.matrix = a_rMatrix;
@@ -92,6 +112,9 @@ void ORVClearRender()
     s_Opaque.count = 0;
     s_Blend.count = 0;
     s_nDropped = 0;
+    s_nLightCopies = 0;
+    s_pSharedLights = nullptr;
+    s_State.bLightsChanged = true;
 }
 
 unsigned int ORVGetDroppedRender()
@@ -138,19 +161,23 @@ void ORVRegLightfv(unsigned int a_nLight, unsigned int a_nName, const float* a_p
     const int nLight = LightIndex(a_nLight);
     if (nLight < 0)
         return;
-    float* pTarget = a_nName == GL_DIFFUSE    ? s_State.lightdiffuse[nLight]
-                     : a_nName == GL_SPECULAR ? s_State.lightspecular[nLight]
-                     : a_nName == GL_POSITION ? s_State.lightposition[nLight]
+    float* pTarget = a_nName == GL_DIFFUSE    ? s_State.lights.diffuse[nLight]
+                     : a_nName == GL_SPECULAR ? s_State.lights.specular[nLight]
+                     : a_nName == GL_POSITION ? s_State.lights.position[nLight]
                                               : nullptr;
-    if (pTarget != nullptr)
+    if (pTarget != nullptr) {
         std::memcpy(pTarget, a_pValues, 4 * sizeof(float));
+        s_State.bLightsChanged = true;
+    }
 }
 
 void ORVRegLightf(unsigned int a_nLight, unsigned int a_nName, float a_fValue)
 {
     const int nLight = LightIndex(a_nLight);
-    if (nLight >= 0 && a_nName == GL_CONSTANT_ATTENUATION)
-        s_State.lightattenuation[nLight] = a_fValue;
+    if (nLight >= 0 && a_nName == GL_CONSTANT_ATTENUATION) {
+        s_State.lights.attenuation[nLight] = a_fValue;
+        s_State.bLightsChanged = true;
+    }
 }
 
 void ORVRegRender(unsigned int a_nVertexFormat, unsigned int a_nPrimitive, unsigned int a_nVertexBuffer,
@@ -199,22 +226,10 @@ void ORVSortRender(ORVEL* a_pOrvel)
 void ORVRender(ORVEL* a_pOrvel)
 {
     ORVSortRender(a_pOrvel);
-    for (unsigned int k = 0; k < s_Opaque.count; ++k) {
-        const RENDERINFO& entry = s_Opaque.entries[s_Opaque.order[k]];
-        if (entry.vertices != nullptr)
-            ORVDrawRawEntry(a_pOrvel, entry);
-        else
-            ORVDrawMeshEntry(a_pOrvel, entry);
-    }
+    ORVDrawOpaqueList(a_pOrvel, s_Opaque);
     a_pOrvel->orvEnable(GL_BLEND);
     a_pOrvel->orvDepthMask(0);
-    for (unsigned int k = 0; k < s_Blend.count; ++k) {
-        const RENDERINFO& entry = s_Blend.entries[s_Blend.order[k]];
-        if (entry.vertices != nullptr)
-            ORVDrawBlendRawEntry(a_pOrvel, entry);
-        else
-            ORVDrawBlendMeshEntry(a_pOrvel, entry);
-    }
+    ORVDrawBlendList(a_pOrvel, s_Blend);
     a_pOrvel->orvDisable(GL_BLEND);
     a_pOrvel->orvDepthMask(1);
 }

@@ -1,8 +1,9 @@
 // The render queue. Every draw of a rendering pass is queued with ORVRegRender and drawn later by
 // ORVRender through the renderer object: opaque draws first, grouped by texture, then blended draws
-// by ascending priority and from far to near. Each queued draw carries a copy of the recorded
-// state (lighting, culling, 64 lights and a colour) that the ORVReg... calls set beforehand; only
-// ORVRender touches the renderer.
+// by ascending priority and from far to near. Each queued draw keeps the recorded state (lighting,
+// culling, 64 lights and a colour) that the ORVReg... calls set beforehand; only ORVRender touches
+// the renderer. The 64 lights are kept once for all the draws queued while they stay the same: a
+// draw refers to the shared copy, which lasts until the next ORVClearRender.
 //
 // A pass: ORVClearRender, recorded-state calls and ORVRegRender calls, ORVRender (which leaves the
 // entries queued: a second ORVRender draws them again). A list holds at most ORV_MAX_RENDER
@@ -28,6 +29,16 @@ constexpr unsigned int ORV_BLEND_ALPHA = 2;
 constexpr unsigned int ORV_BLEND_ALPHAPERCENT = 3;
 constexpr unsigned int ORV_BLEND_SPHEREMAP = 100;
 
+// The recorded lights as a queued draw sees them, shared by the draws queued while they stay the
+// same: on or off, GL_POSITION, GL_DIFFUSE, GL_SPECULAR and GL_CONSTANT_ATTENUATION of each.
+struct ORVRenderLights {
+    unsigned char on[ORV_MAX_RENDER_LIGHT];
+    float position[ORV_MAX_RENDER_LIGHT][4];
+    float diffuse[ORV_MAX_RENDER_LIGHT][4];
+    float specular[ORV_MAX_RENDER_LIGHT][4];
+    float attenuation[ORV_MAX_RENDER_LIGHT];
+};
+
 // One queued draw: the caller's arguments, then the recorded state at queue time.
 struct RENDERINFO {
     unsigned int vertexformat;  // ORVFVF_ bits: drawing path, sort key, raw vertex layout
@@ -45,11 +56,7 @@ struct RENDERINFO {
     unsigned int effect;  // colour effect 0 to 7
     unsigned int effectpercent;
     int lighting;
-    unsigned char lighton[ORV_MAX_RENDER_LIGHT];
-    float lightposition[ORV_MAX_RENDER_LIGHT][4];
-    float lightdiffuse[ORV_MAX_RENDER_LIGHT][4];
-    float lightspecular[ORV_MAX_RENDER_LIGHT][4];
-    float lightattenuation[ORV_MAX_RENDER_LIGHT];
+    const ORVRenderLights* lights;  // valid until the next ORVClearRender
     int cullface;
     float color[4];
     ORVMatrix matrix;       // the object's model matrix
@@ -96,7 +103,8 @@ void ORVRender(ORVEL* a_pOrvel);
 unsigned int ORVGetDroppedRender();
 
 // The draws queued since the last ORVClearRender, per list in queue order, for the engine's tools
-// and tests: the count, and entry a_nIndex (null past the count).
+// and tests: the count, and entry a_nIndex (null past the count); both last until the next
+// ORVClearRender.
 unsigned int ORVGetQueuedRenderCount(bool a_bBlended);
 const RENDERINFO* ORVGetQueuedRender(bool a_bBlended, unsigned int a_nIndex);
 

@@ -1,8 +1,9 @@
-// The four drawing routines of the render queue and the colour effect.
+// The four drawing routines of the render queue, the drawing of its lists and the colour effect.
 #include <algorithm>
 #include <iterator>
 
 #include "orvel/Queue/ORVRender.h"
+#include "orvel/Queue/ORVRenderList.h"
 #include "orvel/Tables/ORVMesh.h"
 
 namespace {
@@ -125,15 +126,16 @@ void TwoTextures(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 void Lights(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 {
     a_pOrvel->orvEnable(GL_LIGHTING);
+    const ORVRenderLights& lights = *a_rEntry.lights;
     ORVenum nLight = GL_LIGHT0;
     for (unsigned int i = 0; i < ORV_MAX_RENDER_LIGHT; ++i) {
-        if (a_rEntry.lighton[i] == 0)
+        if (lights.on[i] == 0)
             continue;
         a_pOrvel->orvEnable(nLight);
-        a_pOrvel->orvLightf(nLight, GL_CONSTANT_ATTENUATION, a_rEntry.lightattenuation[i]);
-        a_pOrvel->orvLightfv(nLight, GL_DIFFUSE, a_rEntry.lightdiffuse[i]);
-        a_pOrvel->orvLightfv(nLight, GL_SPECULAR, a_rEntry.lightspecular[i]);
-        a_pOrvel->orvLightfv(nLight, GL_POSITION, a_rEntry.lightposition[i]);
+        a_pOrvel->orvLightf(nLight, GL_CONSTANT_ATTENUATION, lights.attenuation[i]);
+        a_pOrvel->orvLightfv(nLight, GL_DIFFUSE, lights.diffuse[i]);
+        a_pOrvel->orvLightfv(nLight, GL_SPECULAR, lights.specular[i]);
+        a_pOrvel->orvLightfv(nLight, GL_POSITION, lights.position[i]);
         ++nLight;
     }
     for (; nLight < GL_LIGHT0 + ORV_MAX_RENDER_LIGHT; ++nLight)
@@ -244,32 +246,7 @@ private:
     bool m_bOn;
 };
 
-}  // namespace
-
-ORVVector4 ORVGetColorEffect(unsigned int a_nEffect, unsigned int a_nPercent)
-{
-    const float f = (100.0f - static_cast<float>(std::min(a_nPercent, 100u))) / 100.0f;
-    switch (a_nEffect) {
-    case 1:
-        return {f, f, f, 1.0f};
-    case 2:
-        return {1.0f, f, f, 1.0f};
-    case 3:
-        return {f, 1.0f, f, 1.0f};
-    case 4:
-        return {f, f, 1.0f, 1.0f};
-    case 5:
-        return {1.0f, 1.0f, f, 1.0f};
-    case 6:
-        return {1.0f, f, 1.0f, 1.0f};
-    case 7:
-        return {f, 1.0f, 1.0f, 1.0f};
-    default:
-        return {1.0f, 1.0f, 1.0f, 1.0f};
-    }
-}
-
-void ORVDrawMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+void DrawMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 {
     Cull(a_pOrvel, a_rEntry);
     if (a_rEntry.vertexformat & ORVFVF_DIFFUSE) {
@@ -290,7 +267,7 @@ void ORVDrawMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
     }
 }
 
-void ORVDrawRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+void DrawRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 {
     a_pOrvel->orvPushMatrixC();
     a_pOrvel->orvMultMatrixf(a_rEntry.matrix.m);
@@ -309,7 +286,7 @@ void ORVDrawRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
     a_pOrvel->orvPopMatrixC();
 }
 
-void ORVDrawBlendMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+void DrawBlendMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 {
     Cull(a_pOrvel, a_rEntry);
     if (a_rEntry.vertexformat & ORVFVF_DIFFUSE) {
@@ -329,7 +306,7 @@ void ORVDrawBlendMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
     BufferDraw(a_pOrvel, a_rEntry);
 }
 
-void ORVDrawBlendRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+void DrawBlendRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
 {
     a_pOrvel->orvPushMatrixC();
     a_pOrvel->orvMultMatrixf(a_rEntry.matrix.m);
@@ -372,4 +349,72 @@ void ORVDrawBlendRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
         ImmediateDraw(a_pOrvel, a_rEntry, PlainLayout(a_rEntry), nullptr);
     }
     a_pOrvel->orvPopMatrixC();
+}
+
+// The entries in the list's drawing order, raw ones with a_Raw and buffer ones with a_Mesh.
+template <void (*a_Raw)(ORVEL*, const RENDERINFO&), void (*a_Mesh)(ORVEL*, const RENDERINFO&)>
+void DrawList(ORVEL* a_pOrvel, const ORVRenderList& a_rList)
+{
+    for (unsigned int k = 0; k < a_rList.count; ++k) {
+        const RENDERINFO& entry = a_rList.entries[a_rList.order[k]];
+        if (entry.vertices != nullptr)
+            a_Raw(a_pOrvel, entry);
+        else
+            a_Mesh(a_pOrvel, entry);
+    }
+}
+
+}  // namespace
+
+ORVVector4 ORVGetColorEffect(unsigned int a_nEffect, unsigned int a_nPercent)
+{
+    const float f = (100.0f - static_cast<float>(std::min(a_nPercent, 100u))) / 100.0f;
+    switch (a_nEffect) {
+    case 1:
+        return {f, f, f, 1.0f};
+    case 2:
+        return {1.0f, f, f, 1.0f};
+    case 3:
+        return {f, 1.0f, f, 1.0f};
+    case 4:
+        return {f, f, 1.0f, 1.0f};
+    case 5:
+        return {1.0f, 1.0f, f, 1.0f};
+    case 6:
+        return {1.0f, f, 1.0f, 1.0f};
+    case 7:
+        return {f, 1.0f, 1.0f, 1.0f};
+    default:
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+}
+
+void ORVDrawMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+{
+    DrawMeshEntry(a_pOrvel, a_rEntry);
+}
+
+void ORVDrawRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+{
+    DrawRawEntry(a_pOrvel, a_rEntry);
+}
+
+void ORVDrawBlendMeshEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+{
+    DrawBlendMeshEntry(a_pOrvel, a_rEntry);
+}
+
+void ORVDrawBlendRawEntry(ORVEL* a_pOrvel, const RENDERINFO& a_rEntry)
+{
+    DrawBlendRawEntry(a_pOrvel, a_rEntry);
+}
+
+void ORVDrawOpaqueList(ORVEL* a_pOrvel, const ORVRenderList& a_rList)
+{
+    DrawList<DrawRawEntry, DrawMeshEntry>(a_pOrvel, a_rList);
+}
+
+void ORVDrawBlendList(ORVEL* a_pOrvel, const ORVRenderList& a_rList)
+{
+    DrawList<DrawBlendRawEntry, DrawBlendMeshEntry>(a_pOrvel, a_rList);
 }

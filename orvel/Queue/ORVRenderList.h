@@ -17,5 +17,10 @@ void ORVSortOpaqueList(ORVRenderList& a_rList);
 
 // Blended order: ascending priority, then from the most negative eye z of the model origin under
 // the view a_pView (16 floats) to the nearest; equal keys as a selection sort that swaps each
-// chosen entry to the front leaves them.
+// chosen entry to the front leaves them. An entry whose depth is not a number is drawn last of its
+// priority.
 void ORVSortBlendList(ORVRenderList& a_rList, const float* a_pView);
+
+// Draws a list's entries in its drawing order with the opaque or the blended routines.
+void ORVDrawOpaqueList(ORVEL* a_pOrvel, const ORVRenderList& a_rList);
+void ORVDrawBlendList(ORVEL* a_pOrvel, const ORVRenderList& a_rList);

@@ -157,6 +157,7 @@ bool MovieDecoder::CountFrames(std::string& a_strError)
 MovieDecoder::~MovieDecoder()
 {
     sws_freeContext(m_pScaler);
+    av_frame_free(&m_pRgb);
     av_packet_free(&m_pPacket);
     av_frame_free(&m_pFrame);
     av_frame_free(&m_pPicture);
@@ -234,36 +235,40 @@ bool MovieDecoder::Copy(uint8_t* a_pDest, int a_nPitch, uint32_t a_nRows, uint32
     const int64_t nRows = static_cast<int64_t>(a_nRows) - a_nY;
     if (nColumns <= 0 || nRows <= 0)
         return true;
-    uint8_t* pTarget = a_pDest + static_cast<size_t>(a_nY) * a_nPitch + static_cast<size_t>(a_nX) * a_nBytesPerPixel;
-    // The scaler may fill a row up to its stride in blocks of pixels, so it writes straight into
-    // the buffer only where each row owns the whole pitch.
-    if (a_nX == 0 && nColumns >= m_nWidth && nRows >= m_nHeight)
-        return Convert(pTarget, a_nPitch, a_nBytesPerPixel);
-    // Clipped: convert the whole frame aside and copy what fits.
-    const int nRowBytes = m_nWidth * a_nBytesPerPixel;
-    const size_t nSize = static_cast<size_t>(nRowBytes) * m_nHeight;
-    if (m_nScratchSize < nSize) {
-        m_pScratch.reset(new uint8_t[nSize]);
-        m_nScratchSize = nSize;
-    }
-    if (!Convert(m_pScratch.get(), nRowBytes, a_nBytesPerPixel))
+    if (!Convert(a_nBytesPerPixel))
         return false;
+    uint8_t* pTarget = a_pDest + static_cast<size_t>(a_nY) * a_nPitch + static_cast<size_t>(a_nX) * a_nBytesPerPixel;
     const size_t nCopy = static_cast<size_t>(std::min<int64_t>(nColumns, m_nWidth)) * a_nBytesPerPixel;
     const int nCopyRows = static_cast<int>(std::min<int64_t>(nRows, m_nHeight));
     for (int y = 0; y < nCopyRows; ++y)
-        std::memcpy(pTarget + static_cast<size_t>(y) * a_nPitch, m_pScratch.get() + static_cast<size_t>(y) * nRowBytes,
-                    nCopy);
+        std::memcpy(pTarget + static_cast<size_t>(y) * a_nPitch,
+                    m_pRgb->data[0] + static_cast<size_t>(y) * m_pRgb->linesize[0], nCopy);
     return true;
 }
 
-bool MovieDecoder::Convert(uint8_t* a_pDest, int a_nPitch, int a_nBytesPerPixel)
+// The scaler converts rows in blocks of pixels: it writes past a row's last pixel (and past the
+// last row), and with strides it does not choose itself leaves a row's last pixels unwritten. So
+// it writes only into a frame of FFmpeg's own making, whose rows and end leave it the room.
+bool MovieDecoder::Convert(int a_nBytesPerPixel)
 {
     const AVPixelFormat target = a_nBytesPerPixel == 4 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
+    if (m_pRgb == nullptr || m_pRgb->format != target) {
+        av_frame_free(&m_pRgb);
+        m_pRgb = av_frame_alloc();
+        if (m_pRgb == nullptr)
+            return false;
+        m_pRgb->format = target;
+        m_pRgb->width = m_nWidth;
+        m_pRgb->height = m_nHeight;
+        if (av_frame_get_buffer(m_pRgb, 0) < 0) {
+            av_frame_free(&m_pRgb);
+            return false;
+        }
+    }
     m_pScaler = sws_getCachedContext(m_pScaler, m_nWidth, m_nHeight, static_cast<AVPixelFormat>(m_pPicture->format),
                                      m_nWidth, m_nHeight, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (m_pScaler == nullptr)
         return false;
-    uint8_t* planes[4] = {a_pDest, nullptr, nullptr, nullptr};
-    int strides[4] = {a_nPitch, 0, 0, 0};
-    return sws_scale(m_pScaler, m_pPicture->data, m_pPicture->linesize, 0, m_nHeight, planes, strides) == m_nHeight;
+    return sws_scale(m_pScaler, m_pPicture->data, m_pPicture->linesize, 0, m_nHeight, m_pRgb->data, m_pRgb->linesize) ==
+           m_nHeight;
 }

@@ -42,7 +42,8 @@ public:
     bool HasPicture() const;
 
     // Writes the picture at (a_nX, a_nY) of a buffer of a_nRows rows of a_nPitch bytes, 3 or 4
-    // bytes a pixel (alpha 255), clipped to the buffer. False without a picture.
+    // bytes a pixel (alpha 255), clipped to the buffer; nothing outside the buffer is written.
+    // False without a picture.
     bool Copy(uint8_t* a_pDest, int a_nPitch, uint32_t a_nRows, uint32_t a_nX, uint32_t a_nY, int a_nBytesPerPixel);
 
 private:
@@ -50,7 +51,7 @@ private:
     bool OpenInput(std::string& a_strError);
     void CloseInput();
     bool CountFrames(std::string& a_strError);
-    bool Convert(uint8_t* a_pDest, int a_nPitch, int a_nBytesPerPixel);
+    bool Convert(int a_nBytesPerPixel);
 
     MovieSource m_Source;
     AVIOContext* m_pIO = nullptr;
@@ -67,6 +68,5 @@ private:
     uint32_t m_nRate = 0;
     uint32_t m_nRateDiv = 1;
     bool m_bInputEnded = false;
-    std::unique_ptr<uint8_t[]> m_pScratch;  // a whole converted frame, for clipped copies
-    size_t m_nScratchSize = 0;
+    AVFrame* m_pRgb = nullptr;  // the picture converted, copied from into the caller's buffer
 };

@@ -4,11 +4,13 @@
 // Decided once for Linux:
 // - One output device, opened by AIL_open_digital_driver; with no sound hardware OpenAL Soft's
 //   null backend stands in (ALSOFT_DRIVERS=null), so every call still works.
-// - Five 3-D providers are enumerated; all place samples with OpenAL, the listener stays at the
-//   origin facing -z, so 3-D positions are camera space. Distances use OpenAL's clamped inverse
-//   distance model (the minimum distance is the reference distance).
+// - Five 3-D providers are enumerated; all place samples with OpenAL. The listener stays at the
+//   origin; 3-D positions are the sound library's (x right, y up, z ahead of the listener) and
+//   are turned into OpenAL's (ahead is -z) in one place, the voice. 3-D sample data is down-mixed
+//   to mono, since OpenAL places nothing else. Distances use OpenAL's clamped inverse distance
+//   model (the minimum distance is the reference distance).
 // - Volumes run 0 to 128 (128 is full gain), pans 0 to 127 with the centre at 64. A pan moves a
-//   mono sample between the speakers; stereo data is played as it is.
+//   mono 2-D sample between the speakers; stereo 2-D data is played as it is.
 // - Rooms are EFX reverb presets picked by the room type's environment number; room 0 is dry.
 //   Without EFX every room is dry.
 // - Eighteen stream filters are enumerated (numbers 0 to 17); attaching one and setting its

@@ -113,11 +113,23 @@ SoundDecoder::~SoundDecoder()
     av_packet_free(&m_pPacket);
     av_frame_free(&m_pFrame);
     swr_free(&m_pResampler);
+    if (m_pInLayout != nullptr)
+        av_channel_layout_uninit(m_pInLayout);
+    av_freep(&m_pInLayout);
     avcodec_free_context(&m_pCodec);
     avformat_close_input(&m_pFormat);
     if (m_pIO != nullptr)
         av_freep(&m_pIO->buffer);
     avio_context_free(&m_pIO);
+}
+
+void SoundDecoder::LimitChannels(int a_nMax)
+{
+    m_nChannels = std::min(m_nChannels, std::max(a_nMax, 1));
+    // A resampler made for the old layout goes; the next frame makes one for the new.
+    swr_free(&m_pResampler);
+    m_Pending.clear();
+    m_nPendingAt = 0;
 }
 
 int SoundDecoder::Read(int16_t* a_pOut, int a_nFrames)
@@ -151,7 +163,7 @@ bool SoundDecoder::DecodeMore()
             av_frame_unref(m_pFrame);
             if (!bConverted)
                 m_bEnded = true;
-            else if (!m_Pending.empty())
+            if (!m_Pending.empty())
                 return true;
             continue;
         }
@@ -177,36 +189,69 @@ bool SoundDecoder::DecodeMore()
     return false;
 }
 
+// Appends the frame, converted to the decoder's layout and rate, to m_Pending.
 bool SoundDecoder::Convert(const AVFrame* a_pFrame)
 {
-    if (m_pResampler == nullptr) {
-        AVChannelLayout inLayout;
-        if (a_pFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&inLayout, a_pFrame->ch_layout.nb_channels);
-        else if (av_channel_layout_copy(&inLayout, &a_pFrame->ch_layout) < 0)
+    if (m_pResampler == nullptr || !IsConverterFor(a_pFrame)) {
+        // What the old resampler still holds comes before the new frame.
+        if (m_pResampler != nullptr && !Resample(nullptr))
             return false;
-        AVChannelLayout outLayout;
-        av_channel_layout_default(&outLayout, m_nChannels);
-        const int nResult =
-            swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_S16, m_nRate, &inLayout,
-                                static_cast<AVSampleFormat>(a_pFrame->format), a_pFrame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&inLayout);
-        av_channel_layout_uninit(&outLayout);
-        if (nResult < 0 || swr_init(m_pResampler) < 0)
+        if (!MakeConverter(a_pFrame))
             return false;
     }
-    const int nRoom = swr_get_out_samples(m_pResampler, a_pFrame->nb_samples);
+    return Resample(a_pFrame);
+}
+
+bool SoundDecoder::IsConverterFor(const AVFrame* a_pFrame) const
+{
+    return a_pFrame->format == m_nInFormat && a_pFrame->sample_rate == m_nInRate &&
+           av_channel_layout_compare(&a_pFrame->ch_layout, m_pInLayout) == 0;
+}
+
+bool SoundDecoder::MakeConverter(const AVFrame* a_pFrame)
+{
+    swr_free(&m_pResampler);
+    if (m_pInLayout == nullptr &&
+        (m_pInLayout = static_cast<AVChannelLayout*>(av_mallocz(sizeof(AVChannelLayout)))) == nullptr)
+        return false;
+    av_channel_layout_uninit(m_pInLayout);
+    if (av_channel_layout_copy(m_pInLayout, &a_pFrame->ch_layout) < 0)
+        return false;
+    m_nInFormat = a_pFrame->format;
+    m_nInRate = a_pFrame->sample_rate;
+    AVChannelLayout inLayout;
+    if (a_pFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&inLayout, a_pFrame->ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&inLayout, &a_pFrame->ch_layout) < 0)
+        return false;
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, m_nChannels);
+    const int nResult =
+        swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_S16, m_nRate, &inLayout,
+                            static_cast<AVSampleFormat>(a_pFrame->format), a_pFrame->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    if (nResult < 0 || swr_init(m_pResampler) < 0) {
+        swr_free(&m_pResampler);
+        return false;
+    }
+    return true;
+}
+
+// Appends what the resampler gives for the frame (null: what it still holds) to m_Pending.
+bool SoundDecoder::Resample(const AVFrame* a_pFrame)
+{
+    const int nIn = a_pFrame != nullptr ? a_pFrame->nb_samples : 0;
+    const int nRoom = swr_get_out_samples(m_pResampler, nIn);
     if (nRoom < 0)
         return false;
-    m_Pending.resize(static_cast<size_t>(nRoom) * m_nChannels);
-    auto* pOut = reinterpret_cast<uint8_t*>(m_Pending.data());
-    const int nConverted = swr_convert(m_pResampler, &pOut, nRoom, const_cast<const uint8_t**>(a_pFrame->extended_data),
-                                       a_pFrame->nb_samples);
-    if (nConverted < 0)
-        return false;
-    m_Pending.resize(static_cast<size_t>(nConverted) * m_nChannels);
-    m_nPendingAt = 0;
-    return true;
+    const size_t nAt = m_Pending.size();
+    m_Pending.resize(nAt + static_cast<size_t>(nRoom) * m_nChannels);
+    auto* pOut = reinterpret_cast<uint8_t*>(m_Pending.data() + nAt);
+    const auto** ppIn = a_pFrame != nullptr ? const_cast<const uint8_t**>(a_pFrame->extended_data) : nullptr;
+    const int nConverted = swr_convert(m_pResampler, &pOut, nRoom, ppIn, nIn);
+    m_Pending.resize(nAt + static_cast<size_t>(std::max(nConverted, 0)) * m_nChannels);
+    return nConverted >= 0;
 }
 
 bool SoundDecoder::SeekMs(int64_t a_nMilliseconds)

@@ -1,5 +1,7 @@
 // Decodes one sound file (any format FFmpeg reads; WAV/PCM, ADPCM and MP3 in the game) into
-// interleaved signed 16-bit frames at the file's own rate, in one or two channels.
+// interleaved signed 16-bit frames at the file's own rate, in one or two channels. Frames that
+// change their channels or rate part-way (MP3 frames each state their own) come out in the
+// layout and rate the decoder reports.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 
 #include "platform/sound/SoundReader.h"
 
+struct AVChannelLayout;
 struct AVFormatContext;
 struct AVIOContext;
 struct AVCodecContext;
@@ -30,6 +33,8 @@ public:
     int Rate() const { return m_nRate; }
     // The length in milliseconds (0 when the file does not say).
     int64_t LengthMs() const { return m_nLengthMs; }
+    // Down-mixes to at most a_nMax channels (1 or more); before the first Read.
+    void LimitChannels(int a_nMax);
 
     // Up to a_nFrames frames; fewer only at the end of the sound (or on a read or decode error).
     int Read(int16_t* a_pOut, int a_nFrames);
@@ -41,12 +46,18 @@ private:
     bool OpenStream(const char* a_szFormat, std::string& a_strError);
     bool DecodeMore();
     bool Convert(const AVFrame* a_pFrame);
+    bool IsConverterFor(const AVFrame* a_pFrame) const;
+    bool MakeConverter(const AVFrame* a_pFrame);
+    bool Resample(const AVFrame* a_pFrame);
 
     std::unique_ptr<SoundReader> m_pReader;
     AVIOContext* m_pIO = nullptr;
     AVFormatContext* m_pFormat = nullptr;
     AVCodecContext* m_pCodec = nullptr;
     SwrContext* m_pResampler = nullptr;
+    AVChannelLayout* m_pInLayout = nullptr;  // of the frames the resampler was made for
+    int m_nInFormat = -1;
+    int m_nInRate = 0;
     AVFrame* m_pFrame = nullptr;
     AVPacket* m_pPacket = nullptr;
     int m_nStream = -1;

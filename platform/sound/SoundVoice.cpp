@@ -63,6 +63,9 @@ void SoundVoice::SetDecoder(std::unique_ptr<SoundDecoder> a_pDecoder)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     EndLocked();
+    // OpenAL places only mono buffers in space: stereo would play unplaced at full volume.
+    if (m_Kind == Kind::Sample3D && a_pDecoder != nullptr)
+        a_pDecoder->LimitChannels(1);
     m_pDecoder = std::move(a_pDecoder);
     ApplyRateLocked();
 }
@@ -257,8 +260,9 @@ void SoundVoice::SetLoopCount(S32 a_nCount)
 void SoundVoice::SetPosition(F32 a_fX, F32 a_fY, F32 a_fZ)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    // The sound library's z runs ahead of the listener, OpenAL's behind it.
     if (m_Kind == Kind::Sample3D)
-        alSource3f(m_nSource, AL_POSITION, a_fX, a_fY, a_fZ);
+        alSource3f(m_nSource, AL_POSITION, a_fX, a_fY, -a_fZ);
 }
 
 void SoundVoice::SetDistances(F32 a_fMax, F32 a_fMin)

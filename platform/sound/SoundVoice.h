@@ -42,6 +42,7 @@ public:
     void SetRate(S32 a_nRate);
     S32 GetRate();
     void SetLoopCount(S32 a_nCount);
+    // In the sound library's space: z runs ahead of the listener.
     void SetPosition(F32 a_fX, F32 a_fY, F32 a_fZ);
     void SetDistances(F32 a_fMax, F32 a_fMin);
     void GetDistances(F32* a_pMax, F32* a_pMin);

@@ -289,6 +289,21 @@ TEST_F(D3DOrvelDrawTest, ColourPackingTruncates)
     EXPECT_EQ(RenderState(D3DRENDERSTATE_TEXTUREFACTOR), 0x04010203u);
 }
 
+// The byte-array colour, as the render queue sends the colours of raw entries: red, green, blue
+// and alpha in that order.
+TEST_F(D3DOrvelDrawTest, ByteColourArraysAreRedGreenBlueAlpha)
+{
+    const ORVubyte warm[4] = {200, 60, 20, 255};
+    const ORVubyte cool[4] = {30, 90, 220, 255};
+    o->orvColor4ubv(warm);
+    Quad({10, 10, 50, 50}, 0.5f);
+    o->orvColor4ubv(cool);
+    Quad({60, 10, 100, 50}, 0.5f);
+    const BackBufferImage image = Read();
+    EXPECT_TRUE(ColorNear(image.At(30, 30), Pack({200, 60, 20}), 2));
+    EXPECT_TRUE(ColorNear(image.At(80, 30), Pack({30, 90, 220}), 2));
+}
+
 // OpenGL's viewport counts rows from the bottom: the lower left quarter is the bottom rows.
 TEST_F(D3DOrvelDrawTest, ViewportTurnsRowsOver)
 {

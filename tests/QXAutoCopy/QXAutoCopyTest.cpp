@@ -33,6 +33,22 @@ bool Contains(const std::vector<std::string>& a_List, const std::string& a_strNa
     return std::find(a_List.begin(), a_List.end(), a_strName) != a_List.end();
 }
 
+// Every path under a_Root (links as links), with each file's bytes.
+std::vector<std::string> Snapshot(const fs::path& a_Root)
+{
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(a_Root)) {
+        std::string strEntry = entry.path().lexically_relative(a_Root).string();
+        if (entry.is_symlink())
+            strEntry += " -> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            strEntry += " = " + ReadFile(entry.path());
+        entries.push_back(strEntry);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 class AutoCopy : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +71,8 @@ protected:
     void TearDown() override { setenv("XDG_CONFIG_HOME", m_strOldConfig.c_str(), 1); }
 
     fs::path Source() const { return m_Temp.Path() / "update"; }
-    fs::path Install() const { return m_Temp.Path() / "game"; }
+    // One level down, so that "beside the install folder" is still inside the temporary folder.
+    fs::path Install() const { return m_Temp.Path() / "games" / "game"; }
 
     void StoreDirectory(const void* a_pBytes, uint32_t a_nSize)
     {
@@ -128,4 +145,70 @@ TEST_F(AutoCopy, TheInstallFolderMustBeAnExistingAbsoluteFolder)
     const std::string strUnended(260, 'a');
     StoreDirectory(strUnended.data(), static_cast<uint32_t>(strUnended.size()));
     EXPECT_EQ(FindInstallDirectory(), "");
+}
+
+TEST_F(AutoCopy, LinksInTheUpdateFolderAreReportedNotFollowed)
+{
+    WriteFile(m_Temp.Path() / "payload.txt", "payload");
+    WriteFile(m_Temp.Path() / "Outside" / "secret.txt", "secret");
+    // A data file and a program file leading out of the update folder, a data file leading to
+    // its neighbour, and a folder leading out.
+    fs::create_symlink("../../payload.txt", Source() / "Field" / "0001.fld");
+    fs::create_symlink("0651.fld", Source() / "Field" / "0002.fld");
+    fs::remove(Source() / "libQXAlpha.so");
+    fs::create_symlink(m_Temp.Path() / "payload.txt", Source() / "libQXAlpha.so");
+    fs::create_directory_symlink(m_Temp.Path() / "Outside", Source() / "Drv" / "Linked");
+    // A whole source folder that is a link.
+    fs::create_directory_symlink(m_Temp.Path() / "Outside", Source() / "Walk");
+
+    const QXAutoCopyReport report = CopyUpdate(Source().string(), Install().string());
+
+    for (const char* szName : {"Field/0001.fld", "Field/0002.fld", "libQXAlpha.so", "Drv/Linked", "Walk"})
+        EXPECT_TRUE(Contains(report.failed, szName)) << szName;
+    EXPECT_EQ(report.failed.size(), 5u);
+    EXPECT_FALSE(Contains(report.copied, "Field")) << "a folder is copied only when all of it was";
+    EXPECT_FALSE(Contains(report.copied, "Drv"));
+    EXPECT_FALSE(Contains(report.copied, "libQXAlpha.so"));
+    EXPECT_EQ(report.copied, (std::vector<std::string>{"KestaRunel", "Sgi"}));
+
+    // Nothing beside the install folder, nothing of the links' targets inside it.
+    std::vector<std::string> after = Snapshot(m_Temp.Path() / "games");
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const std::string& a_strEntry) { return a_strEntry.rfind("game", 0) == 0; }),
+                after.end());
+    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(Install() / "libQXAlpha.so"), "game v1");
+    EXPECT_EQ(ReadFile(Install() / "Field" / "0001.fld"), "kept");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Install() / "Field" / "0002.fld")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Install() / "Drv" / "Linked")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Install() / "Walk")));
+    // The plain files beside the links are still installed.
+    EXPECT_EQ(ReadFile(Install() / "Field" / "0651.fld"), "field v2");
+    EXPECT_EQ(ReadFile(Install() / "Drv" / "Extra" / "notes.txt"), "nested");
+    EXPECT_EQ(ReadFile(m_Temp.Path() / "payload.txt"), "payload");
+    EXPECT_EQ(Snapshot(m_Temp.Path() / "Outside"), std::vector<std::string>{"secret.txt = secret"});
+
+    const std::string strText = DescribeUpdate(report);
+    EXPECT_EQ(strText.rfind("케스타루넬 Update를 마치지 못했습니다", 0), 0u);
+    EXPECT_NE(strText.find("\nField/0001.fld"), std::string::npos);
+}
+
+TEST_F(AutoCopy, LinkedFoldersInTheInstallFolderAreNotWrittenThrough)
+{
+    fs::create_directories(m_Temp.Path() / "Elsewhere" / "Extra");
+    fs::create_directories(m_Temp.Path() / "Elsewhere" / "sgi");
+    fs::create_directories(Install() / "Drv");
+    fs::create_directory_symlink(m_Temp.Path() / "Elsewhere" / "Extra", Install() / "Drv" / "Extra");
+    fs::create_directory_symlink(m_Temp.Path() / "Elsewhere" / "sgi", Install() / "sgi");
+
+    const QXAutoCopyReport report = CopyUpdate(Source().string(), Install().string());
+
+    EXPECT_TRUE(fs::is_empty(m_Temp.Path() / "Elsewhere" / "Extra"));
+    EXPECT_TRUE(fs::is_empty(m_Temp.Path() / "Elsewhere" / "sgi"));
+    EXPECT_EQ(report.failed, (std::vector<std::string>{"Drv/Extra", "sgi"}));
+    EXPECT_FALSE(Contains(report.copied, "Drv"));
+    EXPECT_FALSE(Contains(report.copied, "Sgi"));
+    EXPECT_TRUE(fs::is_symlink(Install() / "Drv" / "Extra")) << "the link stays as it was";
+    EXPECT_EQ(ReadFile(Install() / "Drv" / "libOrvD3DDrv.so"), "driver v2") << "the rest of the folder is copied";
+    EXPECT_EQ(ReadFile(Install() / "Field" / "0651.fld"), "field v2");
 }

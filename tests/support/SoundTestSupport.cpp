@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/support/TempDir.h"
@@ -25,7 +26,14 @@ uint16_t U16At(const std::vector<uint8_t>& a_Bytes, size_t a_nAt)
     return static_cast<uint16_t>(a_Bytes[a_nAt] | a_Bytes[a_nAt + 1] << 8);
 }
 
+std::string g_strWaveChannels = "stereo";
+
 }  // namespace
+
+void SetWaveChannels(const char* a_szChannels)
+{
+    g_strWaveChannels = a_szChannels;
+}
 
 const std::filesystem::path& WaveFolder()
 {
@@ -33,7 +41,8 @@ const std::filesystem::path& WaveFolder()
     static const bool s_bConfigured = [] {
         const std::filesystem::path config = s_Folder.Path() / "alsoft.conf";
         std::ofstream file(config);
-        file << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\nhrtf = false\ndither = false\n"
+        file << "[general]\nchannels = " << g_strWaveChannels
+             << "\nsample-type = int16\nfrequency = 44100\nhrtf = false\ndither = false\n"
              << "[wave]\nfile = " << (s_Folder.Path() / "out.wav").string() << "\n";
         setenv("ALSOFT_CONF", config.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -48,14 +57,14 @@ std::filesystem::path WaveOutput()
     return WaveFolder() / "out.wav";
 }
 
-StereoSamples ReadWaveOutput()
+std::vector<std::vector<int16_t>> ReadWaveChannels()
 {
     std::ifstream file(WaveOutput(), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    StereoSamples out;
+    std::vector<std::vector<int16_t>> channels;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) {
         ADD_FAILURE() << "the wave writer wrote no WAV file";
-        return out;
+        return channels;
     }
     int nChannels = 0;
     int nBits = 0;
@@ -66,20 +75,36 @@ StereoSamples ReadWaveOutput()
             nChannels = U16At(bytes, nBody + 2);
             nBits = U16At(bytes, nBody + 14);
         } else if (std::memcmp(&bytes[nAt], "data", 4) == 0) {
-            if (nChannels != 2 || nBits != 16) {
+            if (nChannels < 1 || nBits != 16) {
                 ADD_FAILURE() << "the wave writer wrote " << nChannels << " channels of " << nBits << " bits";
-                return out;
+                return channels;
             }
+            channels.resize(static_cast<size_t>(nChannels));
+            const size_t nFrameBytes = 2 * static_cast<size_t>(nChannels);
             const size_t nEnd = std::min<size_t>(bytes.size(), nBody + nSize);
-            for (size_t i = nBody; i + 4 <= nEnd; i += 4) {
-                out.Left.push_back(static_cast<int16_t>(U16At(bytes, i)));
-                out.Right.push_back(static_cast<int16_t>(U16At(bytes, i + 2)));
-            }
-            return out;
+            for (size_t i = nBody; i + nFrameBytes <= nEnd; i += nFrameBytes)
+                for (int c = 0; c < nChannels; ++c)
+                    channels[static_cast<size_t>(c)].push_back(static_cast<int16_t>(U16At(bytes, i + 2 * c)));
+            return channels;
         }
         nAt = nBody + nSize + (nSize & 1);
     }
     ADD_FAILURE() << "the wave writer's file has no data";
+    return channels;
+}
+
+StereoSamples ReadWaveOutput()
+{
+    std::vector<std::vector<int16_t>> channels = ReadWaveChannels();
+    StereoSamples out;
+    if (channels.empty())
+        return out;
+    if (channels.size() != 2) {
+        ADD_FAILURE() << "the wave writer wrote " << channels.size() << " channels";
+        return out;
+    }
+    out.Left = std::move(channels[0]);
+    out.Right = std::move(channels[1]);
     return out;
 }
 

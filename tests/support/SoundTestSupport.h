@@ -10,9 +10,13 @@
 
 #include "platform/sound/Mss.h"
 
-// Points OpenAL Soft at the wave writer (stereo, 16-bit, 44100 Hz) before its first use in the
-// process; the folder holds its configuration and its output.
+// Points OpenAL Soft at the wave writer (stereo unless SetWaveChannels chose another layout,
+// 16-bit, 44100 Hz) before its first use in the process; the folder holds its configuration and
+// its output.
 const std::filesystem::path& WaveFolder();
+// The wave writer's channel layout ("quad" tells ahead from behind); before WaveFolder is first
+// called in the process.
+void SetWaveChannels(const char* a_szChannels);
 std::filesystem::path WaveOutput();
 
 struct StereoSamples {
@@ -22,6 +26,9 @@ struct StereoSamples {
 
 // The device's output, after AIL_shutdown closed it.
 StereoSamples ReadWaveOutput();
+// Every channel of the output, in the file's order (for four: front left and right, back left
+// and right).
+std::vector<std::vector<int16_t>> ReadWaveChannels();
 
 double Rms(const std::vector<int16_t>& a_Samples);
 int Peak(const std::vector<int16_t>& a_Samples);

@@ -5,6 +5,9 @@
 #include "orvel/Files/ORVFile.h"
 #include "platform/pivrel/Exception.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr uint32_t kPolyBytes = 22;
@@ -91,31 +94,60 @@ int QXNode::TestPoint(const ORVVector3& a_rPoint) const
     return pNode->m_nSolid == 1 ? 1 : 0;
 }
 
+// Where the segment first enters solid space: the piece entry nearest to its start wins.
+struct QXNode::SegmentHit {
+    ORVVector3 Start;
+    float fEntry;
+    QXNode* pNode;
+};
+
 int QXNode::TestSegment(const ORVVector3& a_rA, const ORVVector3& a_rB)
+{
+    SegmentHit hit{a_rA, std::numeric_limits<float>::infinity(), nullptr};
+    if (!TestPiece(a_rA, a_rB, nullptr, nullptr, hit))
+        return 0;
+    m_pTree->SetHitNode(hit.pNode);
+    return 1;
+}
+
+int QXNode::TestPiece(const ORVVector3& a_rA, const ORVVector3& a_rB, QXNode* a_pCutA, QXNode* a_pCutB,
+                      SegmentHit& a_rHit)
 {
     if (IsLeaf()) {
         if (m_nSolid != 1)
             return 0;
-        m_pTree->SetHitNode(m_pParent);
+        // The piece enters solid space at its end nearer the start. That end lies on the plane
+        // that cut it off; an uncut end is the start itself, already inside, where only the
+        // leaf's parent can stand for the surface.
+        const ORVVector3 toA = a_rA - a_rHit.Start;
+        const ORVVector3 toB = a_rB - a_rHit.Start;
+        const float fA = toA.Dot(toA);
+        const float fB = toB.Dot(toB);
+        const float fEntry = std::min(fA, fB);
+        QXNode* pCut = fA <= fB ? a_pCutA : a_pCutB;
+        if (fEntry <= a_rHit.fEntry) {
+            a_rHit.fEntry = fEntry;
+            a_rHit.pNode = pCut ? pCut : m_pParent;
+        }
         return 1;
     }
     const int nA = m_Plane.Classify(a_rA);
     const int nB = m_Plane.Classify(a_rB);
     if (nA == QXPLANE_FRONT && nB == QXPLANE_BACK) {
         const ORVVector3 mid = m_Plane.IntersectSegment(a_rA, a_rB);
-        const int nFront = m_pFront->TestSegment(a_rA, mid);
-        const int nBack = m_pBack->TestSegment(a_rB, mid);
+        const int nFront = m_pFront->TestPiece(a_rA, mid, a_pCutA, this, a_rHit);
+        const int nBack = m_pBack->TestPiece(a_rB, mid, a_pCutB, this, a_rHit);
         return nFront | nBack;
     }
     if (nA == QXPLANE_BACK && nB == QXPLANE_FRONT) {
         const ORVVector3 mid = m_Plane.IntersectSegment(a_rA, a_rB);
-        const int nFront = m_pFront->TestSegment(a_rB, mid);
-        const int nBack = m_pBack->TestSegment(a_rA, mid);
+        const int nFront = m_pFront->TestPiece(a_rB, mid, a_pCutB, this, a_rHit);
+        const int nBack = m_pBack->TestPiece(a_rA, mid, a_pCutA, this, a_rHit);
         return nFront | nBack;
     }
     if (nA == QXPLANE_BACK || nB == QXPLANE_BACK)
-        return m_pBack->TestSegment(a_rA, a_rB);
-    return m_pFront->TestSegment(a_rA, a_rB);
+        return m_pBack->TestPiece(a_rA, a_rB, a_pCutA, a_pCutB, a_rHit);
+    return m_pFront->TestPiece(a_rA, a_rB, a_pCutA, a_pCutB, a_rHit);
 }
 
 void QXNode::Insert(const QXPoly& a_rPoly)

@@ -34,7 +34,9 @@ public:
 
     // 1 when the point lies in solid space; points on a plane go to the front.
     int TestPoint(const ORVVector3& a_rPoint) const;
-    // 1 when any part of the segment lies in solid space; sets the tree's hit node.
+    // 1 when any part of the segment lies in solid space. The tree's hit node becomes the node
+    // whose plane the segment crossed where it first entered solid space, or the solid leaf's
+    // parent when the segment starts in solid space.
     int TestSegment(const ORVVector3& a_rA, const ORVVector3& a_rB);
     // Takes the polygon down by its side of each plane to a leaf and splits the leaf by it.
     // Spanning and coplanar polygons stop without effect.
@@ -60,5 +62,10 @@ public:
     std::vector<QXPoly> m_Coplanar;
 
 private:
+    struct SegmentHit;
+
     void Split(const QXPoly& a_rSplitter);
+    // One piece of the tested segment; a_pCutA and a_pCutB are the nodes whose planes cut off
+    // its ends (null for an end of the whole segment).
+    int TestPiece(const ORVVector3& a_rA, const ORVVector3& a_rB, QXNode* a_pCutA, QXNode* a_pCutB, SegmentHit& a_rHit);
 };

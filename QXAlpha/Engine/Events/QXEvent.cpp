@@ -115,6 +115,17 @@ void CheckPlanReferences(CFILE* a_pFile, const QXEventPlan* a_pPlan, int a_nPlan
     }
 }
 
+// A saved object has no actions, so no plan of its state counts live ones (a kind-1 wait would
+// wait for ever); a timed wait has counted no further than its target.
+void CheckRunState(CFILE* a_pFile, const QXEventPlan& a_rPlan)
+{
+    if (a_rPlan.nLiveObject != 0)
+        ThrowPlanError(a_pFile, "A plan counts live actions.");
+    if (a_rPlan.nWaitTarget < 0 || a_rPlan.nWaitCount < 0 ||
+        (a_rPlan.nWaitTarget > 0 && a_rPlan.nWaitCount > a_rPlan.nWaitTarget))
+        ThrowPlanError(a_pFile, "A plan's timed wait does not hold up.");
+}
+
 }  // namespace
 
 QXEvent::QXEvent(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID)
@@ -137,6 +148,7 @@ void QXEvent::Create(int a_nSwitch, int a_nObject, int a_nTimer)
         for (int i = 0; i < a_nObject; ++i) {
             m_pObject[i] = QXEventObject{};
             m_pObject[i].nKind = -1;
+            m_pObject[i].nPlan = -1;
         }
     }
     if (a_nTimer > 0) {
@@ -225,6 +237,9 @@ void QXEvent::FinishPlan(QXEventPlan* a_pPlan)
     a_pPlan->bRunning = 0;
     ++a_pPlan->nRunCount;
     a_pPlan->nPC = 0;
+    // A wait left behind (a flush passed it) must not shorten the next run's.
+    a_pPlan->nWaitTarget = 0;
+    a_pPlan->nWaitCount = 0;
 }
 
 int QXEvent::AllocObject(int a_nKind, int a_nPlan, const int32_t* a_pParam)
@@ -375,6 +390,8 @@ int QXEvent::Execute(QXEventPlan* a_pPlan)
         case QXEVENT_WAIT:
             if (m_bSkipWait == 1) {
                 ++a_pPlan->nPC;
+                a_pPlan->nWaitTarget = 0;
+                a_pPlan->nWaitCount = 0;
             } else if (a_pPlan->nWaitTarget != 0) {
                 if (a_pPlan->nWaitCount < a_pPlan->nWaitTarget) {
                     ++a_pPlan->nWaitCount;
@@ -466,6 +483,7 @@ void QXEvent::Load(CFILE* a_pFile)
         for (int32_t* pWord : {&plan.nStore1, &plan.bRunning, &plan.nRunCount, &plan.nPC, &plan.nWaitTarget,
                                &plan.nLiveObject, &plan.nWaitCount, &plan.nStore2})
             *pWord = reader.Word();
+        CheckRunState(a_pFile, plan);
     }
     CheckPlanReferences(a_pFile, pPlan.get(), nPlan);
     const int32_t nSwitch = reader.Count(4, "The switch count does not fit the file.");

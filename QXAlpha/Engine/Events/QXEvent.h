@@ -89,7 +89,9 @@ public:
     // SystemError, leaving no plans.
     virtual void LoadPlans(CFILE* a_pFile);
     // The state file: plans with their run state, switches and timers. Load replaces all three and
-    // refuses a file that does not hold up, as LoadPlans does.
+    // refuses a file that does not hold up, as LoadPlans does; a plan that counts live actions
+    // (a saved object has none) or whose timed wait is negative or counted past its target is
+    // refused too.
     virtual void Load(CFILE* a_pFile);
     virtual void Save(CFILE* a_pFile);
     // Runs the owner's tree with every timed wait passing at once until no plan runs.

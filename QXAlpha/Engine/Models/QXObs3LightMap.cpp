@@ -10,7 +10,7 @@
 namespace {
 
 constexpr unsigned int kNone = ~0u;
-constexpr unsigned int kLightMapFormat = ORVFVF_XYZ | ORVFVF_TEX2;
+constexpr unsigned int kLightMapFormat = QXObs3Physique::LIGHTMAP_FORMAT;
 
 // The bytes of a renderer buffer, read through a lock.
 std::vector<uint8_t> ReadVertices(unsigned int a_nBuffer, uint32_t a_nCount, uint32_t a_nStride)
@@ -39,6 +39,23 @@ std::vector<uint16_t> ReadIndices(unsigned int a_nBuffer, uint32_t a_nCount)
 
 }  // namespace
 
+const char* QXObs3Physique::LightMapRefusal(const ORVStaticMesh* a_pMesh) const
+{
+    if (a_pMesh == nullptr || a_pMesh->nodecount == 0 || a_pMesh->meshnodes == nullptr)
+        return "the group has no nodes";
+    if (Mesh() == nullptr)
+        return "the model has no skinned mesh";
+    const ORVMeshNode& node = a_pMesh->meshnodes[0];
+    // The node's vertices are copied as they are into this object's light-mapped buffer.
+    if (node.vertexformat != LIGHTMAP_FORMAT || node.stride != LIGHTMAP_STRIDE)
+        return "the group's vertices are not of the light-mapped layout";
+    if (Mesh()->vertexcount > node.vertexcount)
+        return "the group has fewer vertices than the model";
+    if (Mesh()->submeshcount != node.submeshcount)
+        return "the group's submeshes do not match the model's";
+    return nullptr;
+}
+
 void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*/)
 {
     ASSERT(a_pMesh != NULL && a_pMesh->nodecount > 0 && a_pMesh->meshnodes != NULL);
@@ -47,8 +64,8 @@ void QXObs3Physique::GetLightMap(ORVStaticMesh* a_pMesh, ORVBoneAnim* /*a_pAnim*
     ASSERT(mesh->vertexformat & ORVFVF_TEX2);
     ASSERT(pmesh->vertexcount <= mesh->vertexcount);
     ASSERT(pmesh->submeshcount == mesh->submeshcount);
-    // The stride is read from the node; positions are its first three floats.
-    ASSERT(mesh->stride >= 3 * sizeof(float));
+    // The node's vertices go as they are into a buffer of the light-mapped layout.
+    ASSERT(mesh->vertexformat == LIGHTMAP_FORMAT && mesh->stride == LIGHTMAP_STRIDE);
 
     const uint32_t nOld = pmesh->vertexcount;
     const uint32_t nNew = mesh->vertexcount;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint16_t kNoBone = 0xFFFF;
 constexpr unsigned int kNone = ~0u;
-constexpr size_t kLightMapStride = 28;  // position and two texture-coordinate pairs
 
 // A new 16-bit index buffer holding a_nCount indices.
 unsigned int MakeIndexBuffer(const uint16_t* a_pIndices, unsigned int a_nCount)
@@ -236,7 +235,7 @@ void QXObs3Physique::Skin(const ORVPhyMesh& a_rMesh)
         return;
     }
     const bool bRigid = (a_rMesh.vertexformat & ORVFVF_NORMAL) != 0;
-    const size_t nStride = bRigid ? sizeof(ORVPhyVertex) : kLightMapStride;
+    const size_t nStride = bRigid ? sizeof(ORVPhyVertex) : LIGHTMAP_STRIDE;
     const size_t nBones = m_AnimTM.size();
     for (uint32_t v = 0; v < a_rMesh.vertexcount; ++v) {
         const float* p = a_rMesh.vertices[v].position;

@@ -15,6 +15,7 @@
 
 #include "QXAlpha/Engine/Models/QXObs3Pose.h"
 #include "orvel/Models/ORVObsPhysique.h"
+#include "orvel/Renderer/ORVELTypes.h"
 
 class QXObsListener;
 struct QXObs3Obj;
@@ -32,6 +33,13 @@ public:
     void SetSequence(unsigned int a_nAct) override;
     // A submesh outside the mesh changes nothing.
     void ChangeTexture(OBS_SEQ_COMMAND* a_pCmd) override;
+    // The layout of a light-mapped node this object can take over: position and two texture pairs.
+    static constexpr unsigned int LIGHTMAP_FORMAT = ORVFVF_XYZ | ORVFVF_TEX2;
+    static constexpr uint32_t LIGHTMAP_STRIDE = 28;
+
+    // Why GetLightMap cannot take over the mesh's node 0, or null when it can: the node must be of
+    // the light-mapped layout, hold at least this model's vertices and as many submeshes.
+    const char* LightMapRefusal(const ORVStaticMesh* a_pMesh) const;
     // Takes over node 0 of a light-mapped static mesh; a_pAnim is not used. The object then draws
     // a mesh of its own made from the record's and the node's, so that the other holders of the
     // model and the record's final free see nothing of it. An added vertex takes the skin of the

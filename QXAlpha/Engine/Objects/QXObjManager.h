@@ -281,7 +281,8 @@ public:
     // 1 when every request is ready or taken (an empty list too). A request that failed on the
     // loader thread raises its failure here.
     int32_t AreRequestsDone();
-    // AreRequestsDone and the preloader's completion.
+    // AreRequestsDone and the preloader's completion. When the loader thread does not run, each
+    // call first serves one pass of the requests itself, so polling completes.
     int32_t IsLoadComplete();
     // Blocks until IsLoadComplete holds, without spinning (serving the requests itself when the
     // loader thread does not run); returns the preloader's answer.

@@ -278,6 +278,9 @@ int32_t QXObjManager::AreRequestsDone()
 
 int32_t QXObjManager::IsLoadComplete()
 {
+    // With no loader thread the requests would never be served: each poll serves one pass.
+    if (!IsLoaderServing())
+        RunOnePass();
     if (!AreRequestsDone())
         return 0;
     return m_pLoadManager == nullptr || m_pLoadManager->IsComplete() ? 1 : 0;

@@ -99,12 +99,18 @@ public:
         ASSERT(m_pObjSlotRef != NULL);
     }
 
-    // Gives every used slot back once (a slot with several holders is only counted down by one),
-    // then frees the arrays. Copies still out are deleted with the table.
+    // Frees and deletes every copy still held (its own free routine first: a voice copy's stream
+    // channel closes), then gives every used slot back once (a slot with several holders is only
+    // counted down by one) and frees the arrays.
     void Destroy()
     {
         ASSERT(m_pObjSlot != NULL);
         ASSERT(m_pObjSlotRef != NULL);
+        for (std::unique_ptr<T>& pCopy : m_Copies) {
+            if (m_pFreeCopy)
+                m_pFreeCopy(pCopy.get());
+        }
+        m_Copies.clear();
         for (uint32_t i = 0; i < m_nObjSlot; ++i) {
             if (m_pObjSlotRef[i] > 0)
                 PutObjSlot(&m_pObjSlot[i]);

@@ -2,6 +2,9 @@
 
 #include "platform/pivrel/Exception.h"
 
+#include <algorithm>
+#include <cmath>
+
 QXCountMover::QXCountMover(float a_fX, float a_fY, float a_fZ, QXGameObj2* a_pDealer, QXGameObj2* a_pParent, int a_ID)
     : QXMover(a_fX, a_fY, a_fZ, a_pDealer, a_pParent, a_ID),
       m_pTable(nullptr),
@@ -64,7 +67,12 @@ float QXCountMover::Source(int32_t a_nSource, float a_fCurrent) const
 void QXCountMover::Step()
 {
     Accelerate();
-    m_nIndex += static_cast<int32_t>(m_vStep.x);
+    // The index moves no further than the table is long: a step grown past that (a multiplying
+    // acceleration runs away) is cut there before it becomes a whole number, and one that is no
+    // number at all moves nothing.
+    const float fLimit = static_cast<float>(m_nCount);
+    const float fStep = std::isnan(m_vStep.x) ? 0.0f : std::clamp(m_vStep.x, -fLimit, fLimit);
+    m_nIndex += static_cast<int32_t>(fStep);
     // Both ends, whatever the direction: an acceleration against the direction of travel turns the
     // step round, and the index must still name a record of the table.
     if (m_nIndex >= m_nCount)

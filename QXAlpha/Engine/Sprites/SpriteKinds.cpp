@@ -50,11 +50,13 @@ void ProcessSpriteKind(QXVObject& a_rSelf, QXSprite& a_rSprite, int32_t& a_rFram
 
 void ChangeSpriteKindAct(QXVObject& a_rSelf, QXSprite& a_rSprite, int32_t a_nAct)
 {
-    while (a_rSelf.m_pChildHead != nullptr) {
-        QXGameObj2* pFirst = a_rSelf.m_pChildHead;
-        a_rSelf.SendTo(pFirst, 0, 0, 0);
-        if (a_rSelf.m_pChildHead == pFirst)
-            break;
+    // Every child hears code 0: spawned ones delete themselves on it, and one that ignores it
+    // holds none of the others back. The sibling is taken first, as the child may go.
+    QXGameObj2* pChild = a_rSelf.m_pChildHead;
+    while (pChild != nullptr) {
+        QXGameObj2* pNext = pChild->m_pNext;
+        a_rSelf.SendTo(pChild, 0, 0, 0);
+        pChild = pNext;
     }
     a_rSprite.SetAct2(a_nAct);
     a_rSprite.Process();

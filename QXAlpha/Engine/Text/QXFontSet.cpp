@@ -121,10 +121,12 @@ int32_t QXFontSet::GetChiGlyph(const char* a_pChar)
 QXFontSet::Char QXFontSet::Classify(const char* a_pChar) const
 {
     const uint32_t b = Byte(a_pChar, 0);
-    if (b < 0xA4)
-        return {m_pEngFont, GetEngGlyph(a_pChar), 1};
+    if (!IsLeadByte(static_cast<uint8_t>(b)))
+        return {m_pEngFont, b < 0x81 ? GetEngGlyph(a_pChar) : -1, 1};
     Char ch;
-    if (b <= 0xAF)
+    if (b < 0xA4)
+        ch = {m_pEngFont, -1, 2};
+    else if (b <= 0xAF)
         ch = {m_pEngFont, GetEngGlyph(a_pChar), 2};
     else if (b <= 0xC9)
         ch = {m_pKorFont, GetKorGlyph(a_pChar), 2};

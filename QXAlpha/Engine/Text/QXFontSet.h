@@ -1,14 +1,18 @@
 // Three bitmap fonts that together cover code page 949 text, a line height and a text colour.
 //
 // The first byte b of a character picks its font and glyph index:
-//   b below 0xA4     one byte   English   b - 32
+//   b below 0x81     one byte   English   b - 32
+//   0x81 to 0xA3     two bytes  English   none: code page 949's extended syllables and the first
+//                                         symbol rows, which the fonts do not hold
 //   0xA4 to 0xAF     two bytes  English   b x 256 + second - 0xA3A0
 //   0xB0 to 0xC9     two bytes  Korean    b x 256 + second - 0xB0A0
-//   0xCA and above   two bytes  Chinese   b x 256 + second - 0xCAA0
+//   0xCA to 0xFE     two bytes  Chinese   b x 256 + second - 0xCAA0
+//   0xFF             one byte   English   none (no lead byte of code page 949)
 // A character without a glyph (a byte below 0x20, a second byte below 0xA1, a lead byte that ends
-// the string, an index past the font's data) is a blank of the font's cell size: it draws nothing
-// and both measures count it alike. Drawing advances by the same width the proportional measure
-// adds, so a text drawn into a buffer of its measured size always fits.
+// the string, an index past the font's data, the rows above) is a blank of the font's cell size:
+// it draws nothing and both measures count it alike, and a two-byte one is never taken apart.
+// Drawing advances by the same width the proportional measure adds, so a text drawn into a buffer
+// of its measured size always fits.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +48,8 @@ public:
     // they were; nothing is written outside the buffer. Returns 1.
     int DrawText(const char* a_szString, uint32_t* a_pBuffer, int32_t a_nPitch);
 
+    // 1 for a lead byte of code page 949 (0x81 to 0xFE), else 0.
+    static int IsLeadByte(uint8_t a_nByte) { return a_nByte >= 0x81 && a_nByte <= 0xFE ? 1 : 0; }
     // Glyph indices by the table above, unchecked.
     static int32_t GetKorGlyph(const char* a_pChar);
     static int32_t GetEngGlyph(const char* a_pChar);

@@ -77,5 +77,5 @@ int QXFontSystem::DrawText(const char* a_szString, uint32_t* a_pBuffer, int32_t 
 
 int QXFontSystem::GetCharLength(const char* a_pChar)
 {
-    return static_cast<uint8_t>(a_pChar[0]) >= 0xA4 && a_pChar[1] != '\0' ? 2 : 1;
+    return QXFontSet::IsLeadByte(static_cast<uint8_t>(a_pChar[0])) && a_pChar[1] != '\0' ? 2 : 1;
 }

@@ -1,6 +1,7 @@
 #include "QXAlpha/Engine/UI/QXFrame.h"
 
 #include <cstring>
+#include <optional>
 
 #include "QXAlpha/Data/QXWinDiData.h"
 #include "QXAlpha/Engine/Objects/QXBgrObj.h"
@@ -88,8 +89,10 @@ void QXFrame::ResetFrame(QXGameObj2* a_pParent)
     std::memset(m_pDecoration, 0, sizeof(m_pDecoration));
     if (a_pParent == nullptr)
         return;
-    if (a_pParent->m_ID >= QX_FRAME_TYPE_FIRST && a_pParent->m_ID <= QX_FRAME_TYPE_LAST)
-        m_nLevel = static_cast<QXFrame*>(a_pParent)->m_nLevel - 1;
+    // The type ids of frames and windows, held by a frame: another rule object may carry one too.
+    const auto* pFrame = dynamic_cast<const QXFrame*>(a_pParent);
+    if (a_pParent->m_ID >= QX_FRAME_TYPE_FIRST && a_pParent->m_ID <= QX_FRAME_TYPE_LAST && pFrame != nullptr)
+        m_nLevel = pFrame->m_nLevel - 1;
     else if (a_pParent->m_ID == QXWINDOWSYSTEM_ID)
         m_nLevel = kRootLevel - 1;
 }
@@ -102,8 +105,10 @@ void QXFrame::Build(int32_t a_nX, int32_t a_nY, int32_t a_nScreen)
     data.Load(a_nScreen);
     const QXFrameLayout* pLayout = data.GetLayout();
     // The record's first pair places the screen and its own region; the second is its size.
-    const ScreenPlace place{pLayout->Size, pLayout->Size2};
-    const ScreenPlace* pScr = pLayout != nullptr ? &place : nullptr;
+    std::optional<ScreenPlace> place;
+    if (pLayout != nullptr)
+        place.emplace(ScreenPlace{pLayout->Size, pLayout->Size2});
+    const ScreenPlace* pScr = place ? &*place : nullptr;
     ASSERT(pScr != NULL);
     const QXFrameSize& Pos = pScr->Pos;
     const QXFrameSize& Size = pScr->Size;

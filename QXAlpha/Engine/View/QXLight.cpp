@@ -27,7 +27,9 @@ int32_t QXLight::AddLight(const QXLightParam& a_rParam)
 
 void QXLight::TurnOnInfo(QXLightInfo* pInfo)
 {
-    ASSERT(pInfo->nSlot == -1);
+    // Events may name a light that is already on (or lights of a shared id in another state).
+    if (pInfo->nSlot != -1)
+        return;
     const int32_t nSlot = AllocSlot(pInfo->Light);
     if (nSlot == -1) {
         ErrorWarning("Light Slot Not enough\n");
@@ -54,7 +56,8 @@ void QXLight::TurnOff(int32_t a_nID)
         if (info.Light.nID != a_nID)
             continue;
         QXLightInfo* pInfo = &info;
-        ASSERT(pInfo->nSlot != -1);
+        if (pInfo->nSlot == -1)
+            continue;  // already off
         FreeSlot(pInfo->nSlot);
         pInfo->nSlot = -1;
         pInfo->Light.bEnable = 0;

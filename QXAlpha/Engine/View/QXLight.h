@@ -32,9 +32,9 @@ public:
     // Keeps a copy, off; a param that is enabled turns that very light on. Returns 1.
     int32_t AddLight(const QXLightParam& a_rParam);
     // The first light of that id in the order added; an unknown id ends the game. Without a free
-    // slot a warning is shown and the light stays off.
+    // slot a warning is shown and the light stays off; a light already on stays as it is.
     void TurnOn(int32_t a_nID);
-    // Every light of that id; an unknown id does nothing.
+    // Every light of that id that is on; an unknown id does nothing.
     void TurnOff(int32_t a_nID);
     // The first light of that id; 0 when there is none.
     int32_t IsOn(int32_t a_nID) const;

@@ -5,11 +5,14 @@
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Visual/QXVVertex.h"
 #include "QXAlpha/Engine/WorldFiles/QXBrushObj.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/MeshBuild/ORVMeshBuild.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "orvel/Tables/ORVMesh.h"
 #include "platform/pivrel/Exception.h"
+
+#include <memory>
 
 namespace {
 
@@ -24,36 +27,50 @@ unsigned int BlendOf(const ORVMaterial& a_rMaterial)
 }  // namespace
 
 QXVBgrSetObj::QXVBgrSetObj(int32_t a_nMap, QXGameObj2* a_pParent, int a_ID)
-    : QXVObject(0, 0, 0, a_pParent, a_ID), m_pBrushObj(g_pOM->CreateBrushObj(a_nMap))
+    : QXVObject(0, 0, 0, a_pParent, a_ID), m_pBrushObj(nullptr)
 {
-    ASSERT(m_pBrushObj != NULL);
+    // Held until the set piece stands, so that a failure below gives the map's slot back.
+    const auto release = [](QXBrushObj* a_pObj) { g_pOM->ReleaseBrushObj(a_pObj); };
+    std::unique_ptr<QXBrushObj, decltype(release)> pBrushObj(g_pOM->CreateBrushObj(a_nMap), release);
+    ASSERT(pBrushObj != NULL);
     // Each pair hands its group over to a model object, which draws the group's light-mapped
     // vertices on its own skeleton from now on. Matching does not look at the draw flag, so two
     // pairs of one group make two models.
-    QXBrushWorld& world = *m_pBrushObj->pWorld;
+    QXBrushWorld& world = *pBrushObj->pWorld;
     for (size_t p = 0; p < world.PairGroups.size() && p < world.PairModels.size(); ++p) {
         const int32_t nGroup = world.PairGroups[p];
         if (nGroup < 0 || static_cast<size_t>(nGroup) >= world.Groups.size())
             continue;
-        QXBrushGroup& group = world.Groups[static_cast<size_t>(nGroup)];
-        auto* pModel = new QXVObs3Obj(world.PairModels[p], 0, this, QXOID_VOBS3);
-        QXObs3Physique* pPhysique = pModel->m_pObs3->Physique();
-        ASSERT(pPhysique != NULL);
-        pPhysique->GetLightMap(group.pMesh, group.pAnim);
-        // The pages' own textures, as this object draws them.
-        const ORVMeshNode& node = group.pMesh->meshnodes[0];
-        for (uint32_t k = 0; k < node.submeshcount; ++k) {
-            const int nKey = static_cast<int>(node.firstmaterial + k);
-            std::vector<int64_t> textures;
-            for (int n = 0; n < GetORVMaterial(node.submeshes[k].material)->lightmapcount; ++n) {
-                const int nPage = world.PageOfKey(nKey, n);
-                textures.push_back(nPage < 0 ? -1
-                                             : static_cast<int64_t>(world.PageTextures[static_cast<size_t>(nPage)]));
-            }
-            pPhysique->SetLightMapPageTextures(k, textures);
-        }
-        group.bDraw = 0;
+        TakeOver(a_nMap, world, world.Groups[static_cast<size_t>(nGroup)], world.PairModels[p]);
     }
+    m_pBrushObj = pBrushObj.release();
+}
+
+void QXVBgrSetObj::TakeOver(int32_t a_nMap, QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, int32_t a_nModel)
+{
+    auto pModel = std::make_unique<QXVObs3Obj>(a_nModel, 0, this, QXOID_VOBS3);
+    QXObs3Physique* pPhysique = pModel->m_pObs3->Physique();
+    // A pair the model cannot take leaves its group to the set piece.
+    const char* szRefusal = pPhysique ? pPhysique->LightMapRefusal(a_rGroup.pMesh) : "the model is not skinned";
+    if (szRefusal != nullptr) {
+        ErrorWarning("Map %04d: model %d cannot take its group over: %s.\n", a_nMap, a_nModel, szRefusal);
+        return;
+    }
+    pPhysique->GetLightMap(a_rGroup.pMesh, a_rGroup.pAnim);
+    // The pages' own textures, as this object draws them.
+    const ORVMeshNode& node = a_rGroup.pMesh->meshnodes[0];
+    for (uint32_t k = 0; k < node.submeshcount; ++k) {
+        const int nKey = static_cast<int>(node.firstmaterial + k);
+        std::vector<int64_t> textures;
+        for (int n = 0; n < GetORVMaterial(node.submeshes[k].material)->lightmapcount; ++n) {
+            const int nPage = a_rWorld.PageOfKey(nKey, n);
+            textures.push_back(nPage < 0 ? -1
+                                         : static_cast<int64_t>(a_rWorld.PageTextures[static_cast<size_t>(nPage)]));
+        }
+        pPhysique->SetLightMapPageTextures(k, textures);
+    }
+    a_rGroup.bDraw = 0;
+    pModel.release();  // the tree owns it
 }
 
 QXVBgrSetObj::~QXVBgrSetObj()
@@ -89,7 +106,7 @@ void QXVBgrSetObj::RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGr
         }
     }
     if (anim.bonecount > 0)
-        MakeAbsoluteMatrix(anim.bones, 0, a_rGroup.Pose.data(), nullptr);
+        MakeAbsoluteMatrix(anim.bones, 0, a_rGroup.Pose.data(), nullptr, anim.bonecount);
 
     for (uint32_t d = 0; d < mesh.nodecount; ++d) {
         const ORVMeshNode& node = mesh.meshnodes[d];

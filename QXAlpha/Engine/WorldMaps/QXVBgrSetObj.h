@@ -1,6 +1,7 @@
 // The static set pieces of a world map: the map's mesh groups (QXBrushObj.h) drawn in their first
 // animation pose with their light maps. A group whose draw flag is cleared (a model object has
-// taken it over) is not drawn.
+// taken it over) is not drawn. A pair whose model cannot take its group over is skipped with a
+// warning, and the set piece goes on drawing the group.
 #pragma once
 
 #include "QXAlpha/Engine/Visual/QXVObject.h"
@@ -24,6 +25,8 @@ public:
     QXBrushObj* GetBrushObj() const { return m_pBrushObj; }
 
 private:
+    // Hands the group to a new model object of the pair; a refused pair leaves the group as it is.
+    void TakeOver(int32_t a_nMap, QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, int32_t a_nModel);
     void RenderGroup(const QXBrushWorld& a_rWorld, QXBrushGroup& a_rGroup, const ORVMatrix& a_rModelView);
 
     int32_t m_nWork = 0;

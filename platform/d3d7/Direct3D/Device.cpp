@@ -5,6 +5,7 @@
 
 #include "platform/d3d7/Direct3D/Direct3D.h"
 #include "platform/d3d7/DirectDraw/DepthSurface.h"
+#include "platform/d3d7/DirectDraw/DirectDraw.h"
 #include "platform/d3d7/DirectDraw/RenderTarget.h"
 #include "platform/d3d7/DirectDraw/TextureSurface.h"
 #include "platform/d3d7/GL/GLApi.h"
@@ -137,7 +138,8 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         mask |= GL_STENCIL_BUFFER_BIT;
     if (!mask)
         return D3D_OK;
-    glDepthMask(GL_TRUE);
+    GLState& gl = m_pTarget->Owner()->State();
+    gl.DepthMask(true);
     glStencilMask(0xFF);
     float clearColor[4];
     ArgbToFloats(color, clearColor);
@@ -154,7 +156,7 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         const LONG x1 = std::min(r.x2, vx1), y1 = std::min(r.y2, vy1);
         if (x0 >= x1 || y0 >= y1)
             continue;
-        ClearRect({x0, y0, x1, y1}, mask);
+        ClearRect(gl, {x0, y0, x1, y1}, mask);
     }
     return D3D_OK;
 }

@@ -1,10 +1,12 @@
 // The 3-D device (internal): Direct3D 7 state kept as Direct3D defines it and given to
-// OpenGL's fixed-function pipeline before each draw.
+// OpenGL's fixed-function pipeline before each draw, through the record of what the context
+// holds, so that only what changed reaches OpenGL.
 #pragma once
 
 #include <vector>
 
 #include "platform/d3d7/ComObject.h"
+#include "platform/d3d7/GL/GLState.h"
 #include "platform/d3d7/GL/VertexLayout.h"
 #include "platform/d3d7/d3d7.h"
 #include "platform/win32/Win32ComPtr.h"
@@ -73,14 +75,15 @@ private:
 
     HRESULT Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexStreams& streams, DWORD vertexCount,
                  const WORD* indices, DWORD indexCount);
-    void BindVertexArrays(const VertexLayout& layout, const VertexStreams& streams, DWORD vertexCount);
-    // The state setters below give OpenGL everything a draw depends on, every time.
-    void ApplyTransforms(const VertexLayout& layout);
-    void ApplyLighting(const VertexLayout& layout);
-    void ApplyRasterState(const VertexLayout& layout);
-    void ApplyTextureStages(const VertexLayout& layout);
-    void ApplyStageCombiner(int stage);
-    void ApplyStageCoordinates(int stage, const VertexLayout& layout);
+    void BindVertexArrays(GLState& gl, const VertexLayout& layout, const VertexStreams& streams, DWORD vertexCount);
+    // The state setters below give OpenGL everything a draw depends on; the record of the
+    // context passes on only what differs from what it holds.
+    void ApplyTransforms(GLState& gl, const VertexLayout& layout);
+    void ApplyLighting(GLState& gl, const VertexLayout& layout);
+    void ApplyRasterState(GLState& gl, const VertexLayout& layout);
+    void ApplyTextureStages(GLState& gl, const VertexLayout& layout);
+    void ApplyStageCombiner(GLState& gl, int stage);
+    void ApplyStageCoordinates(GLState& gl, int stage, const VertexLayout& layout);
     void ApplySampler(int stage, TextureSurface& texture);
     void SetDefaultStates();
 
@@ -100,6 +103,7 @@ private:
     D3DMATERIAL7 m_material{};
     bool m_bInScene = false;
     int m_activeStages = 0;
+    bool m_bColorSum = false;        // the secondary colour is added after the stages
     std::vector<float> m_positions;  // transformed vertices as OpenGL takes them
 };
 

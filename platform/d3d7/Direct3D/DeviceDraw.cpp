@@ -4,6 +4,7 @@
 
 #include "platform/d3d7/Direct3D/Device.h"
 #include "platform/d3d7/Direct3D/VertexBuffer.h"
+#include "platform/d3d7/DirectDraw/DirectDraw.h"
 #include "platform/d3d7/DirectDraw/RenderTarget.h"
 #include "platform/d3d7/GL/GLApi.h"
 #include "platform/win32/Win32LeakScope.h"
@@ -154,27 +155,22 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, const VertexLayout& layout, const Ve
         return DDERR_SURFACELOST;
     if (m_pTarget->IsLocked())
         return DDERR_SURFACEBUSY;
-    ApplyTextureStages(layout);
-    ApplyLighting(layout);
-    ApplyRasterState(layout);
-    ApplyTransforms(layout);
-    BindVertexArrays(layout, streams, count);
-    if (indices) {
+    GLState& gl = m_pTarget->Owner()->State();
+    ApplyTextureStages(gl, layout);
+    ApplyLighting(gl, layout);
+    ApplyRasterState(gl, layout);
+    ApplyTransforms(gl, layout);
+    BindVertexArrays(gl, layout, streams, count);
+    if (indices)
         glDrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
-        return D3D_OK;
-    }
-    // Mesa's software rasteriser draws long lists faster in pieces (one large draw costs it an
-    // allocation of its own); a list split at whole primitives draws the same.
-    const bool list = mode == GL_TRIANGLES || mode == GL_LINES || mode == GL_POINTS;
-    const DWORD piece = list ? 1536 : count;  // a multiple of 2 and 3
-    for (DWORD first = 0; first < count; first += piece)
-        glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(std::min(piece, count - first)));
+    else
+        glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     return D3D_OK;
 }
 
-void Device::BindVertexArrays(const VertexLayout& layout, const VertexStreams& s, DWORD count)
+void Device::BindVertexArrays(GLState& gl, const VertexLayout& layout, const VertexStreams& s, DWORD count)
 {
-    glEnableClientState(GL_VERTEX_ARRAY);
+    gl.EnableArray(GLArray::Vertex, 0, true);
     if (layout.transformed) {
         // Screen positions with 1/w go to OpenGL as homogeneous (x, y, z, 1) x w, which keeps
         // perspective-correct texturing.
@@ -190,47 +186,41 @@ void Device::BindVertexArrays(const VertexLayout& layout, const VertexStreams& s
             out[2] = p[2] * w;
             out[3] = w;
         }
-        glVertexPointer(4, GL_FLOAT, 0, m_positions.data());
+        gl.VertexPointer(4, 0, m_positions.data());
     } else {
-        glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(s.position.dwStride), s.position.lpvData);
+        gl.VertexPointer(3, static_cast<GLsizei>(s.position.dwStride), s.position.lpvData);
     }
-    if (layout.normal >= 0 && s.normal.lpvData) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, static_cast<GLsizei>(s.normal.dwStride), s.normal.lpvData);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glNormal3f(0, 0, 0);
-    }
+    const bool normals = layout.normal >= 0 && s.normal.lpvData;
+    gl.EnableArray(GLArray::Normal, 0, normals);
+    if (normals)
+        gl.NormalPointer(static_cast<GLsizei>(s.normal.dwStride), s.normal.lpvData);
+    else
+        gl.CurrentNormal(0, 0, 0);
     // A8R8G8B8 colours are bytes blue, green, red, alpha in memory.
-    if (layout.diffuse >= 0 && s.diffuse.lpvData) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(s.diffuse.dwStride), s.diffuse.lpvData);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColor4f(1, 1, 1, 1);
-    }
-    if (layout.specular >= 0 && s.specular.lpvData) {
-        glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
-        GL().SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(s.specular.dwStride),
-                                   s.specular.lpvData);
-    } else {
-        glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
-        GL().SecondaryColor3f(0, 0, 0);
-    }
+    const bool colors = layout.diffuse >= 0 && s.diffuse.lpvData;
+    gl.EnableArray(GLArray::Color, 0, colors);
+    if (colors)
+        gl.ColorPointer(static_cast<GLsizei>(s.diffuse.dwStride), s.diffuse.lpvData);
+    else
+        gl.CurrentColor(1, 1, 1, 1);
+    // Secondary colours are read only when they are added.
+    const bool specular = m_bColorSum && layout.specular >= 0 && s.specular.lpvData;
+    gl.EnableArray(GLArray::SecondaryColor, 0, specular);
+    if (specular)
+        gl.SecondaryColorPointer(static_cast<GLsizei>(s.specular.dwStride), s.specular.lpvData);
+    else
+        gl.CurrentSecondaryColor(0, 0, 0);
     const int units = std::min(GL().maxTextureUnits, static_cast<GLint>(D3D7_MAX_STAGES));
     for (int unit = 0; unit < units; ++unit) {
-        GL().ClientActiveTexture(GL_TEXTURE0 + unit);
         const int set = static_cast<int>(m_stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0x7);
-        if (unit < m_activeStages && set < layout.texCount && s.tex[set].lpvData) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(layout.texSize[set], GL_FLOAT, static_cast<GLsizei>(s.tex[set].dwStride),
-                              s.tex[set].lpvData);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            GL().MultiTexCoord4f(GL_TEXTURE0 + unit, 0, 0, 0, 1);
-        }
+        const bool coords = unit < m_activeStages && set < layout.texCount && s.tex[set].lpvData;
+        gl.EnableArray(GLArray::TexCoord0, unit, coords);
+        if (coords)
+            gl.TexCoordPointer(unit, layout.texSize[set], static_cast<GLsizei>(s.tex[set].dwStride),
+                               s.tex[set].lpvData);
+        else if (unit < m_activeStages)  // a unit that is off reads no coordinates
+            gl.CurrentTexCoord(unit, 0, 0, 0, 1);
     }
-    GL().ClientActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace d3d7

@@ -42,12 +42,8 @@ Source StageSource(DWORD arg, int stage, bool alpha)
     return s;
 }
 
-void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2, int stage)
+GLCombiner Combiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2, int stage)
 {
-    const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
-    const GLenum src0 = alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB, src1 = alpha ? GL_SRC1_ALPHA : GL_SRC1_RGB;
-    const GLenum operand0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB;
-    const GLenum operand1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
     GLint function = GL_MODULATE;
     float scale = 1.0f;
     switch (op) {
@@ -75,12 +71,7 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2, int stage)
         break;
     }
     const Source a = StageSource(arg1, stage, alpha), b = StageSource(arg2, stage, alpha);
-    glTexEnvi(GL_TEXTURE_ENV, combine, function);
-    glTexEnvi(GL_TEXTURE_ENV, src0, a.source);
-    glTexEnvi(GL_TEXTURE_ENV, operand0, a.operand);
-    glTexEnvi(GL_TEXTURE_ENV, src1, b.source);
-    glTexEnvi(GL_TEXTURE_ENV, operand1, b.operand);
-    glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
+    return {function, a.source, a.operand, b.source, b.operand, scale};
 }
 
 GLint AddressMode(DWORD address)
@@ -97,46 +88,30 @@ GLint AddressMode(DWORD address)
     }
 }
 
-void SetTexGen(GLenum coord, GLint mode, bool on)
-{
-    const GLenum cap = coord == GL_S ? GL_TEXTURE_GEN_S : coord == GL_T ? GL_TEXTURE_GEN_T : GL_TEXTURE_GEN_R;
-    if (!on) {
-        glDisable(cap);
-        return;
-    }
-    glTexGeni(coord, GL_TEXTURE_GEN_MODE, mode);
-    glEnable(cap);
-}
-
 }  // namespace
 
-void Device::ApplyTextureStages(const VertexLayout& layout)
+void Device::ApplyTextureStages(GLState& gl, const VertexLayout& layout)
 {
     const int units = std::min(GL().maxTextureUnits, static_cast<GLint>(D3D7_MAX_STAGES));
     int active = 0;
     while (active < units && m_stageStates[active][D3DTSS_COLOROP] != D3DTOP_DISABLE)
         ++active;
     for (int unit = 0; unit < units; ++unit) {
-        GL().ActiveTexture(GL_TEXTURE0 + unit);
-        glDisable(GL_TEXTURE_1D);
         if (unit >= active) {
-            glDisable(GL_TEXTURE_2D);
-            SetTexGen(GL_S, 0, false);
-            SetTexGen(GL_T, 0, false);
-            SetTexGen(GL_R, 0, false);
+            gl.DisableUnit(unit);
             continue;
         }
+        gl.EnableOnUnit(unit, GL_TEXTURE_1D, false);
         TextureSurface* texture = m_textures[unit].Get();
-        const unsigned name = texture ? texture->Prepare() : 0;
+        const unsigned name = texture ? texture->Prepare(gl, unit) : 0;
         if (name)
             ApplySampler(unit, *texture);
         else
-            glBindTexture(GL_TEXTURE_2D, m_pTarget->Owner()->WhiteTexture());
-        glEnable(GL_TEXTURE_2D);
-        ApplyStageCombiner(unit);
-        ApplyStageCoordinates(unit, layout);
+            gl.BindTexture(unit, m_pTarget->Owner()->WhiteTexture());
+        gl.EnableOnUnit(unit, GL_TEXTURE_2D, true);
+        ApplyStageCombiner(gl, unit);
+        ApplyStageCoordinates(gl, unit, layout);
     }
-    GL().ActiveTexture(GL_TEXTURE0);
     m_activeStages = active;
 }
 
@@ -163,21 +138,19 @@ void Device::ApplySampler(int stage, TextureSurface& texture)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.appliedAddress[1] = wrapT);
 }
 
-void Device::ApplyStageCombiner(int stage)
+void Device::ApplyStageCombiner(GLState& gl, int stage)
 {
     const DWORD* ts = m_stageStates[stage];
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     float factor[4];
     ArgbToFloats(m_renderStates[D3DRENDERSTATE_TEXTUREFACTOR], factor);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-    SetCombiner(false, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], stage);
-    SetCombiner(true, ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], stage);
+    gl.TexEnvCombine(stage, Combiner(false, ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2], stage),
+                     Combiner(true, ts[D3DTSS_ALPHAOP], ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2], stage), factor);
 }
 
 // Coordinate generation and the texture transform. Direct3D extends two-float coordinates
 // to (u, v, 1, 0) before the transform and OpenGL to (s, t, 0, 1); a stage's matrix is
 // rearranged so that both give the same result.
-void Device::ApplyStageCoordinates(int stage, const VertexLayout& layout)
+void Device::ApplyStageCoordinates(GLState& gl, int stage, const VertexLayout& layout)
 {
     const DWORD* ts = m_stageStates[stage];
     const DWORD generation = ts[D3DTSS_TEXCOORDINDEX] & 0xFFFF0000;
@@ -188,24 +161,16 @@ void Device::ApplyStageCoordinates(int stage, const VertexLayout& layout)
         mode = GL_NORMAL_MAP;
     else if (generation == D3DTSS_TCI_CAMERASPACEPOSITION)
         mode = GL_EYE_LINEAR;
-    if (mode == GL_EYE_LINEAR) {
-        // Eye planes are taken through the model-view current when they are given.
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        static constexpr float kPlanes[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-        glTexGenfv(GL_S, GL_EYE_PLANE, kPlanes[0]);
-        glTexGenfv(GL_T, GL_EYE_PLANE, kPlanes[1]);
-        glTexGenfv(GL_R, GL_EYE_PLANE, kPlanes[2]);
-    }
-    SetTexGen(GL_S, mode, mode != 0);
-    SetTexGen(GL_T, mode, mode != 0);
-    SetTexGen(GL_R, mode, mode != 0);
+    if (mode == GL_EYE_LINEAR)
+        gl.IdentityEyePlanes(stage);
+    gl.TexGen(stage, GL_S, mode);
+    gl.TexGen(stage, GL_T, mode);
+    gl.TexGen(stage, GL_R, mode);
 
-    glMatrixMode(GL_TEXTURE);
     const DWORD flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
     const DWORD count = flags & 0xFF;
     if (count == D3DTTFF_DISABLE || count > 4) {
-        glLoadIdentity();
+        gl.LoadTextureMatrix(stage, ToGL(Identity()));
         return;
     }
     D3DMATRIX m = m_textureMatrices[stage];
@@ -229,7 +194,7 @@ void Device::ApplyStageCoordinates(int stage, const VertexLayout& layout)
             m.m[i][3] = 0.0f;
         m.m[3][3] = 1.0f;
     }
-    glLoadMatrixf(&m._11);
+    gl.LoadTextureMatrix(stage, ToGL(m));
 }
 
 }  // namespace d3d7

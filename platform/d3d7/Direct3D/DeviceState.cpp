@@ -44,38 +44,49 @@ float StateFloat(DWORD bits)
     return value;
 }
 
-const float* Floats(const D3DCOLORVALUE& c)
+void CopyColor(const D3DCOLORVALUE& c, float out[4])
 {
-    return &c.r;
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
 }
 
-void SetGLLight(GLenum id, const D3DLIGHT7& light)
+// A Direct3D light as OpenGL takes it, in world space (the model-view holds the view when it is
+// sent).
+GLLight GLLightOf(const D3DLIGHT7& light)
 {
-    glLightfv(id, GL_AMBIENT, Floats(light.dcvAmbient));
-    glLightfv(id, GL_DIFFUSE, Floats(light.dcvDiffuse));
-    glLightfv(id, GL_SPECULAR, Floats(light.dcvSpecular));
+    GLLight gl{};
+    CopyColor(light.dcvAmbient, gl.ambient);
+    CopyColor(light.dcvDiffuse, gl.diffuse);
+    CopyColor(light.dcvSpecular, gl.specular);
+    gl.spotDirection[2] = -1.0f;
+    gl.spotCutoff = 180.0f;
+    gl.attenuation[0] = 1.0f;
     if (light.dltType == D3DLIGHT_DIRECTIONAL) {
         // Direct3D gives the direction the light travels; OpenGL the direction towards it.
-        const float position[4] = {-light.dvDirection.x, -light.dvDirection.y, -light.dvDirection.z, 0.0f};
-        glLightfv(id, GL_POSITION, position);
-        glLightf(id, GL_SPOT_CUTOFF, 180.0f);
-        return;
+        gl.position[0] = -light.dvDirection.x;
+        gl.position[1] = -light.dvDirection.y;
+        gl.position[2] = -light.dvDirection.z;
+        return gl;
     }
-    const float position[4] = {light.dvPosition.x, light.dvPosition.y, light.dvPosition.z, 1.0f};
-    glLightfv(id, GL_POSITION, position);
+    gl.position[0] = light.dvPosition.x;
+    gl.position[1] = light.dvPosition.y;
+    gl.position[2] = light.dvPosition.z;
+    gl.position[3] = 1.0f;
     // All-zero attenuation would divide by zero; Direct3D drivers treat it as none.
     const bool none = light.dvAttenuation0 == 0.0f && light.dvAttenuation1 == 0.0f && light.dvAttenuation2 == 0.0f;
-    glLightf(id, GL_CONSTANT_ATTENUATION, none ? 1.0f : light.dvAttenuation0);
-    glLightf(id, GL_LINEAR_ATTENUATION, light.dvAttenuation1);
-    glLightf(id, GL_QUADRATIC_ATTENUATION, light.dvAttenuation2);
+    gl.attenuation[0] = none ? 1.0f : light.dvAttenuation0;
+    gl.attenuation[1] = light.dvAttenuation1;
+    gl.attenuation[2] = light.dvAttenuation2;
     if (light.dltType == D3DLIGHT_SPOT) {
-        const float direction[3] = {light.dvDirection.x, light.dvDirection.y, light.dvDirection.z};
-        glLightfv(id, GL_SPOT_DIRECTION, direction);
-        glLightf(id, GL_SPOT_CUTOFF, std::clamp(light.dvPhi * 0.5f * 57.29578f, 0.0f, 90.0f));
-        glLightf(id, GL_SPOT_EXPONENT, std::clamp(light.dvFalloff, 0.0f, 128.0f));
-    } else {
-        glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        gl.spotDirection[0] = light.dvDirection.x;
+        gl.spotDirection[1] = light.dvDirection.y;
+        gl.spotDirection[2] = light.dvDirection.z;
+        gl.spotCutoff = std::clamp(light.dvPhi * 0.5f * 57.29578f, 0.0f, 90.0f);
+        gl.spotExponent = std::clamp(light.dvFalloff, 0.0f, 128.0f);
     }
+    return gl;
 }
 
 }  // namespace
@@ -83,13 +94,12 @@ void SetGLLight(GLenum id, const D3DLIGHT7& light)
 // Direct3D's projection gives z in [0, w] and y up, with pixel centres on whole screen
 // coordinates. The target is stored top row first, so OpenGL's y runs down the screen: the
 // correction flips y, maps z to [-w, w] and moves half a pixel.
-void Device::ApplyTransforms(const VertexLayout& layout)
+void Device::ApplyTransforms(GLState& gl, const VertexLayout& layout)
 {
-    glMatrixMode(GL_PROJECTION);
     if (layout.transformed) {
         const float w = static_cast<float>(m_pTarget->Width()), h = static_cast<float>(m_pTarget->Height());
-        glViewport(0, 0, m_pTarget->Width(), m_pTarget->Height());
-        glDepthRange(0.0, 1.0);
+        gl.Viewport(0, 0, m_pTarget->Width(), m_pTarget->Height());
+        gl.DepthRange(0.0, 1.0);
         D3DMATRIX screen{};
         screen._11 = 2.0f / w;
         screen._22 = 2.0f / h;
@@ -98,15 +108,14 @@ void Device::ApplyTransforms(const VertexLayout& layout)
         screen._42 = 1.0f / h - 1.0f;
         screen._43 = -1.0f;
         screen._44 = 1.0f;
-        glLoadMatrixf(&screen._11);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        gl.LoadMatrix(GL_PROJECTION, ToGL(screen));
+        gl.LoadMatrix(GL_MODELVIEW, ToGL(Identity()));
         return;
     }
     const D3DVIEWPORT7& vp = m_viewport;
-    glViewport(static_cast<GLint>(vp.dwX), static_cast<GLint>(vp.dwY), static_cast<GLsizei>(vp.dwWidth),
-               static_cast<GLsizei>(vp.dwHeight));
-    glDepthRange(vp.dvMinZ, vp.dvMaxZ);
+    gl.Viewport(static_cast<GLint>(vp.dwX), static_cast<GLint>(vp.dwY), static_cast<GLsizei>(vp.dwWidth),
+                static_cast<GLsizei>(vp.dwHeight));
+    gl.DepthRange(vp.dvMinZ, vp.dvMaxZ);
     D3DMATRIX correction{};
     correction._11 = 1.0f;
     correction._22 = -1.0f;
@@ -115,130 +124,108 @@ void Device::ApplyTransforms(const VertexLayout& layout)
     correction._42 = 1.0f / static_cast<float>(vp.dwHeight);
     correction._43 = -1.0f;
     correction._44 = 1.0f;
-    // Row-vector matrices loaded as OpenGL's column-major ones are the same transform.
-    const D3DMATRIX projection = Multiply(m_projection, correction);
-    glLoadMatrixf(&projection._11);
-    glMatrixMode(GL_MODELVIEW);
-    const D3DMATRIX modelView = Multiply(m_world, m_view);
-    glLoadMatrixf(&modelView._11);
+    gl.LoadMatrix(GL_PROJECTION, ToGL(Multiply(m_projection, correction)));
+    gl.LoadMatrix(GL_MODELVIEW, ToGL(Multiply(m_world, m_view)));
 }
 
-void Device::ApplyLighting(const VertexLayout& layout)
+void Device::ApplyLighting(GLState& gl, const VertexLayout& layout)
 {
-    glDisable(GL_COLOR_MATERIAL);
+    gl.Enable(GL_COLOR_MATERIAL, false);
     if (!m_renderStates[D3DRENDERSTATE_LIGHTING] || layout.transformed) {
-        glDisable(GL_LIGHTING);
+        gl.Enable(GL_LIGHTING, false);
         return;
     }
-    glEnable(GL_LIGHTING);
+    gl.Enable(GL_LIGHTING, true);
     // Direct3D's lights are in world space; OpenGL takes them through the current model-view.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(&m_view._11);
-    constexpr int maxLights = 8;  // every OpenGL has at least eight
+    const GLMatrix view = ToGL(m_view);
     int used = 0;
-    for (DWORD i = 0; i < D3D7_MAX_LIGHTS && used < maxLights; ++i) {
+    for (DWORD i = 0; i < D3D7_MAX_LIGHTS && used < GLState::kLights; ++i) {
         if (!m_lightEnabled[i])
             continue;
-        SetGLLight(GL_LIGHT0 + used, m_lights[i]);
-        glEnable(GL_LIGHT0 + used);
+        gl.Light(used, GLLightOf(m_lights[i]), view);
+        gl.Enable(GL_LIGHT0 + static_cast<GLenum>(used), true);
         ++used;
     }
-    for (int i = used; i < maxLights; ++i)
-        glDisable(GL_LIGHT0 + i);
+    for (int i = used; i < GLState::kLights; ++i)
+        gl.Enable(GL_LIGHT0 + static_cast<GLenum>(i), false);
 
-    static constexpr float kBlack[4] = {0, 0, 0, 0};
     const bool specular = m_renderStates[D3DRENDERSTATE_SPECULARENABLE] != 0;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, Floats(m_material.dcvAmbient));
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, Floats(m_material.dcvDiffuse));
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular ? Floats(m_material.dcvSpecular) : kBlack);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Floats(m_material.dcvEmissive));
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m_material.dvPower, 0.0f, 128.0f));
+    GLMaterial material{};
+    CopyColor(m_material.dcvAmbient, material.ambient);
+    CopyColor(m_material.dcvDiffuse, material.diffuse);
+    if (specular)
+        CopyColor(m_material.dcvSpecular, material.specular);
+    CopyColor(m_material.dcvEmissive, material.emission);
+    material.shininess = std::clamp(m_material.dvPower, 0.0f, 128.0f);
+    gl.Material(material);
     if (layout.diffuse >= 0 && m_renderStates[D3DRENDERSTATE_COLORVERTEX]) {
-        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-        glEnable(GL_COLOR_MATERIAL);
+        gl.ColorMaterialDiffuse();
+        gl.Enable(GL_COLOR_MATERIAL, true);
     }
     float ambient[4];
     ArgbToFloats(m_renderStates[D3DRENDERSTATE_AMBIENT], ambient);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, m_renderStates[D3DRENDERSTATE_LOCALVIEWER] ? GL_TRUE : GL_FALSE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    gl.LightModel(ambient, m_renderStates[D3DRENDERSTATE_LOCALVIEWER] != 0);
 }
 
-void Device::ApplyRasterState(const VertexLayout& layout)
+void Device::ApplyRasterState(GLState& gl, const VertexLayout& layout)
 {
     const DWORD* rs = m_renderStates;
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.Enable(GL_SCISSOR_TEST, false);
+    gl.ColorMaskAll();
 
-    if (rs[D3DRENDERSTATE_ZENABLE] && m_pTarget->AttachedDepth()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunction(rs[D3DRENDERSTATE_ZFUNC]));
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(rs[D3DRENDERSTATE_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    const bool depth = rs[D3DRENDERSTATE_ZENABLE] && m_pTarget->AttachedDepth();
+    gl.Enable(GL_DEPTH_TEST, depth);
+    if (depth)
+        gl.DepthFunc(CompareFunction(rs[D3DRENDERSTATE_ZFUNC]));
+    gl.DepthMask(rs[D3DRENDERSTATE_ZWRITEENABLE] != 0);
 
-    if (rs[D3DRENDERSTATE_ALPHATESTENABLE]) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(CompareFunction(rs[D3DRENDERSTATE_ALPHAFUNC]), (rs[D3DRENDERSTATE_ALPHAREF] & 0xFF) / 255.0f);
-    } else {
-        glDisable(GL_ALPHA_TEST);
-    }
+    const bool alphaTest = rs[D3DRENDERSTATE_ALPHATESTENABLE] != 0;
+    gl.Enable(GL_ALPHA_TEST, alphaTest);
+    if (alphaTest)
+        gl.AlphaFunc(CompareFunction(rs[D3DRENDERSTATE_ALPHAFUNC]), (rs[D3DRENDERSTATE_ALPHAREF] & 0xFF) / 255.0f);
 
-    if (rs[D3DRENDERSTATE_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
+    const bool blend = rs[D3DRENDERSTATE_ALPHABLENDENABLE] != 0;
+    gl.Enable(GL_BLEND, blend);
+    if (blend) {
         const DWORD src = rs[D3DRENDERSTATE_SRCBLEND];
         if (src == D3DBLEND_BOTHSRCALPHA)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         else if (src == D3DBLEND_BOTHINVSRCALPHA)
-            glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
+            gl.BlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
         else
-            glBlendFunc(BlendFactor(src), BlendFactor(rs[D3DRENDERSTATE_DESTBLEND]));
-    } else {
-        glDisable(GL_BLEND);
+            gl.BlendFunc(BlendFactor(src), BlendFactor(rs[D3DRENDERSTATE_DESTBLEND]));
     }
 
     // OpenGL's y runs down the screen here, so its winding is the mirror of what the viewer
     // sees: triangles clockwise on screen are counter-clockwise to OpenGL.
     const DWORD cull = rs[D3DRENDERSTATE_CULLMODE];
-    if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(cull == D3DCULL_CW ? GL_CW : GL_CCW);
-    } else {
-        glDisable(GL_CULL_FACE);
-    }
+    const bool culled = cull == D3DCULL_CW || cull == D3DCULL_CCW;
+    gl.Enable(GL_CULL_FACE, culled);
+    if (culled)
+        gl.CullBack(cull == D3DCULL_CW ? GL_CW : GL_CCW);
 
     const DWORD fill = rs[D3DRENDERSTATE_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
-    glShadeModel(rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
-    if (GL().ProvokingVertex)
-        GL().ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-    if (rs[D3DRENDERSTATE_DITHERENABLE])
-        glEnable(GL_DITHER);
-    else
-        glDisable(GL_DITHER);
+    gl.PolygonMode(fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+    gl.ShadeModel(rs[D3DRENDERSTATE_SHADEMODE] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH);
+    gl.ProvokingFirstVertex();
+    gl.Enable(GL_DITHER, rs[D3DRENDERSTATE_DITHERENABLE] != 0);
 
     const bool lit = rs[D3DRENDERSTATE_LIGHTING] && !layout.transformed;
-    if (!lit && rs[D3DRENDERSTATE_SPECULARENABLE] && layout.specular >= 0)
-        glEnable(GL_COLOR_SUM);
-    else
-        glDisable(GL_COLOR_SUM);
+    m_bColorSum = !lit && rs[D3DRENDERSTATE_SPECULARENABLE] && layout.specular >= 0;
+    gl.Enable(GL_COLOR_SUM, m_bColorSum);
 
     const DWORD fogMode = rs[D3DRENDERSTATE_FOGTABLEMODE] != D3DFOG_NONE ? rs[D3DRENDERSTATE_FOGTABLEMODE]
                                                                          : rs[D3DRENDERSTATE_FOGVERTEXMODE];
-    if (rs[D3DRENDERSTATE_FOGENABLE] && !layout.transformed && fogMode != D3DFOG_NONE) {
-        glEnable(GL_FOG);
-        glFogi(GL_FOG_MODE, fogMode == D3DFOG_EXP ? GL_EXP : fogMode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
-        glFogf(GL_FOG_START, StateFloat(rs[D3DRENDERSTATE_FOGSTART]));
-        glFogf(GL_FOG_END, StateFloat(rs[D3DRENDERSTATE_FOGEND]));
-        glFogf(GL_FOG_DENSITY, StateFloat(rs[D3DRENDERSTATE_FOGDENSITY]));
-        float color[4];
-        ArgbToFloats(rs[D3DRENDERSTATE_FOGCOLOR], color);
-        glFogfv(GL_FOG_COLOR, color);
-    } else {
-        glDisable(GL_FOG);
+    const bool fog = rs[D3DRENDERSTATE_FOGENABLE] && !layout.transformed && fogMode != D3DFOG_NONE;
+    gl.Enable(GL_FOG, fog);
+    if (fog) {
+        GLFog values{};
+        values.mode = fogMode == D3DFOG_EXP ? GL_EXP : fogMode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR;
+        values.start = StateFloat(rs[D3DRENDERSTATE_FOGSTART]);
+        values.end = StateFloat(rs[D3DRENDERSTATE_FOGEND]);
+        values.density = StateFloat(rs[D3DRENDERSTATE_FOGDENSITY]);
+        ArgbToFloats(rs[D3DRENDERSTATE_FOGCOLOR], values.color);
+        gl.Fog(values);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/d3d7/DirectDraw/DirectDraw.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,20 @@ DDSURFACEDESC2 ModeDescription(const DisplayMode& mode)
     desc.lPitch = static_cast<LONG>(mode.width * (mode.bits / 8));
     desc.dwRefreshRate = mode.refresh;
     return desc;
+}
+
+// Mesa's software rasteriser allocates the vertex storage of each draw and frees it at the end.
+// With glibc's default thresholds the storage of a large draw goes back to the system when it is
+// freed (the heap is trimmed, or the block was mapped apart) and the next draw takes it again page
+// by page, which costs more than the drawing. The process keeps freed memory instead.
+void KeepFreedMemory()
+{
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    static_cast<void>(done);
 }
 
 }  // namespace
@@ -157,6 +172,7 @@ HRESULT DirectDraw::CreateContext(HWND window)
         SDL_GL_DeleteContext(context);
         return DDERR_UNSUPPORTED;
     }
+    KeepFreedMemory();
     m_window = window;
     m_context = context;
     return DD_OK;
@@ -168,6 +184,7 @@ bool DirectDraw::MakeCurrent()
         return false;
     if (SDL_GL_GetCurrentContext() != m_context || SDL_GL_GetCurrentWindow() != m_window) {
         LeakScope scope;
+        m_glState.Forget();
         if (SDL_GL_MakeCurrent(m_window, m_context) != 0)
             return false;
     }
@@ -189,6 +206,7 @@ unsigned DirectDraw::WhiteTexture()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+        m_glState.ForgetTextureBindings();
     }
     return m_whiteTexture;
 }
@@ -391,8 +409,10 @@ HRESULT DirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* id, DWORD)
     return DD_OK;
 }
 
+// Surfaces are never lost here; a reset of the display still makes the context's state unknown.
 HRESULT DirectDraw::RestoreAllSurfaces()
 {
+    m_glState.Forget();
     return DD_OK;
 }
 

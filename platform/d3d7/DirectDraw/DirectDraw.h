@@ -1,5 +1,7 @@
 // The display object (internal): the window, its OpenGL context, the display modes and the
-// emulated exclusive full screen.
+// emulated exclusive full screen. Making the first context also tells the C library to keep freed
+// memory up to 64 MB rather than give it back after every large draw (the software rasteriser's
+// per-draw vertex storage), for the whole process.
 #pragma once
 
 #include <set>
@@ -7,6 +9,7 @@
 
 #include "platform/d3d7/ComObject.h"
 #include "platform/d3d7/DirectDraw/DisplayModes.h"
+#include "platform/d3d7/GL/GLState.h"
 #include "platform/d3d7/GL/PixelFormat.h"
 #include "platform/d3d7/ddraw7.h"
 
@@ -33,7 +36,10 @@ public:
     HRESULT RestoreAllSurfaces() override;
 
     // Makes the object's context current; false before SetCooperativeLevel gave it a window.
+    // A context that was not current forgets what it was given: anything may have touched it.
     bool MakeCurrent();
+    // What the context holds, as the layer last set it.
+    GLState& State() { return m_glState; }
     bool HasContext() const { return m_context != nullptr; }
     HWND Window() const { return m_window; }
     bool IsFullScreen() const { return m_bModeSet; }
@@ -42,7 +48,8 @@ public:
     PixelFormat CurrentFormat() const { return DisplayFormat(CurrentMode().bits); }
     // Drawable size of the window in pixels.
     void DrawableSize(int& width, int& height) const;
-    // A 1 x 1 opaque white texture: what a stage reads when it has no texture.
+    // A 1 x 1 opaque white texture: what a stage reads when it has no texture. Making it binds it
+    // on the active unit.
     unsigned WhiteTexture();
 
     void Register(Surface* surface) { m_surfaces.insert(surface); }
@@ -75,6 +82,7 @@ private:
     std::vector<DisplayMode> m_modes;
     std::set<Surface*> m_surfaces;
     unsigned m_whiteTexture = 0;
+    GLState m_glState;
 };
 
 }  // namespace d3d7

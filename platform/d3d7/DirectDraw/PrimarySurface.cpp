@@ -129,9 +129,10 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     const bool scaled =
         (x1 - x0) != (sourceRect.right - sourceRect.left) || (y1 - y0) != (sourceRect.bottom - sourceRect.top);
 
-    GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLState& gl = m_pOwner->State();
+    gl.BindFramebuffer(0);
+    gl.Enable(GL_SCISSOR_TEST, false);
+    gl.ColorMaskAll();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     GL().BindFramebuffer(GL_READ_FRAMEBUFFER, source.Framebuffer());
@@ -139,14 +140,16 @@ HRESULT PrimarySurface::Present(RenderTargetSurface& source, const RECT& sourceR
     GL().BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, x0, dh - y0, x1, dh - y1,
                          GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     GL().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!m_overlay.empty())
+    if (!m_overlay.empty()) {
         DrawOverlay(sx, sy, ox, oy, dw, dh);
+        gl.Forget();
+    }
     SDL_GL_SwapWindow(m_pOwner->Window());
     return DD_OK;
 }
 
-// Draws the queued text as blended quads over the default framebuffer. Every state set
-// here is set again by the device before it draws.
+// Draws the queued text as blended quads over the default framebuffer. The state set here is
+// forgotten afterwards, so the device sets it again before it draws.
 void PrimarySurface::DrawOverlay(float sx, float sy, float ox, float oy, int dw, int dh)
 {
     glViewport(0, 0, dw, dh);

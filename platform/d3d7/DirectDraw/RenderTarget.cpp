@@ -32,23 +32,24 @@ HRESULT RenderTargetSurface::Create(DirectDraw* owner, const DDSURFACEDESC2& des
     auto surface = ComPtr<RenderTargetSurface>::Attach(new RenderTargetSurface(owner, desc, format));
     const bool alpha =
         format == PixelFormat::A8R8G8B8 || format == PixelFormat::A1R5G5B5 || format == PixelFormat::A4R4G4B4;
+    GLState& gl = owner->State();
     glGetError();
     glGenTextures(1, &surface->m_colorTexture);
-    glBindTexture(GL_TEXTURE_2D, surface->m_colorTexture);
+    gl.BindTexture(0, surface->m_colorTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, surface->Width(), surface->Height(), 0, GL_BGRA,
                  GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.BindTexture(0, 0);
     GL().GenFramebuffers(1, &surface->m_framebuffer);
-    GL().BindFramebuffer(GL_FRAMEBUFFER, surface->m_framebuffer);
+    gl.BindFramebuffer(surface->m_framebuffer);
     GL().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->m_colorTexture, 0);
     if (glGetError() != GL_NO_ERROR || GL().CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         return DDERR_OUTOFMEMORY;
     // A new surface starts black rather than with whatever the memory held.
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.Enable(GL_SCISSOR_TEST, false);
+    gl.ColorMaskAll();
     glClearColor(0, 0, 0, alpha ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     *out = surface.Detach();
@@ -59,10 +60,14 @@ void RenderTargetSurface::ReleaseGL()
 {
     LeakScope scope;
     if (m_pOwner && m_pOwner->MakeCurrent()) {
-        if (m_framebuffer)
+        if (m_framebuffer) {
             GL().DeleteFramebuffers(1, &m_framebuffer);
-        if (m_colorTexture)
+            m_pOwner->State().ForgetFramebuffer(m_framebuffer);
+        }
+        if (m_colorTexture) {
             glDeleteTextures(1, &m_colorTexture);
+            m_pOwner->State().ForgetTexture(m_colorTexture);
+        }
     }
     m_framebuffer = 0;
     m_colorTexture = 0;
@@ -77,7 +82,7 @@ bool RenderTargetSurface::BindForDrawing()
 {
     if (!MakeCurrent())
         return false;
-    GL().BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    m_pOwner->State().BindFramebuffer(m_framebuffer);
     return true;
 }
 
@@ -114,11 +119,11 @@ HRESULT RenderTargetSurface::WriteArgb(const RECT& rect, const uint32_t* pixels)
         return DDERR_SURFACELOST;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    GL().ActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_colorTexture);
+    GLState& gl = m_pOwner->State();
+    gl.BindTexture(0, m_colorTexture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
                     GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.BindTexture(0, 0);
     return DD_OK;
 }
 
@@ -133,7 +138,7 @@ HRESULT RenderTargetSurface::Fill(const RECT& rect, DWORD value)
     float color[4];
     ArgbToFloats(TexelToArgb(Format(), texel), color);
     glClearColor(color[0], color[1], color[2], color[3]);
-    ClearRect(rect, GL_COLOR_BUFFER_BIT);
+    ClearRect(m_pOwner->State(), rect, GL_COLOR_BUFFER_BIT);
     return DD_OK;
 }
 

@@ -74,7 +74,7 @@ void TextureSurface::FilterDown(int level, bool linear)
     m_bChanged = true;
 }
 
-unsigned TextureSurface::Prepare()
+unsigned TextureSurface::Prepare(GLState& gl, int unit)
 {
     LeakScope scope;
     if (!m_pOwner)
@@ -86,7 +86,7 @@ unsigned TextureSurface::Prepare()
         appliedFilter[0] = appliedFilter[1] = appliedFilter[2] = -1;
         appliedAddress[0] = appliedAddress[1] = -1;
     }
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    gl.BindTexture(unit, m_texture);
     if (m_bChanged) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -114,8 +114,10 @@ unsigned TextureSurface::Prepare()
 void TextureSurface::ReleaseGL()
 {
     LeakScope scope;
-    if (m_texture && m_pOwner && m_pOwner->MakeCurrent())
+    if (m_texture && m_pOwner && m_pOwner->MakeCurrent()) {
         glDeleteTextures(1, &m_texture);
+        m_pOwner->State().ForgetTexture(m_texture);
+    }
     m_texture = 0;
 }
 

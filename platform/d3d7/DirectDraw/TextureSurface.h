@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/d3d7/DirectDraw/Surface.h"
+#include "platform/d3d7/GL/GLState.h"
 
 namespace d3d7 {
 
@@ -20,8 +21,9 @@ public:
     void FilterDown(int level, bool linear);
     void MarkChanged() { m_bChanged = true; }
 
-    // The OpenGL texture, brought up to date; needs the owner's context current. 0 when lost.
-    unsigned Prepare();
+    // The OpenGL texture, bound on the unit (which is left active) and brought up to date; needs
+    // the owner's context current. 0 when lost.
+    unsigned Prepare(GLState& gl, int unit);
     // The sampler values last given to the OpenGL texture, so that they are set only on change.
     int appliedFilter[3] = {-1, -1, -1};
     int appliedAddress[2] = {-1, -1};

@@ -10,13 +10,13 @@ void ArgbToFloats(DWORD argb, float out[4])
     out[3] = (argb >> 24) / 255.0f;
 }
 
-void ClearRect(const RECT& rect, GLbitfield mask)
+void ClearRect(GLState& gl, const RECT& rect, GLbitfield mask)
 {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
+    gl.ColorMaskAll();
+    gl.Enable(GL_SCISSOR_TEST, true);
     glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
+    gl.Enable(GL_SCISSOR_TEST, false);
 }
 
 }  // namespace d3d7

@@ -157,16 +157,17 @@ TEST_F(CharacterLoad, EveryPartyIdTakesTheThirdAndNoOtherDoes)
         EXPECT_EQ(dm.FindCharacter(nID)->m_RunelStone[0], 15) << nID;
 }
 
-TEST_F(CharacterLoad, NegativeBodyTypeOfAPartyMemberFailsItsAssertion)
+TEST_F(CharacterLoad, NegativeBodyTypeOfAPartyMemberIsACriticalError)
 {
-    const char* expressions[] = {"pPrm->m_HeadType > 0", "pPrm->m_BreastType > 0", "pPrm->m_AbdomenType > 0",
-                                 "pPrm->m_ArmType > 0", "pPrm->m_LegType > 0"};
+    // Fault mended: a party character's negative type was an assertion, not the file's own error.
     for (int nPart = 0; nPart < 5; ++nPart) {
+        SCOPED_TRACE(nPart);
         datagen::Character chr = TestCharacter(4);
         chr.BodyType = {0, 0, 0, 0, 0};
         chr.BodyType[nPart] = -2;
         WriteCharacters({chr});
-        EXPECT_EQ(FailedAssertion([] { QXDataManager dm; }), expressions[nPart]);
+        EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+                    CriticalBox("\\[CharData.0000.cha\\] Character 4 Element Type Error"));
     }
 }
 
@@ -182,6 +183,43 @@ TEST_F(CharacterLoad, BodyTypeBeyondTheElementsIsACriticalError)
     WriteCharacters({chr});
     EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
                 CriticalBox("\\[CharData.0000.cha\\] Character 30 Element Type Error"));
+}
+
+// A wait count the battle can divide by, and a height class the field has an offset for.
+struct RecordCase {
+    const char* szName;
+    std::int32_t nWTP;
+    std::int16_t nHeight;
+    const char* szError;  // null: the record is taken
+};
+
+const RecordCase kRecordCases[] = {
+    {"wait count 0", 0, 3, "Wait Count Error \\(0\\)"},
+    {"negative wait count", -2, 3, "Wait Count Error \\(-2\\)"},
+    {"height class -1", 2, -1, "Height Class Error \\(-1\\)"},
+    {"height class 8", 2, 8, "Height Class Error \\(8\\)"},
+    {"wait count 1, height class 0", 1, 0, nullptr},
+    {"height class 7", 5, 7, nullptr},
+};
+
+TEST_F(CharacterLoad, WaitCountAndHeightClassOutOfRangeAreCriticalErrors)
+{
+    // Fault mended: both were taken as stored.
+    for (const RecordCase& c : kRecordCases) {
+        SCOPED_TRACE(c.szName);
+        datagen::Character chr = TestCharacter(33);  // not a party character: every record is checked
+        chr.nWTP = c.nWTP;
+        chr.Word[0] = c.nHeight;
+        WriteCharacters({TestCharacter(1), chr});
+        if (c.szError != nullptr) {
+            EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+                        CriticalBox(std::string("\\[CharData.0000.cha\\] Character 33 ") + c.szError));
+        } else {
+            QXDataManager dm;
+            EXPECT_EQ(dm.FindCharacter(33)->m_WTP, c.nWTP);
+            EXPECT_EQ(dm.FindCharacter(33)->m_Word[0], c.nHeight);
+        }
+    }
 }
 
 TEST_F(CharacterLoad, ModelTableIsLoadedAndSearchedByKey)

@@ -162,17 +162,20 @@ TEST_F(SaveBlock, ModelTableStaysAsLoadedWhateverTheSaveHolds)
     EXPECT_EQ(m_pDM->FindCharacter(3)->m_pAdvModel, nullptr);
 }
 
-TEST_F(SaveBlock, MissingPartyCharacterFailsItsAssertion)
+TEST_F(SaveBlock, MissingPartyCharacterFailsWhenSavingAndIsTheFilesErrorWhenLoading)
 {
     // Saving without character 6 fails "pPrm".
     m_pDM->FindCharacter(6)->m_ID = 16;
     EXPECT_EQ(FailedAssertion([&] { m_pDM->SaveCharacters(Open("QX02.sav", "wb").get()); }), "pPrm");
+    m_pDM->FindCharacter(16)->m_ID = 6;
 
-    // Loading a record whose id is not listed fails "pPrm != NULL".
-    std::vector<datagen::Character> records(8, TestCharacter(0));
+    // Fault mended: a record whose id is not listed was an assertion, not the save file's error.
+    std::vector<datagen::Character> records;
+    for (std::int32_t nID : kSaveOrder)
+        records.push_back(TestCharacter(nID));
     records[5].nID = 77;
-    datagen::WriteFileBytes(Root() / "QX01.sav", datagen::EncodeSaveCharacters(records));
-    EXPECT_EQ(FailedAssertion([&] { Load(); }), "pPrm != NULL");
+    datagen::WriteFileBytes(SavePath(), datagen::EncodeSaveCharacters(records));
+    EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox("\\[QX01.sav\\] Character 77 Not Found"));
 }
 
 TEST_F(SaveBlock, DamagedBlockIsRejectedBeforeAnyRecordChanges)
@@ -200,6 +203,31 @@ TEST_F(SaveBlock, DamagedBlockIsRejectedBeforeAnyRecordChanges)
         if (c.nRecord >= 0)
             records[c.nRecord].BodyType[c.nPart] = c.nType;
         datagen::WriteFileBytes(SavePath(), datagen::EncodeSaveCharacters(records, c.nCount));
+        EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox(c.szMessage)) << c.szMessage;
+    }
+}
+
+TEST_F(SaveBlock, WaitCountAndHeightClassAreCheckedBeforeAnyRecordChanges)
+{
+    // Fault mended: a save could bring back what the character file may not hold.
+    struct Case {
+        std::int32_t nWTP;
+        std::int16_t nHeight;
+        const char* szMessage;
+    };
+    const Case cases[] = {
+        {0, 0, "\\[QX01.sav\\] Character 4 Wait Count Error \\(0\\)"},
+        {-7, 0, "\\[QX01.sav\\] Character 4 Wait Count Error \\(-7\\)"},
+        {3, 8, "\\[QX01.sav\\] Character 4 Height Class Error \\(8\\)"},
+        {3, -1, "\\[QX01.sav\\] Character 4 Height Class Error \\(-1\\)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<datagen::Character> records;
+        for (std::int32_t nID : kSaveOrder)
+            records.push_back(TestCharacter(nID));
+        records[4].nWTP = c.nWTP;  // character 4
+        records[4].Word[0] = c.nHeight;
+        datagen::WriteFileBytes(SavePath(), datagen::EncodeSaveCharacters(records));
         EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox(c.szMessage)) << c.szMessage;
     }
 }

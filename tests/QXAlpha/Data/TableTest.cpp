@@ -179,15 +179,42 @@ TEST_F(GameTables, LookupWithoutTableFailsItsAssertion)
     EXPECT_EQ(FailedAssertion([&] { dm.FindParticle(0); }), "m_pParticle != NULL");
 }
 
-TEST_F(GameTables, TableWithoutRowsFailsTheRowAssertion)
+TEST_F(GameTables, TableWithoutRowsIsARowCountErrorNamingTheFile)
 {
-    Write(datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({}));
-    Write(datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{1, 1}}, -3));
+    // Fault mended: a row count of 0 or less was an assertion, not the file's own error.
+    struct Case {
+        const char* szFormat;
+        int nNumber;
+        void (QXDataManager::*pLoad)();
+        std::vector<std::uint8_t> (*pEncode)(std::int32_t);
+        const char* szName;  // as the box shows it
+    };
+    const Case cases[] = {
+        {datagen::TARGET_FILE, 0, &QXDataManager::ZDLQ_0,
+         [](std::int32_t n) { return datagen::EncodeTargetTable({}, n); }, "Att.0000.Att"},
+        {datagen::ABILITY_FILE, 0, &QXDataManager::ZDLQ_1,
+         [](std::int32_t n) { return datagen::EncodeAbilityTable({}, n); }, "Abi.0000.Abi"},
+        {datagen::ITEM_FILE, 0, &QXDataManager::ZDLQ_2, [](std::int32_t n) { return datagen::EncodeItemTable({}, n); },
+         "Itm.0000.Itm"},
+        {datagen::VALUE_FILE, 1, &QXDataManager::ZDLQ_3,
+         [](std::int32_t n) {
+             return datagen::EncodeValueTable({{1, 1}}, n);
+         },
+         "ValueData.0001.Val"},
+        {datagen::SINGI_FILE, 0, &QXDataManager::LoadSingiTable,
+         [](std::int32_t n) { return datagen::EncodeSingiTable({}, n); }, "Sgi.0000.sgi"},
+        {datagen::PARTICLE_FILE, 0, &QXDataManager::LoadParticleTable,
+         [](std::int32_t n) { return datagen::EncodeParticleTable({}, n); }, "EfObs.0000.efo"},
+    };
     QXDataManager& dm = MakeManager();
-    EXPECT_EQ(FailedAssertion([&] { dm.ZDLQ_0(); }), "nRow > 0");
-    EXPECT_EQ(FailedAssertion([&] { dm.ZDLQ_3(); }), "nRow > 0");
-    EXPECT_EQ(dm.m_pTarget, nullptr);
-    EXPECT_EQ(dm.m_nValue, 0);
+    for (const Case& c : cases) {
+        for (const std::int32_t nRow : {0, -3}) {
+            SCOPED_TRACE(std::string(c.szName) + " with " + std::to_string(nRow) + " rows");
+            Write(c.szFormat, c.nNumber, c.pEncode(nRow));
+            EXPECT_EXIT((dm.*c.pLoad)(), testing::ExitedWithCode(1),
+                        CriticalBox("\\[" + std::string(c.szName) + "\\] Row Count Error"));
+        }
+    }
 }
 
 TEST_F(GameTables, MissingValueIsCritical)

@@ -287,6 +287,9 @@ TEST_F(CfopenTest, ExistenceAndResolver)
     EXPECT_FALSE(ORVIsDirectory(strFile.c_str()));
     EXPECT_EQ(ORVResolvePath(strFile.c_str()), strFile);
     EXPECT_EQ(ORVResolvePath("ONLY-CD.dat"), strFile);
+    // Every letter folds, the last of the alphabet too.
+    WriteLoose(CD(), "zone-cd.dat", TextBytes("z"));
+    EXPECT_EQ(ORVResolvePath("ZONE-CD.DAT"), (CD() / "zone-cd.dat").string());
 }
 
 TEST_F(CfopenTest, RelativeNamesNeverClimbOutOfTheirRoot)

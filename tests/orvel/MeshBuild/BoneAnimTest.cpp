@@ -140,7 +140,7 @@ TEST_F(BoneAnimTest, MakeAbsoluteMatrixComposesParentsDownTheTree)
     matrices[0].SetTranslate(0, 5, 0);
     for (int i = 1; i < 4; ++i)
         matrices[i].SetTranslate(1, 0, 0);
-    MakeAbsoluteMatrix(bones, 0, matrices, nullptr);
+    MakeAbsoluteMatrix(bones, 0, matrices, nullptr, 4);
     const float expected[4][3] = {{0, 5, 0}, {1, 5, 0}, {2, 5, 0}, {1, 5, 0}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(matrices[i].m[12], expected[i][0]) << i;
@@ -152,12 +152,30 @@ TEST_F(BoneAnimTest, MakeAbsoluteMatrixComposesParentsDownTheTree)
     ORVMatrix sub[4];
     for (ORVMatrix& m : sub)
         m.SetTranslate(1, 0, 0);
-    MakeAbsoluteMatrix(bones, 1, sub, &parent);
+    MakeAbsoluteMatrix(bones, 1, sub, &parent, 4);
     EXPECT_EQ(sub[1].m[12], 1);
     EXPECT_EQ(sub[1].m[14], 7);
     EXPECT_EQ(sub[2].m[12], 2);
     EXPECT_EQ(sub[2].m[14], 7);
     EXPECT_EQ(sub[3].m[14], 0);  // not under bone 1
+}
+
+// A damaged animation's children lists may lead back up or name a bone the pose lacks: the walk
+// passes over the missing bone and ends at the loop instead of going round it for ever.
+TEST_F(BoneAnimTest, MakeAbsoluteMatrixEndsAtALoopOfChildren)
+{
+    // 0 -> {1}, 1 -> {2, 7}, 2 -> {1}.
+    uint32_t children0[] = {1}, children1[] = {2, 7}, children2[] = {1};
+    ORVBone bones[3] = {{-1, 1, children0}, {0, 2, children1}, {1, 1, children2}};
+    ORVMatrix matrices[3];
+    for (ORVMatrix& m : matrices)
+        m.SetTranslate(1, 0, 0);
+    MakeAbsoluteMatrix(bones, 0, matrices, nullptr, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(matrices[i].m[12], static_cast<float>(i + 1)) << "bone " << i << " composed once";
+    // An index outside the bones does nothing.
+    MakeAbsoluteMatrix(bones, 3, matrices, nullptr, 3);
+    EXPECT_EQ(matrices[2].m[12], 3.0f);
 }
 
 TEST_F(BoneAnimTest, ALongChainOfBonesIsMadeAbsolute)
@@ -171,7 +189,7 @@ TEST_F(BoneAnimTest, ALongChainOfBonesIsMadeAbsolute)
         bones[i] = {static_cast<int32_t>(i) - 1, i + 1 < kBones ? 1u : 0u, i + 1 < kBones ? &next[i] : nullptr};
         matrices[i].SetTranslate(1, 0, 0);
     }
-    MakeAbsoluteMatrix(bones.data(), 0, matrices.data(), nullptr);
+    MakeAbsoluteMatrix(bones.data(), 0, matrices.data(), nullptr, kBones);
     EXPECT_EQ(matrices[kBones - 1].m[12], float(kBones));
 }
 

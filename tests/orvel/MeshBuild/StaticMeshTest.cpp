@@ -89,8 +89,8 @@ std::vector<SceneVec3> Positions(const std::vector<uint8_t>& a_Bytes, size_t a_n
 
 TEST_F(StaticMeshTest, CornersThatDisagreeSplitTheirVertexAndNewVerticesAreNotComparedAgain)
 {
-    // Texture vertices 0 to 3 at the quad's corners, 4 and 5 elsewhere.
-    const std::vector<SceneVec2> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0}, {0.5f, 1}};
+    // Texture vertices 0 to 3 at the quad's corners, 4 to 6 elsewhere (6 differs from 0 in v only).
+    const std::vector<SceneVec2> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0}, {0.5f, 1}, {0, 0.5f}};
     struct Case {
         const char* szWhat;
         std::vector<SceneIndices> Faces, TexFaces;
@@ -108,6 +108,13 @@ TEST_F(StaticMeshTest, CornersThatDisagreeSplitTheirVertexAndNewVerticesAreNotCo
          {0, 1, 2, 4, 5, 3},
          {{0.5f, 0}, {0.5f, 1}},
          {0, 2}},
+        {"a corner that differs in v alone",
+         {{0, 1, 2}, {0, 2, 3}},
+         {{0, 1, 2}, {6, 2, 3}},
+         5,
+         {0, 1, 2, 4, 2, 3},
+         {{0, 0.5f}},
+         {0}},
         {"a third face like the second still splits",
          {{0, 1, 2}, {0, 2, 3}, {0, 3, 1}},
          {{0, 1, 2}, {4, 5, 3}, {4, 3, 1}},

@@ -204,22 +204,42 @@ TEST_F(ModelTest, AModelAttachedToItselfIsNotDrawnAgainInsideItself)
     EXPECT_EQ(QueuedDraws(false).size() + QueuedDraws(true).size(), 4u);
 }
 
-TEST_F(ModelTest, ATextureCommandKeepsTheReplacedTextureOnItsFirstRunOnly)
+// The command runs on every frame of its sample; the submesh's own texture comes back when the
+// sequence changes and when the object goes, and the shared mesh holds a reference to what it holds.
+TEST_F(ModelTest, ATextureCommandHoldsItsTextureUntilTheSequenceChanges)
 {
     OBS_SEQ_COMMAND& cmd = m_Seqs[0].Add(0, OBS_CMD_TEXTURE, {1, -1, 0});
-    const int nOld = CreateORVTexture(501);
-    const int nNew = CreateORVTexture(502);
-    GetORVPhyMesh(m_nMesh)->submeshes[1].texture = nOld;
+    const int nOld = CreateORVTexture(501);  // the mesh's
+    const int nNew = CreateORVTexture(502);  // the command's
+    int& rTexture = GetORVPhyMesh(m_nMesh)->submeshes[1].texture;
+    rTexture = nOld;
     cmd.m_Param[1] = nNew;
-    ORVObsPhysique obs(&m_Orvel);
-    SetUpPhysique(obs);
-    obs.SetSequence(kWalk);
-    obs.Render(1, nullptr, 0, 0, 0, 0, 0);
-    EXPECT_EQ(cmd.m_Param[2], nOld);
-    obs.Render(2, nullptr, 0, 0, 0, 0, 0);
-    EXPECT_EQ(cmd.m_Param[2], nNew);
-    EXPECT_EQ(GetORVPhyMesh(m_nMesh)->submeshes[1].texture, nNew);
-    ReleaseORVTexture(nOld);  // the mesh gives back the one it holds now
+    {
+        ORVObsPhysique obs(&m_Orvel);
+        SetUpPhysique(obs);
+        obs.SetSequence(kWalk);
+        obs.Render(1, nullptr, 0, 0, 0, 0, 0);
+        EXPECT_EQ(cmd.m_Param[2], nOld);
+        obs.Render(2, nullptr, 0, 0, 0, 0, 0);
+        EXPECT_EQ(cmd.m_Param[2], nNew);  // the texture the submesh holds now
+        EXPECT_EQ(rTexture, nNew);
+        EXPECT_EQ(GetORVTexture(nNew)->refcount, 2);
+        EXPECT_EQ(GetORVTexture(nOld)->refcount, 1);
+
+        obs.SetSequence(kWalk);  // the same sequence again
+        EXPECT_EQ(rTexture, nNew);
+        obs.SetSequence(kStand);
+        EXPECT_EQ(rTexture, nOld);
+        EXPECT_EQ(GetORVTexture(nNew)->refcount, 1);
+
+        obs.SetSequence(kWalk);
+        obs.Render(3, nullptr, 0, 0, 0, 0, 0);
+        EXPECT_EQ(rTexture, nNew);
+    }
+    EXPECT_EQ(rTexture, nOld);
+    EXPECT_EQ(GetORVTexture(nNew)->refcount, 1);
+    EXPECT_EQ(GetORVTexture(nOld)->refcount, 1);
+    ReleaseORVTexture(nNew);
 }
 
 TEST_F(ModelTest, ChangeTextureOutsideTheMeshChangesNothing)
@@ -252,6 +272,12 @@ TEST_F(ModelTest, ALocalMatrixCommandShowsFromTheNextRender)
     EXPECT_EQ(obs.m_LocalMat.m[13], 3.0f);
     obs.Render(3, nullptr, 0, 0, 0, 0, 0);
     EXPECT_EQ(obs.m_WorldMat.m[13], 3.0f);
+    // Under a parent turned a quarter about z the local offset turns with it: parent x local.
+    ORVMatrix parent;
+    parent.SetRotateZ(90);
+    obs.Render(3, &parent, 0, 0, 0, 0, 0);
+    EXPECT_NEAR(obs.m_WorldMat.m[12], -3.0f, 1e-5f);
+    EXPECT_NEAR(obs.m_WorldMat.m[13], 0.0f, 1e-5f);
 }
 
 TEST_F(ModelTest, RenderWithoutASequenceOrWithAnEmptyOneDrawsNothing)

@@ -109,30 +109,38 @@ TEST_F(ObsStaticTest, FrameZeroResetsEverySubmeshOfEveryNode)
 
 TEST_F(ObsStaticTest, ChangeTextureCountsPlacesThroughTheNodes)
 {
-    ORVObsStatic obs(&m_Orvel);
-    SetUpStatic(obs);
     ORVStaticMesh* pMesh = GetORVStaticMesh(m_nStaticMesh);
+    const int nTexture = CreateORVTexture(77);
     struct Case {
         int nPlace;
         int nNode, nSub;  // -1: nothing changes
     };
     const Case cases[] = {{0, 1, 0}, {2, 2, 0}, {3, -1, -1}, {-1, -1, -1}};
     for (const Case& c : cases) {
-        OBS_SEQ_COMMAND cmd{};
-        cmd.m_Param[0] = c.nPlace;
-        cmd.m_Param[1] = 77;
-        cmd.m_Param[2] = 55;
-        obs.ChangeTexture(&cmd);
-        EXPECT_EQ(cmd.m_Param[2], c.nNode < 0 ? 55 : -1) << c.nPlace;
-        for (uint32_t n = 1; n < 3; ++n) {
-            for (uint32_t j = 0; j < pMesh->meshnodes[n].submeshcount; ++j) {
-                int& texture = pMesh->meshnodes[n].submeshes[j].texture;
-                const bool bHit = static_cast<int>(n) == c.nNode && static_cast<int>(j) == c.nSub;
-                EXPECT_EQ(texture, bHit ? 77 : -1) << c.nPlace << ": node " << n << " submesh " << j;
-                texture = -1;  // not a texture of the tables: the mesh must not give it back
+        {
+            ORVObsStatic obs(&m_Orvel);
+            SetUpStatic(obs);
+            OBS_SEQ_COMMAND cmd{};
+            cmd.m_Param[0] = c.nPlace;
+            cmd.m_Param[1] = nTexture;
+            cmd.m_Param[2] = 55;
+            obs.ChangeTexture(&cmd);
+            EXPECT_EQ(cmd.m_Param[2], c.nNode < 0 ? 55 : -1) << c.nPlace;
+            for (uint32_t n = 1; n < 3; ++n) {
+                for (uint32_t j = 0; j < pMesh->meshnodes[n].submeshcount; ++j) {
+                    const bool bHit = static_cast<int>(n) == c.nNode && static_cast<int>(j) == c.nSub;
+                    EXPECT_EQ(pMesh->meshnodes[n].submeshes[j].texture, bHit ? nTexture : -1)
+                        << c.nPlace << ": node " << n << " submesh " << j;
+                }
             }
         }
+        // The object gave the submesh its own texture back, and the reference it held.
+        for (uint32_t n = 1; n < 3; ++n)
+            for (uint32_t j = 0; j < pMesh->meshnodes[n].submeshcount; ++j)
+                EXPECT_EQ(pMesh->meshnodes[n].submeshes[j].texture, -1) << c.nPlace;
+        EXPECT_EQ(GetORVTexture(nTexture)->refcount, 1);
     }
+    ReleaseORVTexture(nTexture);
 }
 
 TEST_F(ObsStaticTest, TheTrailIsDrawnWithTheSwitchAndRestartedWithoutIt)

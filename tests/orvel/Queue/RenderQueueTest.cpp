@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <random>
 
 #include "QueueTestSupport.h"
@@ -13,6 +15,76 @@ using F = RecordingOrvel::Floats;
 
 constexpr unsigned int kDiffuseTex1 = ORVFVF_DIFFUSE | ORVFVF_TEX1;
 constexpr unsigned int kDiffuseTex2 = ORVFVF_DIFFUSE | ORVFVF_TEX2;
+
+// The order the blended list must come out in (entries numbered from 1): a selection sort over the
+// work list that takes the first strictly lowest key and swaps the entry at the front into its place.
+std::vector<unsigned int> SelectionSortOrder(std::vector<unsigned int> a_Priority, std::vector<float> a_Depth)
+{
+    std::vector<unsigned int> work(a_Priority.size()), order;
+    for (unsigned int i = 0; i < work.size(); ++i)
+        work[i] = i + 1;
+    for (size_t k = 0; k < work.size(); ++k) {
+        size_t nBest = k;
+        for (size_t j = k + 1; j < work.size(); ++j) {
+            if (a_Priority[j] < a_Priority[nBest] ||
+                (a_Priority[j] == a_Priority[nBest] && a_Depth[j] < a_Depth[nBest]))
+                nBest = j;
+        }
+        order.push_back(work[nBest]);
+        work[nBest] = work[k];
+        a_Priority[nBest] = a_Priority[k];
+        a_Depth[nBest] = a_Depth[k];
+    }
+    return order;
+}
+
+struct OpaqueKey {
+    unsigned int nFormat;
+    int nTexture;
+    unsigned int nTexture2;
+};
+
+// The grouping rules applied literally: for each entry not yet drawn, in queue order.
+std::vector<unsigned int> GroupingOrder(const std::vector<OpaqueKey>& a_Keys)
+{
+    const size_t n = a_Keys.size();
+    std::vector<bool> taken(n, false);
+    std::vector<unsigned int> order;
+    auto emit = [&](size_t a_nEntry) {
+        order.push_back(static_cast<unsigned int>(a_nEntry + 1));
+        taken[a_nEntry] = true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (taken[i])
+            continue;
+        if (a_Keys[i].nFormat & ORVFVF_TEX2) {
+            std::vector<size_t> work;
+            for (size_t j = i; j < n; ++j)
+                if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
+                    work.push_back(j);
+            for (size_t a = 0; a < work.size();) {
+                emit(work[a]);
+                size_t c = 0;
+                for (size_t b = a + 1; b < work.size(); ++b) {
+                    if (a_Keys[work[b]].nTexture2 == a_Keys[work[a]].nTexture2) {
+                        emit(work[b]);
+                        work[b] = work[a + c + 1];
+                        ++c;
+                    }
+                }
+                a += c + 1;
+            }
+        } else if (a_Keys[i].nFormat & ORVFVF_TEX1) {
+            emit(i);
+            for (size_t j = i + 1; j < n; ++j)
+                if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
+                    emit(j);
+        } else {
+            emit(i);
+        }
+    }
+    return order;
+}
 
 }  // namespace
 
@@ -125,6 +197,33 @@ TEST_F(QueueTest, BlendedDepthIsTheEyeZOfTheModelOrigin)
     RegMarker(ORVFVF_DIFFUSE, 1, -1, 4, 0, Translation(7, 0, -1));
     RegMarker(ORVFVF_DIFFUSE, 2, -1, 4, 0, Translation(-7, 9, 4));
     EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{2, 1}));
+}
+
+// A quarter turn tells the view's third row from its third column: turned about x, eye z is the
+// model's y (the column would give minus y); turned about y, eye z is minus the model's x.
+TEST_F(QueueTest, BlendedDepthTakesTheViewsThirdRowUnderAQuarterTurn)
+{
+    struct Case {
+        float x, y, z;  // the axis turned about
+        ORVMatrix places[3];
+        std::vector<unsigned int> order;
+    };
+    const Case cases[] = {
+        // Eye z -2, -9, 1.
+        {1, 0, 0, {Translation(0, -2, -8), Translation(0, -9, 3), Translation(5, 1, -30)}, {2, 1, 3}},
+        // Eye z -3, 6, -7.
+        {0, 1, 0, {Translation(3, 8, -20), Translation(-6, -1, 2), Translation(7, 0, 40)}, {3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        ORVClearRender();
+        m_Orvel.orvMatrixMode(GL_MODELVIEW);
+        m_Orvel.orvLoadIdentity();
+        m_Orvel.orvTranslatef(0, 0, -5);
+        m_Orvel.orvRotatef(90, c.x, c.y, c.z);
+        for (unsigned int i = 0; i < 3; ++i)
+            RegMarker(ORVFVF_DIFFUSE, i + 1, -1, 2, 0, c.places[i]);
+        EXPECT_EQ(RenderOrder(), c.order) << "about " << c.x << ", " << c.y << ", " << c.z;
+    }
 }
 
 TEST_F(QueueTest, EqualBlendedKeysFollowTheSelectionSortsSwaps)
@@ -263,26 +362,6 @@ TEST_F(QueueTest, RecordingIgnoresOtherCapsNamesAndLights)
 
 TEST_F(QueueTest, BlendedOrderIsThatOfTheSelectionSortForAnyKeys)
 {
-    // The order the blended list must come out in: a selection sort over the work list that takes
-    // the first strictly lowest key and swaps the entry at the front into its place.
-    auto reference = [](std::vector<unsigned int> a_Priority, std::vector<float> a_Depth) {
-        std::vector<unsigned int> work(a_Priority.size()), order;
-        for (unsigned int i = 0; i < work.size(); ++i)
-            work[i] = i + 1;
-        for (size_t k = 0; k < work.size(); ++k) {
-            size_t nBest = k;
-            for (size_t j = k + 1; j < work.size(); ++j) {
-                if (a_Priority[j] < a_Priority[nBest] ||
-                    (a_Priority[j] == a_Priority[nBest] && a_Depth[j] < a_Depth[nBest]))
-                    nBest = j;
-            }
-            order.push_back(work[nBest]);
-            work[nBest] = work[k];
-            a_Priority[nBest] = a_Priority[k];
-            a_Depth[nBest] = a_Depth[k];
-        }
-        return order;
-    };
     std::mt19937 random(18);
     for (unsigned int nCount : {1u, 2u, 3u, 17u, 250u, ORV_MAX_RENDER}) {
         SCOPED_TRACE(nCount);
@@ -297,57 +376,48 @@ TEST_F(QueueTest, BlendedOrderIsThatOfTheSelectionSortForAnyKeys)
             depths.push_back(-static_cast<float>(depth(random)));
             RegBuffer(ORVFVF_DIFFUSE, i + 1, -1, 2, 0, Translation(0, 0, depths.back()), priorities.back());
         }
-        EXPECT_EQ(RenderOrder(), reference(priorities, depths));
+        EXPECT_EQ(RenderOrder(), SelectionSortOrder(priorities, depths));
     }
+}
+
+TEST_F(QueueTest, BlendedOrderWithInfiniteDepthsIsThatOfTheSelectionSort)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const std::vector<float> depths = {fInf, -fInf, 3, -fInf, fInf, 0, -2, fInf};
+    const std::vector<unsigned int> priorities = {0, 0, 0, 0, 0, 0, 1, 0};
+    for (unsigned int i = 0; i < depths.size(); ++i)
+        RegBuffer(ORVFVF_DIFFUSE, i + 1, -1, 2, 0, Translation(0, 0, depths[i]), priorities[i]);
+    EXPECT_EQ(RenderOrder(), SelectionSortOrder(priorities, depths));
+}
+
+// Eye z -0 and +0 are one depth: the swap that brings entry 3 forward puts 2 ahead of 1.
+TEST_F(QueueTest, BlendedDepthsMinusZeroAndZeroAreEqual)
+{
+    float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -0.0f, 1};
+    m_Orvel.orvMatrixMode(GL_MODELVIEW);
+    m_Orvel.orvLoadMatrixf(view);
+    ORVMatrix minusZero;
+    minusZero.SetTranslate(-1, -1, -0.0f);  // every term of its depth is -0
+    RegBuffer(ORVFVF_DIFFUSE, 1, -1, 2, 0, minusZero);
+    RegBuffer(ORVFVF_DIFFUSE, 2, -1, 2, 0, Translation(1, 1, 0));
+    RegBuffer(ORVFVF_DIFFUSE, 3, -1, 2, 0, Translation(0, 0, -5));
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{3, 2, 1}));
+}
+
+// Of either sign; two of them are equal keys.
+TEST_F(QueueTest, BlendedDrawsWhoseDepthIsNotANumberGoLastOfTheirPriority)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    RegBuffer(ORVFVF_DIFFUSE, 1, -1, 2, 0, Translation(0, 0, fNaN), 0);
+    RegBuffer(ORVFVF_DIFFUSE, 2, -1, 2, 0, Translation(0, 0, -3), 0);
+    RegBuffer(ORVFVF_DIFFUSE, 3, -1, 2, 0, Translation(0, 0, -1), 2);
+    RegBuffer(ORVFVF_DIFFUSE, 4, -1, 2, 0, Translation(0, 0, 5), 0);
+    RegBuffer(ORVFVF_DIFFUSE, 5, -1, 2, 0, Translation(0, 0, -fNaN), 0);
+    EXPECT_EQ(RenderOrder(), (std::vector<unsigned int>{2, 4, 1, 5, 3}));
 }
 
 TEST_F(QueueTest, OpaqueOrderIsThatOfTheGroupingRulesForAnyMixOfFormats)
 {
-    struct Key {
-        unsigned int nFormat;
-        int nTexture;
-        unsigned int nTexture2;
-    };
-    // The grouping rules applied literally: for each entry not yet drawn, in queue order.
-    auto reference = [](const std::vector<Key>& a_Keys) {
-        const size_t n = a_Keys.size();
-        std::vector<bool> taken(n, false);
-        std::vector<unsigned int> order;
-        auto emit = [&](size_t a_nEntry) {
-            order.push_back(static_cast<unsigned int>(a_nEntry + 1));
-            taken[a_nEntry] = true;
-        };
-        for (size_t i = 0; i < n; ++i) {
-            if (taken[i])
-                continue;
-            if (a_Keys[i].nFormat & ORVFVF_TEX2) {
-                std::vector<size_t> work;
-                for (size_t j = i; j < n; ++j)
-                    if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
-                        work.push_back(j);
-                for (size_t a = 0; a < work.size();) {
-                    emit(work[a]);
-                    size_t c = 0;
-                    for (size_t b = a + 1; b < work.size(); ++b) {
-                        if (a_Keys[work[b]].nTexture2 == a_Keys[work[a]].nTexture2) {
-                            emit(work[b]);
-                            work[b] = work[a + c + 1];
-                            ++c;
-                        }
-                    }
-                    a += c + 1;
-                }
-            } else if (a_Keys[i].nFormat & ORVFVF_TEX1) {
-                emit(i);
-                for (size_t j = i + 1; j < n; ++j)
-                    if (!taken[j] && a_Keys[j].nTexture == a_Keys[i].nTexture)
-                        emit(j);
-            } else {
-                emit(i);
-            }
-        }
-        return order;
-    };
     const int textures[] = {-1, Texture(1), Texture(2), Texture(3), Texture(4)};
     const unsigned int formats[] = {ORVFVF_DIFFUSE, ORVFVF_DIFFUSE | ORVFVF_TEX1, ORVFVF_DIFFUSE | ORVFVF_TEX2,
                                     ORVFVF_DIFFUSE | ORVFVF_TEX1 | ORVFVF_TEX2};
@@ -356,12 +426,33 @@ TEST_F(QueueTest, OpaqueOrderIsThatOfTheGroupingRulesForAnyMixOfFormats)
         SCOPED_TRACE(nCount);
         std::uniform_int_distribution<int> format(0, 3), texture(0, 4);
         std::uniform_int_distribution<unsigned int> texture2(0, 3);
-        std::vector<Key> keys;
+        std::vector<OpaqueKey> keys;
         ORVClearRender();
         for (unsigned int i = 0; i < nCount; ++i) {
             keys.push_back({formats[format(random)], textures[texture(random)], texture2(random)});
             RegBuffer(keys.back().nFormat, i + 1, keys.back().nTexture, i % 2, keys.back().nTexture2);
         }
-        EXPECT_EQ(RenderOrder(), reference(keys));
+        EXPECT_EQ(RenderOrder(), GroupingOrder(keys));
     }
+}
+
+// Raw draws name driver textures of any value: hundreds of scattered ones, enough that many meet in
+// the same place of the queue's table of textures. Each draw's one vertex has its number as x.
+TEST_F(QueueTest, OpaqueOrderHoldsForAFullListOfScatteredTextures)
+{
+    std::mt19937 random(51);
+    std::vector<int> textures(300);
+    for (int& nTexture : textures)
+        nTexture = static_cast<int>(random());
+    const unsigned int formats[] = {ORVFVF_DIFFUSE, ORVFVF_DIFFUSE | ORVFVF_TEX1, ORVFVF_DIFFUSE | ORVFVF_TEX2};
+    std::uniform_int_distribution<size_t> format(0, 2), texture(0, textures.size() - 1);
+    std::vector<std::array<float, 6>> vertices(ORV_MAX_RENDER);  // position, colour, texture coordinate
+    std::vector<OpaqueKey> keys;
+    for (unsigned int i = 0; i < ORV_MAX_RENDER; ++i) {
+        vertices[i] = {static_cast<float>(i + 1), 0, 0, 0, 0, 0};
+        keys.push_back({formats[format(random)], textures[texture(random)], 0});
+        ORVRegRender(keys.back().nFormat, GL_POINTS, vertices[i].data(), 0, 1, -1, keys.back().nTexture, 0, 0, 100, 0,
+                     0, Translation(0, 0, 0), 0);
+    }
+    EXPECT_EQ(RenderOrder(), GroupingOrder(keys));
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/movie/Bink.h"
@@ -143,6 +144,51 @@ TEST_F(MovieLayerTest, CopyIsClippedToTheBufferAndPlacedAtItsOffset)
     EXPECT_EQ(pixels[50 * kPitch + 9 * 3], 0) << "left of the offset";
     ExpectColor(&pixels[20 * kPitch + 10 * 3], kFirstSecond, "the picture's corner");
     ExpectColor(&pixels[99 * kPitch + 149 * 3], kFirstSecond, "the buffer's last pixel");
+}
+
+TEST_F(MovieLayerTest, CopyNeverWritesPastTheBuffer)
+{
+    // Fault mended: the scaler writes rows in blocks of pixels and ran past the last row of a
+    // buffer laid out as the game lays it (rows rounded up to 16 bytes, as many rows as the
+    // picture) for widths like 8 to 600, and left the last pixels of each row of a 20-pixel
+    // picture unwritten wherever the rows' stride was not one it chose itself.
+    constexpr uint8_t kGuard = 0xA5;
+    constexpr size_t kGuardBytes = 256;
+    constexpr uint32_t kColor = 0x30C050;
+    constexpr uint32_t kRows = 32;
+    int nMovie = 20;
+    for (const int nWidth : {8, 24, 40, 136, 600, 20, 48, 320}) {
+        datagen::MovieDesc fixture;
+        fixture.nWidth = nWidth;
+        fixture.nHeight = static_cast<int>(kRows);
+        fixture.nFrames = 2;
+        const std::string strName = "Mov/00" + std::to_string(nMovie++) + ".BMC";
+        WriteLoose(Work(), strName.c_str(), datagen::MakeMovie(fixture, datagen::ColorPerSecond({kColor}, 10)));
+        OpenMovie movie;
+        ASSERT_NO_FATAL_FAILURE(Open(movie, strName.c_str()));
+        ASSERT_EQ(BinkDoFrame(movie.hBink), 0) << BinkGetError();
+        for (const U32 nType : {BINKSURFACE24R, BINKSURFACE32RA}) {
+            const int nBytes = nType == BINKSURFACE32RA ? 4 : 3;
+            const int nPitch = (nWidth * nBytes + 15) / 16 * 16;
+            // At the buffer's origin, placed at an offset (clipped), and in a buffer with rows to
+            // spare.
+            const std::pair<U32, U32> placements[] = {{0, 0}, {2, 0}, {0, 8}};
+            for (const auto& [nAt, nSpare] : placements) {
+                SCOPED_TRACE(std::to_string(nWidth) + " wide, " + std::to_string(nBytes) + " bytes a pixel, at " +
+                             std::to_string(nAt) + ", " + std::to_string(nSpare) + " rows to spare");
+                const U32 nBufferRows = kRows + nSpare;
+                std::vector<uint8_t> pixels(static_cast<size_t>(nPitch) * nBufferRows + kGuardBytes, kGuard);
+                ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), nPitch, nBufferRows, nAt, nAt, nType), 0);
+                const size_t nEnd = static_cast<size_t>(nPitch) * nBufferRows;
+                EXPECT_EQ(std::count(pixels.begin() + static_cast<long>(nEnd), pixels.end(), kGuard),
+                          static_cast<long>(kGuardBytes))
+                    << "bytes past the buffer were written";
+                ExpectColor(&pixels[(kRows - 1) * nPitch + static_cast<size_t>(nWidth - 1) * nBytes], kColor,
+                            "the last pixel");
+                ExpectColor(&pixels[nAt * nPitch + nAt * nBytes], kColor, "the first pixel");
+            }
+        }
+    }
 }
 
 TEST_F(MovieLayerTest, NothingToCopyBeforeTheFirstFrameOrInAnUnknownType)

@@ -34,6 +34,7 @@ struct PlacedCase {
     const char* szName;
     float fX;
     bool bLeftLouder;
+    int nChannels;  // of the sample data: stereo data is placed as well
 };
 
 std::ostream& operator<<(std::ostream& a_Out, const PlacedCase& a_Case)
@@ -41,11 +42,17 @@ std::ostream& operator<<(std::ostream& a_Out, const PlacedCase& a_Case)
     return a_Out << a_Case.szName;
 }
 
+// A quarter second of tone as a wave image in a_nChannels.
+std::vector<uint8_t> ToneWav(int a_nChannels)
+{
+    return datagen::MakeWav(datagen::MakeTone(kRate / 4, a_nChannels, kRate, 440.0, 0.5), a_nChannels, kRate);
+}
+
 class PlacedEffectTest : public SoundOutputTest, public ::testing::WithParamInterface<PlacedCase> {};
 
 TEST_P(PlacedEffectTest, ComesOutLouderOnItsSide)
 {
-    const std::vector<uint8_t> wav = datagen::MakeWav(datagen::MakeTone(kRate / 4, 1, kRate, 440.0, 0.5), 1, kRate);
+    const std::vector<uint8_t> wav = ToneWav(GetParam().nChannels);
     H3DSAMPLE hSample = AIL_allocate_3D_sample_handle(m_Session.hProvider);
     ASSERT_NE(hSample, nullptr);
     ASSERT_EQ(AIL_set_3D_sample_file(hSample, wav.data()), 1) << AIL_last_error();
@@ -62,8 +69,41 @@ TEST_P(PlacedEffectTest, ComesOutLouderOnItsSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, PlacedEffectTest,
-                         ::testing::Values(PlacedCase{"Left", -400.0f, true}, PlacedCase{"Right", 400.0f, false}),
+                         ::testing::Values(PlacedCase{"Left", -400.0f, true, 1}, PlacedCase{"Right", 400.0f, false, 1},
+                                           PlacedCase{"StereoLeft", -400.0f, true, 2},
+                                           PlacedCase{"StereoRight", 400.0f, false, 2}),
                          [](const auto& a_Info) { return std::string(a_Info.param.szName); });
+
+class FalloffTest : public SoundOutputTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The loudest sample of the left channel with the sample at (a_fX, 0, 0); a session each.
+    int PeakAt(float a_fX)
+    {
+        const std::vector<uint8_t> wav = ToneWav(GetParam());
+        H3DSAMPLE hSample = AIL_allocate_3D_sample_handle(m_Session.hProvider);
+        EXPECT_NE(hSample, nullptr);
+        if (hSample == nullptr)
+            return 0;
+        EXPECT_EQ(AIL_set_3D_sample_file(hSample, wav.data()), 1) << AIL_last_error();
+        AIL_set_3D_sample_distances(hSample, 20000.0f, 400.0f);
+        AIL_set_3D_position(hSample, a_fX, 0.0f, 0.0f);
+        const StereoSamples out = PlayToEnd(hSample);
+        m_Session = StartSound();
+        return Peak(out.Left);
+    }
+};
+
+TEST_P(FalloffTest, TenTimesTheMinimumDistanceIsATenthAsLoud)
+{
+    // The game's distances: full gain up to 400, then falling as 400 / distance.
+    const int nNear = PeakAt(-400.0f);
+    const int nFar = PeakAt(-4000.0f);
+    ASSERT_GT(nNear, 2000) << "nothing was heard";
+    EXPECT_NEAR(static_cast<double>(nFar) / nNear, 0.1, 0.03) << nNear << " near, " << nFar << " far";
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, FalloffTest, ::testing::Values(1, 2),
+                         [](const auto& a_Info) { return a_Info.param == 1 ? std::string("Mono") : "Stereo"; });
 
 struct VolumeCase {
     const char* szName;
@@ -187,7 +227,7 @@ TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
     H3DSAMPLE hSample = AIL_allocate_3D_sample_handle(m_Session.hProvider);
     ASSERT_NE(hSample, nullptr);
     ASSERT_EQ(AIL_set_3D_sample_file(hSample, wav.data()), 1);
-    AIL_set_3D_position(hSample, 0.0f, 0.0f, -0.5f);
+    AIL_set_3D_position(hSample, 0.0f, 0.0f, 0.5f);
     AIL_start_sample(hSample);
     ASSERT_TRUE(WaitFor([&] { return AIL_sample_status(hSample) == SMP_DONE; }));
     // Let a reverb ring for a while before the device closes.

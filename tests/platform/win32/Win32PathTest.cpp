@@ -36,6 +36,8 @@ TEST(Win32PathTest, NamesCompareWithoutCaseOfLettersOnly)
     };
     const Case cases[] = {
         {"Zone.dat", "ZONE.DAT", true},
+        {"zone.dat", "ZONE.DAT", true},  // both ends of the alphabet folded
+        {"a", "A", true},
         {"3dOBS", "3DOBS", true},
         {"zone.dat", "zone.dat", true},
         {"", "", true},

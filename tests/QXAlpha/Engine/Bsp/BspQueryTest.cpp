@@ -67,7 +67,7 @@ TEST_F(BspQueryTest, SegmentsMeetSolidSpaceWithTheirWholeLength)
 }
 
 // The floor z = 0; above it a wall x = 5 (solid for x < 5), below it a wall y = 5 (solid for
-// y < 5). Each half of a split segment reports its own node.
+// y < 5).
 GidDesc TwoWalls()
 {
     GidDesc fixture = FloorSubLevelOnly();
@@ -78,9 +78,10 @@ GidDesc TwoWalls()
     return fixture;
 }
 
-TEST_F(BspQueryTest, ASplitSegmentReportsTheNodeOfItsBlockedHalfAndTheBackHalfLast)
+TEST_F(BspQueryTest, ASplitSegmentReportsThePlaneWhereItFirstEntersSolidSpace)
 {
     QXBSPTree& tree = Load(TwoWalls());
+    QXNode* pFloor = tree.m_pHead.get();
     QXNode* pFrontWall = tree.m_pHead->m_pFront.get();
     QXNode* pBackWall = tree.m_pHead->m_pBack.get();
     struct Case {
@@ -89,15 +90,21 @@ TEST_F(BspQueryTest, ASplitSegmentReportsTheNodeOfItsBlockedHalfAndTheBackHalfLa
         QXNode* pNode;
     };
     const Case cases[] = {
-        {{8, 1, 5}, {8, 1, -5}, 1, pBackWall},   // only the back half blocked
-        {{8, 1, -5}, {8, 1, 5}, 1, pBackWall},   // the same, walked the other way
-        {{1, 8, 5}, {1, 8, -5}, 1, pFrontWall},  // only the front half blocked
-        {{1, 1, 5}, {1, 1, -5}, 1, pBackWall},   // both blocked: the back half is tested last
-        {{8, 8, 5}, {8, 8, -5}, 0, nullptr},     // neither
+        // Down through the floor into the solid below it: the floor, not the wall beside the piece.
+        {{8, 1, 5}, {8, 1, -5}, 1, pFloor},
+        // Starting inside solid space: the node above the solid leaf.
+        {{8, 1, -5}, {8, 1, 5}, 1, pBackWall},
+        {{1, 8, 5}, {1, 8, -5}, 1, pFrontWall},
+        {{1, 1, 5}, {1, 1, -5}, 1, pFrontWall},
+        // Across the wall x = 5 above the floor, then down through the floor beyond: the wall is met first.
+        {{8, 1, 5}, {1, 1, -1}, 1, pFrontWall},
+        // Along the floor's front into the wall x = 5: the wall, though the piece was cut by the floor.
+        {{8, 8, 5}, {2, 8, -1}, 1, pFrontWall},
+        {{8, 8, 5}, {8, 8, -5}, 0, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tree.TestSegment(c.a.x, c.a.y, c.a.z, c.b.x, c.b.y, c.b.z), c.nHit);
-        EXPECT_EQ(tree.GetHitNode(), c.pNode);
+        EXPECT_EQ(tree.GetHitNode(), c.pNode) << c.a.x << ", " << c.a.y << ", " << c.a.z;
     }
     EXPECT_EQ(tree.TestPoint(1, 1, 1), 1);
     EXPECT_EQ(tree.GetHitNode(), nullptr);  // a point test clears it

@@ -74,6 +74,17 @@ TEST_F(EventTest, FreeingAFreeSlotCountsNothingOff)
     EXPECT_EQ(m_Event.GetPlan(1)->nLiveObject, 1);
 }
 
+// Slots never used belong to no plan: freeing one counts nothing off plan 0.
+TEST_F(EventTest, FreeingANeverUsedSlotCountsNothingOffPlanZero)
+{
+    Load("plan 0\nthen 0 1\nplan 1\nthen 60\n");
+    m_Event.GetPlan(0)->nLiveObject = 0;
+    EXPECT_EQ(m_Event.GetObject(5)->nPlan, -1);
+    m_Event.FreeObject(5);
+    EXPECT_EQ(m_Event.GetPlan(0)->nLiveObject, 0);
+    EXPECT_EQ(m_Event.GetPlan(1)->nLiveObject, 0);
+}
+
 TEST_F(EventTest, FlushRunsTheOwnerWithWaitsPassingAtOnce)
 {
     QXGameObj2 owner(nullptr, 0);
@@ -92,6 +103,21 @@ TEST_F(EventTest, FlushRunsTheOwnerWithWaitsPassingAtOnce)
     EXPECT_EQ(pEvent->m_pSwitch[4], 1);
     EXPECT_EQ(pEvent->GetSkipWait(), 0);
     EXPECT_LT(pEvent->m_Calls.size(), 10u) << "a handful of ticks, not 500";
+}
+
+// A flush passes a wait that was counting; the plan's next run waits its whole time again.
+TEST_F(EventTest, AFlushedWaitLeavesNothingToTheNextRun)
+{
+    // Plan 1 waits 5 ticks, then adds 1 to switch 3; it starts again whenever it has ended.
+    Load("plan 0\nthen 0 1\nplan 0\nthen 2 5\nthen 70 3 1\n");
+    Tick(3);  // armed in tick 1, counted in ticks 2 and 3
+    m_Event.Flush();
+    EXPECT_EQ(m_Event.m_pSwitch[3], 1);
+    EXPECT_EQ(m_Event.GetRunningCount(), 0);
+    // Armed again in tick 4, counted in ticks 5 to 9: the marker runs in tick 10.
+    m_Event.m_Calls.clear();
+    Tick(7);
+    EXPECT_EQ(FirstTickOf(TEST_DO_ADD), 10);
 }
 
 TEST_F(EventTest, FlushGivesUpOnAPlanThatNeverEnds)

@@ -157,3 +157,52 @@ TEST_F(EventTest, StateFilesThatDoNotHoldUpAreRefused)
     Cfclose(pFile);
     EXPECT_EQ(event.GetPlanCount(), 0);
 }
+
+// Damaged run-state words of a saved plan: live actions (a saved object has none) or a timed wait
+// that could never pass.
+TEST_F(EventTest, StateFilesWithRunStatesThatCannotBeAreRefused)
+{
+    struct Case {
+        const char* szWhat;
+        int32_t nWaitTarget, nLive, nWaitCount;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"a wait counting", 5, 0, 3, false},
+        {"a wait at its target", 5, 0, 5, false},
+        {"live actions", 0, 1, 0, true},
+        {"live actions below 0", 0, -1, 0, true},
+        {"a negative target", -5, 0, 0, true},
+        {"a negative counter", 5, 0, -2000000000, true},
+        {"a counter past the target", 5, 0, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        // Plan 0 lists plan 1, which waits at its first command (a wait of 5).
+        std::vector<uint8_t> bytes = Words({2, 0, 0, 0, 1});
+        const auto item = [&bytes](int32_t a_nKind, int32_t a_nWord) {
+            const std::vector<uint8_t> words = Words({a_nKind, a_nWord, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            bytes.insert(bytes.end(), words.begin(), words.end());
+        };
+        const auto append = [&bytes](const std::vector<uint8_t>& a_Words) {
+            bytes.insert(bytes.end(), a_Words.begin(), a_Words.end());
+        };
+        item(0, 1);
+        append(Words({0, 0, 0, 0, 0, 0, 0, 0}));
+        append(Words({1, 0, 0, 2}));
+        item(2, 5);
+        item(70, 1);
+        append(Words({0, 1, 0, 0, c.nWaitTarget, c.nLive, c.nWaitCount, 0}));
+        append(Words({0, 0}));  // no switches, no timers
+        TestEvent event;
+        CFILE* pFile = Cfopen(WriteFile("run.sav", bytes).c_str(), "rb");
+        if (c.bRefused) {
+            EXPECT_THROW(event.Load(pFile), SystemError);
+            EXPECT_EQ(event.GetPlanCount(), 0);
+        } else {
+            event.Load(pFile);
+            EXPECT_EQ(event.GetPlan(1)->nWaitCount, c.nWaitCount);
+        }
+        Cfclose(pFile);
+    }
+}

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
             std::vector<ORVMatrix> pose(pAnim->bonecount);
             for (uint32_t b = 0; b < pAnim->bonecount; ++b)
                 pose[b] = pAnim->keys[b][pAnim->samplecount];
-            MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr);
+            MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr, pAnim->bonecount);
         }
         QXFreeBoneAnim(pAnim);
     });

@@ -102,7 +102,7 @@ TEST_F(BoneAnimKindTest, ReadTreeWalksFromTheRoot)
     std::vector<ORVMatrix> pose(anim.bonecount);
     for (uint32_t b = 0; b < anim.bonecount; ++b)
         pose[b] = anim.keys[b][0];
-    MakeAbsoluteMatrix(anim.bones, 0, pose.data(), nullptr);
+    MakeAbsoluteMatrix(anim.bones, 0, pose.data(), nullptr, anim.bonecount);
     // The head sits on the spine on the hips: 10 + 10 + 8 up.
     EXPECT_FLOAT_EQ(pose[2].m[13], 28.0f);
     g_pOM->ReleaseBoneAnimObj(pObj);
@@ -208,7 +208,7 @@ TEST_F(BoneAnimKindTest, DamagedFilesReadOrThrowWithoutHarm)
             for (uint32_t b = 0; b < pAnim->bonecount; ++b)
                 pose[b] = pAnim->keys[b][pAnim->samplecount];
             if (pAnim->bonecount > 0)
-                MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr);
+                MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr, pAnim->bonecount);
             QXFreeBoneAnim(pAnim);
         } catch (const SystemError&) {
             ++nRefused;

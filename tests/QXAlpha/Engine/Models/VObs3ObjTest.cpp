@@ -12,6 +12,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
+#include "tests/support/QueuedDraws.h"
 
 namespace {
 
@@ -105,6 +106,53 @@ TEST_F(VObs3ObjTest, BlendEventsSetOneSubmeshOrAllAndIgnoreOthers)
     EXPECT_EQ(pEngine->m_pCtnLvl[1], 70);
 }
 
+// The values of the draws a model's engine object queued, by draw: blend, alpha percent, effect,
+// effect percent.
+std::vector<std::array<unsigned int, 4>> ValuesOf(const QXVObs3Obj& a_rModel)
+{
+    std::vector<std::array<unsigned int, 4>> out;
+    const unsigned int nBuffer = a_rModel.m_pObs3->Physique()->m_nVertexBuffer;
+    for (bool bBlended : {false, true})
+        for (const RENDERINFO& draw : QueuedDraws(bBlended))
+            if (draw.vertexbuffer == nBuffer)
+                out.push_back({draw.blend, draw.alphapercent, draw.effect, draw.effectpercent});
+    return out;
+}
+
+// Hit flashes: the model's four colour values, when set, replace its submeshes' own pairs, each
+// pair on its own, and a model attached to a bone draws with its parent's values.
+TEST_F(VObs3ObjTest, ColourValuesOverrideTheSubmeshPairsAndReachABoneAttachedChild)
+{
+    // Every submesh's own pairs: blend 4 at 50, effect 6 at 70; the child on bone 0 has none.
+    WriteParent({Event(0, 1, {2, 4, 50}), Event(0, 2, {2, 6, 70}), Event(-1, 0, {kChild, 300, 0})});
+    QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    ASSERT_NE(model.m_pChildHead, nullptr);
+    auto* pChild = static_cast<QXVObs3ChildObj*>(model.m_pChildHead);
+    ASSERT_EQ(pChild->m_nBone, 0);
+    using Values = std::array<unsigned int, 4>;
+    struct Case {
+        int nEffect, nEffectLevel, nTint, nTintLevel;
+        Values parent, child;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, {4, 50, 6, 70}, {0, 0, 0, 0}},
+        {3, 40, 5, 60, {3, 40, 5, 60}, {3, 40, 5, 60}},
+        {3, 40, 0, 0, {3, 40, 6, 70}, {3, 40, 0, 0}},
+        {0, 0, 5, 60, {4, 50, 5, 60}, {0, 0, 5, 60}},
+    };
+    for (const Case& c : cases) {
+        model.m_pObs3->m_nEffect = c.nEffect;
+        model.m_pObs3->m_nEffectLevel = c.nEffectLevel;
+        model.m_pObs3->m_nTint = c.nTint;
+        model.m_pObs3->m_nTintLevel = c.nTintLevel;
+        ResetRenderQueue();
+        LookFromTheOrigin();
+        model.RenderTree();
+        EXPECT_EQ(ValuesOf(model), (std::vector<Values>{c.parent, c.parent})) << c.nEffect << " " << c.nTint;
+        EXPECT_EQ(ValuesOf(*pChild), std::vector<Values>{c.child}) << c.nEffect << " " << c.nTint;
+    }
+}
+
 TEST_F(VObs3ObjTest, AttachEventsSpawnAChildThatEndsWithTheParentsAct)
 {
     WriteParent({Event(-1, 0, {kChild, 300, 0})});
@@ -167,6 +215,25 @@ TEST_F(VObs3ObjTest, KeyEventsMoveTheModelEndItsBlendAndMessageTheOwner)
     const std::vector<std::array<int, 3>> expected = {{1027, 33, 0}, {1028, 44, 0}};
     EXPECT_EQ(owner.Received, expected);
     EXPECT_EQ(owner.pFrom, &model);
+}
+
+// The act's own placement (kind 6) sits under the model's place in the world: a model turned a
+// quarter about z turns its placement's offset with it.
+TEST_F(VObs3ObjTest, AnActsPlacementTurnsWithTheModel)
+{
+    datagen::ModelEvent place = Event(1, 6);
+    place.Place = {40, 0, 0, 0, 0, 0};
+    WriteParent({place});
+    QXVObs3Obj model(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    for (int i = 0; i < 4; ++i)
+        model.Process();  // frame 4: key 1
+    QXObs3Physique* pPhy = model.m_pObs3->Physique();
+    ASSERT_FLOAT_EQ(pPhy->m_LocalMat.m[12], 2.0f);
+    LookFromTheOrigin();
+    m_Orvel.orvRotatef(90, 0, 0, 1);
+    model.Render();
+    EXPECT_NEAR(pPhy->m_WorldMat.m[12], 0.0f, 1e-5f);
+    EXPECT_NEAR(pPhy->m_WorldMat.m[13], 2.0f, 1e-5f);
 }
 
 TEST_F(VObs3ObjTest, ACountedModelStopsAtItsLimit)

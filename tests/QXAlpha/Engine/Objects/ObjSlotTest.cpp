@@ -106,8 +106,10 @@ TEST_F(ObjSlotTest, DestroyGivesEveryUsedSlotBackOnce)
     Take(1);
     Take(2);
     m_Table.Destroy();
-    // Slot 0 had two holders: counted down once, so its data stay; slot 1 is freed.
-    EXPECT_EQ(m_Freed, (std::vector<std::string>{"obj 2"}));
+    // Slot 0 had two holders: counted down once, so its data stay; slot 1 is freed. The copy of
+    // the second holder goes with its own free routine first.
+    EXPECT_EQ(m_Freed, (std::vector<std::string>{"copy 1", "obj 2"}));
+    EXPECT_EQ(m_Table.GetCopyCount(), 0u);
     EXPECT_FALSE(m_Table.IsInitialized());
     m_Table.Init(3, 2);  // the table can be sized again
     EXPECT_EQ(m_Table.GetSlotCount(), 2u);

@@ -149,6 +149,20 @@ TEST_F(RequestTest, CreateServesTheRequestItselfWhenNoLoaderRuns)
     EXPECT_EQ(g_pOM->FindRequest(QXKIND_IMAGE, 5), QXRES_READY);
 }
 
+// A mode that polls once a frame instead of waiting gets there too when no loader runs.
+TEST_F(RequestTest, PollingServesTheRequestsWhenNoLoaderRuns)
+{
+    StopLoader();
+    g_pOM->AddRequest(QXKIND_IMAGE, 3, 0);
+    g_pOM->AddRequest(QXKIND_IMAGE, 5, 0);
+    int nPolls = 0;
+    while (g_pOM->IsLoadComplete() == 0 && nPolls < 100)
+        ++nPolls;
+    EXPECT_EQ(g_pOM->IsLoadComplete(), 1);
+    EXPECT_EQ(g_pOM->FindRequest(QXKIND_IMAGE, 3), QXRES_READY);
+    EXPECT_EQ(g_pOM->FindRequest(QXKIND_IMAGE, 5), QXRES_READY);
+}
+
 TEST_F(RequestTest, LoaderFailureIsRaisedOnTheGameThread)
 {
     g_pOM->AddRequest(QXKIND_BGM, 77, 1);  // no such file

@@ -65,6 +65,16 @@ TEST_F(VoiceKindTest, EveryHolderStreamsOnItsOwnChannel)
     EXPECT_EQ(m_pSystem->AllocStream(), 0);  // both channels free again
 }
 
+// Holders that still have their voices at shut-down: the copy's stream closes with the table.
+TEST_F(VoiceKindTest, ShutDownClosesTheStreamOfACopyStillHeld)
+{
+    g_pOM->CreateVocObj(3, 1);
+    g_pOM->CreateVocObj(3, 1);
+    g_pOM->DestroyObjSlotVoc();
+    EXPECT_EQ(g_Fake.Calls("AIL_close_stream"), (std::vector<std::string>{"AIL_close_stream m1"}));
+    EXPECT_EQ(m_pSystem->AllocStream(), 1) << "the copy's channel is free again, the slot's still held";
+}
+
 TEST_F(VoiceKindTest, ThirdHolderFindsNoStream)
 {
     QXVocObj* pFirst = g_pOM->CreateVocObj(3, 1);

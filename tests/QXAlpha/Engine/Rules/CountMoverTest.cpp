@@ -90,6 +90,23 @@ TEST(CountMoverTest, TheIndexStaysInsideTheTableWhateverTheDirection)
     }
 }
 
+// A multiplying acceleration grows the step without end (here by 100 a tick, its sign turned at each
+// ping-pong leg): a step past any whole number still moves the index to the end of its direction.
+TEST(CountMoverTest, AStepGrownPastEveryWholeNumberStillMovesTheIndexItsWay)
+{
+    const std::vector<QXCountPair> table = Table(5);
+    QXCountMover mover(0, 0, 0, nullptr, nullptr, 4);
+    mover.SetParams(5, table.data(), 2, 100, QXMOVER_ACCEL_MULTIPLY, 3, 1, 1, 1, 0, 0);
+    // Steps 200, 2e4, -2e6, 2e8, 2e10, -2e12.
+    EXPECT_EQ(Indices(mover), (std::vector<int32_t>{4, 4, 0, 4, 4, 0}));
+
+    QXCountMover once(0, 0, 0, nullptr, nullptr, 4);
+    once.SetParams(5, table.data(), 2, 1e10f, QXMOVER_ACCEL_MULTIPLY, 0, 0, 0, 1, 0, 0);
+    once.Advance();
+    EXPECT_EQ(once.GetIndex(), 4);
+    EXPECT_EQ(once.GetValue().x, 14);
+}
+
 TEST(CountMoverTest, ATableOfRecordsIsNeeded)
 {
     const std::vector<QXCountPair> table = Table(1);

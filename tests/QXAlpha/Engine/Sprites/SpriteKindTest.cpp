@@ -11,6 +11,7 @@
 #include "QXAlpha/Engine/Sprites/QXVObs2PosObj.h"
 #include "QXAlpha/Engine/Sprites/QXVObsChildObj.h"
 #include "QXAlpha/Engine/Sprites/SpriteKinds.h"
+#include "QXAlpha/Engine/Visual/QXVHolderObj.h"
 #include "tests/QXAlpha/Engine/Sprites/SpriteKindTestSupport.h"
 #include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/AssertionText.h"
@@ -173,6 +174,23 @@ TEST_F(SpriteKindTest, ChangeActLeavesNoSpawnedChild)
         EXPECT_EQ(pObj->m_nChild, 0) << pFamily->szName;
         EXPECT_EQ(SpriteOf(pObj).m_ActID, 1);
         EXPECT_EQ(SpriteOf(pObj).m_nCurFrm, 1) << "its first tick ran";
+        delete pObj;
+        g_Fake.nSampleStatus = SMP_DONE;
+    }
+}
+
+TEST_F(SpriteKindTest, ChangeActPassesAChildThatIgnoresIt)
+{
+    for (const SpriteFamilyCase* pFamily : kFamilies) {
+        QXVObject* pObj = pFamily->Make(2, m_pRoot.get());
+        g_Fake.nSampleStatus = SMP_PLAYING;
+        // A child of the owner's in front of the spawned ones, deaf to code 0.
+        auto* pKept = new QXVHolderObj(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, pObj, 900);
+        pObj->BringChildToFront(pKept);
+        ASSERT_EQ(pObj->m_nChild, 4) << pFamily->szName;
+        ChangeActOf(pObj, 1);
+        EXPECT_EQ(pObj->m_nChild, 1) << pFamily->szName << ": the spawned sound and children are gone";
+        EXPECT_EQ(pObj->m_pChildHead, pKept);
         delete pObj;
         g_Fake.nSampleStatus = SMP_DONE;
     }

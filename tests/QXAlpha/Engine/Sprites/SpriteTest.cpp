@@ -78,6 +78,33 @@ TEST_F(QXSpriteTest, TimedEventsFireOnTheirTickAndTheActLoopsWithoutStartEvents)
     EXPECT_EQ(sprite.m_nCurFrm, 0);
 }
 
+// Blend and filter events hold for the act that set them: a change of act starts from the values
+// the sprite was made with; the same act again keeps them.
+TEST_F(QXSpriteTest, AChangeOfActPutsBackTheBlendAndFilterItWasMadeWith)
+{
+    datagen::ObsSet set = TimelineSet();
+    for (datagen::ObsAct& act : set.Acts) {
+        if (act.nNumber != 1)
+            continue;
+        act.Timed.push_back(datagen::MakeObsEvent(3, 1, {5}));
+        act.Timed.push_back(datagen::MakeObsEvent(4, 1, {6, 30}));
+    }
+    Write(20, set);
+    QXSprite sprite(2, 60, 1, 70, 1, nullptr);
+    sprite.SetFile(20, 1);
+    sprite.Process();
+    sprite.Process();  // tick 1's events
+    const auto values = [&sprite] {
+        return std::vector<int32_t>{sprite.GetBlend(), sprite.GetAlpha(), sprite.GetFilter(),
+                                    sprite.GetFilterPercent()};
+    };
+    EXPECT_EQ(values(), (std::vector<int32_t>{5, 60, 6, 30}));
+    sprite.SetAct(1);  // playing already
+    EXPECT_EQ(values(), (std::vector<int32_t>{5, 60, 6, 30}));
+    sprite.SetAct(0);
+    EXPECT_EQ(values(), (std::vector<int32_t>{2, 60, 1, 70}));
+}
+
 TEST_F(QXSpriteTest, PauseFreezesTheTimelineAndHideStopsDrawing)
 {
     Write(20, TimelineSet());

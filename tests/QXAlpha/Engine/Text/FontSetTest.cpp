@@ -45,7 +45,7 @@ TEST(FontSetGlyphs, IndicesFollowTheCharacterClasses)
     const Case cases[] = {
         {"A", &QXFontSet::GetEngGlyph, 33},
         {" ", &QXFontSet::GetEngGlyph, 0},
-        {"\xA3\xA1", &QXFontSet::GetEngGlyph, 0xA3 - 32},  // below 0xA4: one byte
+        {"\xA3\xA1", &QXFontSet::GetEngGlyph, 0xA3 - 32},  // the one-byte rule below 0xA4
         {"\xA4\xA1", &QXFontSet::GetEngGlyph, 257},
         {"\xAF\xFE", &QXFontSet::GetEngGlyph, 12 * 256 + 94},
         {"\xB0\xA1", &QXFontSet::GetKorGlyph, 1},
@@ -180,6 +180,11 @@ TEST_F(FontSetTest, CharactersWithoutAGlyphAreBlanksOfTheCellSize)
         {{'\xCC', '\xA1'}, 13},  // past the Chinese font's 300 glyphs (index 513)
         {{'\xAF', '\xFE'}, 8},   // past the English width table of 1000 entries
         {{'\xC9', '\xFE'}, 11},  // past the Korean font's 6000 glyphs
+        {{'\xA1', '\xD8'}, 8},   // a symbol row the fonts do not hold: one blank, not two glyphs
+        {{'\xA3', '\xA1'}, 8},   //
+        {{'\x8C', '\x63'}, 8},   // an extended syllable, its second byte a letter
+        {{'\x81', '\x41'}, 8},   //
+        {{'\xFF'}, 8},           // no lead byte: one blank byte
     };
     TestFonts fonts(8, 11, 13);
     fonts.Chi = BitmapFont(300, 13, false);

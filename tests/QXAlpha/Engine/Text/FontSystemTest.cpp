@@ -86,14 +86,18 @@ TEST_F(FontSystemTest, ASetOutsideTheTwoFailsItsAssertion)
     EXPECT_EQ(FailedAssertion([&] { fs.SetColor(1, 2, 3); }), strRange);
 }
 
-TEST(FontSystemChars, LeadBytesFromA4AreTwoBytes)
+// Code page 949's lead bytes are 0x81 to 0xFE: the symbol rows and the extended syllables below
+// 0xA4 are two bytes as well, their second byte possibly a letter.
+TEST(FontSystemChars, LeadBytesOfCodePage949AreTwoBytes)
 {
     struct Case {
         const char* szBytes;
         int nLength;
     };
-    for (const Case& c : {Case{"A", 1}, Case{"\xA3\xA1", 1}, Case{"\xA4\xA1", 2}, Case{"\xB0\xA1", 2},
-                          Case{"\xCA\xA1", 2}, Case{"\xFF\xFF", 2}, Case{"\xB0", 1}, Case{"", 1}})
+    for (const Case& c :
+         {Case{"A", 1}, Case{"\x80\xA1", 1}, Case{"\x81\x41", 2}, Case{"\x8C\x63", 2}, Case{"\xA1\xD8", 2},
+          Case{"\xA3\xA1", 2}, Case{"\xA4\xA1", 2}, Case{"\xB0\xA1", 2}, Case{"\xCA\xA1", 2}, Case{"\xFE\xFE", 2},
+          Case{"\xFF\xFF", 1}, Case{"\xB0", 1}, Case{"\x81", 1}, Case{"", 1}})
         EXPECT_EQ(QXFontSystem::GetCharLength(c.szBytes), c.nLength) << testing::PrintToString(std::string(c.szBytes));
 }
 

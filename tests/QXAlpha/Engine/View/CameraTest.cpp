@@ -85,6 +85,15 @@ TEST_F(CameraTest, PitchBeyondAQuarterTurnIsRefusedWhileTheTurnStays)
     EXPECT_EQ(camera.GetAngle().x, 1.5707964f);
     camera.Rotate(-0.001f, 0, 0);
     EXPECT_EQ(camera.GetAngle().x, 1.5707964f);
+
+    // The other side alike: down to minus a quarter turn, no further.
+    QXCamera down(nullptr);
+    down.Rotate(1.6f, 0, 0);
+    EXPECT_EQ(down.GetAngle().x, 0.0f);
+    down.Rotate(1.5707964f, 0, 0);
+    EXPECT_EQ(down.GetAngle().x, -1.5707964f);
+    down.Rotate(0.001f, 0, 0);
+    EXPECT_EQ(down.GetAngle().x, -1.5707964f);
 }
 
 TEST_F(CameraTest, AnglesTurnTheDirectionZThenXThenY)

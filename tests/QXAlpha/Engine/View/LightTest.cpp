@@ -174,12 +174,43 @@ TEST_F(LightTest, LightsAddedOffStayOffUntilTurnedOn)
     EXPECT_EQ(m_Light.GetLightCount(), 1);
 }
 
-TEST_F(LightTest, PreconditionsAreAssertions)
+// Events switch lights by id without knowing their state: a second switch the same way does nothing.
+TEST_F(LightTest, SwitchingALightToTheStateItIsInDoesNothing)
 {
     m_Light.AddLight(Param(1, 0.1f));
     m_Light.AddLight(Param(2, 0.2f, 0));
-    EXPECT_EQ(FailedAssertion([&] { m_Light.TurnOn(1); }), "pInfo->nSlot == -1");
-    EXPECT_EQ(FailedAssertion([&] { m_Light.TurnOff(2); }), "pInfo->nSlot != -1");
+    m_Light.TurnOn(1);
+    m_Light.TurnOff(2);
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.1f}));
+    m_Light.TurnOff(1);
+    m_Light.TurnOff(1);
+    m_Light.TurnOn(2);
+    m_Light.TurnOn(2);
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.2f}));
+    EXPECT_TRUE(g_Boxes.empty());
+}
+
+TEST_F(LightTest, LightsSharingAnIdInDifferentStates)
+{
+    // Off, on (the first only), off: the second light was never on.
+    m_Light.AddLight(Param(7, 0.1f));
+    m_Light.AddLight(Param(7, 0.2f));
+    m_Light.TurnOff(7);
+    m_Light.TurnOn(7);
+    m_Light.TurnOff(7);
+    EXPECT_TRUE(RedsAt(ORVVector3(0, 0, 0)).empty());
+    EXPECT_EQ(m_Light.IsOn(7), 0);
+    // A light of the id placed off beside one that is on.
+    m_Light.AddLight(Param(9, 0.3f));
+    m_Light.AddLight(Param(9, 0.4f, 0));
+    m_Light.TurnOff(9);
+    EXPECT_EQ(m_Light.IsOn(9), 0);
+    m_Light.TurnOn(9);
+    EXPECT_EQ(RedsAt(ORVVector3(0, 0, 0)), (std::vector<float>{0.3f}));
+}
+
+TEST_F(LightTest, PreconditionsAreAssertions)
+{
     EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(64); }), "a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT");
     EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(-1); }), "a_nSlot >= 0 && a_nSlot < MAX_LIGHT_OBJECT");
     EXPECT_EQ(FailedAssertion([&] { m_Light.FreeSlot(5); }), "m_bLightSlot[ a_nSlot ] == TRUE");

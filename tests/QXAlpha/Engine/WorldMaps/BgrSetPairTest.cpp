@@ -3,6 +3,7 @@
 #include "tests/QXAlpha/Engine/WorldMaps/WorldTestSupport.h"
 
 #include <cstring>
+#include <functional>
 
 #include "QXAlpha/Engine/Models/QXObs3.h"
 #include "QXAlpha/Engine/Models/QXObs3Physique.h"
@@ -13,6 +14,8 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
+#include "platform/pivrel/Exception.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/QueuedDraws.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/AniWriter.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int kModel = 5;
+constexpr int kStaticModel = 6;
 
 // Group 0: one light-mapped node of ten vertices (the eight corners of a cube of half side 1, then
 // two more) whose one submesh of key 7 has a triangle on each of the key's two pages.
@@ -99,6 +103,9 @@ protected:
         act.Keys = {{1, 0}};
         model.Acts = {act};
         datagen::WriteDataFile(m_Temp.Path(), "3dOBS\\%04d.3do", kModel, datagen::WriteModel(model));
+        datagen::ModelFile box = datagen::BoxModel(1, -1);
+        box.Acts = {act};
+        datagen::WriteDataFile(m_Temp.Path(), "3dOBS\\%04d.3do", kStaticModel, datagen::WriteModel(box));
     }
     void TearDown() override
     {
@@ -156,6 +163,79 @@ TEST_F(BgrSetPairTest, TwoPairsOfOneGroupMakeTwoModels)
     ASSERT_NE(set.m_pChildHead, nullptr);
     EXPECT_NE(set.m_pChildHead->m_pNext, nullptr);
     EXPECT_EQ(set.GetBrushObj()->pWorld->Groups[0].bDraw, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The paired node of PairedWorld in another vertex layout: a_nFloats floats a vertex, the position first.
+void Relayout(datagen::WorldDesc& a_rDesc, uint32_t a_nFormat, size_t a_nFloats)
+{
+    datagen::WorldNode& node = a_rDesc.Groups[0].Nodes[0];
+    std::vector<float> vertices;
+    for (size_t v = 0; v < node.Vertices.size() / 7; ++v) {
+        vertices.insert(vertices.end(), node.Vertices.begin() + 7 * v, node.Vertices.begin() + 7 * v + 3);
+        vertices.resize(vertices.size() + a_nFloats - 3, 0.5f);
+    }
+    node.nFormat = a_nFormat;
+    node.Vertices = vertices;
+}
+
+TEST_F(BgrSetPairTest, APairTheModelCannotTakeIsSkippedWithAWarningAndTheSetPieceDrawsTheGroup)
+{
+    struct Case {
+        const char* szWhat;
+        int nModel;
+        std::function<void(datagen::WorldDesc&)> edit;
+    };
+    const Case cases[] = {
+        {"normals in the node", kModel, [](datagen::WorldDesc& d) { Relayout(d, 0x212, 10); }},
+        {"colours in the node", kModel, [](datagen::WorldDesc& d) { Relayout(d, 0x242, 8); }},
+        {"a static model", kStaticModel, [](datagen::WorldDesc&) {}},
+        {"a group without nodes", kModel,
+         [](datagen::WorldDesc& d) {
+             d.Groups[0].Nodes.clear();
+             d.Groups[0].Bones.clear();
+         }},
+        {"fewer vertices than the model", kModel,
+         [](datagen::WorldDesc& d) {
+             datagen::WorldNode& node = d.Groups[0].Nodes[0];
+             node.Vertices.resize(7 * 6);
+             node.Submeshes[0].Indices = {0, 1, 2, 3, 4, 5};
+         }},
+        {"another submesh count", kModel,
+         [](datagen::WorldDesc& d) {
+             datagen::WorldSubmesh second;  // key 8, which has no pages
+             second.Indices = {0, 1, 2};
+             d.Groups[0].Nodes[0].Submeshes.push_back(second);
+         }},
+    };
+    int nMap = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        datagen::WorldDesc desc = PairedWorld({{0, c.nModel}});
+        c.edit(desc);
+        WriteMap(nMap, datagen::WriteWorld(desc));
+        MessageBoxRecorder boxes;
+        QXVBgrSetObj set(nMap++, nullptr, 351);
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        EXPECT_NE(RecordedBoxes()[0].strCaption.find("Warning"), std::string::npos);
+        EXPECT_EQ(set.m_pChildHead, nullptr);
+        EXPECT_EQ(set.GetBrushObj()->pWorld->Groups[0].bDraw, 1);
+        ResetRenderQueue();
+        set.Render();
+        EXPECT_EQ(QueuedDraws(false).empty(), desc.Groups[0].Nodes.empty());
+    }
+}
+
+TEST_F(BgrSetPairTest, ASetPieceThatFailsToStandGivesItsMapBack)
+{
+    // The pair's model file is damaged: the model's reader throws after the map is taken.
+    datagen::WriteDataFile(m_Temp.Path(), "3dOBS\\%04d.3do", 77, std::vector<uint8_t>{1, 2, 3});
+    WriteMap(3, datagen::WriteWorld(PairedWorld({{0, kModel}, {0, 77}})));
+    EXPECT_THROW(QXVBgrSetObj(3, nullptr, 351), SystemError);
+    EXPECT_EQ(g_pOM->ObjSlotBrush()->GetUsedCount(), 0u);
 }
 
 }  // namespace

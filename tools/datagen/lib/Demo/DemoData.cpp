@@ -1,5 +1,6 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
@@ -144,6 +145,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoRoom(a_Root);
     WriteDemoWorld(a_Root);
     WriteDemoModels(a_Root);
+    WriteDemoField(a_Root);
 }
 
 }  // namespace datagen

@@ -136,6 +136,35 @@ std::vector<uint8_t> MakeMp3(const std::vector<int16_t>& a_Samples, int a_nChann
     return out;
 }
 
+std::vector<uint8_t> MakeMp3Wav(const std::vector<uint8_t>& a_Mp3, int a_nChannels, int a_nRate)
+{
+    const auto nData = static_cast<uint32_t>(a_Mp3.size());
+    std::vector<uint8_t> out;
+    PutTag(out, "RIFF");
+    PutU32(out, 4 + 8 + 30 + 8 + nData + (nData & 1));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, 30);
+    PutU16(out, 0x55);  // MPEG layer III
+    PutU16(out, static_cast<uint16_t>(a_nChannels));
+    PutU32(out, static_cast<uint32_t>(a_nRate));
+    PutU32(out, 16000);  // bytes a second at 128 kbit/s
+    PutU16(out, 1);
+    PutU16(out, 0);
+    PutU16(out, 12);  // the MPEG layer III extension that follows
+    PutU16(out, 1);
+    PutU32(out, 2);
+    PutU16(out, 417);
+    PutU16(out, 1);
+    PutU16(out, 1393);
+    PutTag(out, "data");
+    PutU32(out, nData);
+    out.insert(out.end(), a_Mp3.begin(), a_Mp3.end());
+    if (nData & 1)
+        out.push_back(0);
+    return out;
+}
+
 std::vector<uint8_t> MakeSvd(int32_t a_nValue, int32_t a_nFilter, const int32_t (&a_FilterValues)[10],
                              const std::vector<uint8_t>& a_SoundData)
 {

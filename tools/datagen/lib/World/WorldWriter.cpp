@@ -2,16 +2,9 @@
 
 #include "tools/datagen/lib/Base/ByteWriter.h"
 
-#include <bit>
-
 namespace datagen {
 
 namespace {
-
-void PutF32(std::vector<std::uint8_t>& a_Bytes, float a_f)
-{
-    PutU32(a_Bytes, std::bit_cast<std::uint32_t>(a_f));
-}
 
 std::uint32_t FormatStride(std::uint32_t a_nFormat)
 {

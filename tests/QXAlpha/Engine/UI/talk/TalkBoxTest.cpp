@@ -216,6 +216,23 @@ TEST_F(TalkBoxTest, LinesWrapAtTheViewPortWithoutSplittingADoubleByteCharacter)
     EXPECT_EQ(pBox->GetCurPoint().x, 12);
 }
 
+// Symbols of the first rows (lead bytes 0xA1 to 0xA3) and the extended syllables (lead bytes from
+// 0x81, the second byte possibly a letter) are whole characters too, drawn as blanks of the
+// English cell: no line or piece holds half of one.
+TEST_F(TalkBoxTest, LinesWrapWithoutSplittingSymbolsOrExtendedSyllables)
+{
+    const std::string strText = Cp949("※＃똠똡※");
+    ASSERT_EQ(strText.size(), 10u);
+    ASSERT_LT(static_cast<uint8_t>(Cp949("똠")[0]), 0xA4);
+    ASSERT_EQ(Cp949("똠")[1], 'c');
+    const int32_t nCell = Measure(Cp949("※")).sx;
+    ASSERT_GT(nCell, 0);
+    EXPECT_EQ(Measure(Cp949("똠")).sx, nCell);
+    QXTalkBox* pBox = MakeBox(strText, 5, -1, 2 * nCell + nCell / 2, 100);
+    TypeAll(pBox);
+    EXPECT_EQ(Typed(pBox), Cp949("※＃") + "|" + Cp949("똠똡") + "|" + Cp949("※"));
+}
+
 TEST_F(TalkBoxTest, ALineAlwaysTakesACharacterHoweverNarrowTheViewPort)
 {
     struct Case {

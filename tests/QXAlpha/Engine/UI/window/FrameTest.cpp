@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXFrameMedia.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
@@ -49,6 +50,15 @@ TEST_F(FrameTest, LevelsFallOneStepPerFrameBelowTheRoot)
     EXPECT_FLOAT_EQ(pInner->GetVObject()->GetPosition().z, 0);
     pInner->UpdateVisualPosition();
     EXPECT_FLOAT_EQ(pInner->GetVObject()->GetPosition().z, -75 * 0.0001f);
+}
+
+// A rule object that is no frame may carry a frame's type id: a frame under it starts no chain.
+TEST_F(FrameTest, ARuleObjectWithAFramesTypeIdGivesNoLevel)
+{
+    auto* pTop = new QXFrame(m_pWindowSystem.get(), 45);
+    auto* pRule = new QXRuleObject(0, pTop, 100);
+    auto* pUnder = new QXFrame(pRule, 47);
+    EXPECT_EQ(pUnder->GetLevel(), 0);
 }
 
 TEST_F(FrameTest, PositionsReachTheContainerWithTheDepthAdded)

@@ -1,0 +1,69 @@
+// Saved games: one file "QX%02d.sav" per slot in the folder where the settings live, holding the
+// field, the party block, the field's local and the global event switches, the player's place and
+// the party characters, and a CRC-32 of every byte before it in its last four bytes.
+//
+// A save is written to a temporary file beside the slot's file and renamed over it only once
+// complete, so a save that is interrupted leaves the previous one as it was. A load checks the
+// whole file before anything of it is taken.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "orvel/Math/ORVVector.h"
+
+constexpr int32_t QX_SAVE_VERSION = 4;
+constexpr int32_t QX_SAVE_SLOT_COUNT = 11;  // slot 0 is the automatic save
+constexpr uint32_t QX_SAVE_HEADER_SIZE = 30;
+
+// What the slot lists show: the first 30 bytes of a save.
+struct QXSaveHeader {
+    int32_t Version = 0;
+    char Name[QX_FLD_NAME_SIZE + 1] = {};  // the field's name, always terminated
+    int32_t FieldID = -1;
+    uint32_t PlayTime = 0;  // milliseconds
+};
+
+// A game as a save holds it, apart from the party characters, which stay in the data manager.
+struct QXSaveGame {
+    char Name[QX_FLD_NAME_SIZE] = {};
+    int32_t FieldID = 0;
+    QXPartyData Party{};
+    std::vector<int32_t> LocalSwitch;   // the field event object's
+    std::vector<int32_t> GlobalSwitch;  // the global event object's
+    ORVVector3 Location{0, 0, 0};
+    ORVVector3 Direction{0, 0, 0};  // the player's facing direction vector
+};
+
+class QXSaveFile {
+public:
+    // The one place of a slot's file: the settings folder joined to "QX%02d.sav".
+    static std::string GetPath(int32_t a_nSaveSlot);
+    static bool Exists(int32_t a_nSaveSlot);
+    // The bytes of a save with these switch counts.
+    static uint32_t GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch);
+
+    // The slot's header; false when the slot holds no file or one too short for a header.
+    static bool ReadHeader(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
+    // The row text of a slot list: "       %s (%d:%d)" with the name, hours and minutes of play,
+    // or " " for a slot without a header.
+    static std::string GetSlotText(int32_t a_nSaveSlot);
+    // The field a slot's save was made in, for loading it from the menu: a missing file is the
+    // file layer's open error, another version or a file too short for a header ends the game.
+    static int32_t ReadFieldID(int32_t a_nSaveSlot);
+
+    // Writes the slot's file from the game and the data manager's party characters.
+    static void Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
+    // Reads the slot's file, saved in field a_nFieldID by event objects with these switch counts.
+    // False when the file is damaged (its length or its CRC does not hold): then neither the game
+    // nor the data manager has changed. Otherwise the party characters are in the data manager and
+    // the rest in a_pGame. A missing file is the file layer's open error, another version ends the
+    // game, another field is a failed precondition.
+    static bool Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch,
+                     QXSaveGame* a_pGame);
+    // Ends the game with the message of a damaged or altered save.
+    [[noreturn]] static void ErrorDamaged();
+};

@@ -1,0 +1,401 @@
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Kernel/Base/QXCrc32.h"
+#include "orvel/Files/ORVFile.h"
+#include "tests/QXAlpha/Field/Files/FieldFileTestSupport.h"
+#include "tests/support/AssertionText.h"
+#include "tests/support/FileLayerTest.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/RegistryStoreTest.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Field/SaveWriter.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr std::int32_t kSlot = 3;
+constexpr std::int32_t kField = 651;
+constexpr std::int32_t kSwitches = 2000;
+
+// A party character whose every stored field differs from the others'.
+datagen::Character PartyCharacter(std::int32_t a_nID)
+{
+    datagen::Character chr;
+    chr.nID = a_nID;
+    chr.strName = "Member" + std::to_string(a_nID);
+    chr.nMaxTP = 40 + a_nID;
+    chr.nHPBase = 120 + a_nID;
+    chr.nStr = 20 + a_nID;
+    chr.nDex = 60 + a_nID;
+    chr.Word = {1, 2, 3, 4, 5, static_cast<std::int16_t>(a_nID)};
+    chr.BodyType = {static_cast<std::int16_t>(1 + a_nID % 7), 0, 2, 0, 0};
+    chr.RunelElement = {static_cast<std::int16_t>(a_nID), 1, 2, 3, 4, 5, 6};
+    chr.RunelStone = {static_cast<std::int16_t>(a_nID + 10), 0, 0, 0, 0, 0, 9};
+    chr.Ability = {a_nID, -1, -1, -1, -1, -1, -1, -1, -1, 77};
+    chr.Equip = {a_nID + 100, -1, 5, -1};
+    return chr;
+}
+
+// The game a field would save: every block with values of its own.
+QXSaveGame TestGame()
+{
+    QXSaveGame game;
+    std::memcpy(game.Name, "Old Town Square 12", QX_FLD_NAME_SIZE);
+    game.FieldID = kField;
+    QXPartyData& party = game.Party;
+    party.m_PlayTime = 11111111;
+    party.m_nActor = 3;
+    const std::int32_t members[7] = {0, 3, 20, -1, -1, -1, -1};
+    std::memcpy(party.m_ActorID, members, sizeof(members));
+    party.m_FldPlayActor = 1;
+    const std::int32_t order[4] = {1, 0, -1, 2};
+    std::memcpy(party.m_BtlActor, order, sizeof(order));
+    party.m_Reserved = 55;
+    for (int i = 0; i < MAX_RUNEL_ELEMENT; ++i)
+        party.m_RunelPool[i] = 70 + i;
+    for (int i = 0; i < MAX_PARTY_ITEM; ++i)
+        party.m_Item[i] = i < 3 ? 300 + i : -1;
+    party.m_Item[MAX_PARTY_ITEM - 1] = 999;
+    for (std::int32_t i = 0; i < kSwitches; ++i) {
+        game.LocalSwitch.push_back(3 * i + 1);
+        game.GlobalSwitch.push_back(-i);
+    }
+    game.Location = {12.5f, -40, 3};
+    game.Direction = {0.6f, -0.8f, 0};
+    return game;
+}
+
+// The same game in the writer's terms, with the characters as the data manager holds them.
+datagen::SaveDesc DescOf(const QXSaveGame& a_rGame)
+{
+    datagen::SaveDesc desc;
+    desc.strName = std::string(a_rGame.Name, QX_FLD_NAME_SIZE);
+    desc.nFieldID = a_rGame.FieldID;
+    const QXPartyData& party = a_rGame.Party;
+    desc.nPlayTime = static_cast<std::uint32_t>(party.m_PlayTime);
+    desc.nActor = party.m_nActor;
+    std::copy(std::begin(party.m_ActorID), std::end(party.m_ActorID), desc.ActorID.begin());
+    desc.nFldPlayActor = party.m_FldPlayActor;
+    std::copy(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), desc.BtlActor.begin());
+    desc.nReserved = party.m_Reserved;
+    std::copy(std::begin(party.m_RunelPool), std::end(party.m_RunelPool), desc.RunelPool.begin());
+    desc.Items.assign(std::begin(party.m_Item), std::end(party.m_Item));
+    desc.LocalSwitch = a_rGame.LocalSwitch;
+    desc.GlobalSwitch = a_rGame.GlobalSwitch;
+    desc.Location = {a_rGame.Location.x, a_rGame.Location.y, a_rGame.Location.z};
+    desc.Direction = {a_rGame.Direction.x, a_rGame.Direction.y, a_rGame.Direction.z};
+    for (std::int32_t nID : QX_SAVE_CHARACTER_IDS)
+        desc.Characters.push_back(PartyCharacter(nID));
+    return desc;
+}
+
+void ExpectSameGame(const QXSaveGame& a_rActual, const QXSaveGame& a_rExpected)
+{
+    EXPECT_EQ(std::string(a_rActual.Name, QX_FLD_NAME_SIZE), std::string(a_rExpected.Name, QX_FLD_NAME_SIZE));
+    EXPECT_EQ(a_rActual.FieldID, a_rExpected.FieldID);
+    EXPECT_EQ(a_rActual.Party.m_PlayTime, a_rExpected.Party.m_PlayTime);
+    EXPECT_EQ(a_rActual.Party.m_FldPlayActor, a_rExpected.Party.m_FldPlayActor);
+    EXPECT_EQ(a_rActual.Party.m_Item[MAX_PARTY_ITEM - 1], a_rExpected.Party.m_Item[MAX_PARTY_ITEM - 1]);
+    EXPECT_EQ(std::memcmp(&a_rActual.Party, &a_rExpected.Party, sizeof(QXPartyData)), 0);
+    EXPECT_EQ(a_rActual.LocalSwitch, a_rExpected.LocalSwitch);
+    EXPECT_EQ(a_rActual.GlobalSwitch, a_rExpected.GlobalSwitch);
+    for (const auto& [pActual, pExpected] : {std::pair{&a_rActual.Location, &a_rExpected.Location},
+                                             std::pair{&a_rActual.Direction, &a_rExpected.Direction}}) {
+        EXPECT_EQ(pActual->x, pExpected->x);
+        EXPECT_EQ(pActual->y, pExpected->y);
+        EXPECT_EQ(pActual->z, pExpected->z);
+    }
+}
+
+std::string SavedFile(std::int32_t a_nSlot)
+{
+    return QXSaveFile::GetPath(a_nSlot);
+}
+
+void WriteBytes(const std::string& a_strPath, const std::vector<std::uint8_t>& a_Bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(a_strPath).parent_path());
+    std::ofstream file(a_strPath, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(a_Bytes.data()), static_cast<std::streamsize>(a_Bytes.size()));
+}
+
+// Saves go to the test's own settings folder; the data manager holds the eight party characters
+// read from a character file in the work root.
+class SaveFile : public RegistryStoreTest {
+protected:
+    void SetUp() override
+    {
+        RegistryStoreTest::SetUp();
+        ORVSetRoots("", m_Work.Path().c_str());
+        std::vector<datagen::Character> characters;
+        for (std::int32_t nID : {20, 6, 5, 4, 3, 2, 1, 0, 40})
+            characters.push_back(PartyCharacter(nID));
+        datagen::WriteDataFile(m_Work.Path(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+        m_pDM = std::make_unique<QXDataManager>();
+        g_pDM = m_pDM.get();
+        // The stones as the game has them after playing: a save keeps them.
+        for (std::int32_t nID : QX_SAVE_CHARACTER_IDS) {
+            const datagen::Character chr = PartyCharacter(nID);
+            std::copy(chr.RunelStone.begin(), chr.RunelStone.end(), m_pDM->FindCharacter(nID)->m_RunelStone);
+        }
+    }
+
+    void TearDown() override
+    {
+        g_pDM = nullptr;
+        m_pDM.reset();
+        ORVSetRoots("", "");
+        RegistryStoreTest::TearDown();
+    }
+
+    // What a later game does to the characters that a load must undo.
+    void PlayOn()
+    {
+        for (std::int32_t nID : QX_SAVE_CHARACTER_IDS) {
+            QXChrParam* pPrm = m_pDM->FindCharacter(nID);
+            pPrm->m_Str = 1;
+            pPrm->m_RunelStone[0] = 0;
+            pPrm->m_Equip[0] = -1;
+            pPrm->m_CurHP = 1;
+        }
+    }
+
+    void ExpectPlayedOn() const
+    {
+        for (std::int32_t nID : QX_SAVE_CHARACTER_IDS)
+            ASSERT_EQ(m_pDM->FindCharacter(nID)->m_Str, 1) << nID;
+    }
+
+    bool Load(QXSaveGame* a_pGame, std::int32_t a_nSlot = kSlot)
+    {
+        return QXSaveFile::Load(a_nSlot, kField, kSwitches, kSwitches, a_pGame);
+    }
+
+    TempDir m_Work;
+    std::unique_ptr<QXDataManager> m_pDM;
+};
+
+TEST_F(SaveFile, SaveIs23514BytesWithItsCrcAt23510)
+{
+    QXSaveFile::Write(kSlot, TestGame());
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(SavedFile(kSlot));
+    ASSERT_EQ(bytes.size(), 23514u);
+    EXPECT_EQ(QXSaveFile::GetSize(kSwitches, kSwitches), 23514u);
+    std::uint32_t uCrc = 0;
+    Crc32Init(&uCrc);
+    Crc32Update(&uCrc, bytes.data(), 23510);
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadI32(bytes, 23510)), uCrc);
+    // Every block where the writer of the format puts it.
+    EXPECT_EQ(bytes, datagen::EncodeSave(DescOf(TestGame())));
+}
+
+TEST_F(SaveFile, LoadRestoresEveryBlockOfTheSave)
+{
+    const QXSaveGame saved = TestGame();
+    QXSaveFile::Write(kSlot, saved);
+    PlayOn();
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, saved);
+    for (std::int32_t nID : QX_SAVE_CHARACTER_IDS) {
+        const QXChrParam* pPrm = m_pDM->FindCharacter(nID);
+        const datagen::Character chr = PartyCharacter(nID);
+        EXPECT_EQ(pPrm->m_Str, chr.nStr);
+        EXPECT_EQ(pPrm->m_RunelStone[0], chr.RunelStone[0]);
+        EXPECT_EQ(pPrm->m_Equip[0], chr.Equip[0]);
+        EXPECT_EQ(pPrm->m_CurHP, chr.nHPBase);
+    }
+}
+
+TEST_F(SaveFile, LoadReadsAFileOfTheFormatsWriter)
+{
+    QXSaveGame expected = TestGame();
+    expected.Party.m_PlayTime = -5;  // the whole word is kept
+    expected.GlobalSwitch[kSwitches - 1] = 424242;
+    WriteBytes(SavedFile(kSlot), datagen::EncodeSave(DescOf(expected)));
+    PlayOn();
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, expected);
+    EXPECT_EQ(m_pDM->FindCharacter(20)->m_Str, 40);
+}
+
+TEST_F(SaveFile, AnyChangedByteFailsTheCheckBeforeAnythingIsTaken)
+{
+    // Few switches keep the file short enough to change every byte of it in turn (each check
+    // reads the whole file); the blocks are the same.
+    QXSaveGame saved = TestGame();
+    saved.LocalSwitch.resize(4);
+    saved.GlobalSwitch.resize(6);
+    QXSaveFile::Write(kSlot, saved);
+    const std::vector<std::uint8_t> good = ReadFileBytes(SavedFile(kSlot));
+    ASSERT_EQ(good.size(), QXSaveFile::GetSize(4, 6));
+    PlayOn();
+    QXSaveGame untouched;
+    untouched.FieldID = -3;
+    untouched.LocalSwitch = {8};
+    std::fstream file(SavedFile(kSlot), std::ios::binary | std::ios::in | std::ios::out);
+    for (size_t i = 0; i < good.size(); ++i) {
+        file.seekp(static_cast<std::streamoff>(i));
+        file.put(static_cast<char>(good[i] ^ (1u << (i % 8)))).flush();
+        QXSaveGame game = untouched;
+        ASSERT_FALSE(QXSaveFile::Load(kSlot, kField, 4, 6, &game)) << i;
+        ASSERT_EQ(game.FieldID, -3) << i;
+        ASSERT_EQ(game.LocalSwitch, untouched.LocalSwitch) << i;
+        file.seekp(static_cast<std::streamoff>(i));
+        file.put(static_cast<char>(good[i])).flush();
+    }
+    ExpectPlayedOn();
+    QXSaveGame game;
+    ASSERT_TRUE(QXSaveFile::Load(kSlot, kField, 4, 6, &game));
+    ExpectSameGame(game, saved);
+}
+
+TEST_F(SaveFile, FileOfAnotherLengthIsDamaged)
+{
+    QXSaveFile::Write(kSlot, TestGame());
+    const std::vector<std::uint8_t> good = ReadFileBytes(SavedFile(kSlot));
+    QXSaveGame shorter = TestGame();
+    shorter.LocalSwitch.pop_back();
+    const std::vector<std::vector<std::uint8_t>> files = {
+        {},
+        {1, 2, 3},
+        std::vector<std::uint8_t>(good.begin(), good.end() - 1),
+        [&] {
+            std::vector<std::uint8_t> longer = good;
+            longer.push_back(0);
+            return longer;
+        }(),
+        datagen::EncodeSave(DescOf(shorter)),  // its CRC holds
+    };
+    PlayOn();
+    for (size_t i = 0; i < files.size(); ++i) {
+        WriteBytes(SavedFile(kSlot), files[i]);
+        QXSaveGame game;
+        EXPECT_FALSE(Load(&game)) << i;
+        EXPECT_TRUE(game.LocalSwitch.empty()) << i;
+    }
+    ExpectPlayedOn();
+}
+
+TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
+{
+    const QXSaveGame first = TestGame();
+    QXSaveFile::Write(kSlot, first);
+    const std::vector<std::uint8_t> firstBytes = ReadFileBytes(SavedFile(kSlot));
+
+    // The character block fails half-way through the file: the save stops there.
+    QXSaveGame second = TestGame();
+    second.FieldID = 700;
+    m_pDM->FindCharacter(20)->m_ID = 21;
+    EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(kSlot, second); }), "pPrm");
+    m_pDM->FindCharacter(21)->m_ID = 20;
+    EXPECT_EQ(ReadFileBytes(SavedFile(kSlot)), firstBytes);
+    EXPECT_FALSE(std::filesystem::exists(SavedFile(kSlot) + ".tmp"));
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, first);
+
+    // A process that died while writing left its temporary file behind.
+    WriteBytes(SavedFile(kSlot) + ".tmp", std::vector<std::uint8_t>(100, 0xEE));
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, first);
+    QXSaveFile::Write(kSlot, second);
+    EXPECT_FALSE(std::filesystem::exists(SavedFile(kSlot) + ".tmp"));
+    EXPECT_TRUE(QXSaveFile::Load(kSlot, 700, kSwitches, kSwitches, &game));
+    EXPECT_EQ(game.FieldID, 700);
+}
+
+TEST_F(SaveFile, SavesLiveInTheSettingsFolder)
+{
+    EXPECT_EQ(QXSaveFile::GetPath(0), m_strStore + "/KestaRunel/QX00.sav");
+    EXPECT_EQ(QXSaveFile::GetPath(10), m_strStore + "/KestaRunel/QX10.sav");
+    EXPECT_FALSE(QXSaveFile::Exists(kSlot));
+    QXSaveFile::Write(kSlot, TestGame());
+    EXPECT_TRUE(QXSaveFile::Exists(kSlot));
+    EXPECT_FALSE(QXSaveFile::Exists(kSlot + 1));
+    EXPECT_FALSE(std::filesystem::exists(m_Work.Path() / "QX03.sav"));
+}
+
+TEST_F(SaveFile, SlotListsReadTheHeader)
+{
+    QXSaveGame game = TestGame();
+    game.Party.m_PlayTime = (3 * 60 + 5) * 60000 + 59999;  // 3 hours, 5 minutes and some
+    QXSaveFile::Write(kSlot, game);
+    QXSaveHeader header;
+    ASSERT_TRUE(QXSaveFile::ReadHeader(kSlot, &header));
+    EXPECT_EQ(header.Version, 4);
+    EXPECT_STREQ(header.Name, "Old Town Square 12");  // all 18 bytes, cut there
+    EXPECT_EQ(header.FieldID, kField);
+    EXPECT_EQ(header.PlayTime, 11159999u);
+    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:5)");
+    EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
+
+    // Play time is unsigned; a short name ends at its first zero byte.
+    datagen::SaveDesc desc = DescOf(game);
+    desc.strName = "Pier";
+    desc.nPlayTime = 0xFFFFFFFFu;
+    WriteBytes(SavedFile(0), datagen::EncodeSave(desc));
+    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:2)");
+
+    // A slot without a file, or with less than a header, lists as empty.
+    EXPECT_FALSE(QXSaveFile::ReadHeader(1, &header));
+    EXPECT_EQ(QXSaveFile::GetSlotText(1), " ");
+    WriteBytes(SavedFile(2), std::vector<std::uint8_t>(29, 4));
+    EXPECT_FALSE(QXSaveFile::ReadHeader(2, &header));
+    EXPECT_EQ(QXSaveFile::GetSlotText(2), " ");
+}
+
+TEST_F(SaveFile, OtherVersionOrShortHeaderEndsTheGame)
+{
+    MessageBoxRecorder boxes(IDOK, true);
+    datagen::SaveDesc desc = DescOf(TestGame());
+    desc.nVersion = 3;
+    WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
+    const char* const kVersion = "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)";
+    QXSaveGame game;
+    EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), kVersion);
+    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kVersion);
+
+    WriteBytes(SavedFile(kSlot), std::vector<std::uint8_t>(20, 4));
+    const char* const kDamaged = "Save File이 손상되었거나 조작되었습니다!";
+    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kDamaged);
+    EXPECT_EXIT(QXSaveFile::ErrorDamaged(), testing::ExitedWithCode(1), kDamaged);
+}
+
+TEST_F(SaveFile, WrongFieldOrSlotIsAFailedPreconditionAndChangesNothing)
+{
+    QXSaveFile::Write(kSlot, TestGame());
+    PlayOn();
+    QXSaveGame game;
+    EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Load(kSlot, kField + 1, kSwitches, kSwitches, &game); }),
+              "game.FieldID == a_nFieldID");
+    EXPECT_TRUE(game.LocalSwitch.empty());
+    ExpectPlayedOn();
+    EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(QX_SAVE_SLOT_COUNT, TestGame()); }),
+              "a_nSaveSlot < QX_SAVE_SLOT_COUNT");
+    EXPECT_EQ(FailedAssertion([&] { Load(&game, -1); }), "a_nSaveSlot >= 0");
+}
+
+TEST_F(SaveFile, CharacterBlockThatDoesNotHoldUpEndsTheGameNamingTheFile)
+{
+    // A file whose CRC holds but whose block names a character the game does not have.
+    MessageBoxRecorder boxes(IDOK, true);
+    datagen::SaveDesc desc = DescOf(TestGame());
+    desc.Characters[7].nID = 77;
+    WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
+    QXSaveGame game;
+    EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), "QX03\\.sav\\] Character 77 Not Found");
+}
+
+TEST_F(SaveFile, MissingSlotIsTheOpenError)
+{
+    QXSaveGame game;
+    const std::string strText = SystemErrorText([&] { Load(&game, 5); });
+    EXPECT_NE(strText.find("File Open Error : " + SavedFile(5)), std::string::npos) << strText;
+    EXPECT_NE(SystemErrorText([] { QXSaveFile::ReadFieldID(6); }).find("File Open Error"), std::string::npos);
+}
+
+}  // namespace

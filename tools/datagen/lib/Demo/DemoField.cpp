@@ -1,0 +1,56 @@
+#include "tools/datagen/lib/Demo/DemoField.h"
+
+#include "platform/win32/Win32Text.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Field/PlayBookWriter.h"
+#include "tools/datagen/lib/Tables/PlanWriter.h"
+
+namespace datagen {
+
+void WriteDemoField(const std::filesystem::path& a_Root)
+{
+    FieldDesc field;
+    field.nLevelID = DEMO_ROOM_MAP;
+    field.nPlayBookID = DEMO_PLAY_BOOK;
+    field.nEncounterFreq = 5;  // no encounters
+    field.strName = "Demo Room";
+    field.fNear = 1;
+    field.fFar = 2000;
+
+    FieldLight light;
+    light.nID = 1;
+    light.fNear = 100;
+    light.fFar = 500;
+    light.Position = {0, 0, 120, 1};
+    field.Lights.push_back(light);
+
+    // The party's field player (character 0) stands in the middle of the room.
+    FieldActor player;
+    player.nActorID = 1;
+    player.nCharID = 0;
+    field.Actors.push_back(player);
+
+    FieldObject compass;
+    compass.nID = 1;
+    compass.nKind = 4;
+    compass.Pos = {150, 150, 0};
+    field.Objects.push_back(compass);
+
+    // One camera zone over the whole room: the eye stays inside, 100 units from the player.
+    const float fHalf = DEMO_ROOM_HALF - 20;
+    FieldCCTV cctv;
+    cctv.Camera = {0, -fHalf, 120};
+    cctv.Corner = FieldBox({-fHalf, -fHalf, 60}, {fHalf, fHalf, DEMO_ROOM_HEIGHT - 10});
+    cctv.nCornerScale = 10;
+    cctv.nWordA = 2;
+    field.CCTVs.push_back(cctv);
+
+    field.Plans = AssemblePlans("plan 0\n");
+    WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(field));
+    WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
+                  EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")}, {2, "Demo Room"}}));
+}
+
+}  // namespace datagen
