@@ -3,7 +3,6 @@
 // back buffer is copied into.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "DrawFixture.h"
@@ -361,23 +360,17 @@ TEST_F(D3DOrvelUploadTest, ColourTablesAreKeptAsPalettes)
     EXPECT_EQ(pOld.Get()->Release(), 1u);
 }
 
-// The copy from the back buffer needs a frame of at least 256 x 480: a 640 x 480 window.
-class D3DOrvelCopyTest : public DriverTest {
+// The copy from the back buffer needs a frame of at least 256 x 480: a 640 x 480 window of its own.
+class D3DOrvelCopyTest : public D3DOrvelTest {
 protected:
     void SetUp() override
     {
-        DriverTest::SetUp();
-        ASSERT_EQ(InitializeOrvel(), 1) << LastOrvelError();
+        D3DOrvelTest::SetUp();
         m_hBig = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
         ASSERT_NE(m_hBig, nullptr);
-        ORVCreateInfo info{};
-        info.m_hWnd = m_hBig;
-        info.m_nWidth = 640;
-        info.m_nHeight = 480;
-        info.m_nColorBits = 32;
-        info.m_nDepthBits = 16;
+        const ORVCreateInfo info = Request(m_hBig, 0, 16, 640, 480);
         m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
+        ASSERT_NE(m_pOrvel, nullptr) << LastOrvelError();
         o = m_pOrvel.get();
         o->orvMatrixMode(GL_PROJECTION);
         o->orvLoadIdentity();
@@ -388,8 +381,7 @@ protected:
     {
         m_pOrvel.reset();
         DestroyWindow(m_hBig);
-        TerminateOrvel();
-        DriverTest::TearDown();
+        D3DOrvelTest::TearDown();
     }
 
     // Fills a rectangle of the frame (rows from the top) through the viewport.
@@ -402,7 +394,6 @@ protected:
     }
 
     HWND m_hBig = nullptr;
-    std::unique_ptr<ORVEL> m_pOrvel;
     ORVEL* o = nullptr;
 };
 
