@@ -366,9 +366,11 @@ protected:
     void SetUp() override
     {
         D3DOrvelTest::SetUp();
-        m_hBig = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
-        ASSERT_NE(m_hBig, nullptr);
-        const ORVCreateInfo info = Request(m_hBig, 0, 16, 640, 480);
+        // The game has one window: the fixture's gives way to a bigger one.
+        DestroyWindow(m_hWnd);
+        m_hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+        const ORVCreateInfo info = Request(m_hWnd, 0, 16, 640, 480);
         m_pOrvel.reset(CreateOrvel(&info));
         ASSERT_NE(m_pOrvel, nullptr) << LastOrvelError();
         o = m_pOrvel.get();
@@ -377,13 +379,6 @@ protected:
         o->orvMatrixMode(GL_MODELVIEW);
         o->orvLoadIdentity();
     }
-    void TearDown() override
-    {
-        m_pOrvel.reset();
-        DestroyWindow(m_hBig);
-        D3DOrvelTest::TearDown();
-    }
-
     // Fills a rectangle of the frame (rows from the top) through the viewport.
     void Fill(int a_nX, int a_nY, int a_nWidth, int a_nHeight, float r, float g, float b)
     {
@@ -393,7 +388,6 @@ protected:
         o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    HWND m_hBig = nullptr;
     ORVEL* o = nullptr;
 };
 
