@@ -1,11 +1,14 @@
 # kr_add_library(<name> [SHARED|STATIC|MODULE|OBJECT] [SOURCES <files...>] [DIRS <folders...>]
-#                [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [OUTPUT_DIR <dir>])
+#                [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [DEFINES <definitions...>]
+#                [OUTPUT_DIR <dir>])
 # One call declares a module: its sources (listed files, and every .cpp of the listed folders,
 # relative to the calling folder), the modules it exposes to its users (DEPS) and the ones it only
-# uses (PRIVATE_DEPS). A folder or a dependency that does not exist stops the configuration, so a
-# typo can never drop part of a module silently. SHARED is the default.
+# uses (PRIVATE_DEPS), and the definitions its own sources are compiled with (DEFINES). A folder or
+# a dependency that does not exist stops the configuration, so a typo can never drop part of a
+# module silently. SHARED is the default. A module made only of an object library's objects (a
+# plug-in whose objects the tests link too) names that library in PRIVATE_DEPS and no sources.
 function(kr_add_library name)
-  cmake_parse_arguments(L "SHARED;STATIC;MODULE;OBJECT" "OUTPUT_DIR" "SOURCES;DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "SHARED;STATIC;MODULE;OBJECT" "OUTPUT_DIR" "SOURCES;DIRS;DEPS;PRIVATE_DEPS;DEFINES" ${ARGN})
   if(L_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "kr_add_library(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
   endif()
@@ -16,16 +19,7 @@ function(kr_add_library name)
     endif()
   endforeach()
 
-  set(sources)
-  foreach(file ${L_SOURCES})
-    if(NOT IS_ABSOLUTE ${file})
-      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-    endif()
-    if(NOT EXISTS ${file})
-      message(FATAL_ERROR "kr_add_library(${name}): source ${file} does not exist")
-    endif()
-    list(APPEND sources ${file})
-  endforeach()
+  kr_source_files(sources "kr_add_library(${name})" ${L_SOURCES})
   foreach(dir ${L_DIRS})
     if(NOT IS_ABSOLUTE ${dir})
       set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
@@ -36,21 +30,46 @@ function(kr_add_library name)
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    message(FATAL_ERROR "kr_add_library(${name}): no sources")
-  endif()
-
+  set(objects_only FALSE)
   foreach(dep ${L_DEPS} ${L_PRIVATE_DEPS})
     if(NOT TARGET ${dep} AND NOT dep STREQUAL "${CMAKE_DL_LIBS}")
       message(FATAL_ERROR "kr_add_library(${name}): dependency ${dep} is not a target (declare it first)")
     endif()
+    if(TARGET ${dep})
+      get_target_property(dep_type ${dep} TYPE)
+      if(dep_type STREQUAL "OBJECT_LIBRARY" AND dep IN_LIST L_PRIVATE_DEPS)
+        set(objects_only TRUE)
+      endif()
+    endif()
   endforeach()
+  if(NOT sources AND NOT objects_only)
+    message(FATAL_ERROR "kr_add_library(${name}): no sources")
+  endif()
 
   add_library(${name} ${kind} ${sources})
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  if(L_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${L_DEFINES})
+  endif()
   if(L_OUTPUT_DIR)
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${L_OUTPUT_DIR})
   endif()
+endfunction()
+
+# kr_source_files(<var> <caller> <files...>): the files as absolute paths (relative ones from the
+# calling folder); a file that does not exist stops the configuration, naming the caller.
+function(kr_source_files var caller)
+  set(files)
+  foreach(file ${ARGN})
+    if(NOT IS_ABSOLUTE ${file})
+      set(file ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endif()
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${caller}: source ${file} does not exist")
+    endif()
+    list(APPEND files ${file})
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
 # kr_subdirs(<var> <folder>): the sub-folders of <folder> at every depth (absolute paths), sorted.

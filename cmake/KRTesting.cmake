@@ -1,13 +1,15 @@
-# kr_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable per library or subsystem, registered with ctest under a label.
+# The programs that check the game rather than ship with it: tests, the helpers they share, fuzz
+# targets and benchmarks. Each is declared with one call, as kr_add_library declares a module.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# kr_add_test(<name> LABEL <label> [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable per library or subsystem, registered with ctest under a label. The
+# tests and GoogleTest's main live in the program itself, never in a library it links.
 function(kr_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  kr_program(${name} kr_add_test "${T_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
+    SOURCES ${T_SOURCES} LIBS ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -15,4 +17,96 @@ function(kr_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kr_add_test_support(<name> SOURCES <files...> LIBS <targets...>)
+# Fixtures, fakes and fixture writers that several test programs use, compiled once into a static
+# library that those programs link instead of compiling its sources again. LIBS are passed on to
+# the programs. A program takes from the library only what it refers to, so the library holds
+# helpers only: a test or a registration made by a static object there would be left out.
+function(kr_add_test_support name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
+  if(S_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kr_add_test_support(${name}): unknown arguments ${S_UNPARSED_ARGUMENTS}")
+  endif()
+  kr_source_files(sources "kr_add_test_support(${name})" ${S_SOURCES})
+  if(NOT sources)
+    message(FATAL_ERROR "kr_add_test_support(${name}): no sources")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${S_LIBS} GTest::gtest)
+  kr_check_targets_later("kr_add_test_support(${name})" ${S_LIBS})
+endfunction()
+
+# kr_add_fuzz(<name> SOURCES <files...> LIBS <targets...>)
+# A libFuzzer target in tests/ of the build tree, with the harness helper (tests/support/FuzzInput.h);
+# run by hand, not by ctest. Only clang builds it, best in a tree instrumented for the fuzzer as a
+# whole, so that the readers under test report their coverage too:
+#   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON \
+#     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+#   cmake --build build-fuzz --target <name>
+#   build-fuzz/tests/<name> -max_total_time=600 -max_len=8192 <corpus folder>
+function(kr_add_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  kr_program(${name} kr_add_fuzz "${F_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
+    SOURCES ${F_SOURCES} LIBS ${F_LIBS} FuzzSupport)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# kr_add_bench(<name> SOURCES <files...> LIBS <targets...> [OWN_MAIN])
+# A Google Benchmark program in bench/ of the release tree, not run by ctest; it runs with
+# benchmark's own main unless it brings its own (OWN_MAIN).
+function(kr_add_bench name)
+  cmake_parse_arguments(B "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  set(main benchmark::benchmark_main)
+  if(B_OWN_MAIN)
+    set(main benchmark::benchmark)
+  endif()
+  kr_program(${name} kr_add_bench "${B_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/bench
+    SOURCES ${B_SOURCES} LIBS ${B_LIBS} ${main})
+endfunction()
+
+# kr_program(<name> <helper> <unparsed arguments> <output dir> SOURCES <files...> LIBS <targets...>)
+# What the helpers above share: the program from its checked sources, linked with its libraries,
+# in its folder of the build tree.
+function(kr_program name helper unparsed dir)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  if(unparsed)
+    message(FATAL_ERROR "${helper}(${name}): unknown arguments ${unparsed}")
+  endif()
+  kr_source_files(sources "${helper}(${name})" ${P_SOURCES})
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  kr_check_targets_later("${helper}(${name})" ${P_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+endfunction()
+
+# kr_check_targets_later(<caller> <names...>)
+# A test may link the support library of a folder read after its own, so its libraries are checked
+# once the whole tree is read: a misspelt name stops the configuration instead of turning into a
+# missing -l at link time. Imported names (Pkg::Name) belong to the folder that found them, and
+# CMake checks those itself.
+function(kr_check_targets_later caller)
+  set(names)
+  foreach(lib ${ARGN})
+    if(NOT lib MATCHES "::" AND NOT lib STREQUAL "${CMAKE_DL_LIBS}")
+      list(APPEND names ${lib})
+    endif()
+  endforeach()
+  if(names)
+    # Deferred arguments are read when the call runs: the names are written into it now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL kr_check_targets [[${caller}]] ${names})")
+  endif()
+endfunction()
+
+function(kr_check_targets caller)
+  foreach(lib ${ARGN})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "${caller}: ${lib} is not a target")
+    endif()
+  endforeach()
 endfunction()

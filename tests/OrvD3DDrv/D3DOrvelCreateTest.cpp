@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "platform/d3d7/Direct3D/VertexBuffer.h"
 #include "platform/d3d7/d3dx7.h"
 #include "platform/pivrel/Exception.h"

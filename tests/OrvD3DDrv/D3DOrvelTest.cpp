@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Cursor.h"
@@ -46,8 +46,7 @@ std::string CreateError(const ORVCreateInfo& a_Info)
 
 TEST_F(D3DOrvelTest, IsTheDriversClassOnTheRendererInterface)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(16), nullptr);
     EXPECT_STREQ(m_pOrvel->GetClassNameA(), "D3DOrvel");
     EXPECT_EQ(m_pOrvel->GetBaseClass(), &ORVEL::ClassInfo);
     EXPECT_STREQ(m_pOrvel->GetClass()->m_szName, "D3DOrvel");
@@ -58,8 +57,7 @@ TEST_F(D3DOrvelTest, IsTheDriversClassOnTheRendererInterface)
 
 TEST_F(D3DOrvelTest, WindowModeClearsAndPresentsAtTheClientSize)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(16), nullptr);
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
     // The back buffer takes the client area's size, not the 640 x 480 asked for; it starts black.
@@ -88,8 +86,7 @@ TEST_F(D3DOrvelTest, WindowModeClearsAndPresentsAtTheClientSize)
 // client area's height (240), not the height asked for (480).
 TEST_F(D3DOrvelTest, ViewportCountsRowsFromTheBackBuffersBottom)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(16), nullptr);
     m_pOrvel->orvClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
     m_pOrvel->orvViewport(0, 0, kClientWidth / 2, kClientHeight / 2);
@@ -112,8 +109,7 @@ TEST_F(D3DOrvelTest, ViewportCountsRowsFromTheBackBuffersBottom)
 
 TEST_F(D3DOrvelTest, BackOutWritesTextAtItsPlace)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 0);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(0), nullptr);
     m_pOrvel->orvClearColor(0.0f, 0.0f, 128.0f / 255.0f, 1.0f);
     m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
     EXPECT_EQ(m_pOrvel->BackOut(40, 30, "Frame %d", 12), 1) << LastOrvelError();
@@ -160,8 +156,7 @@ std::vector<uint32_t> ReadShownWindow(HWND a_hWnd, int* a_pnWidth, int* a_pnHeig
 // white background, at (10 - x, 10 - y) of the client area for the screen point (x, y).
 TEST_F(D3DOrvelTest, PrimaryOutWritesBlueTextOnWhiteAtItsPlace)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 0);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(0), nullptr);
     m_pOrvel->orvClearColor(0.0f, 0.0f, 128.0f / 255.0f, 1.0f);
     m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
     EXPECT_EQ(m_pOrvel->PrimaryOut(2, -4, "Frame %d", 12), 1) << LastOrvelError();
@@ -197,8 +192,7 @@ TEST_F(D3DOrvelTest, PrimaryOutWritesBlueTextOnWhiteAtItsPlace)
 TEST_F(D3DOrvelTest, DepthBufferOnlyWhenDepthBitsAreAsked)
 {
     for (int32_t nDepthBits : {0, 16, 24}) {
-        const ORVCreateInfo info = Request(m_hWnd, 0, nDepthBits);
-        m_pOrvel.reset(CreateOrvel(&info));
+        ASSERT_NE(MakeOrvel(nDepthBits), nullptr);
         EXPECT_EQ(HasZBuffer(m_pOrvel.get()), nDepthBits != 0) << nDepthBits;
         // Clearing depth without a depth buffer is harmless.
         m_pOrvel->orvClearColor(0.0f, 1.0f, 0.0f, 1.0f);
@@ -212,8 +206,7 @@ TEST_F(D3DOrvelTest, DepthBufferOnlyWhenDepthBitsAreAsked)
 
 TEST_F(D3DOrvelTest, DescriptionsAndCapabilities)
 {
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(16), nullptr);
     EXPECT_STREQ(m_pOrvel->GetOrvelDesc(), "Generic DirectX7.0 Support");
     EXPECT_GT(std::strlen(m_pOrvel->GetHWDrvDesc()), 0u);
     int a = -1, b = -1, c = -1, d = -1;
@@ -248,8 +241,7 @@ TEST_F(D3DOrvelTest, WindowModeLeavesTheWindowAsItWas)
     const RECT before = ClientRect(m_hWnd);
     const POINT origin = ClientOrigin(m_hWnd);
     for (int i = 0; i < 2; ++i) {
-        const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
+        ASSERT_NE(MakeOrvel(16), nullptr);
         m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);
         EXPECT_EQ(m_pOrvel->UpdateFrame(), 1);
         m_pOrvel.reset();
@@ -296,8 +288,7 @@ TEST_F(D3DOrvelTest, FailedCreationNamesTheStepAndUndoesWhatItMade)
     EXPECT_EQ(ClientRect(m_hWnd).bottom, kClientHeight);
 
     // The window works for the next object.
-    const ORVCreateInfo windowed = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&windowed));
+    ASSERT_NE(MakeOrvel(16), nullptr);
     EXPECT_EQ(m_pOrvel->UpdateFrame(), 1);
 }
 

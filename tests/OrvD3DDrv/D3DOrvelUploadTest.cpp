@@ -3,7 +3,6 @@
 // back buffer is copied into.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "DrawFixture.h"
@@ -361,37 +360,25 @@ TEST_F(D3DOrvelUploadTest, ColourTablesAreKeptAsPalettes)
     EXPECT_EQ(pOld.Get()->Release(), 1u);
 }
 
-// The copy from the back buffer needs a frame of at least 256 x 480: a 640 x 480 window.
-class D3DOrvelCopyTest : public DriverTest {
+// The copy from the back buffer needs a frame of at least 256 x 480: a 640 x 480 window of its own.
+class D3DOrvelCopyTest : public D3DOrvelTest {
 protected:
     void SetUp() override
     {
-        DriverTest::SetUp();
-        ASSERT_EQ(InitializeOrvel(), 1) << LastOrvelError();
-        m_hBig = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
-        ASSERT_NE(m_hBig, nullptr);
-        ORVCreateInfo info{};
-        info.m_hWnd = m_hBig;
-        info.m_nWidth = 640;
-        info.m_nHeight = 480;
-        info.m_nColorBits = 32;
-        info.m_nDepthBits = 16;
+        D3DOrvelTest::SetUp();
+        // The game has one window: the fixture's gives way to a bigger one.
+        DestroyWindow(m_hWnd);
+        m_hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
+        ASSERT_NE(m_hWnd, nullptr);
+        const ORVCreateInfo info = Request(m_hWnd, 0, 16, 640, 480);
         m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
+        ASSERT_NE(m_pOrvel, nullptr) << LastOrvelError();
         o = m_pOrvel.get();
         o->orvMatrixMode(GL_PROJECTION);
         o->orvLoadIdentity();
         o->orvMatrixMode(GL_MODELVIEW);
         o->orvLoadIdentity();
     }
-    void TearDown() override
-    {
-        m_pOrvel.reset();
-        DestroyWindow(m_hBig);
-        TerminateOrvel();
-        DriverTest::TearDown();
-    }
-
     // Fills a rectangle of the frame (rows from the top) through the viewport.
     void Fill(int a_nX, int a_nY, int a_nWidth, int a_nHeight, float r, float g, float b)
     {
@@ -401,8 +388,6 @@ protected:
         o->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    HWND m_hBig = nullptr;
-    std::unique_ptr<ORVEL> m_pOrvel;
     ORVEL* o = nullptr;
 };
 

@@ -23,10 +23,8 @@ float ClipY(float a_fPixel)
 void D3DOrvelDrawTest::SetUp()
 {
     D3DOrvelTest::SetUp();
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
-    ASSERT_NE(m_pOrvel, nullptr);
-    o = m_pOrvel.get();
+    o = MakeOrvel(16);
+    ASSERT_NE(o, nullptr);
     o->orvMatrixMode(GL_PROJECTION);
     o->orvLoadIdentity();
     o->orvMatrixMode(GL_MODELVIEW);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "orvel/Renderer/ORVEL.h"
 #include "platform/win32/Win32ComPtr.h"
 

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "platform/d3d7/d3dx7.h"
 #include "platform/pivrel/Exception.h"
 

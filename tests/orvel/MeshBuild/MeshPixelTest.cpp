@@ -10,7 +10,7 @@
 #include "orvel/Renderer/ORVELEnums.h"
 #include "orvel/Scene/MAXScene.h"
 #include "orvel/Scene/MAXSceneObjects.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Models/SceneWriter.h"
 
@@ -44,9 +44,7 @@ protected:
     {
         D3DOrvelTest::SetUp();
         ASSERT_EQ(ORVInitFile(m_Temp.Path().c_str(), m_Temp.Path().c_str()), 1);
-        ORVCreateInfo info = Request(m_hWnd, 0, 0);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
+        ASSERT_NE(MakeOrvel(0), nullptr);
         // Clip space is the object space: identity projection and view.
         m_pOrvel->orvViewport(0, 0, kClientWidth, kClientHeight);
         m_pOrvel->orvMatrixMode(GL_PROJECTION);

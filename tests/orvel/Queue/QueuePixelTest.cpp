@@ -4,7 +4,7 @@
 
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ ORVMatrix Depth(float a_fZ)
 
 TEST_F(D3DOrvelTest, QueueDrawsOpaqueFirstThenBlendedFromFarToNear)
 {
-    ORVCreateInfo info = Request(m_hWnd, 0, 0);  // no depth buffer: the drawing order alone decides
-    m_pOrvel.reset(CreateOrvel(&info));
+    ASSERT_NE(MakeOrvel(0), nullptr);  // no depth buffer: the drawing order alone decides
     m_pOrvel->orvViewport(0, 0, kClientWidth, kClientHeight);
     m_pOrvel->orvClearColor(0, 0, 0, 1);
     m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT);

@@ -5,36 +5,26 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Scene/MAXSceneObjects.h"
 #include "orvel/Scene/MAXSceneReader.h"
-#include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/support/FuzzInput.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::string g_strPath;
 
 int CountBox(const char*, const char*, uint32_t)
 {
     return IDOK;
 }
 
-void Require(bool a_bCondition)
-{
-    if (!a_bCondition)
-        __builtin_trap();
-}
-
 void CheckFaces(const MAXArray<MAXFace>& a_rFaces, std::int32_t a_nFaces, std::int32_t a_nVertices)
 {
-    Require(a_nFaces >= 0 && a_nVertices >= 0);
+    FuzzRequire(a_nFaces >= 0 && a_nVertices >= 0);
     for (std::int32_t f = 0; f < a_nFaces; ++f) {
         for (std::int32_t v : a_rFaces[f].v)
-            Require(v >= 0 && v < a_nVertices);
+            FuzzRequire(v >= 0 && v < a_nVertices);
     }
 }
 
@@ -43,10 +33,10 @@ void CheckMesh(const MAXScene& a_Scene, const MAXMesh& a_Mesh, std::int32_t a_nM
     CheckFaces(a_Mesh.facelist, a_Mesh.numfaces, a_Mesh.numvertex);
     CheckFaces(a_Mesh.tfacelist, a_Mesh.numtvfaces, a_Mesh.numtvertex);
     CheckFaces(a_Mesh.cfacelist, a_Mesh.numcvfaces, a_Mesh.numcvertex);
-    Require(a_nMaterialRef == 0 || (a_nMaterialRef > 0 && a_nMaterialRef < a_Scene.materialrefcount));
+    FuzzRequire(a_nMaterialRef == 0 || (a_nMaterialRef > 0 && a_nMaterialRef < a_Scene.materialrefcount));
     const std::int32_t nSubs = a_Scene.materialrefcount > 0 ? a_Scene.submaterialcount[a_nMaterialRef] : 0;
     for (std::int32_t f = 0; f < a_Mesh.numfaces; ++f)
-        Require(a_Mesh.mtlids[f] >= 0 && a_Mesh.mtlids[f] < std::max(1, nSubs));
+        FuzzRequire(a_Mesh.mtlids[f] >= 0 && a_Mesh.mtlids[f] < std::max(1, nSubs));
     // Touch every entry, so the sanitizer sees any array shorter than its count.
     volatile float fSum = 0.0f;
     for (std::int32_t v = 0; v < a_Mesh.numvertex; ++v)
@@ -61,11 +51,11 @@ void CheckMesh(const MAXScene& a_Scene, const MAXMesh& a_Mesh, std::int32_t a_nM
 
 void CheckScene(const MAXScene& a_Scene)
 {
-    Require(a_Scene.materialrefcount == 0 || a_Scene.materialcount >= 1);
+    FuzzRequire(a_Scene.materialrefcount == 0 || a_Scene.materialcount >= 1);
     for (std::int32_t r = 0; r < a_Scene.materialrefcount; ++r) {
         const std::int32_t nStart = a_Scene.submaterialstart[r];
         const std::int32_t nCount = a_Scene.submaterialcount[r];
-        Require(nStart >= 0 && nCount >= 0 && nStart + std::max(1, nCount) <= a_Scene.materialcount);
+        FuzzRequire(nStart >= 0 && nCount >= 0 && nStart + std::max(1, nCount) <= a_Scene.materialcount);
     }
     for (const std::string& strName : a_Scene.meshnames) {
         const auto& mesh = static_cast<const MAXMesh&>(*a_Scene.GetNode(strName));
@@ -75,9 +65,9 @@ void CheckScene(const MAXScene& a_Scene)
         const auto& skin = static_cast<const MAXPhysiqueMesh&>(*a_Scene.GetNode(strName));
         CheckMesh(a_Scene, skin, skin.materialref);
         for (std::int32_t v = 0; skin.linkcounts != nullptr && v < skin.numvertex; ++v) {
-            Require(skin.linkcounts[v] >= 0);
+            FuzzRequire(skin.linkcounts[v] >= 0);
             for (std::int32_t l = 0; l < skin.linkcounts[v]; ++l)
-                Require(skin.linkbones[v][l].size() <= 255);
+                FuzzRequire(skin.linkbones[v][l].size() <= 255);
         }
     }
     for (const std::string& strName : a_Scene.animmeshnames) {
@@ -88,18 +78,18 @@ void CheckScene(const MAXScene& a_Scene)
     }
     for (const std::string& strName : a_Scene.lightnames) {
         const auto& light = static_cast<const MAXLight&>(*a_Scene.GetNode(strName));
-        Require(light.keycount >= 0 && (light.keycount == 0) == (light.keys == nullptr));
+        FuzzRequire(light.keycount >= 0 && (light.keycount == 0) == (light.keys == nullptr));
     }
     for (const std::string& strName : a_Scene.cameranames) {
         const auto& camera = static_cast<const MAXCamera&>(*a_Scene.GetNode(strName));
-        Require(camera.keycount >= 0 && (camera.keycount == 0) == (camera.keys == nullptr));
+        FuzzRequire(camera.keycount >= 0 && (camera.keycount == 0) == (camera.keys == nullptr));
     }
     std::size_t nInTrees = 0;
     for (const auto& pTree : a_Scene.trees) {
-        Require(pTree->names.size() == pTree->indices.size());
+        FuzzRequire(pTree->names.size() == pTree->indices.size());
         nInTrees += pTree->names.size();
     }
-    Require(nInTrees == a_Scene.nodetrees.size() && nInTrees <= a_Scene.nodes.size());
+    FuzzRequire(nInTrees == a_Scene.nodetrees.size() && nInTrees <= a_Scene.nodes.size());
 }
 
 }  // namespace
@@ -107,33 +97,25 @@ void CheckScene(const MAXScene& a_Scene)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetMessageBoxSink(&CountBox);
-    g_strPath = "/tmp/scene_fuzz_" + std::to_string(::getpid()) + ".orv";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_nSize)
 {
-    std::FILE* pOut = std::fopen(g_strPath.c_str(), "wb");
-    if (pOut == nullptr)
-        return 0;
-    std::fwrite(a_pData, 1, a_nSize, pOut);
-    std::fclose(pOut);
+    const std::string strPath = WriteFuzzInput("fuzz.orv", a_pData, a_nSize).string();
 
     std::size_t nNodes = 0;
-    bool bLoaded = false;
-    try {
-        const auto pScene = LoadMAXScene(g_strPath.c_str());
+    const bool bLoaded = FuzzRead<Exception>([&] {
+        const auto pScene = LoadMAXScene(strPath.c_str());
         CheckScene(*pScene);
         nNodes = pScene->nodes.size();
-        bLoaded = true;
-    } catch (const Exception&) {}
-    CFILE* pFile = Cfopen(g_strPath.c_str(), "rt");
-    try {
+    });
+    CFILE* pFile = Cfopen(strPath.c_str(), "rt");
+    const bool bRead = FuzzRead<Exception>([&] {
         const auto pScene = ReadMAXScene(pFile, 7);
-        Require(bLoaded && pScene->nodes.size() == nNodes);
-    } catch (const Exception&) {
-        Require(!bLoaded);
-    }
+        FuzzRequire(pScene->nodes.size() == nNodes);
+    });
+    FuzzRequire(bRead == bLoaded);
     Cfclose(pFile);
     return 0;
 }

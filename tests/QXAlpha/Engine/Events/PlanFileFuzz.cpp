@@ -4,12 +4,7 @@
 // must neither crash nor run away.
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "orvel/Files/ORVFile.h"
-#include "platform/pivrel/Exception.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
+#include "tests/support/FuzzInput.h"
 
 namespace {
 
@@ -26,23 +21,17 @@ public:
     }
 };
 
-std::string g_strPath;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
     if (a_nSize == 0)
         return 0;
-    if (g_strPath.empty())
-        g_strPath = "/tmp/event_fuzz_" + std::to_string(::getpid()) + ".bin";
-    std::FILE* pOut = std::fopen(g_strPath.c_str(), "wb");
-    std::fwrite(a_pData + 1, 1, a_nSize - 1, pOut);
-    std::fclose(pOut);
+    WriteFuzzInput("fuzz.evt", a_pData + 1, a_nSize - 1);
 
     FuzzEvent event;
-    CFILE* pFile = Cfopen(g_strPath.c_str(), "rb");
-    try {
+    CFILE* pFile = Cfopen("fuzz.evt", "rb");
+    FuzzRead([&] {
         if ((a_pData[0] & 1) == 0) {
             event.Create(64, 150, 10);
             event.LoadPlans(pFile);
@@ -50,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
             event.Load(pFile);
             event.Create(0, 150, 0);
         }
-    } catch (const SystemError&) {}
+    });
     Cfclose(pFile);
     if (event.GetPlanCount() > 0)
         for (int i = 0; i < 8; ++i)

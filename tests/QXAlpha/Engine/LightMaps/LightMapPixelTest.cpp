@@ -7,7 +7,7 @@
 #include "QXAlpha/Engine/LightMaps/SceneLightMaps.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "orvel/Scene/MAXSceneObjects.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/World/LightMapRoom.h"
 
@@ -46,10 +46,8 @@ TEST_F(LightMapPixelTest, TheRoomsFloorShowsItsLightSpot)
     QXLightMapPage* pPages = BuildSceneLightMaps(pScene.get(), strScene.c_str(), &nPages);
     ASSERT_NE(pPages, nullptr);
 
-    const ORVCreateInfo info = Request(m_hWnd, 0, 16);
-    m_pOrvel.reset(CreateOrvel(&info));
-    ASSERT_NE(m_pOrvel, nullptr);
-    ORVEL* o = m_pOrvel.get();
+    ORVEL* o = MakeOrvel(16);
+    ASSERT_NE(o, nullptr);
     o->orvMatrixMode(GL_PROJECTION);
     o->orvLoadIdentity();
     o->orvMatrixMode(GL_MODELVIEW);

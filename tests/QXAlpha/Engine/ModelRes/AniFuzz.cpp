@@ -4,40 +4,14 @@
 #include "QXAlpha/Engine/ModelRes/QXBoneAnimObj.h"
 #include "orvel/Files/ORVFile.h"
 #include "orvel/MeshBuild/ORVMeshBuild.h"
-#include "platform/pivrel/Exception.h"
+#include "tests/support/FuzzInput.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
-
-namespace {
-
-std::filesystem::path& Root()
-{
-    static std::filesystem::path root = [] {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "kranifuzzXXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr)
-            std::abort();
-        ORVSetRoots("", (strTemplate + "/").c_str());
-        return std::filesystem::path(strTemplate);
-    }();
-    return root;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    const std::filesystem::path path = Root() / "fuzz.ani";
-    if (std::FILE* pFile = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(a_pData, 1, a_nSize, pFile);
-        std::fclose(pFile);
-    } else {
-        std::abort();
-    }
-    try {
+    WriteFuzzInput("fuzz.ani", a_pData, a_nSize);
+    FuzzRead([] {
         CFILE* pFile = Cfopen("fuzz.ani", "rb");
         ORVBoneAnim* pAnim = nullptr;
         try {
@@ -54,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
             MakeAbsoluteMatrix(pAnim->bones, 0, pose.data(), nullptr, pAnim->bonecount);
         }
         QXFreeBoneAnim(pAnim);
-    } catch (const SystemError&) {}
+    });
     return 0;
 }

@@ -6,41 +6,27 @@
 #include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "orvel/Files/ORVFile.h"
-#include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Engine/ModelRes/AnyAniHook.h"
+#include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Models/AniWriter.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 namespace {
 
 struct World {
-    std::filesystem::path root;
     RecordingOrvel orvel;
     AnyAniHook* pHook = nullptr;
 
     World()
     {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "krobs3fuzzXXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr)
-            std::abort();
-        root = strTemplate;
-        ORVSetRoots("", (strTemplate + "/").c_str());
         datagen::AniFile ani;
         ani.nSamples = 2;
         ani.nFramesPerSample = 4;
         ani.Bones.resize(5);
         for (datagen::AniBone& bone : ani.Bones)
             bone.Poses.assign(3, datagen::AniIdentity());
-        datagen::WriteFileBytes(root / "any.ani", datagen::WriteAni(ani));
-        std::filesystem::create_directories(root / "3dOBS");
+        datagen::WriteFileBytes(FuzzRoot() / "any.ani", datagen::WriteAni(ani));
         pHook = new AnyAniHook("any.ani");
         gOrvel = &orvel;
         CreateObjManager(nullptr);
@@ -63,21 +49,15 @@ World& TheWorld()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
     World& world = TheWorld();
-    if (std::FILE* pFile = std::fopen((world.root / "3dOBS" / "0001.3do").c_str(), "wb")) {
-        std::fwrite(a_pData, 1, a_nSize, pFile);
-        std::fclose(pFile);
-    } else {
-        std::abort();
-    }
-    try {
+    WriteFuzzInput("3dOBS/0001.3do", a_pData, a_nSize);
+    FuzzRead([] {
         QXObs3Obj* pObj = g_pOM->CreateObs3Obj(1, 0);
         QXObs3Obj* pCopy = g_pOM->CreateObs3Obj(1, 0);
         g_pOM->ReleaseObs3Obj(pCopy);
         g_pOM->ReleaseObs3Obj(pObj);
-    } catch (const SystemError&) {}
-    if (g_pOM->ObjSlotObs3()->GetUsedCount() != 0 || g_pOM->ObjSlotBoneAnim()->GetUsedCount() != 0 ||
-        world.orvel.LiveVertexBuffers() != 0 || world.orvel.LiveIndexBuffers() != 0)
-        std::abort();
+    });
+    FuzzRequire(g_pOM->ObjSlotObs3()->GetUsedCount() == 0 && g_pOM->ObjSlotBoneAnim()->GetUsedCount() == 0 &&
+                world.orvel.LiveVertexBuffers() == 0 && world.orvel.LiveIndexBuffers() == 0);
     world.orvel.ClearCalls();  // the call log would only grow
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -39,10 +39,7 @@ protected:
     {
         D3DOrvelTest::SetUp();
         ASSERT_EQ(ORVInitFile(m_Temp.Path().c_str(), m_Temp.Path().c_str()), 1);
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         CreateObjManager(nullptr);
         g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 10);
         g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 10);
@@ -62,7 +59,6 @@ protected:
         }
         DestroyObjManager();
         ORVClearRender();
-        gOrvel = nullptr;
         ORVOffFile();
         D3DOrvelTest::TearDown();
     }

@@ -8,17 +8,12 @@
 #include "QXAlpha/Engine/Objects/QXObs2Obj.h"
 #include "QXAlpha/Engine/Sprites/QXSprite.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
-#include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -31,25 +26,12 @@ int ThrowOnCritical(const char* a_szCaption, const char* /*a_szText*/, uint32_t 
     return IDOK;
 }
 
-std::filesystem::path& Root()
-{
-    static std::filesystem::path root = [] {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "krobsfuzzXXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr)
-            std::abort();
-        std::filesystem::create_directories(std::filesystem::path(strTemplate) / "Obs");
-        ORVSetRoots("", (strTemplate + "/").c_str());
-        SetMessageBoxSink(ThrowOnCritical);
-        return std::filesystem::path(strTemplate);
-    }();
-    return root;
-}
-
 RecordingOrvel& Renderer()
 {
     static RecordingOrvel renderer;
     gOrvel = &renderer;
     if (g_pOM == nullptr) {
+        SetMessageBoxSink(ThrowOnCritical);
         CreateObjManager(nullptr);
         g_pOM->CreateTSlotBuffer(256, 256, 64, 64);
         g_pOM->CreateTSlotBuffer(512, 512, 256, 256);
@@ -72,8 +54,7 @@ unsigned Touch(const QXObs2Obj& a_rObs)
         for (int16_t j = 0; act.bLoaded && j < act.nImg; ++j) {
             const auto nSlot = static_cast<size_t>(act.pActSlot[static_cast<size_t>(j)]);
             const auto nFrame = static_cast<size_t>(act.pActImg[static_cast<size_t>(j)]);
-            if (nSlot >= a_rObs.pSpr.size() || nFrame >= a_rObs.pSpr[nSlot].pFrame.size())
-                std::abort();
+            FuzzRequire(nSlot < a_rObs.pSpr.size() && nFrame < a_rObs.pSpr[nSlot].pFrame.size());
             nSum += a_rObs.pSpr[nSlot].pbLoaded[nFrame];
         }
     return nSum;
@@ -85,23 +66,24 @@ unsigned Run(int32_t a_nAct)
     unsigned nSum = 0;
     g_pOM->InitObjSlotObs2(QXKIND_OBS2, 4);
     try {
-        if (a_nAct < 0) {
-            QXObs2Obj* pObs = g_pOM->CreateObs2Obj(1, 1, -1, 0);
-            nSum += Touch(*pObs);
-            g_pOM->ReleaseObs2Obj(pObs, -1);
-        } else {
-            QXSprite sprite(0, 100, 0, 100, 1, nullptr);
-            sprite.SetFile(1, a_nAct);
-            for (int t = 0; t < 24; ++t) {
-                sprite.Process();
-                sprite.Draw();
-                ORVClearRender();
+        FuzzRead([&] {
+            if (a_nAct < 0) {
+                QXObs2Obj* pObs = g_pOM->CreateObs2Obj(1, 1, -1, 0);
+                nSum += Touch(*pObs);
+                g_pOM->ReleaseObs2Obj(pObs, -1);
+            } else {
+                QXSprite sprite(0, 100, 0, 100, 1, nullptr);
+                sprite.SetFile(1, a_nAct);
+                for (int t = 0; t < 24; ++t) {
+                    sprite.Process();
+                    sprite.Draw();
+                    ORVClearRender();
+                }
+                if (sprite.m_pObs2Obj != nullptr)
+                    nSum += Touch(*sprite.m_pObs2Obj);
             }
-            if (sprite.m_pObs2Obj != nullptr)
-                nSum += Touch(*sprite.m_pObs2Obj);
-        }
+        });
     } catch (const CriticalStop&) {
-    } catch (const SystemError&) {
     } catch (const AssertionFailedException& e) {
         if (e.GetExpression() != "m_pSlot != NULL")
             throw;
@@ -114,19 +96,12 @@ unsigned Run(int32_t a_nAct)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    const std::filesystem::path path = Root() / "Obs" / "0001.obs";
-    if (std::FILE* pFile = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(a_pData, 1, a_nSize, pFile);
-        std::fclose(pFile);
-    } else {
-        std::abort();
-    }
+    WriteFuzzInput("Obs/0001.obs", a_pData, a_nSize);
     RecordingOrvel& renderer = Renderer();
     volatile unsigned nSink = 0;
     for (int32_t nAct : {-1, 0, 1})
         nSink = nSink + Run(nAct);
-    if (renderer.LiveTextures() != 2)  // the two atlases
-        std::abort();
+    FuzzRequire(renderer.LiveTextures() == 2);  // the two atlases
     renderer.ClearCalls();
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
@@ -63,10 +63,7 @@ protected:
     void SetUp() override
     {
         D3DOrvelTest::SetUp();
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         ORVSetRoots("", (m_Temp.Path().string() + "/").c_str());
         datagen::WriteDataFile(m_Temp.Path(), datagen::OBS_FILE, 5, datagen::EncodeObs(PixelSet()));
         CreateObjManager(nullptr);
@@ -86,7 +83,6 @@ protected:
         ORVSetRoots("", "");
         g_pCamera = nullptr;
         g_pWorld = nullptr;
-        gOrvel = nullptr;
         D3DOrvelTest::TearDown();
     }
 

@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         D3DOrvelTest::SetUp();
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         ORVSetRoots("", (m_Temp.Path().string() + "/").c_str());
         const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
         datagen::WriteFontSet(m_Temp.Path(), 0, fonts);
@@ -75,7 +72,6 @@ protected:
         DestroyObjManager();
         ORVClearRender();
         ORVSetRoots("", "");
-        gOrvel = nullptr;
         D3DOrvelTest::TearDown();
     }
 

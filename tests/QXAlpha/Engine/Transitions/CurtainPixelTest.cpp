@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         D3DOrvelTest::SetUp();
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         m_SavedInfo = g_CreateInfo;
         g_CreateInfo.m_nWidth = kClientWidth;
         g_CreateInfo.m_nHeight = kClientHeight;
@@ -44,7 +41,6 @@ protected:
         ORVClearRender();
         ORVSetRoots("", "");
         g_CreateInfo = m_SavedInfo;
-        gOrvel = nullptr;
         D3DOrvelTest::TearDown();
     }
 

@@ -14,7 +14,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Tables/ORVMesh.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 
 namespace {
 
@@ -63,7 +63,6 @@ protected:
         g_pLight = nullptr;
         g_pCamera = nullptr;
         g_pWorld = nullptr;
-        gOrvel = nullptr;
         D3DOrvelTest::TearDown();
     }
 
@@ -71,9 +70,7 @@ protected:
     // camera; the pixel colours at the middle and in a corner.
     void DrawFrame(float a_fLightDistance, uint32_t* a_pMiddle, uint32_t* a_pCorner)
     {
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         g_CreateInfo.m_nWidth = kClientWidth;
         g_CreateInfo.m_nHeight = kClientHeight;
 

@@ -4,29 +4,11 @@
 // sanitizer report, another exception, a leaked renderer object) is a finding.
 #include "QXAlpha/Engine/LightMaps/LightMapSet.h"
 #include "QXAlpha/Engine/WorldFiles/WorldFile.h"
-#include "orvel/Files/ORVFile.h"
 #include "orvel/Tables/ORVMesh.h"
-#include "platform/pivrel/Exception.h"
+#include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 namespace {
-
-std::filesystem::path& Root()
-{
-    static std::filesystem::path root = [] {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "krwrdfuzzXXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr)
-            std::abort();
-        ORVSetRoots("", (strTemplate + "/").c_str());
-        return std::filesystem::path(strTemplate);
-    }();
-    return root;
-}
 
 unsigned Touch(const QXBrushWorld& a_rWorld)
 {
@@ -45,14 +27,12 @@ unsigned Touch(const QXBrushWorld& a_rWorld)
             }
         }
         const ORVBoneAnim& anim = *group.pAnim;
-        if (anim.bonecount > mesh.nodecount || group.Pose.size() != anim.bonecount)
-            std::abort();
+        FuzzRequire(anim.bonecount <= mesh.nodecount && group.Pose.size() == anim.bonecount);
         for (uint32_t b = 0; b < anim.bonecount; ++b) {
             for (uint32_t s = 0; s <= anim.samplecount; ++s)
                 nSum += static_cast<unsigned>(anim.keys[b][s].m[15]);
             for (uint32_t c = 0; c < anim.bones[b].childcount; ++c)
-                if (anim.bones[b].children[c] >= anim.bonecount)
-                    std::abort();
+                FuzzRequire(anim.bones[b].children[c] < anim.bonecount);
         }
     }
     return nSum;
@@ -62,21 +42,14 @@ unsigned Touch(const QXBrushWorld& a_rWorld)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    const std::filesystem::path path = Root() / "fuzz.wrd";
-    if (std::FILE* pFile = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(a_pData, 1, a_nSize, pFile);
-        std::fclose(pFile);
-    } else {
-        std::abort();
-    }
+    WriteFuzzInput("fuzz.wrd", a_pData, a_nSize);
     static RecordingOrvel renderer;
     volatile unsigned nSink = 0;
-    try {
+    FuzzRead([&] {
         QXBrushObj obj = ReadWorldFile(&renderer, "fuzz.wrd", 0, 0);
         nSink = nSink + Touch(*obj.pWorld);
-    } catch (const SystemError&) {}
-    if (renderer.LiveTextures() != 0 || renderer.LiveVertexBuffers() != 0 || renderer.LiveIndexBuffers() != 0)
-        std::abort();
+    });
+    FuzzRequire(renderer.LiveTextures() == 0 && renderer.LiveVertexBuffers() == 0 && renderer.LiveIndexBuffers() == 0);
     renderer.ClearCalls();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
@@ -38,10 +38,7 @@ protected:
         datagen::WriteDemoRoom(m_Temp.Path());
         datagen::WriteDemoWorld(m_Temp.Path());
         ASSERT_EQ(ORVInitFile(m_Temp.Path().c_str(), m_Temp.Path().c_str()), 1);
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         CreateObjManager(nullptr);
         g_pOM->InitObjSlotBrush(QXKIND_BRUSH, 4);
         ORVClearRender();
@@ -53,7 +50,6 @@ protected:
             g_pOM->DestroyObjSlotBrush();
         DestroyObjManager();
         ORVClearRender();
-        gOrvel = nullptr;
         ORVOffFile();
         D3DOrvelTest::TearDown();
     }

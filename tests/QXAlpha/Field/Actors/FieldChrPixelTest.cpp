@@ -11,9 +11,9 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
 #include "tests/QXAlpha/Field/Play/TestFldDealer.h"
+#include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -67,10 +67,7 @@ protected:
         datagen::WriteDataFile(root, datagen::MODEL_TABLE_FILE, 1, datagen::EncodeModelTable({{0, kModel}}));
 
         ASSERT_EQ(ORVInitFile(root.c_str(), root.c_str()), 1);
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         CreateObjManager(nullptr);
         g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 10);
         g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 10);
@@ -96,7 +93,6 @@ protected:
         }
         DestroyObjManager();
         ORVClearRender();
-        gOrvel = nullptr;
         ORVOffFile();
         D3DOrvelTest::TearDown();
     }

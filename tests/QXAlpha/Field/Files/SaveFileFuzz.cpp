@@ -39,7 +39,7 @@ void MakeManager()
         chr.nID = nID;
         characters.push_back(chr);
     }
-    datagen::WriteDataFile(FuzzRoot(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+    datagen::WriteDataFile(FieldFuzzRoot(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
     s_pDM = std::make_unique<QXDataManager>();
     g_pDM = s_pDM.get();
     SetMessageBoxSink(&ThrowOnBox);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
         std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
     }
     const std::string strPath = QXSaveFile::GetPath(1);
-    WriteFuzzFile(strPath.substr(FuzzRoot().string().size() + 1), bytes.data(), bytes.size());
+    WriteFuzzFile(strPath.substr(FieldFuzzRoot().string().size() + 1), bytes.data(), bytes.size());
     int32_t nFieldID = 0;
     if (bytes.size() >= 26)
         std::memcpy(&nFieldID, bytes.data() + 22, 4);

@@ -4,49 +4,29 @@
 // voice is opened as a stream through the game's file callbacks and played a moment. Refusals
 // (an empty error text, a sample or stream the library does not take) are valid outcomes; a
 // crash or a sanitizer report is a finding.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Objects/QXMediaObj.h"
 #include "QXAlpha/Engine/Objects/QXSoundFileReader.h"
 #include "QXAlpha/Kernel/Sound/QXSoundFile.h"
-#include "orvel/Files/ORVFile.h"
 #include "platform/sound/Mss.h"
+#include "tests/support/FuzzInput.h"
 
 namespace {
 
-std::filesystem::path g_Root;
 HDIGDRIVER g_hDriver = nullptr;
 H3DSAMPLE g_h3D = nullptr;
 HSAMPLE g_hMusic = nullptr;
-
-void WriteBytes(const std::filesystem::path& a_Path, const uint8_t* a_pData, size_t a_nSize)
-{
-    std::FILE* pFile = std::fopen(a_Path.c_str(), "wb");
-    if (pFile == nullptr)
-        std::abort();
-    std::fwrite(a_pData, 1, a_nSize, pFile);
-    std::fclose(pFile);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    std::string strTemplate = (std::filesystem::temp_directory_path() / "krsoundfuzzXXXXXX").string();
-    if (::mkdtemp(strTemplate.data()) == nullptr)
-        std::abort();
-    g_Root = strTemplate;
-    std::filesystem::create_directory(g_Root / "SED");
-    std::filesystem::create_directory(g_Root / "SVD");
-    ORVSetRoots("", (strTemplate + "/").c_str());
+    FuzzRoot();
     if (AIL_startup() == 0 || (g_hDriver = AIL_open_digital_driver(44100, 16, 2, 0)) == nullptr)
         std::abort();
     AIL_set_file_callbacks(&QXSoundFileOpen, &QXSoundFileClose, &QXSoundFileSeek, &QXSoundFileRead);
@@ -64,8 +44,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    WriteBytes(g_Root / "SED" / "0001.sed", a_pData, a_nSize);
-    WriteBytes(g_Root / "SVD" / "0001.svd", a_pData, a_nSize);
+    WriteFuzzInput("SED/0001.sed", a_pData, a_nSize);
+    WriteFuzzInput("SVD/0001.svd", a_pData, a_nSize);
 
     QXSoundData data;
     if (ReadSoundFile(QX_FILE_SOUND, 1, data).empty()) {

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         D3DOrvelTest::SetUp();
-        ORVCreateInfo info = Request(m_hWnd, 0, 16);
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr);
-        gOrvel = m_pOrvel.get();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         ORVSetRoots("", (m_Temp.Path().string() + "/").c_str());
         const std::uint8_t corners[4][3] = {{16, 200, 32}, {16, 200, 32}, {16, 200, 32}, {16, 200, 32}};
         datagen::WriteDataFile(m_Temp.Path(), datagen::WINDI_DATA_FILE, 7, datagen::EncodeCornerColors(corners));
@@ -48,7 +45,6 @@ protected:
         m_pGraph.reset();
         ORVClearRender();
         ORVSetRoots("", "");
-        gOrvel = nullptr;
         D3DOrvelTest::TearDown();
     }
 

@@ -4,7 +4,7 @@
 
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
-#include "tests/OrvD3DDrv/DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 
 // Screen pixels, y down, depth 0.5 at z = 0: the 2-D interface's view.
 inline void LoadScreenView(ORVEL* a_pOrvel, int a_nWidth, int a_nHeight)

@@ -24,7 +24,7 @@ protected:
 };
 
 // An initialised driver and a game window of 320 x 240 client pixels; MakeOrvel makes renderer
-// objects on it, deleted before the driver is terminated.
+// objects on it, deleted before the driver is terminated. The fixture of every pixel test.
 class D3DOrvelTest : public DriverTest {
 protected:
     static constexpr int kClientWidth = 320;
@@ -33,6 +33,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A windowed renderer object on the game window (640 x 480 asked, 32-bit colour), kept in
+    // m_pOrvel in place of the one before; null, with a failure naming the driver's error, when
+    // the driver makes none. a_ppCurrent, when given, is the global through which the code under
+    // test reaches the renderer: it names the newest object until the test ends.
+    ORVEL* MakeOrvel(int32_t a_nDepthBits, ORVEL** a_ppCurrent = nullptr);
+
     // Window mode unless a_nScreenMode is 1; the size asked for differs from the client size on
     // purpose.
     static ORVCreateInfo Request(HWND a_hWnd, int32_t a_nScreenMode, int32_t a_nDepthBits, int32_t a_nWidth = 640,
@@ -40,6 +46,9 @@ protected:
 
     HWND m_hWnd = nullptr;
     std::unique_ptr<ORVEL> m_pOrvel;
+
+private:
+    ORVEL** m_ppCurrent = nullptr;
 };
 
 // Pixels as A8R8G8B8 (alpha forced to 0xFF), rows top first.

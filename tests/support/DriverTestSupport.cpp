@@ -1,4 +1,4 @@
-#include "DriverTestSupport.h"
+#include "tests/support/DriverTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +30,8 @@ void D3DOrvelTest::SetUp()
 
 void D3DOrvelTest::TearDown()
 {
+    if (m_ppCurrent != nullptr)
+        *m_ppCurrent = nullptr;
     m_pOrvel.reset();
     DestroyWindow(m_hWnd);
     TerminateOrvel();
@@ -47,6 +49,18 @@ ORVCreateInfo D3DOrvelTest::Request(HWND a_hWnd, int32_t a_nScreenMode, int32_t 
     info.m_nColorBits = a_nColorBits;
     info.m_nDepthBits = a_nDepthBits;
     return info;
+}
+
+ORVEL* D3DOrvelTest::MakeOrvel(int32_t a_nDepthBits, ORVEL** a_ppCurrent)
+{
+    const ORVCreateInfo info = Request(m_hWnd, 0, a_nDepthBits);
+    m_pOrvel.reset(CreateOrvel(&info));
+    EXPECT_NE(m_pOrvel, nullptr) << LastOrvelError();
+    if (a_ppCurrent != nullptr)
+        m_ppCurrent = a_ppCurrent;
+    if (m_ppCurrent != nullptr)
+        *m_ppCurrent = m_pOrvel.get();
+    return m_pOrvel.get();
 }
 
 int BackBufferImage::CountOther(uint32_t a_dwColor, RECT a_Rect) const
