@@ -33,6 +33,10 @@ QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
       m_nWater(0),
       m_nActiveObj(0),
       m_vCompassTarget(0, 1e8f, 0),
+      m_nMode(0),
+      m_nModeTick(0),
+      m_nEventLock(0),
+      m_bLoadingFrame(0),
       m_vStartPosition(0, 0, 0),
       m_vStartDirection(0, 0, 0)
 {}

@@ -74,6 +74,25 @@ public:
 
     static QXFldFog FogOf(int32_t a_nFogDensity);
 
+    // Play modes: 2 play, 3 battle start, 4 encounter transition, 5 menu, 6 event, 7 exit, 10 an
+    // event-only field. The mode and its tick restart at 0, then the new mode's entry applies; an
+    // unknown mode warns and stays 0.
+    void SetMode(int32_t a_nMode);
+    void Exit() { SetMode(7); }
+    void ExitWithLoadingFrame()
+    {
+        m_bLoadingFrame = 1;
+        Exit();
+    }
+    // Event locks nest: the first puts the field in mode 6, the last unlock returns it to play, or
+    // to mode 10 in an event-only field, which has no player to play with.
+    void LockEvent();
+    void UnlockEvent();
+    int32_t GetMode() const { return m_nMode; }
+    int32_t GetModeTick() const { return m_nModeTick; }
+    int32_t GetEventLock() const { return m_nEventLock; }
+    int32_t HasLoadingFrame() const { return m_bLoadingFrame; }
+
     // Saving: the play time since the last store is added to the party copy, which then goes back
     // to the data manager; a slot's file is written from the current field and its player; a
     // slot's file is read into the field being set up (false when it is damaged).
@@ -117,6 +136,10 @@ protected:
     int32_t m_nActiveObj;
     QXPtrList m_ActiveObjList;  // of QXFActiveObjBase: treasure boxes and wandering characters
     ORVVector3 m_vCompassTarget;
+    int32_t m_nMode;
+    int32_t m_nModeTick;
+    int32_t m_nEventLock;
+    int32_t m_bLoadingFrame;  // Exit shows the loading frame
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;

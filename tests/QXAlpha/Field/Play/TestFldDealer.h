@@ -68,6 +68,7 @@ public:
     }
     ORVWaterPlane& Water(int32_t a_nIndex) { return m_FldInfo.pWaterPlane[a_nIndex]; }
 
+    void SetEventOnly(int32_t a_bOn) { m_FldInfo.EventOnly = a_bOn; }
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
 
     // The field's event object with its 2000 local switches, in the scene tree.
