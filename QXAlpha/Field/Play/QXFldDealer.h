@@ -71,6 +71,9 @@ public:
     int32_t PickMonsterGroup() const;
     // The battle stage of the field, drawn like the monster group.
     int32_t PickBattleID() const;
+    // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
+    // encounter row at the player, requesting job 41 with the battle's parameter.
+    void StartBattle();
 
     static QXFldFog FogOf(int32_t a_nFogDensity);
 
@@ -88,6 +91,8 @@ public:
     // to mode 10 in an event-only field, which has no player to play with.
     void LockEvent();
     void UnlockEvent();
+    // True once the exit mode has counted its countdown out (the first call, as it starts at 0).
+    int32_t IsFinished() override;
     int32_t GetMode() const { return m_nMode; }
     int32_t GetModeTick() const { return m_nModeTick; }
     int32_t GetEventLock() const { return m_nEventLock; }
@@ -140,6 +145,7 @@ protected:
     int32_t m_nModeTick;
     int32_t m_nEventLock;
     int32_t m_bLoadingFrame;  // Exit shows the loading frame
+    int32_t m_nExitCount;
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;

@@ -1,7 +1,10 @@
 // The field dealer's random encounters: the step counter and countdown kept by the data manager,
 // the encounter row that applies at a point, and the monster group and battle stage drawn.
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
@@ -101,4 +104,24 @@ int32_t QXFldDealer::PickMonsterGroup() const
 int32_t QXFldDealer::PickBattleID() const
 {
     return PickListed(m_FldInfo.BattleID);
+}
+
+void QXFldDealer::StartBattle()
+{
+    if (m_nModeTick == 0) {
+        ++m_nModeTick;
+        return;
+    }
+    ASSERT(m_pPlayActor != NULL);
+    const QXFldEncounter info = FindEncounterMap(m_pPlayActor->GetLocation());
+    ASSERT(info.MapID != -1);
+    auto* pPrm = new QXBattleParam;
+    pPrm->nType = QXBPT_FIELD;
+    pPrm->MapID = info.MapID;
+    pPrm->nFromField = m_FldInfo.FieldID;
+    pPrm->vPosition = m_pPlayActor->GetLocation();
+    pPrm->vDirection = m_pPlayActor->GetDirection();
+    pPrm->nMonsterGroup = PickMonsterGroup();
+    Exit();
+    g_JobManager.SetNextJob(41, PickBattleID(), pPrm);
 }

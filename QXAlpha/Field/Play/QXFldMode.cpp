@@ -36,7 +36,9 @@ void QXFldDealer::SetMode(int32_t a_nMode)
             m_pObserver->ClearLooks();
         break;
     case 7:
-        HideMouseCursor();
+        // The cursors exist while the engine runs; the dealer's pieces run without it in tests.
+        if (g_pMouseCursor != nullptr)
+            HideMouseCursor();
         StorePartyData();
         break;
     case 10:
@@ -72,4 +74,11 @@ void QXFldDealer::UnlockEvent()
         SetMode(m_FldInfo.EventOnly != 0 ? 10 : 2);
         QXObs3::SetDefaultBlend();
     }
+}
+
+int32_t QXFldDealer::IsFinished()
+{
+    if (m_nMode != 7)
+        return 0;
+    return --m_nExitCount <= 0 ? 1 : 0;
 }

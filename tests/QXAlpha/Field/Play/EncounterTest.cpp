@@ -8,7 +8,9 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tests/QXAlpha/Field/Level/FieldStageTestSupport.h"
 #include "tests/QXAlpha/Field/Play/TestFldDealer.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -190,6 +192,54 @@ TEST_F(EncounterTest, GroupsAndStagesAreDrawnFromTheListedEntries)
     TestFldDealer& none = Load(3);
     EXPECT_EQ(none.PickMonsterGroup(), -1);
     EXPECT_EQ(none.PickBattleID(), -1);
+}
+
+TEST_F(EncounterTest, BattleStartWaitsATickThenLeavesForTheRowAtThePlayer)
+{
+    m_Field.nDefaultMap = 99;
+    m_Field.Regions = {Region(2, 0, 10)};
+    m_Field.Encounter[0] = {100, {2, -1, -1, -1, -1}};
+    m_Field.MonsterGroup = {-1, -1, 5, -1, -1};
+    m_Field.BattleID = {-1, 7, -1, -1, -1};
+    TestFldDealer& dealer = Load(3);
+    QXFChr* pPlayer = dealer.AddPlayer(0, {50, 50, 50});
+    pPlayer->FaceToward(0, -1, 0);
+    const ORVVector3 vFacing = pPlayer->GetDirection();
+    dealer.SetMode(3);
+    dealer.StartBattle();
+    EXPECT_EQ(dealer.GetMode(), 3);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    EXPECT_FALSE(dealer.IsFinished());
+
+    dealer.StartBattle();
+    EXPECT_EQ(dealer.GetMode(), 7);
+    EXPECT_TRUE(dealer.IsFinished());
+    int32_t nJob = 0;
+    int32_t nNumber = 0;
+    void* pParam = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+    const std::unique_ptr<QXBattleParam> pBattle(static_cast<QXBattleParam*>(pParam));
+    EXPECT_EQ(nJob, 41);
+    EXPECT_EQ(nNumber, 7);
+    ASSERT_NE(pBattle, nullptr);
+    EXPECT_EQ(pBattle->nType, QXBPT_FIELD);
+    EXPECT_EQ(pBattle->MapID, 100);  // outside region 2: the row applies
+    EXPECT_EQ(pBattle->nMonsterGroup, 5);
+    EXPECT_EQ(pBattle->nFromField, kField);
+    EXPECT_FLOAT_EQ(pBattle->vPosition.x, 50);
+    EXPECT_FLOAT_EQ(pBattle->vPosition.z, 50);
+    EXPECT_FLOAT_EQ(pBattle->vDirection.x, vFacing.x);
+    EXPECT_FLOAT_EQ(pBattle->vDirection.y, vFacing.y);
+    EXPECT_FLOAT_EQ(pBattle->vDirection.z, vFacing.z);
+}
+
+TEST(FieldExitTest, OnlyTheExitModeEndsTheField)
+{
+    TestFldDealer dealer(-1);
+    for (int32_t nMode : {2, 3, 4, 5, 6, 10}) {
+        dealer.SetMode(nMode);
+        EXPECT_FALSE(dealer.IsFinished()) << nMode;
+    }
 }
 
 }  // namespace

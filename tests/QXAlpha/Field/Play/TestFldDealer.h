@@ -68,6 +68,13 @@ public:
     }
     ORVWaterPlane& Water(int32_t a_nIndex) { return m_FldInfo.pWaterPlane[a_nIndex]; }
 
+    // A player of that character without an actor record, standing at the point.
+    QXFChr* AddPlayer(int32_t a_nChrID, ORVVector3 a_vAt)
+    {
+        m_pPlayActor = AddActor(-1, -1, a_nChrID);
+        m_pPlayActor->SetLocation(a_vAt.x, a_vAt.y, a_vAt.z);
+        return m_pPlayActor;
+    }
     void SetEventOnly(int32_t a_bOn) { m_FldInfo.EventOnly = a_bOn; }
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
 
