@@ -38,6 +38,7 @@ QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
       m_nEventLock(0),
       m_bLoadingFrame(0),
       m_nExitCount(0),
+      m_nInteractTarget(-1),
       m_vStartPosition(0, 0, 0),
       m_vStartDirection(0, 0, 0)
 {}

@@ -71,6 +71,9 @@ public:
     int32_t PickMonsterGroup() const;
     // The battle stage of the field, drawn like the monster group.
     int32_t PickBattleID() const;
+    // Mode 2, once a tick: after its first tick, without a running interaction, an encounter that
+    // comes due where a battle map applies moves the field to the encounter transition (mode 4).
+    void ProcessPlay();
     // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
     // encounter row at the player, requesting job 41 with the battle's parameter.
     void StartBattle();
@@ -146,6 +149,7 @@ protected:
     int32_t m_nEventLock;
     int32_t m_bLoadingFrame;  // Exit shows the loading frame
     int32_t m_nExitCount;
+    int32_t m_nInteractTarget;  // -1 none
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;

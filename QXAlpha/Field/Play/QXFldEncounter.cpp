@@ -106,6 +106,17 @@ int32_t QXFldDealer::PickBattleID() const
     return PickListed(m_FldInfo.BattleID);
 }
 
+void QXFldDealer::ProcessPlay()
+{
+    const bool bFirst = m_nModeTick == 0;
+    ++m_nModeTick;
+    if (bFirst || m_nInteractTarget != -1 || !CheckEncounter())
+        return;
+    ASSERT(m_pPlayActor != NULL);
+    if (FindEncounterMap(m_pPlayActor->GetLocation()).MapID != -1)
+        SetMode(4);
+}
+
 void QXFldDealer::StartBattle()
 {
     if (m_nModeTick == 0) {

@@ -233,6 +233,41 @@ TEST_F(EncounterTest, BattleStartWaitsATickThenLeavesForTheRowAtThePlayer)
     EXPECT_FLOAT_EQ(pBattle->vDirection.z, vFacing.z);
 }
 
+// Rate 40, value 48 at 40: the countdown armed at the 40th play tick after the first runs out at
+// the next.
+TEST_F(EncounterTest, PlayMovesToTheTransitionWhenADueEncounterHasABattleMap)
+{
+    SetValues(40, 40);
+    m_Field.nDefaultMap = 99;
+    TestFldDealer& dealer = Load(3);
+    dealer.AddPlayer(0, {5, 5, 5});
+    dealer.SetMode(2);
+    dealer.ProcessPlay();  // the first tick draws nothing
+    EXPECT_EQ(m_pDM->m_nEncounterStep, 0);
+    for (int32_t nTick = 1; nTick <= 40; ++nTick) {
+        dealer.ProcessPlay();
+        ASSERT_EQ(dealer.GetMode(), 2) << nTick;
+    }
+    EXPECT_EQ(dealer.GetModeTick(), 41);
+    dealer.ProcessPlay();
+    EXPECT_EQ(dealer.GetMode(), 4);
+    EXPECT_EQ(dealer.GetModeTick(), 0);
+}
+
+TEST_F(EncounterTest, ADueEncounterWithoutABattleMapIsConsumedAndPlayGoesOn)
+{
+    SetValues(40, 40);
+    TestFldDealer& dealer = Load(3);  // default map -1, no rows
+    dealer.AddPlayer(0, {5, 5, 5});
+    dealer.SetMode(2);
+    for (int32_t nTick = 0; nTick <= 82; ++nTick) {  // both countdowns run out
+        dealer.ProcessPlay();
+        ASSERT_EQ(dealer.GetMode(), 2) << nTick;
+    }
+    EXPECT_EQ(m_pDM->m_nEncounterStep, 80);
+    EXPECT_EQ(m_pDM->m_nEncounterCnt, 0);
+}
+
 TEST(FieldExitTest, OnlyTheExitModeEndsTheField)
 {
     TestFldDealer dealer(-1);
