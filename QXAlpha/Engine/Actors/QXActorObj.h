@@ -50,6 +50,8 @@ public:
     void UpdateFacing();
     void SetLocation(float a_fX, float a_fY, float a_fZ) { m_vLocation = ORVVector3(a_fX, a_fY, a_fZ); }
     ORVVector3 GetLocation() const { return m_vLocation; }
+    // For looks that follow the actor as it moves.
+    const ORVVector3* GetLocationPtr() const { return &m_vLocation; }
     // The location moves by the given velocity's one-tick move.
     void MoveLocation(float a_fX, float a_fY, float a_fZ);
     void AddDrive(float a_fX, float a_fY, float a_fZ) { m_vDrive += ORVVector3(a_fX, a_fY, a_fZ); }

@@ -4,6 +4,7 @@
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
+#include "platform/win32/Win32Time.h"
 
 namespace {
 
@@ -22,11 +23,24 @@ T* FindRecord(T* a_pRecords, int32_t a_nCount, int32_t a_nID)
 
 QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
     : QXDealer(a_pJob, a_pParent, a_ID),
+      m_pObserver(nullptr),
+      m_pEvent(nullptr),
+      m_Party(),
+      m_dwPlayStamp(timeGetTime()),
       m_pLevel(nullptr),
       m_nActorSlot(0),
       m_pPlayActor(nullptr),
       m_nWater(0),
-      m_nActiveObj(0)
+      m_nActiveObj(0),
+      m_vCompassTarget(0, 1e8f, 0),
+      m_nMode(0),
+      m_nModeTick(0),
+      m_nEventLock(0),
+      m_bLoadingFrame(0),
+      m_nExitCount(0),
+      m_nInteractTarget(-1),
+      m_vStartPosition(0, 0, 0),
+      m_vStartDirection(0, 0, 0)
 {}
 
 QXFldDealer::~QXFldDealer() = default;

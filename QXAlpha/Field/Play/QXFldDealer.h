@@ -6,14 +6,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Math/ORVVector.h"
 
+class QXEvent;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
+class QXObserver;
+
+// Fog of a field's fog class d (0 to 39): density d x 0.00025, from d x 2 to d x 50 units.
+struct QXFldFog {
+    float fDensity;
+    float fStart;
+    float fEnd;
+};
 
 class QXFldDealer : public QXDealer {
 public:
@@ -44,10 +54,83 @@ public:
     // A splash at the point on every water surface of the field.
     void SplashWater(float a_fX, float a_fY, float a_fZ, float a_fStrength);
 
+    // The character of an actor record in its slot, unless the slot is filled; standing at the
+    // record's place and rotation.
+    void CreateActor(int32_t a_nActorID);
+    // Deletes the character of an actor record and empties its slot.
+    void DeleteActor(int32_t a_nActorID);
+    // The player character, of the party copy's field player: in the slot of the first actor record
+    // of that character, standing at a pending field link (global switches 5, 6 and 7) or at the
+    // record; without such a record it has actor id -1 and no slot.
+    void CreatePlayActor();
+
+    // Encounters: whether one comes due this play tick, the encounter row that applies at a point,
+    // and a monster group of the field (-1 when it lists none).
+    bool CheckEncounter();
+    QXFldEncounter FindEncounterMap(const ORVVector3& a_vPoint);
+    int32_t PickMonsterGroup() const;
+    // The battle stage of the field, drawn like the monster group.
+    int32_t PickBattleID() const;
+    // Mode 2, once a tick: after its first tick, without a running interaction, an encounter that
+    // comes due where a battle map applies moves the field to the encounter transition (mode 4).
+    void ProcessPlay();
+    // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
+    // encounter row at the player, requesting job 41 with the battle's parameter.
+    void StartBattle();
+
+    static QXFldFog FogOf(int32_t a_nFogDensity);
+
+    // Play modes: 2 play, 3 battle start, 4 encounter transition, 5 menu, 6 event, 7 exit, 10 an
+    // event-only field. The mode and its tick restart at 0, then the new mode's entry applies; an
+    // unknown mode warns and stays 0.
+    void SetMode(int32_t a_nMode);
+    void Exit() { SetMode(7); }
+    void ExitWithLoadingFrame()
+    {
+        m_bLoadingFrame = 1;
+        Exit();
+    }
+    // Event locks nest: the first puts the field in mode 6, the last unlock returns it to play, or
+    // to mode 10 in an event-only field, which has no player to play with.
+    void LockEvent();
+    void UnlockEvent();
+    // True once the exit mode has counted its countdown out (the first call, as it starts at 0).
+    int32_t IsFinished() override;
+    int32_t GetMode() const { return m_nMode; }
+    int32_t GetModeTick() const { return m_nModeTick; }
+    int32_t GetEventLock() const { return m_nEventLock; }
+    int32_t HasLoadingFrame() const { return m_bLoadingFrame; }
+
+    // Saving: the play time since the last store is added to the party copy, which then goes back
+    // to the data manager; a slot's file is written from the current field and its player; a
+    // slot's file is read into the field being set up (false when it is damaged).
+    void StorePartyData();
+    void Save(int32_t a_nSaveSlot);
+    bool LoadSave(int32_t a_nSaveSlot);
+
     QXFLevel* GetLevel() const { return m_pLevel; }
+    QXFChr* GetPlayActor() const { return m_pPlayActor; }
+    int32_t GetActorSlotCount() const { return m_nActorSlot; }
+    QXFChr* GetActorSlot(int32_t a_nSlot) const { return m_ppActors[a_nSlot]; }
+    QXPartyData& GetParty() { return m_Party; }
     const QXFldInfo& GetFieldInfo() const { return m_FldInfo; }
 
 protected:
+    // One empty actor slot per actor record, at least one.
+    void MakeActorSlots();
+    // The run-time objects of the object records: decorations, wandering characters, treasure
+    // boxes and the compass target.
+    void CreateFieldObjects();
+    // The field's fog on the renderer: its colour table's first colour at alpha 0.2, or no fog for
+    // a negative class.
+    void ApplyFog();
+    // The encounter rate of the field's frequency class (class 5 has none: 0).
+    int32_t EncounterRate();
+
+    QXObserver* m_pObserver;  // not owned here
+    QXEvent* m_pEvent;        // the field's event object with its local switches, in the scene tree
+    QXPartyData m_Party;      // the field's working copy of the party block
+    uint32_t m_dwPlayStamp;   // timeGetTime at the last play-time update
     QXFldInfo m_FldInfo;
     // The root of the field's scene; the level and the water surfaces are in its tree.
     std::unique_ptr<QXGameObj2> m_pRemote;
@@ -60,4 +143,14 @@ protected:
     QXPtrList m_WaterList;  // of QXVWaterPlane
     int32_t m_nActiveObj;
     QXPtrList m_ActiveObjList;  // of QXFActiveObjBase: treasure boxes and wandering characters
+    ORVVector3 m_vCompassTarget;
+    int32_t m_nMode;
+    int32_t m_nModeTick;
+    int32_t m_nEventLock;
+    int32_t m_bLoadingFrame;  // Exit shows the loading frame
+    int32_t m_nExitCount;
+    int32_t m_nInteractTarget;  // -1 none
+    // Where a loaded save or a battle's return puts the player.
+    ORVVector3 m_vStartPosition;
+    ORVVector3 m_vStartDirection;
 };

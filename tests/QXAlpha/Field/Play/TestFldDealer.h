@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
 #include "QXAlpha/Field/Actors/QXFActiveChr.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
@@ -67,5 +68,31 @@ public:
     }
     ORVWaterPlane& Water(int32_t a_nIndex) { return m_FldInfo.pWaterPlane[a_nIndex]; }
 
+    // A player of that character without an actor record, standing at the point.
+    QXFChr* AddPlayer(int32_t a_nChrID, ORVVector3 a_vAt)
+    {
+        m_pPlayActor = AddActor(-1, -1, a_nChrID);
+        m_pPlayActor->SetLocation(a_vAt.x, a_vAt.y, a_vAt.z);
+        return m_pPlayActor;
+    }
+    void SetEventOnly(int32_t a_bOn) { m_FldInfo.EventOnly = a_bOn; }
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
+
+    // The field's event object with its 2000 local switches, in the scene tree.
+    QXEvent* MakeEvent()
+    {
+        m_pEvent = new QXEvent(this, m_pRemote.get(), 6);
+        m_pEvent->Create(2000, 150, 10);
+        return m_pEvent;
+    }
+    QXEvent* Event() const { return m_pEvent; }
+    ORVVector3 StartPosition() const { return m_vStartPosition; }
+    ORVVector3 StartDirection() const { return m_vStartDirection; }
+
+    using QXFldDealer::ApplyFog;
+    using QXFldDealer::CreateFieldObjects;
+    using QXFldDealer::MakeActorSlots;
+    QXFldInfo& FieldInfo() { return m_FldInfo; }
+    ORVVector3 CompassTarget() const { return m_vCompassTarget; }
+    QXPtrList& ActiveObjects() { return m_ActiveObjList; }
 };

@@ -1,0 +1,68 @@
+// The field dealer's side of saved games: the party copy back to the data manager with its play
+// time, a slot written from the current field, and a slot read into the field being set up.
+#include <algorithm>
+#include <cstring>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Time.h"
+
+namespace {
+
+std::vector<int32_t> Switches(const QXEvent* a_pEvent)
+{
+    ASSERT(a_pEvent != NULL);
+    return {a_pEvent->m_pSwitch.get(), a_pEvent->m_pSwitch.get() + a_pEvent->m_nSwitch};
+}
+
+void TakeSwitches(QXEvent* a_pEvent, const std::vector<int32_t>& a_Switches)
+{
+    const size_t nCount = std::min(a_Switches.size(), static_cast<size_t>(a_pEvent->m_nSwitch));
+    std::copy_n(a_Switches.begin(), nCount, a_pEvent->m_pSwitch.get());
+}
+
+}  // namespace
+
+void QXFldDealer::StorePartyData()
+{
+    const uint32_t dwNow = timeGetTime();
+    m_Party.m_PlayTime += static_cast<int32_t>(dwNow - m_dwPlayStamp);
+    m_dwPlayStamp = dwNow;
+    g_pDM->m_PartyData = m_Party;
+}
+
+void QXFldDealer::Save(int32_t a_nSaveSlot)
+{
+    ASSERT(a_nSaveSlot >= 0);
+    ASSERT(m_pPlayActor != NULL);
+    StorePartyData();
+    QXSaveGame game;
+    std::memcpy(game.Name, m_FldInfo.Name, sizeof(game.Name));
+    game.FieldID = m_FldInfo.FieldID;
+    game.Party = m_Party;
+    game.LocalSwitch = Switches(m_pEvent);
+    game.GlobalSwitch = Switches(g_pEvent);
+    game.Location = m_pPlayActor->GetLocation();
+    game.Direction = m_pPlayActor->GetDirection();
+    QXSaveFile::Write(a_nSaveSlot, game);
+}
+
+bool QXFldDealer::LoadSave(int32_t a_nSaveSlot)
+{
+    ASSERT(a_nSaveSlot >= 0);
+    ASSERT(m_pEvent != NULL && g_pEvent != NULL);
+    QXSaveGame game;
+    if (!QXSaveFile::Load(a_nSaveSlot, m_FldInfo.FieldID, m_pEvent->m_nSwitch, g_pEvent->m_nSwitch, &game))
+        return false;
+    m_Party = game.Party;
+    TakeSwitches(m_pEvent, game.LocalSwitch);
+    TakeSwitches(g_pEvent, game.GlobalSwitch);
+    m_vStartPosition = game.Location;
+    m_vStartDirection = game.Direction;
+    return true;
+}
