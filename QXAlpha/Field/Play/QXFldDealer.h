@@ -16,6 +16,7 @@ class QXEvent;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
+class QXFldMenu;
 class QXObserver;
 
 // Fog of a field's fog class d (0 to 39): density d x 0.00025, from d x 2 to d x 50 units.
@@ -115,6 +116,9 @@ public:
     QXPartyData& GetParty() { return m_Party; }
     const QXFldInfo& GetFieldInfo() const { return m_FldInfo; }
 
+    // The field menu window: the root of the field's interface and the player's input.
+    QXFldMenu* GetMainWnd() const { return m_pMainWnd; }
+
 protected:
     // One empty actor slot per actor record, at least one.
     void MakeActorSlots();
@@ -153,4 +157,7 @@ protected:
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;
+
+    // The field menu window: a child of the window system, made and deleted with the field.
+    QXFldMenu* m_pMainWnd = nullptr;
 };
