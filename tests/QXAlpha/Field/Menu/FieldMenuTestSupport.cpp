@@ -35,12 +35,8 @@ void FieldMenuTest::SetUp()
     FieldStageTest::SetUp();
     m_SavedInfo = g_CreateInfo;
     SetScreen(640, 480);
-    for (int32_t nScreen : kScreens) {
-        datagen::ScreenLayout layout;
-        layout.Size[0] = ScreenSize(nScreen).first;
-        layout.Size[1] = ScreenSize(nScreen).second;
-        datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, nScreen, datagen::EncodeScreen(layout));
-    }
+    for (int32_t nScreen : kScreens)
+        WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
     datagen::WriteDataFile(Work(), datagen::OBS_FILE, kTalkMarkerSet, datagen::EncodeObs(TestSet()));
     m_pWindowSystem = std::make_unique<QXWindowSystem>();
     g_pWindowSystem = m_pWindowSystem.get();
@@ -56,6 +52,14 @@ void FieldMenuTest::TearDown()
     SetInput({});
     g_CreateInfo = m_SavedInfo;
     FieldStageTest::TearDown();
+}
+
+void FieldMenuTest::WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH)
+{
+    datagen::ScreenLayout layout;
+    layout.Size[0] = a_nW;
+    layout.Size[1] = a_nH;
+    datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, a_nScreen, datagen::EncodeScreen(layout));
 }
 
 void FieldMenuTest::SetScreen(int32_t a_nW, int32_t a_nH)

@@ -27,7 +27,7 @@ constexpr int kVkRightButton = 0x02;
 // A dealer of the tests that owns a menu window made through it, as the field's set-up makes it.
 class MenuFldDealer : public TestFldDealer {
 public:
-    MenuFldDealer() : TestFldDealer(-1) {}
+    explicit MenuFldDealer(int32_t a_nMapID = -1) : TestFldDealer(a_nMapID) {}
     QXFldMenu* MakeMenu();
     // A menu made by the test (for example a recording subclass) taken as the field's window.
     void UseMenu(QXFldMenu* a_pMenu) { m_pMainWnd = a_pMenu; }
@@ -40,6 +40,8 @@ protected:
 
     // The screen is a_nW x a_nH from now on.
     static void SetScreen(int32_t a_nW, int32_t a_nH);
+    // A screen definition of that size.
+    void WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH);
     // One input sample: the keys given with their kernel counters (1 and up held, -1 just
     // released), every other key up; the pointer at (x, y) after (px, py).
     struct Sample {

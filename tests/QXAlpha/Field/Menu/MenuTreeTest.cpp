@@ -258,4 +258,17 @@ TEST_F(MenuTreeTest, AnUnknownModeIsStoredAndChangesNoWindow)
     EXPECT_EQ(States(pMenu), "NF Dc DDD Dc N");
 }
 
+TEST_F(MenuTreeTest, TheEventModeLeavesNoMenuWindowFocused)
+{
+    // An event-only field goes from the set-up's mode 0 straight to the event mode.
+    MenuFldDealer dealer;
+    QXFldMenu* pMenu = dealer.MakeMenu();
+    ASSERT_EQ(pMenu->m_pNoneMenu->GetState(), QXWND_FOCUSED);
+    pMenu->SetMenuMode(2);
+    EXPECT_EQ(States(pMenu), "ND Dc DDD Dc N");
+    EXPECT_EQ(WindowSystem()->m_FocusList.Find(pMenu->m_pNoneMenu), nullptr);
+    // Keys go nowhere in the menu.
+    EXPECT_EQ(pMenu->DispatchKeys(), 0);
+}
+
 }  // namespace
