@@ -187,15 +187,15 @@ protected:
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;
 
-    // Turns the player toward the direction under the cursor, seen through the camera.
-    void FaceCursor();
-    // The field menu window: a child of the window system, made and deleted with the field.
-    QXFldMenu* m_pMainWnd = nullptr;
-    int32_t m_bSteering = 0;  // the left button steers the player
-
     // Placed sounds and footsteps.
     // A child of the dealer; its visual container holds the placed sounds.
     QXRuleObject* m_pEnvironmentObj = nullptr;
     QXFootstepTable m_Footsteps;
     int32_t m_nCurFloor = 0;  // the field's floor kind
+
+    // Turns the player toward the direction under the cursor, seen through the camera.
+    void FaceCursor();
+    // The field menu window: a child of the window system, made and deleted with the field.
+    QXFldMenu* m_pMainWnd = nullptr;
+    int32_t m_bSteering = 0;  // the left button steers the player
 };
