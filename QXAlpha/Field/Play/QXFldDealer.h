@@ -18,6 +18,7 @@ class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
 class QXFldMenu;
+class QXFrame;
 class QXObserver;
 class QXRuleObject;
 
@@ -75,7 +76,8 @@ public:
     // The battle stage of the field, drawn like the monster group.
     int32_t PickBattleID() const;
     // Mode 2, once a tick: after its first tick, without a running interaction, an encounter that
-    // comes due where a battle map applies moves the field to the encounter transition (mode 4).
+    // comes due where a battle map applies moves the field to the encounter transition (mode 4);
+    // otherwise the compass follows the player.
     void ProcessPlay();
     // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
     // encounter row at the player, requesting job 41 with the battle's parameter.
@@ -128,6 +130,28 @@ public:
     void PlayFootstep(int32_t a_nEntry, QXGameObj2* a_pParent);
     const QXFootstepTable& GetFootsteps() const { return m_Footsteps; }
     int32_t GetCurFloor() const { return m_nCurFloor; }
+
+    // The compass and the loading frame.
+    // The dial and the needle at the top of the screen, at x 540 on screens narrower than 700,
+    // else 700; deleted with the link marker at the end.
+    void CreateCompass();
+    void DestroyCompass();
+    // Each play tick: the needle points at the compass target as seen from the player's heading
+    // (held while the player stands on the target's x and y), and the link marker stands off the
+    // needle's centre toward the link point, closer as the player approaches it.
+    void UpdateCompass();
+    // Shown in play, hidden in events, the menu and the exit.
+    void ShowCompass();
+    void HideCompass();
+    // The link marker toward the point: made on the first call, moved by later ones.
+    void SetCompassTarget(float a_fX, float a_fY, float a_fZ);
+    // Once, in the last drawing of a field that ends with it: the screen cleared, the menu and the
+    // compass hidden, and the loading frame queued in the event picture's place.
+    void ShowLoadingFrame();
+    QXFrame* GetCompassPlane() const { return m_pCompassPlane; }
+    QXFrame* GetCompassNeedle() const { return m_pCompassNeedle; }
+    QXFrame* GetCompassLinkObj() const { return m_pCompassLinkObj; }
+    QXFrame* GetEventPicture() const { return m_pEventPicture; }
 
     QXFLevel* GetLevel() const { return m_pLevel; }
     QXFChr* GetPlayActor() const { return m_pPlayActor; }
@@ -198,4 +222,17 @@ protected:
     // The field menu window: a child of the window system, made and deleted with the field.
     QXFldMenu* m_pMainWnd = nullptr;
     int32_t m_bSteering = 0;  // the left button steers the player
+    // The compass and the loading frame.
+    // The depth of a frame a_nLevelsBelow levels under the menu's event window, two steps to the
+    // front: compass and pictures show above the event's talk boxes.
+    float EventMenuDepth(int32_t a_nLevelsBelow) const;
+    // The one picture over the field (event picture, encounter banner or loading frame), a child
+    // of the window system; null when none.
+    QXFrame* m_pEventPicture = nullptr;
+    // Children of the window system, null when none.
+    QXFrame* m_pCompassPlane = nullptr;
+    QXFrame* m_pCompassNeedle = nullptr;
+    QXFrame* m_pCompassLinkObj = nullptr;
+    ORVVector3 m_vLinkPoint{0, 0, 0};
+    float m_fLinkScale = 0.0f;  // marker offset per world unit
 };

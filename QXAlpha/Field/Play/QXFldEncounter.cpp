@@ -111,11 +111,14 @@ void QXFldDealer::ProcessPlay()
 {
     const bool bFirst = m_nModeTick == 0;
     ++m_nModeTick;
-    if (bFirst || m_nInteractTarget != -1 || !CheckEncounter())
-        return;
-    ASSERT(m_pPlayActor != NULL);
-    if (FindEncounterMap(m_pPlayActor->GetLocation()).MapID != -1)
-        SetMode(4);
+    if (!bFirst && m_nInteractTarget == -1 && CheckEncounter()) {
+        ASSERT(m_pPlayActor != NULL);
+        if (FindEncounterMap(m_pPlayActor->GetLocation()).MapID != -1) {
+            SetMode(4);
+            return;
+        }
+    }
+    UpdateCompass();
 }
 
 void QXFldDealer::StartBattle()

@@ -34,12 +34,14 @@ void QXFldDealer::SetMode(int32_t a_nMode)
         }
         if (m_pMainWnd != nullptr)
             m_pMainWnd->SetMenuMode(QXFMM_ADVENTURE);
+        ShowCompass();
         break;
     case 6:
         if (m_pObserver != nullptr)
             m_pObserver->ClearLooks();
         if (m_pMainWnd != nullptr)
             m_pMainWnd->SetMenuMode(QXFMM_EVENT);
+        HideCompass();
         break;
     case 7:
         // The cursors exist while the engine runs; the dealer's pieces run without it in tests.
@@ -68,6 +70,7 @@ void QXFldDealer::LockEvent()
     if (++m_nEventLock == 1) {
         SetMode(6);
         QXObs3::SetLinearBlend();
+        HideCompass();
     }
 }
 
