@@ -69,7 +69,7 @@ void QXActorObj::Transform()
     QXRuleObject::Transform();
 }
 
-int QXActorObj::OnReceive(QXGameObj2*, int, int, int)
+int QXActorObj::OnReceive(QXGameObj2*, int, QXMsgArg, QXMsgArg)
 {
     return 0;
 }

@@ -27,7 +27,7 @@ public:
     // The location and angles go to the visual setters first.
     void Transform() override;
     // An actor keeps its dealer: every message answers 0.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     // Friction, gravity and the impulse into the velocity; the move through the dealer's sweep.
     virtual void PhysicsStep();

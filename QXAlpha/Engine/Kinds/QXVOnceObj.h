@@ -24,7 +24,7 @@ public:
         if (IsDone())
             delete this;
     }
-    int OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, int /*a_nA*/, int /*a_nB*/) override
+    int OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/) override
     {
         if (a_nCode == 0)
             delete this;

@@ -107,7 +107,7 @@ void QXRuleObject::Transform()
     m_pVObject->TransformTree();
 }
 
-int QXRuleObject::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int, int)
+int QXRuleObject::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
 {
     ASSERT(a_pFrom != NULL);
     if (a_nCode != QX_MSG_SET_DEALER)
@@ -116,7 +116,7 @@ int QXRuleObject::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int, int)
     return 0;
 }
 
-int QXRuleObject::SendToDealer(int a_nCode, int a_nA, int a_nB)
+int QXRuleObject::SendToDealer(int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     ASSERT(m_pDealer != NULL);
     return m_pDealer->OnReceive(this, a_nCode, a_nA, a_nB);

@@ -55,7 +55,7 @@ public:
     // World values from the local ones and a rule-object parent's (offset not turned by its rotation).
     void Transform() override;
     // Message 81 makes the sender the dealer (answer 0); any other answers 1.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     // Each acts only while the object is valid.
     virtual void SetHideTime(int32_t a_nFrames);
@@ -89,7 +89,7 @@ public:
     void SetValid() { m_bValid = 1; }
 
     // The dealer's OnReceive with this object as sender.
-    int SendToDealer(int a_nCode, int a_nA, int a_nB);
+    int SendToDealer(int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB);
     QXGameObj2* GetDealer() const { return m_pDealer; }
 
     // Followed by the camera manager's look requests and event cameras: valid while the object lives.

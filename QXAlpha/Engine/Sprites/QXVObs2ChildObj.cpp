@@ -35,7 +35,7 @@ void QXVObs2ChildObj::Process()
         delete this;
 }
 
-int QXVObs2ChildObj::OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, int /*a_nA*/, int /*a_nB*/)
+int QXVObs2ChildObj::OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
 {
     if (a_nCode == 0)
         delete this;

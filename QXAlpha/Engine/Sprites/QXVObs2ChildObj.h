@@ -22,7 +22,7 @@ public:
     // The sprite's tick; then it may delete itself.
     void Process() override;
     // Code 0 deletes it; the answer is 0 for every code.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     int16_t GetParentAct() const { return m_nParentAct; }
     int32_t GetKeep() const { return m_bKeep; }

@@ -19,7 +19,7 @@ void QXVObsChildObj::Process()
         delete this;
 }
 
-int QXVObsChildObj::OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, int /*a_nA*/, int /*a_nB*/)
+int QXVObsChildObj::OnReceive(QXGameObj2* /*a_pFrom*/, int a_nCode, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
 {
     if (a_nCode == 0)
         delete this;

@@ -163,7 +163,7 @@ void QXTalkBox::Process()
     }
 }
 
-int QXTalkBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXTalkBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom == this && (a_nCode == kSpaceReleased || a_nCode == kLeftPressed) && m_nTalkState == QXTALK_WAITING) {
         SetTalkState(QXTALK_FINISHED);

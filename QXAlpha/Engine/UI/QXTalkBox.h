@@ -54,7 +54,7 @@ public:
     // The window's Process, then (unless paused) one step of the talk.
     void Process() override;
     // Space released (20) or left button pressed (59) from itself while waiting ends the talk.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     void EnableMarker() { m_bMarker = 1; }
     void DisableMarker() { m_bMarker = 0; }

@@ -66,7 +66,7 @@ void QXWChoiceBox::Process()
     }
 }
 
-int QXWChoiceBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXWChoiceBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_nCode == kLeftReleased && m_nPhase == QXWCB_CHOOSING && HasItemWindow(a_pFrom) != 0) {
         m_nAnswer = a_pFrom->m_ID;

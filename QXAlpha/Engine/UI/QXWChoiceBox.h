@@ -32,7 +32,7 @@ public:
     void Process() override;
     // A release on one of the choices while they show answers; everything else goes to the window
     // base, not to the list: keys do nothing here.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     // A named kind-0 item whose name texts sit right of the item, one item width along.
     intptr_t AddChoice(const char* a_pName, int32_t a_nScreen, int32_t a_nFocusScreen, int32_t a_nPushScreen,

@@ -31,7 +31,7 @@ QXWList::~QXWList()
     ClearItems();
 }
 
-int QXWList::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXWList::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (HasItemWindow(a_pFrom) != 0) {
         switch (a_nCode) {

@@ -34,7 +34,7 @@ public:
 
     // Codes from the list's own items move the selection, choose or cancel (answer 1); everything
     // else goes to the window base.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     // The list never takes the focus itself: the selected item gets it again.
     void SetFocus() override;
     // Tells the parent (code 74, the list as sender); the list's own state stays.

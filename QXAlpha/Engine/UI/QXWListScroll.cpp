@@ -48,7 +48,7 @@ QXWListScroll::~QXWListScroll()
     m_pScrollUpBtn = m_pScrollDownBtn = m_pScrollPointBtn = nullptr;
 }
 
-int QXWListScroll::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXWListScroll::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_nCode == kLeftReleased && a_pFrom != nullptr) {
         if (a_pFrom == m_pScrollUpBtn && ScrollUp() != 0)

@@ -22,7 +22,7 @@ public:
     ~QXWListScroll() override;
 
     // A release on the up or down button scrolls; then the list's OnReceive answers.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     // Both scroll first when the item to select lies outside the list.
     void SelectPrevious() override;
     void SelectNext() override;

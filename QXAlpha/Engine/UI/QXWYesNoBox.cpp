@@ -28,7 +28,7 @@ QXWYesNoBox::~QXWYesNoBox()
     m_pNoButton = nullptr;
 }
 
-int QXWYesNoBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXWYesNoBox::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom == nullptr)
         return 1;

@@ -20,7 +20,7 @@ public:
 
     // A button released sets the answer; the window system's focus and exclusive codes go to the
     // window base. Every message is answered 1.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     int32_t IsAnswered() const { return m_bAnswered == 1 ? 1 : 0; }
     // 1 yes, 0 no; meaningful once answered.

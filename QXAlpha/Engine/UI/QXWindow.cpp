@@ -135,7 +135,7 @@ void QXWindow::Render()
     QXFrame::Render();
 }
 
-int QXWindow::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXWindow::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom != nullptr && a_pFrom->m_ID == QXWINDOWSYSTEM_ID) {
         switch (a_nCode) {

@@ -65,7 +65,7 @@ public:
     void Render() override;
     // Codes 73 to 76 from the window system change focus and exclusive state; the rest go to the
     // tree base.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     virtual int32_t ProcessState();
     virtual void ProcessDisabled() {}

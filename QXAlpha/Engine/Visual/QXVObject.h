@@ -125,6 +125,7 @@ public:
     int32_t GetRotationOrder() const { return m_nRotationOrder; }
     int32_t GetRotation2Order() const { return m_nRotationOrder2; }
     ORVVector3 GetRotation2() const { return m_vRotation2; }
+    ORVVector3 GetScale2() const { return m_vScale2; }
     int32_t GetHideTime() const { return m_nHideTime; }
     int32_t GetDisableTime() const { return m_nDisableTime; }
     int32_t GetPauseTime() const { return m_nPauseTime; }

@@ -34,7 +34,7 @@ QXFLevel::~QXFLevel()
     m_pGuide.reset();
 }
 
-int QXFLevel::OnReceive(QXGameObj2*, int, int, int)
+int QXFLevel::OnReceive(QXGameObj2*, int, QXMsgArg, QXMsgArg)
 {
     return 0;
 }

@@ -26,7 +26,7 @@ public:
     ~QXFLevel() override;
 
     // Messages to the level are never taken.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     // 1 when the point lies in solid space.
     virtual int TestPoint(float a_fX, float a_fY, float a_fZ);

@@ -80,7 +80,7 @@ int QXGameObj2::OnMessage(int, int, int)
     return 0;
 }
 
-int QXGameObj2::OnReceive(QXGameObj2*, int, int, int)
+int QXGameObj2::OnReceive(QXGameObj2*, int, QXMsgArg, QXMsgArg)
 {
     return 0;
 }
@@ -173,7 +173,7 @@ int QXGameObj2::BringChildToFront(QXGameObj2* a_pChild)
     return AddChild(a_pChild, 0);
 }
 
-int QXGameObj2::SendTo(QXGameObj2* a_pTo, int a_nCode, int a_nA, int a_nB)
+int QXGameObj2::SendTo(QXGameObj2* a_pTo, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     ASSERT(a_pTo);
     return a_pTo->OnReceive(this, a_nCode, a_nA, a_nB);

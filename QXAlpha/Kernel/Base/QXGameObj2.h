@@ -3,7 +3,13 @@
 // The head of a child list is the newest child.
 #pragma once
 
+#include <cstdint>
+
 #include "QXAlpha/Kernel/Base/QXObject.h"
+
+// The arguments of a message between game objects: pointer-sized, since some messages carry the
+// address of a record (a hit on a battle character).
+using QXMsgArg = intptr_t;
 
 class QXGameObj2 : public QXObject {
 public:
@@ -28,7 +34,7 @@ public:
     // returned. Otherwise own OnMessage decides.
     virtual int DispatchMessage(int a_nMessage, int a_nA, int a_nB);
     virtual int OnMessage(int a_nMessage, int a_nA, int a_nB);
-    virtual int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB);
+    virtual int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB);
 
     // a_nWhere: 0 links at the head, 1 at the tail. Returns the new child count.
     int AddChild(QXGameObj2* a_pChild, int a_nWhere);
@@ -42,7 +48,7 @@ public:
     // Makes the child the head: drawn last, offered messages first. Returns the child count.
     int BringChildToFront(QXGameObj2* a_pChild);
     // The target's OnReceive with this object as sender.
-    int SendTo(QXGameObj2* a_pTo, int a_nCode, int a_nA, int a_nB);
+    int SendTo(QXGameObj2* a_pTo, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB);
 
     int m_ID;  // kind of object, fixed at construction
     QXGameObj2* m_pParent;

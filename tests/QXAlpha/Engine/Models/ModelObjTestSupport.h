@@ -66,9 +66,9 @@ public:
 class RecordingOwner : public QXGameObj2 {
 public:
     RecordingOwner() : QXGameObj2(nullptr, 2) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
-        Received.push_back({a_nCode, a_nA, a_nB});
+        Received.push_back({a_nCode, static_cast<int>(a_nA), static_cast<int>(a_nB)});
         pFrom = a_pFrom;
         return 0;
     }

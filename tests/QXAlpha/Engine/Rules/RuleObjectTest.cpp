@@ -25,7 +25,7 @@ public:
 class RecordingDealer : public QXGameObj2 {
 public:
     RecordingDealer() : QXGameObj2(nullptr, 1) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
         m_pFrom = a_pFrom;
         return a_nCode * 100 + a_nA * 10 + a_nB;

@@ -35,7 +35,7 @@ public:
         PopMatrix2();
         PopMatrix();
     }
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
         m_pFrom = a_pFrom;
         return a_nCode + a_nA + a_nB;

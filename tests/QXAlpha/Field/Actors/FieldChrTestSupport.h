@@ -17,9 +17,9 @@ public:
         : QXFChr(a_pDealer, 1, a_nChrID, 0, a_nFirstAct, a_pParent, QXOID_FCHR)
     {}
     // Records what its model sends it.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
-        Received.push_back({a_nCode, a_nA, a_nB});
+        Received.push_back({a_nCode, static_cast<int>(a_nA), static_cast<int>(a_nB)});
         pFrom = a_pFrom;
         return QXFChr::OnReceive(a_pFrom, a_nCode, a_nA, a_nB);
     }

@@ -37,7 +37,7 @@ public:
         m_nLastB = a_nB;
         return m_nAnswer;
     }
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
         m_pLastSender = a_pFrom;
         return a_nCode + a_nA + a_nB;

@@ -198,7 +198,7 @@ TEST_F(ListSelectTest, SetFocusOnTheListGivesTheFocusBackToTheSelectedItem)
 class ParentRecorder : public QXWindow {
 public:
     ParentRecorder(QXGameObj2* a_pParent) : QXWindow(-1, 0, 0, nullptr, a_pParent, 50) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
         m_Heard.push_back({a_pFrom, a_nCode});
         return QXWindow::OnReceive(a_pFrom, a_nCode, a_nA, a_nB);

@@ -17,7 +17,7 @@ public:
 class SwallowingWindow : public QXWindow {
 public:
     using QXWindow::QXWindow;
-    int OnReceive(QXGameObj2*, int, int, int) override { return 1; }
+    int OnReceive(QXGameObj2*, int, QXMsgArg, QXMsgArg) override { return 1; }
 };
 
 // Records which state hook ran.

@@ -26,9 +26,9 @@ public:
         int nA;
     };
     CodeRecorder() : QXGameObj2(nullptr, 500) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg) override
     {
-        m_Codes.push_back({a_pFrom, a_nCode, a_nA});
+        m_Codes.push_back({a_pFrom, a_nCode, static_cast<int>(a_nA)});
         return 1;
     }
     // The codes alone, and forgets them.

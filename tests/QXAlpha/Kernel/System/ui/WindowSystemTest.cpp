@@ -20,7 +20,7 @@ std::vector<std::string> g_Received;
 class LoggedWindow : public QXGameObj2 {
 public:
     LoggedWindow(QXGameObj2* a_pParent, const char* a_szName) : QXGameObj2(a_pParent, 100), m_strName(a_szName) {}
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int, int) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg) override
     {
         g_Received.push_back(m_strName + " " + std::to_string(a_nCode) +
                              (a_pFrom == m_pSystem ? "" : " (other sender)"));

@@ -1,0 +1,168 @@
+// One fighter on a battle map: a party member, an enemy or a guest on the party's side. A field
+// character with its own copy of the character record, its team, the stats derived from the record,
+// current HP and TP, the hit records that carry an attack from attacker to defender, and the rules
+// of damage, recovery, rest, walking prices and the element stones an enemy leaves.
+//
+// The character reaches the battle controller through its dealer, which must implement
+// QXBtlDealerLink for the operations that ask it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
+#include "QXAlpha/Battle/Actors/QXHitInfo.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+
+class QXBtlDealerLink;
+
+constexpr int QXOID_BCHR = 32;
+
+// Teams.
+enum : int32_t {
+    QXBT_PARTY = 0,  // commanded by the player
+    QXBT_ENEMY = 1,  // commanded by the AI
+    QXBT_GUEST = 2,  // on the party's side, commanded by the AI
+};
+
+// Action kinds the battle character adds.
+enum : int32_t {
+    QXBCA_HIT = 8,
+    QXBCA_DIE = 9,
+    QXBCA_REST = 11,
+};
+
+constexpr int32_t QXBCS_NORMAL = 0;
+constexpr int32_t QXBCS_DEAD = 8;
+
+// Messages between battle characters.
+constexpr int QX_MSG_HIT = 1025;      // a: the address of a QXHitInfo
+constexpr int QX_MSG_DELIVER = 1027;  // a model's act event asks for the attack; a: the method
+
+constexpr int32_t MAX_ACTION_COUNT = 3;  // the TP of an ability in whole actions
+
+class QXBChr : public QXFChr {
+public:
+    // The character of a_nChrID in the detail costume under the level, with its three marks hidden.
+    // Anyone but a party member gets the HP spread. A record with no max TP ends the game.
+    QXBChr(int32_t a_nTeam, int32_t a_nActorKey, int32_t a_nChrID, QXGameObj2* a_pDealer, QXGameObj2* a_pLevel);
+    ~QXBChr() override;
+
+    // The actor's Transform only: a battle character never splashes water.
+    void Transform() override;
+    // Hits arriving (1025) and attacks to deliver (1027).
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
+    // Takes over the pending action, then runs the handler of the kind.
+    void ProcessAction() override;
+
+    // Stats from the record and the element values of the body parts.
+    int32_t GetMaxHP() const;
+    int32_t GetStr() const;
+    int32_t GetMagicPower() const;
+    int32_t GetAC() const;
+    int32_t GetInt() const;
+    int32_t GetDex() const;
+
+    int32_t GetHP() const { return m_ChrParam.m_CurHP; }
+    void SetHP(int32_t a_HP);
+    // HP down by the amount, not below 0.
+    void TakeDamage(int32_t a_nAmount);
+    bool IsDying() const { return GetHP() <= 0; }
+
+    int32_t GetTP() const { return m_ChrParam.m_CurTP; }
+    void SetTP(int32_t a_TP);
+    int32_t GetMaxTP() const { return m_ChrParam.m_MaxTP; }
+    float GetOneActionTP() const;
+    // TP down by the amount, not below 0.
+    void SpendTP(int32_t a_nAmount);
+    // Ten TP for every action the ability's targeting row uses.
+    void PayAbilityTP(int32_t a_nAbility);
+    // The walk since the saved position: every started action's worth of move cost is 10 TP; the
+    // position is saved again.
+    void PayMoveTP();
+    bool CanAct() const { return GetTP() > 0 && GetHP() > 0; }
+
+    void SetStatus(int32_t a_nStatus) { m_nStatus = a_nStatus; }
+    bool IsStatus(int32_t a_nStatus) const { return m_nStatus == a_nStatus; }
+    bool IsDead() const { return m_nStatus == QXBCS_DEAD; }
+    bool IsAlive() const { return m_nStatus != QXBCS_DEAD; }
+
+    int32_t GetTeam() const { return m_nTeam; }
+    int32_t GetStartTeam() const { return m_nStartTeam; }
+    bool IsPlayer() const { return m_nTeam == QXBT_PARTY; }
+    bool IsPartySide() const { return m_nTeam != QXBT_ENEMY; }
+    bool IsHostileTo(const QXBChr* a_pChr) const;
+    bool IsFriendOf(const QXBChr* a_pChr) const;
+
+    int32_t GetAbility(int32_t a_nSlot) const;
+    // The first filled slot's ability; -1 when all are empty.
+    int32_t GetFirstAbility() const;
+    int32_t GetElement(int32_t a_Slot) const;
+    void SetElement(int32_t a_Slot, int32_t a_nValue);
+
+    // This character's attack with the ability into a_pOut (the method and spare words kept).
+    void MakeAttack(int32_t a_nAbility, QXHitInfo* a_pOut);
+    // What the hit does to this character: damage (at least the minimum damage constant) or the
+    // recovery amount. A hit of another kind does nothing (0).
+    int32_t CalcDamage(const QXHitInfo& a_rHit);
+    void StoreHit(const QXHitInfo* a_pInfo);
+    const QXHitInfo& GetRecvHit() const { return m_RecvHit; }
+    QXHitInfo& GetSendHit() { return m_SendHit; }
+
+    void SavePosition() { m_vMoveOrigin = m_vLocation; }
+    ORVVector3 GetSavedPosition() const { return m_vMoveOrigin; }
+    // True when the mover is a battle character and the point lies closer than 30 to this one.
+    bool BlocksMove(const QXGameObj2* a_pMover, const ORVVector3& a_rPoint) const;
+
+    int32_t GetSerial() const { return m_nSerial; }
+    void SetSerial(int32_t a_nSerial) { m_nSerial = a_nSerial; }
+    QXCommandWorkInfo& GetCommandWorkInfo() { return m_CommandWorkInfo; }
+
+    // The action to take over at the start of the next ProcessAction; arguments as SetActionParams.
+    void StartAction(int32_t a_nKind, int32_t a_nCostume, int32_t a_nMotion, int32_t a_nLoop, int32_t a_nNextCostume,
+                     int32_t a_nNextMotion, const ORVVector3& a_rTarget);
+    const QXFChrAction& GetNextAction() const { return m_NextAction; }
+
+    // Action kind 8: takes the stored hit on its first tick, then stands once the hit motion ran.
+    virtual void ActHit();
+    // 5 % of the maximum HP for every whole action's worth of TP left, when below the maximum;
+    // returns what was healed.
+    int32_t RestHeal();
+    // An enemy's element stones by its drop type, drawn from the game's random numbers.
+    void DropRunel();
+
+    // The act from its first frame, changing the costume first when it is neither -1 nor the
+    // current one.
+    virtual void PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume);
+    void SetMotionLoop();
+    void ClearMotionLoop();
+    // True when the model plays another act, or has completed this one a_nCount times (not -1).
+    bool IsMotionDone(int32_t a_nAct, int32_t a_nCount) const;
+
+    QXVObs3Obj* GetTurnIcon() const { return m_pTurnIcon.get(); }
+    QXVObs3Obj* GetFriendlyIcon() const { return m_pFriendlyIcon.get(); }
+    QXVObs3Obj* GetEnemyIcon() const { return m_pEnemyIcon.get(); }
+
+protected:
+    // A one-shot positional sound at the character.
+    virtual void PlayOnceSound(int32_t a_nSound);
+    // The controller behind the dealer; it must be one.
+    QXBtlDealerLink* GetLink() const;
+    // The element value of a body part's type; a part of type 0 (none) has none.
+    int32_t ElementOf(int16_t a_nType) const;
+    void SpreadHPBase();
+
+    std::unique_ptr<QXVObs3Obj> m_pTurnIcon;  // children of the visual container
+    std::unique_ptr<QXVObs3Obj> m_pFriendlyIcon;
+    std::unique_ptr<QXVObs3Obj> m_pEnemyIcon;
+    QXFChrAction m_NextAction;
+    int32_t m_nTeam;
+    int32_t m_nStartTeam;
+    ORVVector3 m_vMoveOrigin{0, 0, 0};
+    ORVVector3 m_vLastRunPos{0, 0, 0};
+    int32_t m_nSerial;
+    QXCommandWorkInfo m_CommandWorkInfo;
+    QXHitInfo m_RecvHit;
+    QXHitInfo m_SendHit;
+    int32_t m_nStatus;
+};
