@@ -39,7 +39,7 @@ public:
     void Transform() override;
     // A footstep event of the model goes to the field dealer, played under the model that sent it.
     // No message is consumed here.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     // The character's step in the actor's step slot.
     void PhysicsStep() override { Step(); }
     // The actor's turns and probe points, as the character has them.

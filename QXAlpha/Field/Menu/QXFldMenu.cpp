@@ -292,31 +292,35 @@ void QXFldMenu::SetMenuMode(int32_t a_nMode)
     m_nMenuMode = a_nMode;
 }
 
-int QXFldMenu::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXFldMenu::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom == nullptr)
         return 0;
     // The window system's focus and exclusive codes still concern the menu window itself.
     if (a_pFrom->m_ID == QXWINDOWSYSTEM_ID)
         return QXWindow::OnReceive(a_pFrom, a_nCode, a_nA, a_nB);
+    if (m_pYesNoBox != nullptr && (a_pFrom->m_ID == QXFM_YES || a_pFrom->m_ID == QXFM_NO)) {
+        m_pYesNoBox->OnReceive(a_pFrom, a_nCode, a_nA, a_nB);
+        return 0;
+    }
+    // The screens' messages carry keys and counts, never addresses.
+    const auto nA = static_cast<int32_t>(a_nA);
+    const auto nB = static_cast<int32_t>(a_nB);
     const int nSender = a_pFrom->m_ID;
-    if (nSender == QXFM_YES || nSender == QXFM_NO) {
-        if (m_pYesNoBox != nullptr)
-            m_pYesNoBox->OnReceive(a_pFrom, a_nCode, a_nA, a_nB);
-    } else if (nSender == QXFM_ADVENTURE) {
-        OnAdventureMenu(a_pFrom, a_nCode, a_nA, a_nB);
+    if (nSender == QXFM_ADVENTURE) {
+        OnAdventureMenu(a_pFrom, a_nCode, nA, nB);
     } else if (nSender == QXFM_EVENT) {
-        OnEventMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnEventMenu(a_pFrom, a_nCode, nA, nB);
     } else if (nSender == QXFM_SYSTEM) {
-        OnSystemMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnSystemMenu(a_pFrom, a_nCode, nA, nB);
     } else if (InRange(nSender, 78, 92)) {
-        OnSaveMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnSaveMenu(a_pFrom, a_nCode, nA, nB);
     } else if (InRange(nSender, 93, 107)) {
-        OnLoadMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnLoadMenu(a_pFrom, a_nCode, nA, nB);
     } else if (InRange(nSender, 108, 111)) {
-        OnSoundMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnSoundMenu(a_pFrom, a_nCode, nA, nB);
     } else if (IsStatusSender(nSender)) {
-        OnStatusMenu(a_pFrom, a_nCode, a_nA, a_nB);
+        OnStatusMenu(a_pFrom, a_nCode, nA, nB);
     }
     return 0;
 }

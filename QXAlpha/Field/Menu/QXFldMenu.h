@@ -61,7 +61,7 @@ public:
     int32_t GetMenuMode() const { return m_nMenuMode; }
 
     // A child's message by its sender's type id; unknown senders are dropped. Answers 0.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
     // The adventure window's walking codes go on to the dealer, with the menu as sender.
     virtual int32_t OnAdventureMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);

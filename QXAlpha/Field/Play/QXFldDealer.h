@@ -164,7 +164,7 @@ public:
     QXFldMenu* GetMainWnd() const { return m_pMainWnd; }
     // The adventure window's codes, sent on by the menu window, steer the player while the menu is
     // in its adventure mode; anything else is ignored. Answers 0.
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     // Mouse steering off, and the player stops.
     void EndSteering();
     int32_t IsSteering() const { return m_bSteering; }

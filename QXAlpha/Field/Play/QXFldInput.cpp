@@ -8,7 +8,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
 
-int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int, int)
+int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
 {
     if (a_pFrom == nullptr || a_pFrom->m_ID != QXFM_MAIN)
         return 0;

@@ -65,9 +65,9 @@ private:
 // A dealer that records what its menu window sends it.
 class RecordingDealer : public MenuFldDealer {
 public:
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override
     {
-        Codes.push_back({a_pFrom, a_nCode, a_nA, a_nB});
+        Codes.push_back({a_pFrom, a_nCode, static_cast<int>(a_nA), static_cast<int>(a_nB)});
         return 0;
     }
     struct Code {
