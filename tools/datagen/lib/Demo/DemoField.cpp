@@ -4,12 +4,16 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 #include "tools/datagen/lib/Field/PlayBookWriter.h"
 #include "tools/datagen/lib/Tables/PlanWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace datagen {
 
-void WriteDemoField(const std::filesystem::path& a_Root)
+FieldDesc DemoFieldDesc()
 {
     FieldDesc field;
     field.nLevelID = DEMO_ROOM_MAP;
@@ -48,7 +52,22 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     field.CCTVs.push_back(cctv);
 
     field.Plans = AssemblePlans("plan 0\n");
-    WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(field));
+    return field;
+}
+
+void WriteDemoField(const std::filesystem::path& a_Root)
+{
+    WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(DemoFieldDesc()));
+    const std::vector<std::uint8_t> wave = MakeWav(MakeTone(2205, 1, 22050, 330.0, 0.3), 1, 22050);
+    for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND})
+        WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
+    // The encounter banners for narrow and wide screens: plain panels across the top.
+    for (const int nScreen : {DEMO_BANNER_SCREEN_SMALL, DEMO_BANNER_SCREEN}) {
+        ScreenLayout banner;
+        banner.Size[0] = nScreen == DEMO_BANNER_SCREEN_SMALL ? 640 : 800;
+        banner.Size[1] = 96;
+        WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(banner));
+    }
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
                   EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")}, {2, "Demo Room"}}));
 }
