@@ -37,12 +37,8 @@ void QXField::Tick()
     m_pDealer->ProcessTree();
 }
 
-bool QXField::Frame()
+void QXField::Draw()
 {
-    ClearScreen();
-    ORVClearRender();
-    g_JobManager.Update();
-
     m_pDealer->RenderTree();
     gOrvel->orvColor3f(1, 1, 1);
     g_pWorld->Apply();
@@ -62,7 +58,14 @@ bool QXField::Frame()
     ORVRender(gOrvel);
     if (bFog)
         gOrvel->orvEnable(GL_FOG);
+}
 
+bool QXField::Frame()
+{
+    ClearScreen();
+    ORVClearRender();
+    g_JobManager.Update();
+    Draw();
     m_pDealer->AfterFrame();
     PresentScreen();
     return PumpMessages() != 0;

@@ -26,11 +26,13 @@ public:
     int32_t Run() override;
     // One field tick: the dealer's tree.
     void Tick() override;
+    // The frame's drawing: the scene through the world and camera, then the interface without fog.
+    void Draw();
 
     QXFldDealer* GetDealer() const { return m_pDealer.get(); }
 
 private:
-    // One frame: drawing, presentation and the message pump; false once the window closed.
+    // One frame: ticks, drawing, presentation and the message pump; false once the window closed.
     bool Frame();
 
     std::unique_ptr<QXFldDealer> m_pDealer;
