@@ -15,6 +15,7 @@ constexpr int MAX_CHAR_WORD = 6;
 constexpr int MAX_CHAR_BYTE = 6;
 constexpr int QX_CHAR_NAME_SIZE = 100;  // bytes of text; the record keeps one more for the end
 constexpr int QX_CHAR_WORD_HEIGHT = 0;  // the m_Word that holds the height class
+constexpr int QX_CHAR_WORD_WALK = 2;    // the first of the two m_Word that name footstep files (-1 none)
 constexpr int QX_CHAR_HEIGHT_CLASSES = 8;
 
 // One key of a character's model table and the model number it stands for.

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kSoundOnceID = 347;
 constexpr int kMsgEvent = 1027;
-constexpr int kMsgEventFrom = 1028;
 
 }  // namespace
 
@@ -193,7 +192,7 @@ int32_t QXVObs3Obj::OnActEvent(const void* a_pEvent, int32_t a_bStart)
         return 0;
     case 11:
         // The owner learns the sender from the message itself.
-        SendToOwner(kMsgEventFrom, pCmd->m_Param[0], 0);
+        SendToOwner(QX_MSG_ACT_EVENT_FROM, pCmd->m_Param[0], 0);
         return 0;
     default:
         return 0;

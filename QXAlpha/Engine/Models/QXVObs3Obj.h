@@ -16,6 +16,8 @@
 constexpr int QXOID_VOBS3 = 338;
 constexpr int QXOID_VOBS3_CHILD = 339;
 constexpr int QXOID_VOBS3_COUNT = 340;
+// What act event 11 sends the owner: its first parameter, with the model as the sender.
+constexpr int QX_MSG_ACT_EVENT_FROM = 1028;
 
 class QXVObs3Obj : public QXVObject, public QXObsListener, public QXActHolder {
 public:

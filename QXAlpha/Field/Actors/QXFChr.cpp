@@ -197,6 +197,18 @@ void QXFChr::Transform()
     OnMoved();
 }
 
+int QXFChr::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+{
+    if (QXActorObj::OnReceive(a_pFrom, a_nCode, a_nA, a_nB) == 1)
+        return 1;
+    if (a_nCode == QX_MSG_ACT_EVENT_FROM && a_pFrom != m_pDealer) {
+        auto* pDealer = dynamic_cast<QXFldDealer*>(m_pDealer);
+        ASSERT(pDealer != NULL);
+        pDealer->PlayFootstep(a_nA, a_pFrom);
+    }
+    return 0;
+}
+
 void QXFChr::OnMoved()
 {
     if (m_vLocation != m_vLastLocation) {

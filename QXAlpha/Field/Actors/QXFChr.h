@@ -37,6 +37,9 @@ public:
     void Process() override;
     // The actor's Transform, then OnMoved.
     void Transform() override;
+    // A footstep event of the model goes to the field dealer, played under the model that sent it.
+    // No message is consumed here.
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
     // The character's step in the actor's step slot.
     void PhysicsStep() override { Step(); }
     // The actor's turns and probe points, as the character has them.

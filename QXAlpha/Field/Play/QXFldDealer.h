@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "QXAlpha/Field/Files/QXWalkSounds.h"
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Math/ORVVector.h"
 
@@ -138,6 +139,24 @@ public:
     QXObserver* GetObserver() const { return m_pObserver.get(); }
     QXFrame* GetEventPicture() const { return m_pEventPicture; }
 
+    // Placed sounds and footsteps.
+    // Once a tick: every placed sound of the field file (object records of kind 11) by its repeat
+    // mode: made on the first tick its record is enabled, then looped, played once or played at
+    // random while idle.
+    void ProcessSounds();
+    void ProcessSound(QXFldObjInfo* a_pObj);
+    // The sound commands: the record plays again from the next tick on (a sound of it that still
+    // exists is deleted first, so an endless loop is never doubled), or its sound is deleted.
+    void EnableSoundObject(int32_t a_nObjID);
+    void DisableSoundObject(int32_t a_nObjID);
+    // The footstep table from the player character's two walk files (-1 names none).
+    void LoadWalkSounds();
+    // A footstep of entry a_nEntry on the current floor under the model that sent it; an entry no
+    // walk file filled, or one outside the table, plays nothing.
+    void PlayFootstep(int32_t a_nEntry, QXGameObj2* a_pParent);
+    const QXFootstepTable& GetFootsteps() const { return m_Footsteps; }
+    int32_t GetCurFloor() const { return m_nCurFloor; }
+
     QXFLevel* GetLevel() const { return m_pLevel; }
     QXFChr* GetPlayActor() const { return m_pPlayActor; }
     int32_t GetActorSlotCount() const { return m_nActorSlot; }
@@ -199,8 +218,6 @@ protected:
     std::unique_ptr<QXWorld> m_pWorld;
     std::unique_ptr<QXCamera> m_pCamera;
     std::unique_ptr<QXLight> m_pLight;
-    // Under it live the field's placed sounds.
-    std::unique_ptr<QXRuleObject> m_pEnvironmentObj;
     // The one picture over the field (encounter banner or loading frame), in the interface tree.
     QXFrame* m_pEventPicture;
     QXViewTransition* m_pEncounterTrasition;  // in the interface tree while it runs
@@ -210,4 +227,10 @@ protected:
     QXFadeOutCurtain* m_pFadeOutCurtain;
     QXFadeInCurtain* m_pFadeIn;
     QXFadeOutCurtain* m_pFadeOut;
+
+    // Placed sounds and footsteps.
+    // A child of the dealer; its visual container holds the placed sounds.
+    QXRuleObject* m_pEnvironmentObj = nullptr;
+    QXFootstepTable m_Footsteps;
+    int32_t m_nCurFloor = 0;  // the field's floor kind
 };

@@ -20,6 +20,7 @@ void QXFldDealer::Process()
         m_pEvent->ProcessTree();
         return;
     }
+    ProcessSounds();
     m_pObserver->Process();
     m_pRemote->ProcessTree();
     m_pEvent->TickTimers();

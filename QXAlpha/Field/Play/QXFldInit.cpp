@@ -111,6 +111,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     m_pEvent = new QXEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
     m_pEvent->Create(2000, 150, 10);
     QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, m_pEvent);
+    m_nCurFloor = m_FldInfo.FloorKind;
     CreateWaters();
     g_pDM->CopyParty(&m_Party);
 
@@ -147,7 +148,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     g_pCamera = m_pCamera.get();
 
     m_pObserver = std::make_unique<QXObserver>();
-    m_pEnvironmentObj = std::make_unique<QXRuleObject>(this, nullptr, QXOID_ENVIRONMENT);
+    m_pEnvironmentObj = new QXRuleObject(this, QXOID_ENVIRONMENT);
     StartMusic();
 
     m_pLevel = new QXFLevel(m_FldInfo.LevelID, this, m_pRemote.get(), QXOID_FLEVEL);
@@ -158,6 +159,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
 
     if (m_FldInfo.EventOnly == 0) {
         CreatePlayActor();
+        LoadWalkSounds();
         if (a_pParam != nullptr && (a_pParam->nKind == QXFPK_LOAD || a_pParam->nKind == QXFPK_BATTLE)) {
             ASSERT(m_pPlayActor != NULL);
             m_pPlayActor->SetLocation(m_vStartPosition.x, m_vStartPosition.y, m_vStartPosition.z);

@@ -78,7 +78,8 @@ void QXFldDealer::Term()
     ASSERT(m_pLevel != NULL);
     ASSERT(m_ppActors != NULL);
     ASSERT(m_pRemote != NULL);
-    m_pEnvironmentObj.reset();
+    delete m_pEnvironmentObj;
+    m_pEnvironmentObj = nullptr;
     // The level deletes the characters that are its children; their slots go with the array.
     delete m_pLevel;
     m_pLevel = nullptr;
