@@ -22,6 +22,7 @@ class QXFadeInCurtain;
 class QXFadeOutCurtain;
 class QXFrame;
 class QXLight;
+class QXFldMenu;
 class QXObserver;
 class QXRuleObject;
 class QXViewTransition;
@@ -164,6 +165,18 @@ public:
     QXPartyData& GetParty() { return m_Party; }
     const QXFldInfo& GetFieldInfo() const { return m_FldInfo; }
 
+    // The field menu window and the player's input through it.
+    QXFldMenu* GetMainWnd() const { return m_pMainWnd; }
+    // The adventure window's codes, sent on by the menu window, steer the player while the menu is
+    // in its adventure mode; anything else is ignored. Answers 0.
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    // Mouse steering off, and the player stops.
+    void EndSteering();
+    int32_t IsSteering() const { return m_bSteering; }
+    // Mode 5, once a tick: opens the system menu, then returns to play once the menu is back in
+    // its adventure mode.
+    void ProcessMenu();
+
 protected:
     // One empty actor slot per actor record, at least one.
     void MakeActorSlots();
@@ -233,4 +246,10 @@ protected:
     QXRuleObject* m_pEnvironmentObj = nullptr;
     QXFootstepTable m_Footsteps;
     int32_t m_nCurFloor = 0;  // the field's floor kind
+
+    // Turns the player toward the direction under the cursor, seen through the camera.
+    void FaceCursor();
+    // The field menu window: a child of the window system, made and deleted with the field.
+    QXFldMenu* m_pMainWnd = nullptr;
+    int32_t m_bSteering = 0;  // the left button steers the player
 };

@@ -2,6 +2,7 @@
 // the encounter row that applies at a point, and the monster group and battle stage drawn.
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
@@ -120,6 +121,8 @@ void QXFldDealer::ProcessPlay()
 void QXFldDealer::StartBattle()
 {
     if (m_nModeTick == 0) {
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SetMenuMode(QXFMM_NONE);
         ++m_nModeTick;
         return;
     }

@@ -3,8 +3,10 @@
 #include "QXAlpha/Engine/Models/QXObs3.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
+#include "platform/pivrel/Exception.h"
 
 namespace {
 
@@ -30,10 +32,14 @@ void QXFldDealer::SetMode(int32_t a_nMode)
                                      kPlayLookPriority, kPlayLookRate, 0, 1, 0);
             }
         }
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SetMenuMode(QXFMM_ADVENTURE);
         break;
     case 6:
         if (m_pObserver != nullptr)
             m_pObserver->ClearLooks();
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SetMenuMode(QXFMM_EVENT);
         break;
     case 7:
         // The cursors exist while the engine runs; the dealer's pieces run without it in tests.
@@ -74,6 +80,18 @@ void QXFldDealer::UnlockEvent()
         SetMode(m_FldInfo.EventOnly != 0 ? 10 : 2);
         QXObs3::SetDefaultBlend();
     }
+}
+
+void QXFldDealer::ProcessMenu()
+{
+    ASSERT(m_pMainWnd != NULL);
+    if (m_nModeTick == 0) {
+        m_pMainWnd->SetMenuMode(QXFMM_SYSTEM);
+        ++m_nModeTick;
+        return;
+    }
+    if (m_pMainWnd->GetMenuMode() == QXFMM_ADVENTURE)
+        SetMode(2);
 }
 
 int32_t QXFldDealer::IsFinished()

@@ -1,0 +1,106 @@
+// The field's one window: the root of the field's interface, owned by the window system and kept by
+// the field dealer for the life of the field. Its children are every screen of the field menu: an
+// input sink, the adventure window that turns keys and the mouse into walking for the dealer, the
+// system menu, the save, load, sound-option and status screens, the window under which events put
+// their talk boxes, and the slots of an event's choice box and yes/no box. One menu mode (0 to 7)
+// says which of them are open, enabled and focused.
+#pragma once
+
+#include <cstdint>
+
+#include "QXAlpha/Engine/UI/QXWindow.h"
+
+class QXFldDealer;
+class QXWList;
+class QXWYesNoBox;
+
+// Type ids of the menu's windows: the sender kinds its OnReceive tells apart.
+constexpr int QXFM_MAIN = 66;
+constexpr int QXFM_NONE = 67;
+constexpr int QXFM_ADVENTURE = 68;
+constexpr int QXFM_EVENT = 69;
+constexpr int QXFM_SYSTEM = 72;
+constexpr int QXFM_SAVE = 78;
+constexpr int QXFM_LOAD = 93;
+constexpr int QXFM_SOUND = 108;
+constexpr int QXFM_STATUS = 119;
+constexpr int QXFM_STATUS_TABS = 120;
+constexpr int QXFM_YES = 64;
+constexpr int QXFM_NO = 65;
+// Keys of the system menu's entries.
+constexpr int QXFM_KEY_STATUS = 73;
+constexpr int QXFM_KEY_SAVE = 74;
+constexpr int QXFM_KEY_LOAD = 75;
+constexpr int QXFM_KEY_SOUND = 76;
+constexpr int QXFM_KEY_QUIT = 77;
+// The first status tab.
+constexpr int32_t QXFM_TAB_STATUS = 121;
+
+// Menu modes.
+enum QXFldMenuMode : int32_t {
+    QXFMM_NONE = 0,
+    QXFMM_ADVENTURE = 1,
+    QXFMM_EVENT = 2,
+    QXFMM_SYSTEM = 3,
+    QXFMM_SAVE = 4,
+    QXFMM_LOAD = 5,
+    QXFMM_SOUND = 6,
+    QXFMM_STATUS = 7,
+};
+
+class QXFldMenu : public QXWindow {
+public:
+    // No screen definition, at (0, 0); no choice box and no yes/no box.
+    QXFldMenu(QXFldDealer* a_pOwner, QXGameObj2* a_pParent, int a_ID);
+    ~QXFldMenu() override;
+
+    // Builds the window tree for the current screen size and ends in mode 0.
+    void Init();
+    // Opens, enables and focuses the windows of modes 0 to 7; any other value is only stored.
+    void SetMenuMode(int32_t a_nMode);
+    int32_t GetMenuMode() const { return m_nMenuMode; }
+
+    // A child's message by its sender's type id; unknown senders are dropped. Answers 0.
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+
+    // The adventure window's walking codes go on to the dealer, with the menu as sender.
+    virtual int32_t OnAdventureMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    virtual int32_t OnSystemMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    virtual int32_t OnEventMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    // The screens' own handlers come with their contents; until then they take nothing.
+    virtual int32_t OnSaveMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    virtual int32_t OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    virtual int32_t OnSoundMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    virtual int32_t OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+
+    // The child windows are the menu's children in the game-object tree; these do not own them.
+    int32_t m_nMenuMode;
+    QXWindow* m_pNoneMenu;
+    QXWindow* m_pAdventureMenu;
+    QXWindow* m_pEventMenu;
+    QXWList* m_pSystemMenu;
+    QXWindow* m_pChoiceMenu;  // set and cleared by the event's choice commands
+    QXWindow* m_pSaveMenu;
+    QXWindow* m_pLoadMenu;
+    QXWindow* m_pSoundMenu;
+    QXWindow* m_pConfirmBox;  // the save or load screen's, made when first needed
+    QXWindow* m_pStatusMenu;
+    int32_t m_nStatusTab;
+    int32_t m_nStatusMember;
+    int16_t m_SpareElement[2];
+    int32_t m_ItemPage[5];
+    QXWYesNoBox* m_pYesNoBox;  // set and cleared by the event's yes/no command
+
+private:
+    void CreateSystemMenu(int32_t a_nW, int32_t a_nH);
+    // A screen centred for a panel of that size, hearing the mouse on the whole screen, one depth
+    // level below the others; disabled unless a_bEnabled.
+    QXWindow* CreateScreen(int32_t a_nScreen, int32_t a_nPanelW, int32_t a_nPanelH, int a_ID, int32_t a_bEnabled);
+    void CreateStatusMenu(int32_t a_nW, int32_t a_nH);
+    void CloseSystemMenu();
+    void CloseStatusMenu();
+    void DisableScreens();
+    QXWList* GetStatusTabs() const;
+
+    QXFldDealer* m_pDealer;  // the owner
+};

@@ -1,0 +1,79 @@
+#include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+
+#include <cstring>
+
+#include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXMainWindow.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "tests/QXAlpha/Engine/Sprites/SpriteTestSupport.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Models/ObsWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+
+namespace {
+
+// Every screen the menu names: its windows, the system menu's entries and the hidden talk box.
+constexpr int32_t kScreens[] = {16, 55, 57, 109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129};
+constexpr int kTalkMarkerSet = 2;
+
+}  // namespace
+
+std::pair<int, int> ScreenSize(int32_t a_nScreen)
+{
+    return {a_nScreen + 100, a_nScreen / 4 + 10};
+}
+
+QXFldMenu* MenuFldDealer::MakeMenu()
+{
+    m_pMainWnd = new QXFldMenu(this, g_pWindowSystem, QXFM_MAIN);
+    m_pMainWnd->Init();
+    return m_pMainWnd;
+}
+
+void FieldMenuTest::SetUp()
+{
+    FieldStageTest::SetUp();
+    m_SavedInfo = g_CreateInfo;
+    SetScreen(640, 480);
+    for (int32_t nScreen : kScreens)
+        WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
+    datagen::WriteDataFile(Work(), datagen::OBS_FILE, kTalkMarkerSet, datagen::EncodeObs(TestSet()));
+    m_pWindowSystem = std::make_unique<QXWindowSystem>();
+    g_pWindowSystem = m_pWindowSystem.get();
+    SetInput({});
+}
+
+void FieldMenuTest::TearDown()
+{
+    // Windows leave the window system's lists while it is still there.
+    m_pWindowSystem->DeleteChildren();
+    g_pWindowSystem = nullptr;
+    m_pWindowSystem.reset();
+    SetInput({});
+    g_CreateInfo = m_SavedInfo;
+    FieldStageTest::TearDown();
+}
+
+void FieldMenuTest::WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH)
+{
+    datagen::ScreenLayout layout;
+    layout.Size[0] = a_nW;
+    layout.Size[1] = a_nH;
+    datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, a_nScreen, datagen::EncodeScreen(layout));
+}
+
+void FieldMenuTest::SetScreen(int32_t a_nW, int32_t a_nH)
+{
+    g_CreateInfo.m_nWidth = a_nW;
+    g_CreateInfo.m_nHeight = a_nH;
+}
+
+void FieldMenuTest::SetInput(const Sample& a_Sample)
+{
+    std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+    for (const auto& [nKey, nCount] : a_Sample.Keys)
+        g_KeyCount[nKey] = nCount;
+    g_CursorPos = POINT{a_Sample.nX, a_Sample.nY};
+    g_PrevCursorPos = POINT{a_Sample.nPrevX, a_Sample.nPrevY};
+    g_nWheel = 0;
+}
