@@ -51,7 +51,8 @@ QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
       m_pFadeInCurtain(nullptr),
       m_pFadeOutCurtain(nullptr),
       m_pFadeIn(nullptr),
-      m_pFadeOut(nullptr)
+      m_pFadeOut(nullptr),
+      m_pNpcTalk(nullptr)
 {}
 
 QXFldDealer::~QXFldDealer() = default;

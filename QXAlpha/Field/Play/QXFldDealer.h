@@ -240,6 +240,10 @@ protected:
     QXFadeOutCurtain* m_pFadeOutCurtain;
     QXFadeInCurtain* m_pFadeIn;
     QXFadeOutCurtain* m_pFadeOut;
+    QXFrame* m_pNpcTalk;  // the talk prompt, in the event window's tree
+    // The depth of a picture over the field: just above the event window's layer.
+    float EventPictureDepth() const;
+    void CreateCurtains();
 
     // Placed sounds and footsteps.
     // A child of the dealer; its visual container holds the placed sounds.

@@ -1,6 +1,7 @@
 // The field dealer's tick and drawing.
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -10,6 +11,8 @@ void QXFldDealer::Process()
 {
     QXDealer::Process();
     UpdateInput();
+    m_pMainWnd->DispatchKeys();
+    m_pMainWnd->DispatchMouse();
     g_pWindowSystem->ProcessTree();
     // The encounter transition runs alone: the field stands still behind it.
     if (m_nMode == 4) {

@@ -1,6 +1,7 @@
 // The field dealer's set-up: the scene, the view, the camera manager, the characters and objects,
 // the music and the automatic save, in the order the field's pieces need one another.
 #include <memory>
+#include <utility>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
@@ -10,17 +11,22 @@
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Time.h"
 
@@ -39,6 +45,10 @@ constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_FLDEVENT = 6;
 constexpr int QXOID_VSND3OBJ = 345;
+constexpr int QXOID_PICTURE_FRAME = 45;
+// The talk prompt's screen and place.
+constexpr int32_t kNpcTalkScreen = 240;
+constexpr float kNpcTalkY = 200;
 
 void DefaultVolumes()
 {
@@ -102,6 +112,30 @@ void QXFldDealer::RestartMusic()
     }
 }
 
+float QXFldDealer::EventPictureDepth() const
+{
+    const QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
+    return pEventMenu->GetDepthAt(pEventMenu->GetLevel() - 1, -2);
+}
+
+void QXFldDealer::CreateCurtains()
+{
+    QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
+    m_pFadeIn = new QXFadeInCurtain(pEventMenu, QXOID_FADE_CURTAIN);
+    m_pFadeOut = new QXFadeOutCurtain(pEventMenu, QXOID_FADE_CURTAIN);
+    m_pFadeInCurtain = new QXFadeInCurtain(pEventMenu, QXOID_FADE_CURTAIN);
+    m_pFadeOutCurtain = new QXFadeOutCurtain(pEventMenu, QXOID_FADE_CURTAIN);
+    const std::pair<QXFadeCurtain*, int32_t> curtains[] = {
+        {m_pFadeIn, -20}, {m_pFadeOut, -19}, {m_pFadeInCurtain, -4}, {m_pFadeOutCurtain, -3}};
+    for (const auto& [pCurtain, nDepth] : curtains) {
+        ASSERT(pCurtain != NULL);
+        pCurtain->SetDepthBase(nDepth);
+        pCurtain->UpdateVisualPosition();
+        pCurtain->SetHideTime(-1);
+    }
+    g_pWindowSystem->TransformTree();
+}
+
 void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pParam)
 {
     ShowMouseCursor();
@@ -147,6 +181,9 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     m_pCamera->Set(0, -600, 100, 0, 1, -0.3f, 120);
     g_pCamera = m_pCamera.get();
 
+    m_pMainWnd = new QXFldMenu(this, g_pWindowSystem, QXFM_MAIN);
+    m_pMainWnd->Init();
+
     m_pObserver = std::make_unique<QXObserver>();
     m_pEnvironmentObj = new QXRuleObject(this, QXOID_ENVIRONMENT);
     StartMusic();
@@ -174,12 +211,18 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     }
     CreateFieldObjects();
 
+    m_pNpcTalk = new QXFrame(0, 0, kNpcTalkScreen, m_pMainWnd->m_pEventMenu->GetVObject(), QXOID_PICTURE_FRAME);
+    ASSERT(m_pNpcTalk != NULL);
+    m_pNpcTalk->SetVisualPosition(0, kNpcTalkY, EventPictureDepth());
+    m_pNpcTalk->SetHideTime(-1);
+
     CreateCCTVs();
     m_pEvent->StartTimer(0);
     SetMode(m_FldInfo.EventOnly != 0 ? 10 : 2);
     // Kept ready under the environment and never played; it goes with the environment.
     new QXVSnd3Obj(kEnvironmentSound, 1, m_pEnvironmentObj->GetVObject(), QXOID_VSND3OBJ);
 
+    CreateCurtains();
     ApplyFog();
     if (a_pParam != nullptr && a_pParam->nKind != QXFPK_LOAD && m_FldInfo.EventOnly == 0)
         Save(0);

@@ -5,6 +5,7 @@
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
@@ -14,6 +15,7 @@
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "platform/pivrel/Exception.h"
 
@@ -50,15 +52,36 @@ void QXFldDealer::Term()
         m_nActiveObj = 0;
     }
 
+    ASSERT(m_pFadeInCurtain != NULL);
+    ASSERT(m_pFadeOutCurtain != NULL);
+    ASSERT(m_pFadeIn != NULL);
+    ASSERT(m_pFadeOut != NULL);
+    delete m_pFadeInCurtain;
+    delete m_pFadeOutCurtain;
+    delete m_pFadeIn;
+    delete m_pFadeOut;
+    m_pFadeInCurtain = nullptr;
+    m_pFadeOutCurtain = nullptr;
+    m_pFadeIn = nullptr;
+    m_pFadeOut = nullptr;
+    // Deleted and nulled above already: a second delete here would free it twice.
+    delete m_pEventPicture;
+    m_pEventPicture = nullptr;
+
     ASSERT(m_pEvent != NULL);
     m_pEvent->Destroy();
     delete m_pEvent;
     m_pEvent = nullptr;
 
+    ASSERT(m_pMainWnd != NULL);
     ASSERT(m_pWorld != NULL);
     ASSERT(m_pCamera != NULL);
     ASSERT(m_pLight != NULL);
     ASSERT(m_pObserver != NULL);
+    // The talk prompt goes with the menu's event window.
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    m_pNpcTalk = nullptr;
     m_pWorld.reset();
     g_pWorld = nullptr;
     m_pCamera.reset();

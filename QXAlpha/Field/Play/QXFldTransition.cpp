@@ -5,6 +5,7 @@
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/Transitions/QXViewTransition.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -58,17 +59,19 @@ void QXFldDealer::ProcessEncounterTransition()
 void QXFldDealer::ProcessEncounterBanner()
 {
     if (m_nModeTick == kBannerStart) {
+        m_pMainWnd->SetMenuMode(QXFMM_NONE);
         delete m_pEventPicture;
         m_pEventPicture = nullptr;
         const int32_t nScreen = g_CreateInfo.m_nWidth < 700 ? kBannerScreenSmall : kBannerScreen;
         auto* pFrame = new QXFrame(0, 0, nScreen, g_pWindowSystem, QXOID_EVENT_PICTURE);
         ASSERT(pFrame != NULL);
+        pFrame->SetVisualPosition(0, 0, EventPictureDepth());
         pFrame->TransformTree();
         pFrame->PlayDecorationSounds();
         m_pEventPicture = pFrame;
         g_pMM->Stop(0);
         g_pMM->Stop(1);
-    } else if (m_nModeTick == kBannerFade && m_pFadeOut != nullptr) {
+    } else if (m_nModeTick == kBannerFade) {
         m_pFadeOut->Start(3, 100, 8, 30, 0);
         m_pFadeOut->SetHideTime(0);
     }

@@ -4,6 +4,7 @@
 // event queue and closes the window when it is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -167,6 +168,59 @@ TEST_F(FieldHeadlessTest, ScriptedTicksRunTheFieldFrameByFrame)
     ASSERT_FALSE(track.empty());
     EXPECT_EQ(track.back(), track.front());
     EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// One sample of the player per script tick.
+struct Step {
+    int32_t nTick;
+    ORVVector3 vAt;
+    ORVVector3 vFacing;
+};
+
+TEST_F(FieldHeadlessTest, KeysAndMouseWalkThePlayerIntoTheWallAndSteerItAway)
+{
+    // Up held from tick 10 to 300 walks the player toward the wall at y -200; then the left button
+    // held to the right of the screen's centre from tick 320 to 360 steers it away.
+    constexpr int32_t kUpDown = 10, kUpUp = 300, kButtonDown = 320, kButtonUp = 360, kEnd = 380;
+    std::vector<Step> track;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        const QXFChr* pPlayer = a_rDealer.GetPlayActor();
+        track.push_back({a_nTick, pPlayer->GetLocation(), pPlayer->GetDirection()});
+        if (a_nTick == kUpDown)
+            PushKey(SDL_SCANCODE_UP, true);
+        else if (a_nTick == kUpUp)
+            PushKey(SDL_SCANCODE_UP, false);
+        else if (a_nTick == kButtonDown)
+            PushButton(SDL_BUTTON_LEFT, true, kClientWidth - 20, kClientHeight / 2);
+        else if (a_nTick == kButtonUp)
+            PushButton(SDL_BUTTON_LEFT, false, kClientWidth - 20, kClientHeight / 2);
+        return a_nTick < kEnd;
+    });
+    ASSERT_GE(track.size(), static_cast<size_t>(kEnd));
+    EXPECT_TRUE(QXSaveFile::Exists(0));
+    EXPECT_TRUE(RecordedBoxes().empty());
+    auto at = [&](int32_t a_nTick) { return track[static_cast<size_t>(a_nTick - 1)]; };
+
+    // Standing until the key went down, facing -y.
+    EXPECT_EQ(at(kUpDown).vAt, at(1).vAt);
+    EXPECT_NEAR(at(kUpDown).vFacing.y, -1, 1e-3);
+    // Walking along its facing: y falls, x stays.
+    const ORVVector3 vWalked = at(kUpDown + 40).vAt;
+    EXPECT_LT(vWalked.y, at(kUpDown).vAt.y - 10);
+    EXPECT_NEAR(vWalked.x, at(kUpDown).vAt.x, 0.5);
+    // The wall stops it: never past it, and standing at it while the key is still held.
+    float fLowest = 0;
+    for (const Step& step : track)
+        fLowest = std::min(fLowest, step.vAt.y);
+    EXPECT_GT(fLowest, -datagen::DEMO_ROOM_HALF);
+    EXPECT_LT(at(kUpUp).vAt.y, -datagen::DEMO_ROOM_HALF + 40);
+    EXPECT_NEAR(at(kUpUp).vAt.y, at(kUpUp - 30).vAt.y, 0.01);
+    // Released, it stays; steered toward the cursor it turns away from -y and walks off the wall.
+    EXPECT_NEAR(at(kButtonDown).vAt.y, at(kUpUp + 5).vAt.y, 0.01);
+    const Step steered = at(kButtonUp);
+    EXPECT_GT(std::fabs(steered.vFacing.x), 0.5f);
+    EXPECT_GT((steered.vAt - at(kButtonDown).vAt).Length(), 10.0f);
+    EXPECT_GT(steered.vAt.y, -datagen::DEMO_ROOM_HALF);
 }
 
 }  // namespace

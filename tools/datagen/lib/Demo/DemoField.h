@@ -14,6 +14,8 @@ constexpr int DEMO_PLAY_BOOK = 651;
 constexpr int DEMO_FIELD_SOUND = 21;
 // The sound of the view's swing into a battle: "SED\0359.sed".
 constexpr int DEMO_ENCOUNTER_SOUND = 359;
+// The colour table of the field's fades: "WinDiData\0008.wdi".
+constexpr int DEMO_FADE_COLORS = 8;
 // The screens of the encounter banner, below 700 pixels wide and from 700 on.
 constexpr int DEMO_BANNER_SCREEN_SMALL = 143;
 constexpr int DEMO_BANNER_SCREEN = 144;
