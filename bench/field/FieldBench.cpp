@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Play/QXField.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
