@@ -1,6 +1,11 @@
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 
+#include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
@@ -40,7 +45,14 @@ QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
       m_nExitCount(0),
       m_nInteractTarget(-1),
       m_vStartPosition(0, 0, 0),
-      m_vStartDirection(0, 0, 0)
+      m_vStartDirection(0, 0, 0),
+      m_pEventPicture(nullptr),
+      m_pEncounterTrasition(nullptr),
+      m_pFadeInCurtain(nullptr),
+      m_pFadeOutCurtain(nullptr),
+      m_pFadeIn(nullptr),
+      m_pFadeOut(nullptr),
+      m_pNpcTalk(nullptr)
 {}
 
 QXFldDealer::~QXFldDealer() = default;

@@ -13,14 +13,22 @@
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Math/ORVVector.h"
 
+class QXCamera;
 class QXEvent;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
+class QXFadeInCurtain;
+class QXFadeOutCurtain;
+class QXFrame;
+class QXLight;
 class QXFldMenu;
 class QXFrame;
 class QXObserver;
 class QXRuleObject;
+class QXViewTransition;
+class QXWorld;
+struct QXFieldParam;
 
 // Fog of a field's fog class d (0 to 39): density d x 0.00025, from d x 2 to d x 50 units.
 struct QXFldFog {
@@ -113,6 +121,27 @@ public:
     void Save(int32_t a_nSaveSlot);
     bool LoadSave(int32_t a_nSaveSlot);
 
+    // The field's set-up, tick, drawing and tear-down.
+    // Sets field a_nFieldID up for play: its scene, characters and objects, view, camera manager
+    // and music, then saves to slot 0 when entered other than by loading. The parameter (or none)
+    // is freed here.
+    void Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pParam);
+    // Undoes Init; the music plays on into a battle when the field has battles.
+    void Term();
+    // One tick: input, the interface, then (unless the encounter transition runs or the field is
+    // paused) the scene, the camera manager, the event timers and the current mode.
+    void Process() override;
+    // Queues the field's scene unless the field is hidden.
+    void Render() override;
+    // Mode 4, once a tick: a banner or a view transition, then the battle start.
+    void ProcessEncounterTransition();
+    // Ends the field with the loading frame and asks for the field of the save in slot a_nSaveSlot,
+    // which loads it.
+    void LoadGame(int32_t a_nSaveSlot);
+    QXEvent* GetEvent() const { return m_pEvent; }
+    QXObserver* GetObserver() const { return m_pObserver.get(); }
+    QXFrame* GetEventPicture() const { return m_pEventPicture; }
+
     // Placed sounds and footsteps.
     // Once a tick: every placed sound of the field file (object records of kind 11) by its repeat
     // mode: made on the first tick its record is enabled, then looped, played once or played at
@@ -184,10 +213,10 @@ protected:
     // The encounter rate of the field's frequency class (class 5 has none: 0).
     int32_t EncounterRate();
 
-    QXObserver* m_pObserver;  // not owned here
-    QXEvent* m_pEvent;        // the field's event object with its local switches, in the scene tree
-    QXPartyData m_Party;      // the field's working copy of the party block
-    uint32_t m_dwPlayStamp;   // timeGetTime at the last play-time update
+    std::unique_ptr<QXObserver> m_pObserver;
+    QXEvent* m_pEvent;       // the field's event object with its local switches, in the scene tree
+    QXPartyData m_Party;     // the field's working copy of the party block
+    uint32_t m_dwPlayStamp;  // timeGetTime at the last play-time update
     QXFldInfo m_FldInfo;
     // The root of the field's scene; the level and the water surfaces are in its tree.
     std::unique_ptr<QXGameObj2> m_pRemote;
@@ -210,6 +239,35 @@ protected:
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;
+
+    // The field's set-up, tick, drawing and tear-down.
+    // The water visuals of the field's surfaces, in file order.
+    void CreateWaters();
+    // One camera zone per fixed-camera record.
+    void CreateCCTVs();
+    // Steps of Init and Term on the field's music channels 0 and 1.
+    void StartMusic();
+    void RestartMusic();
+    void StopMusic();
+    void ProcessMode();
+    // The banner path of the encounter transition: the banner, then a fade out.
+    void ProcessEncounterBanner();
+    std::unique_ptr<QXWorld> m_pWorld;
+    std::unique_ptr<QXCamera> m_pCamera;
+    std::unique_ptr<QXLight> m_pLight;
+    // The one picture over the field (encounter banner or loading frame), in the interface tree.
+    QXFrame* m_pEventPicture;
+    QXViewTransition* m_pEncounterTrasition;  // in the interface tree while it runs
+    // Fade panels in the interface tree: for events (depths -4 and -3) and for the field's own
+    // changes (-20 and -19).
+    QXFadeInCurtain* m_pFadeInCurtain;
+    QXFadeOutCurtain* m_pFadeOutCurtain;
+    QXFadeInCurtain* m_pFadeIn;
+    QXFadeOutCurtain* m_pFadeOut;
+    QXFrame* m_pNpcTalk;  // the talk prompt, in the event window's tree
+    // The depth of a picture over the field: just above the event window's layer.
+    float EventPictureDepth() const;
+    void CreateCurtains();
 
     // Placed sounds and footsteps.
     // A child of the dealer; its visual container holds the placed sounds.

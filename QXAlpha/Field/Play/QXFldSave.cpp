@@ -2,13 +2,16 @@
 // time, a slot written from the current field, and a slot read into the field being set up.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Time.h"
 
@@ -65,4 +68,18 @@ bool QXFldDealer::LoadSave(int32_t a_nSaveSlot)
     m_vStartPosition = game.Location;
     m_vStartDirection = game.Direction;
     return true;
+}
+
+void QXFldDealer::LoadGame(int32_t a_nSaveSlot)
+{
+    ASSERT(a_nSaveSlot >= 0);
+    const int32_t nFieldID = QXSaveFile::ReadFieldID(a_nSaveSlot);
+    // A loaded game starts its encounters afresh.
+    g_pDM->m_nEncounterStep = 0;
+    g_pDM->m_nEncounterCnt = 0;
+    ExitWithLoadingFrame();
+    auto pParam = std::make_unique<QXFieldParam>();
+    pParam->nKind = QXFPK_LOAD;
+    pParam->nValue = a_nSaveSlot;
+    g_JobManager.SetNextJob(31, nFieldID, pParam.release());
 }

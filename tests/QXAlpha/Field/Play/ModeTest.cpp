@@ -36,7 +36,7 @@ TEST(FieldModeTest, EventOnlyModeHoldsTheDealerHiddenAndPaused)
     EXPECT_EQ(dealer.GetMode(), 10);
     EXPECT_TRUE(dealer.IsHidden());
     EXPECT_TRUE(dealer.IsPaused());
-    dealer.Process();  // held, not counted down
+    dealer.QXDealer::Process();  // held, not counted down
     EXPECT_TRUE(dealer.IsHidden());
     EXPECT_TRUE(dealer.IsPaused());
 }

@@ -35,7 +35,9 @@ std::vector<Character> DemoCharacters()
         chr.nAC = 8 + n;
         chr.nInt = 6 + n;
         chr.nDex = 9 + n;
-        chr.Word[2] = -1;  // no footstep files
+        chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
+        chr.Word[0] = 3;                   // height class
+        chr.Word[2] = -1;                  // no footstep files
         chr.Word[3] = -1;
         const std::int16_t nElement = static_cast<std::int16_t>(n % 7 + 1);
         chr.BodyType = {nElement, 0, 0, 0, 0};
@@ -103,6 +105,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
+    WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE, EncodeModelTable({{0, DEMO_FIGURE_MODEL}}));
 
     Party party;
     party.ActorID = {0, 1, 2, -1, -1, -1, -1};

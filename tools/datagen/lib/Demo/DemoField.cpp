@@ -4,12 +4,16 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 #include "tools/datagen/lib/Field/PlayBookWriter.h"
 #include "tools/datagen/lib/Tables/PlanWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace datagen {
 
-void WriteDemoField(const std::filesystem::path& a_Root)
+FieldDesc DemoFieldDesc()
 {
     FieldDesc field;
     field.nLevelID = DEMO_ROOM_MAP;
@@ -48,7 +52,41 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     field.CCTVs.push_back(cctv);
 
     field.Plans = AssemblePlans("plan 0\n");
-    WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(field));
+    return field;
+}
+
+void WriteDemoField(const std::filesystem::path& a_Root)
+{
+    WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(DemoFieldDesc()));
+    const std::vector<std::uint8_t> wave = MakeWav(MakeTone(2205, 1, 22050, 330.0, 0.3), 1, 22050);
+    for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND})
+        WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
+    // The field's screens as plain panels: the menu's windows (adventure and event windows over
+    // the whole screen, the system menu with its entries and their hover forms, the save, load
+    // and sound screens, the status tabs), the talk prompt and the encounter banners.
+    const int screens[][3] = {{57, 640, 480},
+                              {55, 640, 480},
+                              {16, 197, 195},
+                              {109, 250, 405},
+                              {112, 250, 405},
+                              {130, 250, 200},
+                              {240, 200, 40},
+                              {DEMO_BANNER_SCREEN_SMALL, 640, 96},
+                              {DEMO_BANNER_SCREEN, 800, 96}};
+    for (const auto& screen : screens) {
+        ScreenLayout layout;
+        layout.Size[0] = screen[1];
+        layout.Size[1] = screen[2];
+        WriteDataFile(a_Root, FRAME_DATA_FILE, screen[0], EncodeScreen(layout));
+    }
+    for (int nScreen = 120; nScreen <= 129; ++nScreen) {
+        ScreenLayout entry;
+        entry.Size[0] = 160;
+        entry.Size[1] = 30;
+        WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(entry));
+    }
+    // The fades' colour table: black.
+    WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
                   EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")}, {2, "Demo Room"}}));
 }

@@ -21,11 +21,23 @@ ModelFile DemoBoxModel()
     return BoxModel(10.0f, -1);
 }
 
+ModelFile DemoShadowModel()
+{
+    ModelFile file = BoxModel(6.0f, -1);
+    ModelAct act;
+    act.nLength = 8;
+    act.nFramesPerKey = 4;
+    act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
+    file.Acts = {act};
+    return file;
+}
+
 void WriteDemoModels(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, ANI_FILE, DEMO_FIGURE_ANIM, WriteAni(DemoFigureAni()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL, WriteModel(DemoFigureModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BOX_MODEL, WriteModel(DemoBoxModel()));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_SHADOW_MODEL, WriteModel(DemoShadowModel()));
 }
 
 }  // namespace datagen

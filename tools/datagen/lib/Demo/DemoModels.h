@@ -20,10 +20,15 @@ constexpr int DEMO_FIGURE_ANIM = 1;
 constexpr uint32_t DEMO_FIGURE_HOLD_ACT = 167;
 // "3dOBS\0002.3do": a static box of side 20 around its origin, with its box corners.
 constexpr int DEMO_BOX_MODEL = 2;
+// "3dOBS\0198.3do": the flat box every field character casts as its shadow.
+constexpr int DEMO_SHADOW_MODEL = 198;
+// "AmdData\0001.amd": the party characters' costumes, costume 0 the figure.
+constexpr int DEMO_MODEL_TABLE = 1;
 
 AniFile DemoFigureAni();
 ModelFile DemoFigureModel();
 ModelFile DemoBoxModel();
+ModelFile DemoShadowModel();
 void WriteDemoModels(const std::filesystem::path& a_Root);
 
 }  // namespace datagen

@@ -170,8 +170,9 @@ TEST_F(JobLoopTest, TableHoldsTheGameJobs)
 TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
 {
     FillJobTable();
-    const std::set<int> clearing = {21, 31, 41, 42};
-    for (int id : {1, 2, 3, 11, 21, 31, 41, 42, 51}) {
+    // The field (31) needs the engine layer: its entry is tested with the field.
+    const std::set<int> clearing = {21, 41, 42};
+    for (int id : {1, 2, 3, 11, 21, 41, 42, 51}) {
         SCOPED_TRACE(id);
         SetFreeRun();
         g_JobTable[id](0, nullptr);
@@ -252,7 +253,7 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
         {"", 0, nullptr, 1},  // no job at all
         {"/file:3", 0, nullptr, 1},
         {"/job:2", 0, nullptr, 1},
-        {"/job:31 /file:651", 0, nullptr, 0},  // the field's entry ran
+        {"/job:41 /file:651", 0, nullptr, 0},  // the battle's entry ran
         {"/job:5", 1, nullptr, 1},
         {"/job:70", 0, "a_JobID >= 0 && a_JobID < MAX_JOB", 1},
     };

@@ -1,0 +1,79 @@
+// The field dealer's encounter transition (mode 4): a banner with a fade, or the view's swing,
+// then the battle start.
+#include "QXAlpha/Engine/Music/QXMusicManager.h"
+#include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/Transitions/QXViewTransition.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+// Mode ticks of the two paths: the banner from 1, the view transition from 1001.
+constexpr int32_t kBannerStart = 1;
+constexpr int32_t kBannerEnd = 61;
+constexpr int32_t kBannerFade = 31;
+constexpr int32_t kTransitionStart = 1001;
+// The banner's screens for screens narrower than 700 pixels and for wider ones.
+constexpr int32_t kBannerScreenSmall = 143;
+constexpr int32_t kBannerScreen = 144;
+constexpr int QXOID_EVENT_PICTURE = 45;
+
+}  // namespace
+
+void QXFldDealer::ProcessEncounterTransition()
+{
+    if (m_nModeTick == 0)
+        m_nModeTick = Rand() % 2 == 0 ? kBannerStart : kTransitionStart;
+
+    if (m_nModeTick < kTransitionStart) {
+        ProcessEncounterBanner();
+        if (m_nModeTick > kBannerEnd) {
+            SetMode(3);
+            HideMouseCursor();
+        }
+        return;
+    }
+    if (m_nModeTick == kTransitionStart) {
+        g_pMM->Stop(0);
+        g_pMM->Stop(1);
+        m_pEncounterTrasition = new QXViewTransition(g_pWindowSystem, QXOID_ENCOUNTER_TRANSITION);
+        m_pEncounterTrasition->Start();
+        m_pEncounterTrasition->SetDisableTime(0);
+        ++m_nModeTick;
+        return;
+    }
+    ASSERT(m_pEncounterTrasition != NULL);
+    if (m_pEncounterTrasition->IsDone()) {
+        delete m_pEncounterTrasition;
+        m_pEncounterTrasition = nullptr;
+        SetMode(3);
+        HideMouseCursor();
+    }
+}
+
+void QXFldDealer::ProcessEncounterBanner()
+{
+    if (m_nModeTick == kBannerStart) {
+        m_pMainWnd->SetMenuMode(QXFMM_NONE);
+        delete m_pEventPicture;
+        m_pEventPicture = nullptr;
+        const int32_t nScreen = g_CreateInfo.m_nWidth < 700 ? kBannerScreenSmall : kBannerScreen;
+        auto* pFrame = new QXFrame(0, 0, nScreen, g_pWindowSystem, QXOID_EVENT_PICTURE);
+        ASSERT(pFrame != NULL);
+        pFrame->SetVisualPosition(0, 0, EventPictureDepth());
+        pFrame->TransformTree();
+        pFrame->PlayDecorationSounds();
+        m_pEventPicture = pFrame;
+        g_pMM->Stop(0);
+        g_pMM->Stop(1);
+    } else if (m_nModeTick == kBannerFade) {
+        m_pFadeOut->Start(3, 100, 8, 30, 0);
+        m_pFadeOut->SetHideTime(0);
+    }
+    ++m_nModeTick;
+}

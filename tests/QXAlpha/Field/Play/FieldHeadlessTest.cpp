@@ -1,0 +1,226 @@
+// The field run headless as the program runs it: the Direct3D driver on an offscreen game window,
+// the engine layer over the demo data set, and job 31 on the demo field entered as a new game. A
+// script job ticking beside the field puts the player's keys and mouse into the window layer's
+// event queue and closes the window when it is done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXField.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXJobEntries.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXMainWindow.h"
+#include "QXAlpha/Kernel/System/QXSetting.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Queue/ORVRender.h"
+#include "platform/win32/Win32Input.h"
+#include "tests/support/DriverTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/SdlEventPusher.h"
+#include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+
+namespace {
+
+std::unique_ptr<TempDir> g_pData;
+
+// Ticks beside the field: calls the script with its tick count (from 1) until the script says it
+// is done, then closes the window.
+class ScriptJob : public QXJob {
+public:
+    ScriptJob(std::function<bool(int32_t)> a_Script, std::function<void()> a_Close)
+        : m_Script(std::move(a_Script)), m_Close(std::move(a_Close))
+    {}
+    void Tick() override
+    {
+        if (m_bDone)
+            return;
+        if (!m_Script(++m_nTick)) {
+            m_bDone = true;
+            m_Close();
+        }
+    }
+    int32_t GetTick() const { return m_nTick; }
+
+private:
+    std::function<bool(int32_t)> m_Script;
+    std::function<void()> m_Close;
+    int32_t m_nTick = 0;
+    bool m_bDone = false;
+};
+
+class FieldHeadlessTest : public D3DOrvelTest, public SdlEventPusher {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_pData = std::make_unique<TempDir>();
+        datagen::WriteDemoData(g_pData->Path());
+    }
+    static void TearDownTestSuite() { g_pData.reset(); }
+
+    void SetUp() override
+    {
+        D3DOrvelTest::SetUp();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
+        g_CreateInfo = ORVCreateInfo{0, m_hWnd, kClientWidth, kClientHeight, 32, 16, 0};
+        SetEventWindow(m_hWnd);
+        g_bWindowClosed = 0;
+        PumpMessages();
+        ResetInput();
+        m_pBoxes = std::make_unique<MessageBoxRecorder>(IDOK, true);
+        ORVSetRoots("", g_pData->Path().c_str());
+        ORVClearRender();
+        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
+        g_pSoundSystem = &m_Sound;
+        m_pWindowSystem = std::make_unique<QXWindowSystem>();
+        g_pWindowSystem = m_pWindowSystem.get();
+        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        InitializeEngine();
+    }
+    void TearDown() override
+    {
+        if (g_pOM != nullptr)
+            TerminateEngine();
+        unsetenv("XDG_CONFIG_HOME");
+        g_pWindowSystem = nullptr;
+        m_pWindowSystem.reset();
+        g_pSoundSystem = nullptr;
+        g_pSetting.reset();
+        ORVClearRender();
+        ORVSetRoots("", "");
+        m_pBoxes.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
+            SetScancodeState(i, false);
+        for (int nButton : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT})
+            SetMouseButtonState(nButton, false);
+        g_bWindowClosed = 0;
+        g_CreateInfo.m_hWnd = nullptr;
+        SetFreeRun();
+        D3DOrvelTest::TearDown();
+    }
+
+    // The field job as its entry runs it, with the script job registered beside it; the script
+    // sees the field's dealer.
+    void RunField(const std::function<bool(int32_t, QXFldDealer&)>& a_Script)
+    {
+        QXField field;
+        auto pParam = std::make_unique<QXFieldParam>();
+        ClearFreeRun();
+        QXJob* const hField = g_JobManager.AddJob(33, &field);
+        field.Init(datagen::DEMO_FIELD, std::move(pParam));
+        ScriptJob script([&](int32_t a_nTick) { return a_Script(a_nTick, *field.GetDealer()); },
+                         [this] { PushClose(); });
+        QXJob* const hScript = g_JobManager.AddJob(33, &script);
+        field.Run();
+        g_JobManager.RemoveJob(hScript);
+        field.Term();
+        g_JobManager.RemoveJob(hField);
+        m_nScriptTicks = script.GetTick();
+    }
+
+    std::unique_ptr<MessageBoxRecorder> m_pBoxes;
+    QXSoundSystem m_Sound;
+    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
+    TempDir m_Store;  // XDG_CONFIG_HOME: where the saves go
+    int32_t m_nScriptTicks = 0;
+};
+
+TEST_F(FieldHeadlessTest, TheJobEntryRunsTheFieldUntilTheWindowClosesAndSavesOnEntering)
+{
+    PushClose();
+    SetFreeRun();
+    QXFieldJobEntry(datagen::DEMO_FIELD, new QXFieldParam);
+    EXPECT_EQ(g_bFreeRun, 0);
+    EXPECT_TRUE(QXSaveFile::Exists(0));
+    EXPECT_EQ(g_JobManager.HasNextJob(), 0);
+    EXPECT_EQ(g_pWorld, nullptr);
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(FieldHeadlessTest, ScriptedTicksRunTheFieldFrameByFrame)
+{
+    std::vector<ORVVector3> track;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        track.push_back(a_rDealer.GetPlayActor()->GetLocation());
+        return a_nTick < 30;
+    });
+    EXPECT_GE(m_nScriptTicks, 30);
+    EXPECT_TRUE(QXSaveFile::Exists(0));
+    // Nothing moved the player.
+    ASSERT_FALSE(track.empty());
+    EXPECT_EQ(track.back(), track.front());
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// One sample of the player per script tick.
+struct Step {
+    int32_t nTick;
+    ORVVector3 vAt;
+    ORVVector3 vFacing;
+};
+
+TEST_F(FieldHeadlessTest, KeysAndMouseWalkThePlayerIntoTheWallAndSteerItAway)
+{
+    // Up held from tick 10 to 300 walks the player toward the wall at y -200; then the left button
+    // held to the right of the screen's centre from tick 320 to 360 steers it away.
+    constexpr int32_t kUpDown = 10, kUpUp = 300, kButtonDown = 320, kButtonUp = 360, kEnd = 380;
+    std::vector<Step> track;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        const QXFChr* pPlayer = a_rDealer.GetPlayActor();
+        track.push_back({a_nTick, pPlayer->GetLocation(), pPlayer->GetDirection()});
+        if (a_nTick == kUpDown)
+            PushKey(SDL_SCANCODE_UP, true);
+        else if (a_nTick == kUpUp)
+            PushKey(SDL_SCANCODE_UP, false);
+        else if (a_nTick == kButtonDown)
+            PushButton(SDL_BUTTON_LEFT, true, kClientWidth - 20, kClientHeight / 2);
+        else if (a_nTick == kButtonUp)
+            PushButton(SDL_BUTTON_LEFT, false, kClientWidth - 20, kClientHeight / 2);
+        return a_nTick < kEnd;
+    });
+    ASSERT_GE(track.size(), static_cast<size_t>(kEnd));
+    EXPECT_TRUE(QXSaveFile::Exists(0));
+    EXPECT_TRUE(RecordedBoxes().empty());
+    auto at = [&](int32_t a_nTick) { return track[static_cast<size_t>(a_nTick - 1)]; };
+
+    // Standing until the key went down, facing -y.
+    EXPECT_EQ(at(kUpDown).vAt, at(1).vAt);
+    EXPECT_NEAR(at(kUpDown).vFacing.y, -1, 1e-3);
+    // Walking along its facing: y falls, x stays.
+    const ORVVector3 vWalked = at(kUpDown + 40).vAt;
+    EXPECT_LT(vWalked.y, at(kUpDown).vAt.y - 10);
+    EXPECT_NEAR(vWalked.x, at(kUpDown).vAt.x, 0.5);
+    // The wall stops it: never past it, and standing at it while the key is still held.
+    float fLowest = 0;
+    for (const Step& step : track)
+        fLowest = std::min(fLowest, step.vAt.y);
+    EXPECT_GT(fLowest, -datagen::DEMO_ROOM_HALF);
+    EXPECT_LT(at(kUpUp).vAt.y, -datagen::DEMO_ROOM_HALF + 40);
+    EXPECT_NEAR(at(kUpUp).vAt.y, at(kUpUp - 30).vAt.y, 0.01);
+    // Released, it stays; steered toward the cursor it turns away from -y and walks off the wall.
+    EXPECT_NEAR(at(kButtonDown).vAt.y, at(kUpUp + 5).vAt.y, 0.01);
+    const Step steered = at(kButtonUp);
+    EXPECT_GT(std::fabs(steered.vFacing.x), 0.5f);
+    EXPECT_GT((steered.vAt - at(kButtonDown).vAt).Length(), 10.0f);
+    EXPECT_GT(steered.vAt.y, -datagen::DEMO_ROOM_HALF);
+}
+
+}  // namespace

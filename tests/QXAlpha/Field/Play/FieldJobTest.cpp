@@ -1,0 +1,228 @@
+// The field set up on the engine layer over the demo field and run tick by tick: where the player
+// starts for each way into the field, the automatic save, the event-only field, walking into a
+// wall, the encounter transition into a battle request, loading a save, and the tear-down.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "tests/QXAlpha/Field/Play/FieldJobTestSupport.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+
+namespace {
+
+constexpr int32_t kEventOnlyField = 652;
+constexpr int32_t kBattleField = 653;
+constexpr int32_t kBattleMap = 7;
+constexpr int32_t kBattleStage = 5;
+
+// The pending job, taken: its id, number and parameter (owned by the caller).
+struct PendingJob {
+    int32_t nJob = 0;
+    int32_t nNumber = 0;
+    void* pParam = nullptr;
+};
+PendingJob TakePending()
+{
+    PendingJob job;
+    g_JobManager.TakeNextJob(&job.nJob, &job.nNumber, &job.pParam);
+    return job;
+}
+
+using FieldRunTest = FieldJobTest;
+
+TEST_F(FieldRunTest, EnteringPutsThePlayerAtItsRecordInPlayAndTheViewInPlace)
+{
+    const int nWindows = g_pWindowSystem->m_nChild;
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    ASSERT_NE(dealer.GetPlayActor(), nullptr);
+    EXPECT_EQ(dealer.GetPlayActor()->GetLocation(), ORVVector3(0, 0, 0));
+    EXPECT_EQ(dealer.GetActorSlot(0), dealer.GetPlayActor());
+    EXPECT_EQ(dealer.GetMode(), 2);
+    EXPECT_NE(g_pWorld, nullptr);
+    EXPECT_NE(g_pCamera, nullptr);
+    EXPECT_NE(g_pLight, nullptr);
+    Leave();
+    EXPECT_EQ(g_pWorld, nullptr);
+    EXPECT_EQ(g_pCamera, nullptr);
+    EXPECT_EQ(g_pLight, nullptr);
+    EXPECT_EQ(g_pWindowSystem->m_nChild, nWindows);
+}
+
+TEST_F(FieldRunTest, EnteringAndReturningFromABattleSaveToSlotZeroAndLoadingDoesNot)
+{
+    // Slot 3 holds a save of the demo field to load.
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    ASSERT_TRUE(QXSaveFile::Exists(0));
+    std::filesystem::copy_file(QXSaveFile::GetPath(0), QXSaveFile::GetPath(3));
+
+    struct Case {
+        const char* szName;
+        std::unique_ptr<QXFieldParam> (*pMake)();
+        bool bSaved;
+    };
+    const Case cases[] = {
+        {"kind 0", [] { return Param(QXFPK_ENTER); }, true},
+        {"kind 1", [] { return Param(QXFPK_LOAD, 3); }, false},
+        {"kind 2", [] { return Param(QXFPK_BATTLE); }, true},
+        {"none", [] { return std::unique_ptr<QXFieldParam>(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::filesystem::remove(QXSaveFile::GetPath(0));
+        Enter(datagen::DEMO_FIELD, c.pMake());
+        EXPECT_EQ(QXSaveFile::Exists(0), c.bSaved);
+        Leave();
+    }
+}
+
+TEST_F(FieldRunTest, ReturningFromABattlePutsThePlayerWhereItWasFacingItsWay)
+{
+    auto pParam = Param(QXFPK_BATTLE);
+    pParam->vPosition = ORVVector3(50, -60, 0);
+    pParam->vDirection = ORVVector3(1, 0, 0);
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, std::move(pParam));
+    ASSERT_NE(dealer.GetPlayActor(), nullptr);
+    EXPECT_EQ(dealer.GetPlayActor()->GetLocation(), ORVVector3(50, -60, 0));
+    const ORVVector3 vFacing = dealer.GetPlayActor()->GetDirection();
+    EXPECT_NEAR(vFacing.x, 1, 1e-4);
+    EXPECT_NEAR(vFacing.y, 0, 1e-4);
+}
+
+TEST_F(FieldRunTest, AnEventOnlyFieldHasNoPlayerNoSaveAndReturnsToModeTenAfterItsEvents)
+{
+    datagen::FieldDesc field = datagen::DemoFieldDesc();
+    field.bEventOnly = 1;
+    WriteField(kEventOnlyField, field);
+    QXFldDealer& dealer = Enter(kEventOnlyField, Param(QXFPK_ENTER));
+    EXPECT_EQ(dealer.GetPlayActor(), nullptr);
+    EXPECT_EQ(dealer.GetMode(), 10);
+    EXPECT_FALSE(QXSaveFile::Exists(0));
+    Tick(3);
+    EXPECT_EQ(dealer.GetMode(), 10);
+    dealer.LockEvent();
+    Tick(2);
+    EXPECT_EQ(dealer.GetMode(), 6);
+    dealer.UnlockEvent();
+    Tick(2);
+    EXPECT_EQ(dealer.GetMode(), 10);
+}
+
+TEST_F(FieldRunTest, HeldForwardWalksThePlayerAlongItsFacingAndTheWallStopsIt)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    QXFChr* pPlayer = dealer.GetPlayActor();
+    ASSERT_NE(pPlayer, nullptr);
+    const ORVVector3 vFacing = pPlayer->GetDirection();
+    ASSERT_NEAR(vFacing.y, -1, 1e-4);  // toward the wall at y -200
+    Tick(2);
+    for (int32_t i = 0; i < 10; ++i) {
+        pPlayer->MoveForward();
+        Tick(1);
+    }
+    const ORVVector3 vAfterTen = pPlayer->GetLocation();
+    EXPECT_LT(vAfterTen.y, -5);
+    EXPECT_NEAR(vAfterTen.x, 0, 0.5);
+
+    float fLowest = vAfterTen.y;
+    ORVVector3 vLast = vAfterTen;
+    for (int32_t i = 0; i < 400; ++i) {
+        pPlayer->MoveForward();
+        Tick(1);
+        vLast = pPlayer->GetLocation();
+        fLowest = std::min(fLowest, vLast.y);
+    }
+    // Stopped at the wall, not through it: the last ticks did not move it.
+    EXPECT_GT(fLowest, -datagen::DEMO_ROOM_HALF);
+    EXPECT_LT(vLast.y, -datagen::DEMO_ROOM_HALF + 40);
+    pPlayer->MoveForward();
+    Tick(1);
+    EXPECT_NEAR(pPlayer->GetLocation().y, vLast.y, 0.01);
+}
+
+// Seeds the generator so that its first draw is even (the banner) or odd (the view transition).
+void SeedFor(bool a_bBanner)
+{
+    for (uint32_t nSeed = 1;; ++nSeed) {
+        SeedRand(nSeed);
+        if ((Rand() % 2 == 0) == a_bBanner) {
+            SeedRand(nSeed);
+            return;
+        }
+    }
+}
+
+TEST_F(FieldRunTest, TheEncounterTransitionEndsTheFieldWithABattleRequestOnEitherPath)
+{
+    datagen::FieldDesc field = datagen::DemoFieldDesc();
+    field.nDefaultMap = kBattleMap;
+    field.BattleID = {kBattleStage, -1, -1, -1, -1};
+    WriteField(kBattleField, field);
+    for (const bool bBanner : {true, false}) {
+        SCOPED_TRACE(bBanner ? "banner" : "view transition");
+        QXFldDealer& dealer = Enter(kBattleField, Param(QXFPK_ENTER));
+        dealer.SetMode(4);
+        SeedFor(bBanner);
+        Tick(2);
+        EXPECT_EQ(dealer.GetMode(), 4);
+        EXPECT_EQ(dealer.GetEventPicture() != nullptr, bBanner);
+        int32_t nTicks = 2;
+        while (dealer.GetMode() == 4 && nTicks < 200) {
+            Tick(1);
+            ++nTicks;
+        }
+        EXPECT_EQ(dealer.GetMode(), 3);
+        if (bBanner)
+            EXPECT_EQ(nTicks, 61);  // the banner's ticks 1 to 61
+        Tick(2);
+        EXPECT_EQ(dealer.GetMode(), 7);
+        EXPECT_TRUE(dealer.IsFinished());
+        const PendingJob job = TakePending();
+        EXPECT_EQ(job.nJob, 41);
+        EXPECT_EQ(job.nNumber, kBattleStage);
+        std::unique_ptr<QXBattleParam> pParam(static_cast<QXBattleParam*>(job.pParam));
+        ASSERT_NE(pParam, nullptr);
+        EXPECT_EQ(pParam->MapID, kBattleMap);
+        EXPECT_EQ(pParam->nFromField, kBattleField);
+        // Leaving with the banner still up frees it once.
+        Leave();
+    }
+}
+
+TEST_F(FieldRunTest, LoadingASaveEndsTheFieldAndAsksForTheSavedFieldWithItsSlot)
+{
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    std::filesystem::copy_file(QXSaveFile::GetPath(0), QXSaveFile::GetPath(4));
+    datagen::FieldDesc field = datagen::DemoFieldDesc();
+    WriteField(kBattleField, field);
+    QXFldDealer& dealer = Enter(kBattleField, Param(QXFPK_ENTER));
+    g_pDM->m_nEncounterStep = 17;
+    g_pDM->m_nEncounterCnt = 3;
+    dealer.LoadGame(4);
+    EXPECT_EQ(dealer.GetMode(), 7);
+    EXPECT_EQ(dealer.HasLoadingFrame(), 1);
+    EXPECT_EQ(g_pDM->m_nEncounterStep, 0);
+    EXPECT_EQ(g_pDM->m_nEncounterCnt, 0);
+    const PendingJob job = TakePending();
+    EXPECT_EQ(job.nJob, 31);
+    EXPECT_EQ(job.nNumber, datagen::DEMO_FIELD);
+    std::unique_ptr<QXFieldParam> pParam(static_cast<QXFieldParam*>(job.pParam));
+    ASSERT_NE(pParam, nullptr);
+    EXPECT_EQ(pParam->nKind, QXFPK_LOAD);
+    EXPECT_EQ(pParam->nValue, 4);
+}
+
+}  // namespace
