@@ -140,7 +140,6 @@ public:
     void LoadGame(int32_t a_nSaveSlot);
     QXEvent* GetEvent() const { return m_pEvent; }
     QXObserver* GetObserver() const { return m_pObserver.get(); }
-    QXFrame* GetEventPicture() const { return m_pEventPicture; }
 
     // Placed sounds and footsteps.
     // Once a tick: every placed sound of the field file (object records of kind 11) by its repeat
@@ -255,8 +254,6 @@ protected:
     std::unique_ptr<QXWorld> m_pWorld;
     std::unique_ptr<QXCamera> m_pCamera;
     std::unique_ptr<QXLight> m_pLight;
-    // The one picture over the field (encounter banner or loading frame), in the interface tree.
-    QXFrame* m_pEventPicture;
     QXViewTransition* m_pEncounterTrasition;  // in the interface tree while it runs
     // Fade panels in the interface tree: for events (depths -4 and -3) and for the field's own
     // changes (-20 and -19).
@@ -265,8 +262,6 @@ protected:
     QXFadeInCurtain* m_pFadeIn;
     QXFadeOutCurtain* m_pFadeOut;
     QXFrame* m_pNpcTalk;  // the talk prompt, in the event window's tree
-    // The depth of a picture over the field: just above the event window's layer.
-    float EventPictureDepth() const;
     void CreateCurtains();
 
     // Placed sounds and footsteps.

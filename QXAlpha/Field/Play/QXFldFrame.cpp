@@ -42,6 +42,9 @@ void QXFldDealer::ProcessMode()
     case 4:
         ProcessEncounterTransition();
         break;
+    case 5:
+        ProcessMenu();
+        break;
     default:
         break;
     }
@@ -52,4 +55,6 @@ void QXFldDealer::Render()
     if (IsHidden())
         return;
     m_pRemote->RenderTree();
+    if (m_nMode == 7 && m_bLoadingFrame != 0)
+        ShowLoadingFrame();
 }

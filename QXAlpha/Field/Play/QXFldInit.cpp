@@ -112,12 +112,6 @@ void QXFldDealer::RestartMusic()
     }
 }
 
-float QXFldDealer::EventPictureDepth() const
-{
-    const QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
-    return pEventMenu->GetDepthAt(pEventMenu->GetLevel() - 1, -2);
-}
-
 void QXFldDealer::CreateCurtains()
 {
     QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
@@ -210,10 +204,11 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
             CreateActor(m_FldInfo.pActor[i].ActorID);
     }
     CreateFieldObjects();
+    CreateCompass();
 
     m_pNpcTalk = new QXFrame(0, 0, kNpcTalkScreen, m_pMainWnd->m_pEventMenu->GetVObject(), QXOID_PICTURE_FRAME);
     ASSERT(m_pNpcTalk != NULL);
-    m_pNpcTalk->SetVisualPosition(0, kNpcTalkY, EventPictureDepth());
+    m_pNpcTalk->SetVisualPosition(0, kNpcTalkY, EventMenuDepth(1));
     m_pNpcTalk->SetHideTime(-1);
 
     CreateCCTVs();

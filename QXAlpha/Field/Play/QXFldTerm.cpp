@@ -29,6 +29,7 @@ void QXFldDealer::StopMusic()
 
 void QXFldDealer::Term()
 {
+    DestroyCompass();
     delete m_pEventPicture;
     m_pEventPicture = nullptr;
 

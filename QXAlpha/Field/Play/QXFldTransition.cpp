@@ -65,7 +65,7 @@ void QXFldDealer::ProcessEncounterBanner()
         const int32_t nScreen = g_CreateInfo.m_nWidth < 700 ? kBannerScreenSmall : kBannerScreen;
         auto* pFrame = new QXFrame(0, 0, nScreen, g_pWindowSystem, QXOID_EVENT_PICTURE);
         ASSERT(pFrame != NULL);
-        pFrame->SetVisualPosition(0, 0, EventPictureDepth());
+        pFrame->SetVisualPosition(0, 0, EventMenuDepth(1));
         pFrame->TransformTree();
         pFrame->PlayDecorationSounds();
         m_pEventPicture = pFrame;

@@ -63,7 +63,8 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     // The field's screens as plain panels: the menu's windows (adventure and event windows over
     // the whole screen, the system menu with its entries and their hover forms, the save, load
-    // and sound screens, the status tabs), the talk prompt and the encounter banners.
+    // and sound screens, the status tabs), the talk prompt, the encounter banners, the compass
+    // (dial, needle, link marker) and the loading frame.
     const int screens[][3] = {{57, 640, 480},
                               {55, 640, 480},
                               {16, 197, 195},
@@ -72,7 +73,11 @@ void WriteDemoField(const std::filesystem::path& a_Root)
                               {130, 250, 200},
                               {240, 200, 40},
                               {DEMO_BANNER_SCREEN_SMALL, 640, 96},
-                              {DEMO_BANNER_SCREEN, 800, 96}};
+                              {DEMO_BANNER_SCREEN, 800, 96},
+                              {136, 96, 96},
+                              {137, 8, 40},
+                              {138, 8, 8},
+                              {204, 365, 155}};
     for (const auto& screen : screens) {
         ScreenLayout layout;
         layout.Size[0] = screen[1];
