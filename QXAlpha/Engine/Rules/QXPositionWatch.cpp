@@ -6,11 +6,13 @@
 
 namespace {
 
-// Live watches; one or two at a time (the camera manager of the running mode).
+// Live watches; one or two at a time (the camera manager of the running mode). Never destroyed:
+// rule objects held by globals (the music manager's) still report their positions gone while
+// static objects are destroyed at exit, after a fatal error in the middle of a mode.
 std::vector<QXPositionWatch*>& Watches()
 {
-    static std::vector<QXPositionWatch*> s_Watches;
-    return s_Watches;
+    static auto* s_pWatches = new std::vector<QXPositionWatch*>;
+    return *s_pWatches;
 }
 
 }  // namespace
