@@ -12,7 +12,10 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -121,16 +124,62 @@ TEST_F(TitleStateTest, EscOnTheMenuIsForgottenByTheNextTitle)
     EXPECT_EQ(World().Scene().GetState(), QXTS_LOGO) << "the logo was not skipped";
 }
 
-TEST_F(TitleStateTest, ButtonsStandInTheColumnOfTheScreen)
+TEST_F(TitleStateTest, ButtonsAndBackBoardFollowTheScreenWidth)
 {
-    World().StartTitle(-1);
+    struct Case {
+        int32_t nWidth, nHeight;
+        float fX, fFirstY, fSpacing;
+        int32_t nBoardWidth;  // of the demo's back board of that layout
+    };
+    const Case cases[] = {{640, 480, 261, 292, 30, 640}, {699, 524, 261, 292, 30, 640}, {800, 600, 342, 362, 35, 800}};
     const int ids[4] = {QXOID_TITLE_START, QXOID_TITLE_LOAD, QXOID_TITLE_CONTINUE, QXOID_TITLE_EXIT};
-    for (int nRow = 0; nRow < 4; ++nRow) {
-        QXButton* pButton = World().Menu().GetButton(ids[nRow]);
-        ASSERT_NE(pButton, nullptr);
-        EXPECT_FLOAT_EQ(pButton->GetWorldPos().x, 261.0f);
-        EXPECT_FLOAT_EQ(pButton->GetWorldPos().y, 292.0f + 30.0f * nRow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nWidth);
+        g_CreateInfo.m_nWidth = c.nWidth;
+        g_CreateInfo.m_nHeight = c.nHeight;
+        World().StartTitle(-1);
+        for (int nRow = 0; nRow < 4; ++nRow) {
+            QXButton* pButton = World().Menu().GetButton(ids[nRow]);
+            ASSERT_NE(pButton, nullptr);
+            EXPECT_FLOAT_EQ(pButton->GetWorldPos().x, c.fX);
+            EXPECT_FLOAT_EQ(pButton->GetWorldPos().y, c.fFirstY + c.fSpacing * nRow);
+        }
+        EXPECT_EQ(World().Scene().GetBackBoard()->GetSize().sx, c.nBoardWidth);
+        World().Title().End();
     }
+}
+
+TEST_F(TitleStateTest, MissingUserVolumesTakeTheGameDefaultsAndAllComeIntoForce)
+{
+    g_pSoundSystem->SetBgmVolume(-1);
+    g_pSoundSystem->SetVoiceVolume(55);
+    g_pSoundSystem->SetEffectVolume(-1);
+    World().StartTitle(-1);
+    // The demo's constants 39 and 41: 30 and 100.
+    EXPECT_EQ(g_pSoundSystem->GetBgmVolume(), 30);
+    EXPECT_EQ(g_pSoundSystem->GetVoiceVolume(), 55);
+    EXPECT_EQ(g_pSoundSystem->GetEffectVolume(), 100);
+    EXPECT_EQ(g_pSoundSystem->GetBgmCurrent(), 30);
+    EXPECT_EQ(g_pSoundSystem->GetVoiceCurrent(), 55);
+    EXPECT_EQ(g_pSoundSystem->GetEffectCurrent(), 100);
+    EXPECT_EQ(g_pSoundSystem->GetMasterVolume(), g_pSoundSystem->GetMaxVolume());
+}
+
+TEST_F(TitleStateTest, RevisionZeroShowsNoLetterAfterTheVersion)
+{
+    int32_t nWidth[2] = {};
+    for (int32_t nRevision : {0, 1}) {
+        QXTitle title;
+        QXTitle::ReloadData();
+        for (int i = 0; i < g_pDM->m_nValue; ++i)
+            if (g_pDM->m_pValue[i].nKey == 29)
+                g_pDM->m_pValue[i].nValue = nRevision;
+        title.Init(-1, 0);
+        nWidth[nRevision] = title.GetScene()->GetVersionLabel()->GetFontObj()->nTextWidth;
+        title.End();
+    }
+    EXPECT_GT(nWidth[0], 0);
+    EXPECT_GT(nWidth[1], nWidth[0]) << "\"v1.10a\" is wider than \"v1.10\"";
 }
 
 TEST_F(TitleStateTest, ButtonsDoNothingBeforeTheMenuShows)
