@@ -204,7 +204,7 @@ TEST_F(TitleStateTest, StartGameStartsFieldSixFiftyOneWithANewGame)
     EXPECT_FALSE(IsMouseCursorShown());
     const TakenJob job = TakeNextJob();
     EXPECT_EQ(job.nJob, 31);
-    EXPECT_EQ(job.nNumber, QX_NEW_GAME_FIELD);
+    EXPECT_EQ(job.nNumber, 651);
     ASSERT_TRUE(job.bParam);
     EXPECT_EQ(job.nKind, QXFPK_ENTER);
 }
