@@ -10,9 +10,10 @@
 
 class QXTitleScene;
 
-// The least time of one frame of the title's loop in milliseconds, so that a free-running title
-// does not draw the same picture hundreds of times a second.
-constexpr uint32_t QX_TITLE_FRAME_MS = 16;
+// The least time of one frame of the title's loop in milliseconds: one frame per tick, so that a
+// free-running title does not draw the same picture hundreds of times a second (with Mesa's software
+// renderer, 60 frames a second cost most of a core).
+constexpr uint32_t QX_TITLE_FRAME_MS = 33;
 
 class QXTitle : public QXJob {
 public:

@@ -17,6 +17,7 @@
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobEntries.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
@@ -250,6 +251,19 @@ TEST_F(TitleStateTest, StartGamePlaysTheClickSound)
     World().Click(World().Menu().GetButton(QXOID_TITLE_START));
     QXGameObj2* pSound = World().Menu().GetVObject()->FindChild(QXOID_SND_ONCE);
     EXPECT_NE(pSound, nullptr);
+}
+
+// With the window closed the frame loop ends after one frame; the title leaves the job manager free
+// running, unregistered, and names no next job.
+TEST_F(TitleStateTest, TheJobEntryRunsTheTitleUntilTheWindowClosesAndKeepsFreeRun)
+{
+    SetFreeRun();
+    g_bWindowClosed = 1;
+    QXTitleJobEntry(-1, nullptr);
+    g_bWindowClosed = 0;
+    EXPECT_EQ(g_bFreeRun, 1);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    EXPECT_EQ(g_pWindowSystem->FindChild(QXOID_TITLE_MENU), nullptr) << "the title took its menu with it";
 }
 
 TEST_F(TitleStateTest, ReloadDataStartsFromANewGame)

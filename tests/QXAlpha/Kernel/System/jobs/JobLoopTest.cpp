@@ -171,7 +171,8 @@ TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
 {
     FillJobTable();
     const std::set<int> clearing = {21, 31, 41, 42};
-    for (int id : {1, 2, 3, 11, 21, 31, 41, 42, 51}) {
+    // The title (51) is a mode of its own, tested with the engine layer it stands on.
+    for (int id : {1, 2, 3, 11, 21, 31, 41, 42}) {
         SCOPED_TRACE(id);
         SetFreeRun();
         g_JobTable[id](0, nullptr);
