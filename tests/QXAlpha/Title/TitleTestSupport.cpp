@@ -28,13 +28,15 @@ constexpr int kEscScancode = 41;
 
 const std::filesystem::path& TitleWorld::Root()
 {
-    static const TempDir* const s_pRoot = [] {
-        auto* pRoot = new TempDir();
-        datagen::WriteEngineData(pRoot->Path());
-        datagen::WriteDemoTitle(pRoot->Path());
-        return pRoot;
+    // Removed when the test program ends.
+    static const TempDir s_Root;
+    static const bool s_bWritten = [] {
+        datagen::WriteEngineData(s_Root.Path());
+        datagen::WriteDemoTitle(s_Root.Path());
+        return true;
     }();
-    return s_pRoot->Path();
+    (void)s_bWritten;
+    return s_Root.Path();
 }
 
 TitleWorld::TitleWorld(ORVEL* a_pOrvel)
