@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-if [ ! -f build/bin/.demo-data ]; then
+# Written again whenever the writer is newer than the data it wrote.
+if [ ! -f build/bin/.demo-data ] || [ build/bin/datagen -nt build/bin/.demo-data ]; then
   build/bin/datagen build/bin && touch build/bin/.demo-data
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,7 +1,7 @@
 // Stands in for the program that starts the game: loads libQXAlpha.so from the folder of this
-// executable and calls GameMain with the command line, as Windows hands it over (the arguments
-// after the program name, joined with spaces). "--setup" alone stands in for the setup program:
-// it shows the driver setup dialog of the game library instead, and exits.
+// executable and calls GameMain with the command line (LauncherCommandLine.h). "--setup" alone
+// stands in for the setup program: it shows the driver setup dialog of the game library instead,
+// and exits.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QXAlpha/QXAlphaEntry.h"
+#include "launcher/LauncherCommandLine.h"
 #include "platform/win32/Win32ProgramDirectory.h"
 
 int main(int argc, char** argv)
@@ -34,11 +35,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::string strCommandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            strCommandLine += ' ';
-        strCommandLine += argv[i];
-    }
+    const std::string strCommandLine = BuildCommandLine(argc, argv);
     return pGameMain(0, hLibrary, strCommandLine.c_str(), 0);
 }

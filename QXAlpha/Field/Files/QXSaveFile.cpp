@@ -205,11 +205,16 @@ bool QXSaveFile::ReadHeader(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
 std::string QXSaveFile::GetSlotText(int32_t a_nSaveSlot)
 {
     QXSaveHeader header;
-    if (!ReadHeader(a_nSaveSlot, &header))
+    return FormatSlotText(ReadHeader(a_nSaveSlot, &header) ? &header : nullptr);
+}
+
+std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
+{
+    if (a_pHeader == nullptr)
         return " ";
-    const uint32_t nMinutes = header.PlayTime / 60000;
+    const uint32_t nMinutes = a_pHeader->PlayTime / 60000;
     char szText[64];
-    std::snprintf(szText, sizeof(szText), "       %s (%d:%d)", header.Name, static_cast<int>(nMinutes / 60),
+    std::snprintf(szText, sizeof(szText), "       %s (%d:%d)", a_pHeader->Name, static_cast<int>(nMinutes / 60),
                   static_cast<int>(nMinutes % 60));
     return szText;
 }

@@ -51,6 +51,8 @@ public:
     // The row text of a slot list: "       %s (%d:%d)" with the name, hours and minutes of play,
     // or " " for a slot without a header.
     static std::string GetSlotText(int32_t a_nSaveSlot);
+    // The same for a header already read; null stands for a slot without one.
+    static std::string FormatSlotText(const QXSaveHeader* a_pHeader);
     // The field a slot's save was made in, for loading it from the menu: a missing file is the
     // file layer's open error, another version or a file too short for a header ends the game.
     static int32_t ReadFieldID(int32_t a_nSaveSlot);

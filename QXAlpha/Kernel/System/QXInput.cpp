@@ -34,8 +34,9 @@ void UpdateInput()
     GetKeyboardState(g_KeyState);
     for (int i = 0; i < 256; ++i) {
         int32_t& nCount = g_KeyCount[i];
+        // A key that went up in the last sample starts again at 1, not at 0.
         if ((g_KeyState[i] & 0x80) != 0)
-            nCount = nCount < INT32_MAX ? nCount + 1 : nCount;  // held for ever stays held
+            nCount = nCount <= 0 ? 1 : (nCount < INT32_MAX ? nCount + 1 : nCount);  // held for ever stays held
         else
             nCount = nCount > 0 ? -1 : 0;
     }

@@ -42,7 +42,8 @@ TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
             bFound = bFound || dm.m_pValue[i].nKey == nKey;
         EXPECT_TRUE(bFound) << nKey;
     }
-    EXPECT_EQ(dm.GetValue(42), 100);  // shown as version 1.00
+    EXPECT_EQ(dm.GetValue(42), 110);  // shown as version 1.10
+    EXPECT_EQ(dm.GetValue(29), 1);    // with the letter a
 }
 
 }  // namespace

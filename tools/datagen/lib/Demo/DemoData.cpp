@@ -4,6 +4,7 @@
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
+#include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Media/IconWriter.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
@@ -64,12 +65,12 @@ std::vector<Character> DemoCharacters()
 std::vector<ValueRow> DemoValues()
 {
     std::vector<ValueRow> values = {
-        {29, 0},    // no revision letter
+        {29, 1},    // revision letter a
         {38, 1},    // least damage
         {39, 30},   // music, voice and effect volume in place of a negative setting
         {40, 70},   //
         {41, 100},  //
-        {42, 100},  // version 1.00
+        {42, 110},  // version 1.10
         {48, 100},  // encounter countdown divisor
         {52, 3},    // most stones a defeated character leaves
         {56, 100},  // a full Apocalypse gauge
@@ -149,6 +150,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoWorld(a_Root);
     WriteDemoModels(a_Root);
     WriteDemoField(a_Root);
+    WriteDemoTitle(a_Root);
 }
 
 }  // namespace datagen

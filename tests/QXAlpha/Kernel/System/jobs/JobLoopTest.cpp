@@ -170,9 +170,10 @@ TEST_F(JobLoopTest, TableHoldsTheGameJobs)
 TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
 {
     FillJobTable();
-    // The field (31) needs the engine layer: its entry is tested with the field.
+    // The field (31) and the title (51) stand on the engine layer: their entries are tested with
+    // their modes.
     const std::set<int> clearing = {21, 41, 42};
-    for (int id : {1, 2, 3, 11, 21, 41, 42, 51}) {
+    for (int id : {1, 2, 3, 11, 21, 41, 42}) {
         SCOPED_TRACE(id);
         SetFreeRun();
         g_JobTable[id](0, nullptr);

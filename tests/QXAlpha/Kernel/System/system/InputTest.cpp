@@ -49,6 +49,19 @@ TEST_F(SystemInput, KeyCountersFollowTheSamples)
     }
 }
 
+// Down, up, down again in consecutive samples: the second press is a press like the first.
+TEST_F(SystemInput, APressInTheSampleAfterAReleaseIsAPress)
+{
+    const TSample expected[] = {{1, 1, 0, 1, 0}, {-1, 0, 0, 0, 1}, {1, 1, 0, 1, 0}, {2, 1, 0, 0, 0}};
+    for (int nSample = 0; nSample < 4; ++nSample) {
+        if (nSample != 3)
+            PushKey(SDL_SCANCODE_A, nSample != 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        ExpectSample('A', expected[nSample], nSample);
+    }
+}
+
 TEST_F(SystemInput, MouseButtonsCountAsKeysOneAndTwo)
 {
     for (int nSample = 0; nSample < 5; ++nSample) {

@@ -1,0 +1,169 @@
+// The title's list of save slots: its rows from the save files, the confirm window of a chosen row,
+// loading the chosen slot, and the way back to the menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "tests/QXAlpha/Title/TitleTestSupport.h"
+#include "tests/support/RecordingOrvel.h"
+
+namespace {
+
+class TitleSlotTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_pWorld = std::make_unique<TitleWorld>(&m_Orvel); }
+    void TearDown() override { m_pWorld.reset(); }
+
+    TitleWorld& World() { return *m_pWorld; }
+    QXTitleMenu& Menu() { return World().Menu(); }
+    // From the idle menu through Load to the open list.
+    void OpenList()
+    {
+        World().StartTitle(-1);
+        ASSERT_TRUE(World().TickUntilState(QXTS_IDLE));
+        World().Click(Menu().GetButton(QXOID_TITLE_LOAD));
+        ASSERT_EQ(World().Scene().GetState(), QXTS_SLOT_FADE);
+        ASSERT_TRUE(World().TickUntilState(QXTS_SLOT_LIST, 40));
+    }
+    std::vector<QXGameObj2*> Rows()
+    {
+        std::vector<QXGameObj2*> rows;
+        for (QXGameObj2* p = Menu().GetSlotList()->m_pChildTail; p != nullptr; p = p->m_pPrevious)
+            rows.push_back(p);
+        return rows;
+    }
+
+    RecordingOrvel m_Orvel;
+    std::unique_ptr<TitleWorld> m_pWorld;
+};
+
+TEST(TitleSlotText, PlayTimeShowsAsHoursAndMinutes)
+{
+    struct Case {
+        uint32_t nPlayTime;
+        const char* szText;
+    };
+    const Case cases[] = {
+        {3723000, "       Old Mill (1:2)"},         // 1 h 2 min 3 s
+        {59999, "       Old Mill (0:0)"},           // under a minute
+        {36000000, "       Old Mill (10:0)"},       // ten hours
+        {4294967295u, "       Old Mill (1193:2)"},  // the largest time a save can hold
+    };
+    for (const Case& c : cases) {
+        QXSaveHeader header;
+        std::snprintf(header.Name, sizeof(header.Name), "Old Mill");
+        header.PlayTime = c.nPlayTime;
+        EXPECT_EQ(QXSaveFile::FormatSlotText(&header), c.szText) << c.nPlayTime;
+    }
+    EXPECT_EQ(QXSaveFile::FormatSlotText(nullptr), " ");
+}
+
+TEST_F(TitleSlotTest, ReadSlotHeaderKeepsTheFieldOfEachSlot)
+{
+    World().WriteSave(2, "Quarry", 655, 3723000);
+    World().StartTitle(-1);
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (1:2)");
+    EXPECT_EQ(Menu().GetSlotFieldID(2), 655);
+    EXPECT_EQ(Menu().IsSlotEmpty(2), 0);
+    EXPECT_EQ(Menu().ReadSlotHeader(3), " ");
+    EXPECT_EQ(Menu().GetSlotFieldID(3), -1);
+    EXPECT_EQ(Menu().IsSlotEmpty(3), 1);
+}
+
+TEST_F(TitleSlotTest, WithoutSavesTheListIsEmptyAndARightClickReturnsToTheMenu)
+{
+    OpenList();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(Menu().GetSlotList()->IsDisabled());
+    EXPECT_TRUE(Menu().IsDisabled());
+    World().RightClick(Menu().GetSlotList());
+    EXPECT_EQ(World().Scene().GetState(), QXTS_FADE_IN);
+    EXPECT_TRUE(Menu().GetSlotList()->IsDisabled());
+    EXPECT_FALSE(Menu().IsDisabled());
+    EXPECT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+TEST_F(TitleSlotTest, RowsListTheSlotsThatHoldSavesInSlotOrder)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    World().WriteSave(0, "Harbour", 652, 3723000);
+    World().WriteSave(10, "Summit", 690, 60000);
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    struct Row {
+        int ID;
+        float fY;
+        const char* szText;
+    };
+    const Row expected[3] = {{QXOID_TITLE_SLOT_ITEM + 0, 72.0f, "       Harbour (1:2)"},
+                             {QXOID_TITLE_SLOT_ITEM + 4, 195.0f, "       Quarry (0:2)"},
+                             {QXOID_TITLE_SLOT_ITEM + 10, 345.0f, "       Summit (0:1)"}};
+    const float fListX = static_cast<float>((640 - 250) / 2), fListY = static_cast<float>((480 - 405) / 2);
+    for (int i = 0; i < 3; ++i) {
+        auto* pRow = static_cast<QXButton*>(rows[i]);
+        EXPECT_EQ(pRow->m_ID, expected[i].ID);
+        EXPECT_FLOAT_EQ(pRow->GetWorldPos().x, fListX + 25.0f);
+        EXPECT_FLOAT_EQ(pRow->GetWorldPos().y, fListY + expected[i].fY);
+        EXPECT_NE(pRow->GetNameObj(), nullptr);
+    }
+    EXPECT_EQ(Menu().GetSlotFieldID(4), 655);
+}
+
+TEST_F(TitleSlotTest, ChoosingARowAndConfirmingLoadsThatSlot)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    World().WriteSave(7, "Cellar", 661, 120000);
+    OpenList();
+    std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    World().Click(rows[0]);
+    EXPECT_EQ(g_nTitleSlot, 4);
+    QXWindow* pFirst = Menu().GetConfirm();
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_pParent, &Menu());
+    // A second row replaces the confirm window; the slot follows the last click.
+    World().Click(rows[1]);
+    EXPECT_EQ(g_nTitleSlot, 7);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    int nConfirms = 0;
+    for (QXGameObj2* p = Menu().m_pChildHead; p != nullptr; p = p->m_pNext)
+        nConfirms += p->m_ID == QXOID_TITLE_CONFIRM ? 1 : 0;
+    EXPECT_EQ(nConfirms, 1);
+
+    World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK));
+    EXPECT_EQ(World().Scene().GetState(), QXTS_LEAVE);
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nJob, 31);
+    EXPECT_EQ(job.nNumber, 661);
+    EXPECT_EQ(job.nKind, QXFPK_LOAD);
+    EXPECT_EQ(job.nValue, 7);
+    World().Tick();
+    EXPECT_TRUE(World().Scene().IsFinished());
+}
+
+TEST_F(TitleSlotTest, CancelClosesTheConfirmWindowAndTheListStays)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    OpenList();
+    World().Click(Rows()[0]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_CANCEL));
+    EXPECT_TRUE(Menu().GetConfirm()->IsDisabled());
+    EXPECT_EQ(World().Scene().GetState(), QXTS_SLOT_LIST);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    // A right click on a row leaves the list as well, and the confirm window goes.
+    World().RightClick(Rows()[0]);
+    EXPECT_EQ(Menu().GetConfirm(), nullptr);
+    EXPECT_EQ(World().Scene().GetState(), QXTS_FADE_IN);
+}
+
+}  // namespace

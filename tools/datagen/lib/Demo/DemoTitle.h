@@ -1,0 +1,21 @@
+// What the title opens: the logo and opening movies (generated clips), its music and click sound,
+// the back boards of both screen sizes, the four menu buttons with their hover screens, the save
+// slot list with its rows and the confirm window, and the colour tables they are painted in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace datagen {
+
+// Colours of the demo title, as 0xRRGGBB, for the tests that look at it.
+constexpr std::uint32_t DEMO_TITLE_BOARD = 0x1C2A48;
+constexpr std::uint32_t DEMO_TITLE_BUTTON = 0x8C6A3C;
+constexpr std::uint32_t DEMO_TITLE_BUTTON_HOVER = 0xE0B060;
+// The menu buttons' size.
+constexpr std::int32_t DEMO_TITLE_BUTTON_WIDTH = 118;
+constexpr std::int32_t DEMO_TITLE_BUTTON_HEIGHT = 24;
+
+void WriteDemoTitle(const std::filesystem::path& a_Root);
+
+}  // namespace datagen
