@@ -182,7 +182,7 @@ void QXTitleMenu::SetState(int32_t a_nState)
     }
 }
 
-int QXTitleMenu::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
+int QXTitleMenu::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     // Focus and exclusive changes from the window system keep the window's own bookkeeping.
     if (a_nCode >= QXWS_FOCUS && a_nCode <= QXWS_ENDEXCLUSIVE)
@@ -190,7 +190,7 @@ int QXTitleMenu::OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB)
     if (m_pScene->GetState() < QXTS_IDLE || a_pFrom == nullptr)
         return 0;
     if (IsSlotEvent(a_pFrom->m_ID))
-        return OnSlotListEvent(a_pFrom, a_nCode, a_nA, a_nB);
+        return OnSlotListEvent(a_pFrom, a_nCode, static_cast<int32_t>(a_nA), static_cast<int32_t>(a_nB));
     if (a_nCode != QXMOUSE_LEFT + QXKS_RELEASED)
         return 0;
     switch (a_pFrom->m_ID) {

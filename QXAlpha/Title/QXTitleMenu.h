@@ -51,7 +51,7 @@ public:
     // The scene's state, and what entering that state does to the menu.
     void SetState(int32_t a_nState);
 
-    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB) override;
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     virtual int OnSlotListEvent(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB);
 
     QXButton* GetButton(int a_ID) const;
