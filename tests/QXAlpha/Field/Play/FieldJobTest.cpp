@@ -12,6 +12,7 @@
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
@@ -53,6 +54,8 @@ TEST_F(FieldRunTest, EnteringPutsThePlayerAtItsRecordInPlayAndTheViewInPlace)
     EXPECT_NE(g_pWorld, nullptr);
     EXPECT_NE(g_pCamera, nullptr);
     EXPECT_NE(g_pLight, nullptr);
+    EXPECT_NE(dealer.GetCompassPlane(), nullptr);
+    EXPECT_NE(dealer.GetCompassNeedle(), nullptr);
     Leave();
     EXPECT_EQ(g_pWorld, nullptr);
     EXPECT_EQ(g_pCamera, nullptr);
@@ -150,6 +153,24 @@ TEST_F(FieldRunTest, HeldForwardWalksThePlayerAlongItsFacingAndTheWallStopsIt)
     pPlayer->MoveForward();
     Tick(1);
     EXPECT_NEAR(pPlayer->GetLocation().y, vLast.y, 0.01);
+}
+
+TEST_F(FieldRunTest, TheRightButtonOpensTheSystemMenuOnTheNextTickAndPlayResumesWhenItCloses)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    QXFldMenu* pMenu = dealer.GetMainWnd();
+    Tick(2);
+    ASSERT_EQ(pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+    dealer.OnReceive(pMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+    EXPECT_EQ(dealer.GetMode(), 5);
+    EXPECT_EQ(pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+    Tick(1);
+    EXPECT_EQ(pMenu->GetMenuMode(), QXFMM_SYSTEM);
+    Tick(3);
+    EXPECT_EQ(dealer.GetMode(), 5);
+    pMenu->SetMenuMode(QXFMM_ADVENTURE);
+    Tick(1);
+    EXPECT_EQ(dealer.GetMode(), 2);
 }
 
 // Seeds the generator so that its first draw is even (the banner) or odd (the view transition).
