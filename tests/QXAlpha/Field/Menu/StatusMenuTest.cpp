@@ -127,6 +127,21 @@ protected:
     QXFldMenu* m_pMenu = nullptr;
 };
 
+TEST_F(StatusMenuTest, ATabEnablesItsPanelAloneAndOtherKeysChangeNothing)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    EXPECT_EQ(m_pMenu->m_nStatusTab, 121);
+    for (int nTab : {kTabEquip, 125, kTabRunel, 120}) {
+        Tab(nTab);
+        const int nWant = nTab == 125 ? kTabEquip : nTab == 120 ? kTabRunel : nTab;
+        EXPECT_EQ(m_pMenu->m_nStatusTab, nWant) << nTab;
+        for (int nPanel = QXFS_PANEL; nPanel < QXFS_PANEL + 4; ++nPanel) {
+            EXPECT_EQ(Wnd(nPanel)->GetState() == QXWND_DISABLED, nPanel != nWant - 6) << nTab << " " << nPanel;
+        }
+    }
+}
+
 TEST_F(StatusMenuTest, AnEmptyBodySlotAddsNothingToItsStatAndShowsNoElement)
 {
     Chr(0)->m_BreastType = 0;
