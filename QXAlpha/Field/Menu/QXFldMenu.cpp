@@ -163,7 +163,7 @@ void QXFldMenu::Init()
     pTalk->SetHideTime(-1);
     pTalk->DisableCloseSound();
 
-    CreateStatusMenu(nW, nH);
+    BuildStatusMenu();
 
     SetMenuMode(QXFMM_NONE);
 }
@@ -197,8 +197,7 @@ QXWindow* QXFldMenu::CreateScreen(int32_t a_nScreen, int32_t a_nPanelW, int32_t 
 
 void QXFldMenu::CreateStatusMenu(int32_t a_nW, int32_t a_nH)
 {
-    // The bare screen and its tab list; the panels, tabs and the drawing of a tab come with the
-    // status screen's contents.
+    // The screen and its tab list; the status screen's own build fills them.
     const int32_t nX = (a_nW - kStatusLayoutW) / 2;
     const int32_t nY = (a_nH - kStatusLayoutH) / 2 + kStatusDrop;
     m_pStatusMenu = new QXWindow(kStatusScreen, nX, nY, this, this, QXFM_STATUS);
@@ -382,11 +381,6 @@ int32_t QXFldMenu::OnLoadMenu(QXGameObj2*, int32_t, int32_t, int32_t)
 }
 
 int32_t QXFldMenu::OnSoundMenu(QXGameObj2*, int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
-int32_t QXFldMenu::OnStatusMenu(QXGameObj2*, int32_t, int32_t, int32_t)
 {
     return 0;
 }

@@ -10,6 +10,10 @@
 
 #include "QXAlpha/Engine/UI/QXWindow.h"
 
+class QXChrParam;
+struct QXItemData;
+struct QXPartyData;
+
 class QXFldDealer;
 class QXWList;
 class QXWYesNoBox;
@@ -73,6 +77,16 @@ public:
     virtual int32_t OnSoundMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
     virtual int32_t OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
 
+    // The status screen: the member faces, the four tab panels and the footer; the current tab drawn.
+    void BuildStatusMenu();
+    // Redraws the panel of the current tab for the member shown.
+    void UpdateStatusMenu();
+    // The item page from party slot a_nFrom on, or back from it; 1 when an item was found.
+    int32_t FillItemPage(int32_t a_nFrom);
+    int32_t PrevItemPage(int32_t a_nFrom);
+    int32_t CountItem44() const;
+    int32_t CountItem43() const;
+
     // The child windows are the menu's children in the game-object tree; these do not own them.
     int32_t m_nMenuMode;
     QXWindow* m_pNoneMenu;
@@ -97,6 +111,27 @@ private:
     // level below the others; disabled unless a_bEnabled.
     QXWindow* CreateScreen(int32_t a_nScreen, int32_t a_nPanelW, int32_t a_nPanelH, int a_ID, int32_t a_bEnabled);
     void CreateStatusMenu(int32_t a_nW, int32_t a_nH);
+    void BuildStatusPanel();
+    void BuildRunelPanel();
+    void BuildEquipPanel();
+    void BuildFormationPanel();
+    void UpdateStatusPanel();
+    void UpdateRunelPanel();
+    void UpdateEquipPanel();
+    void UpdateFormationPanel();
+    void OnRunelStep(int32_t a_nButton);
+    void OnElementButton(int32_t a_nButton);
+    void OnEquipPress(int32_t a_nSender);
+    void OnFormationPress(QXGameObj2* a_pFrom);
+    void ShowDescription(int32_t a_nSender);
+    void HideDescription(int32_t a_nSender);
+    // The item under an equipment button or item row; null when it holds none.
+    const QXItemData* ItemOfSender(int32_t a_nSender) const;
+    // The member shown, clamped to the party as it is now; null without members.
+    QXChrParam* StatusMember();
+    QXPartyData* Party() const;
+    // A window of the status screen's tree by type id; null when there is none.
+    QXWindow* StatusWindow(int a_ID) const;
     void CloseSystemMenu();
     void CloseStatusMenu();
     void DisableScreens();

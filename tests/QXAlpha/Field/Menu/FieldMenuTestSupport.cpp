@@ -12,8 +12,13 @@
 
 namespace {
 
-// Every screen the menu names: its windows, the system menu's entries and the hidden talk box.
-constexpr int32_t kScreens[] = {16, 55, 57, 109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129};
+// Every screen the menu names: its windows, the system menu's entries and the hidden talk box, and
+// the status screen's header, footer, tabs, panels, faces (0 for the test characters), element
+// pictures, texts, buttons and item names.
+constexpr int32_t kScreens[] = {16,  55,  57,  109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128,
+                                129, 0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207,
+                                208, 186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257,
+                                246, 247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
 constexpr int kTalkMarkerSet = 2;
 
 }  // namespace

@@ -204,10 +204,8 @@ TEST_F(MenuRoutingTest, TheStatusEntryShowsTheStatusScreenOnItsCurrentTab)
 {
     MenuFldDealer dealer;
     QXFldMenu* pMenu = dealer.MakeMenu();
-    auto* pTabs = dynamic_cast<QXWList*>(pMenu->m_pStatusMenu->m_pChildHead);
+    auto* pTabs = dynamic_cast<QXWList*>(pMenu->m_pStatusMenu->FindChild(QXFM_STATUS_TABS));
     ASSERT_NE(pTabs, nullptr);
-    for (int nKey : {121, 122})
-        pTabs->AddItem(121, -1, -1, nKey, 0);
     pMenu->m_nStatusTab = 122;
     pMenu->SetMenuMode(3);
     pMenu->OnReceive(pMenu->m_pSystemMenu, 71, 73, 0);

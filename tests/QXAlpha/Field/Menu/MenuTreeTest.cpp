@@ -36,7 +36,7 @@ std::pair<int, int> Position(const QXFrame* a_pFrame)
 
 QXWList* StatusTabs(const QXFldMenu* a_pMenu)
 {
-    return dynamic_cast<QXWList*>(a_pMenu->m_pStatusMenu->m_pChildHead);
+    return dynamic_cast<QXWList*>(a_pMenu->m_pStatusMenu->FindChild(QXFM_STATUS_TABS));
 }
 
 TEST_F(MenuTreeTest, InitBuildsEveryScreenOfTheMenuUnderIt)

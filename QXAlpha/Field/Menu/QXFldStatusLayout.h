@@ -1,0 +1,34 @@
+// Type ids and helpers shared by the status screen's panels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class QXChrParam;
+class QXGameObj2;
+class QXWindow;
+
+constexpr int QXFS_FOOTER = 235;
+constexpr int QXFS_FACE = 125;  // + member index
+constexpr int32_t QXFS_FACE_X = 20;
+constexpr int32_t QXFS_FACE_STEP = 53;
+constexpr int32_t QXFS_FACE_Y = 10;
+constexpr int QXFS_PANEL = 115;  // status, runel, equipment, formation
+constexpr int32_t QXFS_PANEL_X = 20;
+constexpr int32_t QXFS_PANEL_Y = 110;
+constexpr int QXFS_PLUS = 185;   // + row
+constexpr int QXFS_MINUS = 192;  // + row
+constexpr int QXFS_MARKER = 199;
+constexpr int QXFS_ITEM_NAME = 47;
+// The screen of a text that shows a value.
+constexpr int32_t kTextScreen = 254;
+
+// Maximum HP, magic power, strength, armour and dexterity with the stones of the body slots'
+// elements; an empty body slot adds nothing.
+std::array<int32_t, 5> StatusStats(const QXChrParam& a_rPrm);
+// A button with no hover and no pressed picture whose name text shows a value.
+QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, int32_t a_nX, int32_t a_nY);
+// Moves the window to (x, y) in its parent as its constructor would and transforms it.
+void PlaceWindow(QXWindow* a_pWnd, int32_t a_nX, int32_t a_nY);
+// The face screen of a character; -1 when it is unknown.
+int32_t FaceScreen(int32_t a_nCharacter);

@@ -1,0 +1,472 @@
+// The status screen of the field menu: its window tree, the tab switching, the member choice, the
+// footer's item descriptions, and the status and runel tabs.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+// Live for the whole run: the chosen element button, the plus and minus hold counter and the number
+// of item windows under the mouse.
+int32_t s_nChosenElement = -1;
+int32_t s_nHoldCount = 0;
+int32_t s_nHoverCount = 0;
+
+constexpr int32_t kHeaderScreen = 100;
+constexpr int32_t kFooterScreen = 106;
+constexpr int32_t kHeaderDepthBase = 20;
+constexpr int32_t kFaceDrop = 24;
+// Held ticks after a press before plus and minus repeat.
+constexpr int32_t kHoldDelay = 14;
+
+struct TabScreens {
+    int32_t nScreen;
+    int32_t nPushScreen;
+};
+constexpr TabScreens kTabs[] = {{151, 150}, {208, 207}, {153, 152}, {155, 154}};
+constexpr int32_t kPanelScreens[] = {146, 147, 148, 233};
+
+// Pictures of elements 1 to 7.
+constexpr int32_t kElementScreens[MAX_RUNEL_ELEMENT] = {190, 186, 192, 198, 188, 194, 196};
+
+// The body slots in the order of the stat rows: breast, head, arm, abdomen, leg (indexes into
+// GetBodyTypes, which lists head, breast, abdomen, arm, leg).
+constexpr int kRowSlot[5] = {1, 0, 3, 2, 4};
+constexpr int32_t kStatusRowY[5] = {45, 69, 93, 117, 141};
+constexpr int32_t kRunelRowY[7] = {16, 39, 63, 87, 111, 135, 159};
+
+int16_t* BodySlot(QXChrParam* a_pPrm, int a_nSlot)
+{
+    int16_t* slots[5] = {&a_pPrm->m_HeadType, &a_pPrm->m_BreastType, &a_pPrm->m_AbdomenType, &a_pPrm->m_ArmType,
+                         &a_pPrm->m_LegType};
+    return slots[a_nSlot];
+}
+
+// The stones of a body slot's element; an empty slot counts nothing.
+int32_t SlotStones(const QXChrParam& a_rPrm, int16_t a_nElement)
+{
+    if (a_nElement < 1 || a_nElement > MAX_RUNEL_ELEMENT)
+        return 0;
+    return a_rPrm.GetRunelStone(a_nElement - 1);
+}
+
+void SetValueText(QXWindow* a_pWnd, const char* a_pFormat, int32_t a_nA, int32_t a_nB = 0)
+{
+    if (a_pWnd == nullptr)
+        return;
+    char text[32];
+    std::snprintf(text, sizeof(text), a_pFormat, a_nA, a_nB);
+    a_pWnd->SetName(text);
+}
+
+// The y of the runel panel's row that shows the element: its first body slot, else its spare row.
+int32_t RunelRowY(const QXChrParam& a_rPrm, const int16_t (&a_Spare)[2], int32_t a_nElement)
+{
+    const std::array<int16_t, 5> body = a_rPrm.GetBodyTypes();
+    for (int k = 0; k < 5; ++k) {
+        if (body[kRowSlot[k]] == a_nElement)
+            return kRunelRowY[k];
+    }
+    return kRunelRowY[a_Spare[0] == a_nElement ? 5 : 6];
+}
+
+}  // namespace
+
+std::array<int32_t, 5> StatusStats(const QXChrParam& a_rPrm)
+{
+    const std::array<int16_t, 5> body = a_rPrm.GetBodyTypes();
+    const int32_t nHead = SlotStones(a_rPrm, body[0]);
+    const int32_t nBreast = SlotStones(a_rPrm, body[1]);
+    const int32_t nAbdomen = SlotStones(a_rPrm, body[2]);
+    const int32_t nArm = SlotStones(a_rPrm, body[3]);
+    const int32_t nLeg = SlotStones(a_rPrm, body[4]);
+    return {(a_rPrm.GetHPBase() + nBreast) * 5, (a_rPrm.GetStr() + nArm) + 2 * (a_rPrm.GetInt() + nHead),
+            (a_rPrm.GetStr() + nArm) * 3, (a_rPrm.GetAC() + nAbdomen) * 2, a_rPrm.GetDex() + nLeg};
+}
+
+QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, int32_t a_nX, int32_t a_nY)
+{
+    return new QXButton(kTextScreen, -1, -1, a_nX, a_nY, a_pOwner, a_pParent, a_ID, QXBUTTON_NORMAL);
+}
+
+void PlaceWindow(QXWindow* a_pWnd, int32_t a_nX, int32_t a_nY)
+{
+    a_pWnd->SetVisualPosition(static_cast<float>(a_nX + a_pWnd->GetOffsetX()),
+                              static_cast<float>(a_nY + a_pWnd->GetOffsetY()), 0.0f);
+    a_pWnd->TransformTree();
+}
+
+int32_t FaceScreen(int32_t a_nCharacter)
+{
+    const QXChrParam* pPrm = g_pDM != nullptr ? g_pDM->FindCharacter(a_nCharacter) : nullptr;
+    return pPrm != nullptr ? pPrm->m_TalkFace : -1;
+}
+
+void QXFldMenu::BuildStatusMenu()
+{
+    CreateStatusMenu(g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight);
+    // A new field rebuilds the marker closed: no element may stay chosen from the last one.
+    s_nChosenElement = -1;
+    s_nHoldCount = 0;
+
+    auto* pHeader = new QXWindow(kHeaderScreen, 0, -400, this, m_pStatusMenu, 46);
+    pHeader->SetDepthBase(kHeaderDepthBase);
+    pHeader->UpdateVisualPosition();
+    new QXWindow(kFooterScreen, 0, 320, this, m_pStatusMenu, QXFS_FOOTER);
+
+    if (QXWList* pTabs = GetStatusTabs()) {
+        for (int i = 0; i < 4; ++i)
+            pTabs->AddItem(kTabs[i].nScreen, -1, kTabs[i].nPushScreen, QXFM_TAB_STATUS + i, QXBUTTON_TOGGLE);
+        pTabs->CloseAll();
+    }
+
+    const QXPartyData* pParty = Party();
+    const int32_t nMembers = pParty != nullptr ? std::clamp(pParty->m_nActor, 0, MAX_PARTY_MEMBER) : 0;
+    for (int32_t i = 0; i < nMembers; ++i) {
+        const int32_t nY = QXFS_FACE_Y + (i == 0 ? kFaceDrop : 0);
+        new QXWindow(FaceScreen(pParty->GetMember(i)), QXFS_FACE_X + QXFS_FACE_STEP * i, nY, this, m_pStatusMenu,
+                     QXFS_FACE + i);
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        auto* pPanel = new QXWindow(kPanelScreens[i], QXFS_PANEL_X, QXFS_PANEL_Y, this, m_pStatusMenu, QXFS_PANEL + i);
+        if (i != 0)
+            pPanel->Disable();
+    }
+    BuildStatusPanel();
+    BuildRunelPanel();
+    BuildEquipPanel();
+    BuildFormationPanel();
+
+    std::fill(std::begin(m_ItemPage), std::end(m_ItemPage), -1);
+    FillItemPage(0);
+    m_nStatusTab = QXFM_TAB_STATUS;
+    m_nStatusMember = 0;
+    UpdateStatusMenu();
+}
+
+void QXFldMenu::BuildStatusPanel()
+{
+    QXWindow* pPanel = StatusWindow(QXFS_PANEL);
+    for (int k = 0; k < 5; ++k)
+        MakeTextButton(this, pPanel, 135 + k, 65, 45 + 24 * k);
+    for (int e = 0; e < MAX_RUNEL_ELEMENT; ++e) {
+        new QXWindow(kElementScreens[e], 135, 0, this, pPanel, 140 + e);
+        MakeTextButton(this, pPanel, 147 + e, 180, 0);
+    }
+    new QXWindow(kTextScreen, 338, 45, this, pPanel, 154);
+    for (int k = 0; k < 4; ++k)
+        new QXWindow(266, 338, 69 + 24 * k, this, pPanel, 155 + k);
+}
+
+void QXFldMenu::BuildRunelPanel()
+{
+    QXWindow* pPanel = StatusWindow(QXFS_PANEL + 1);
+    for (int k = 0; k < 5; ++k)
+        MakeTextButton(this, pPanel, 159 + k, 80, 16 + 24 * k);
+    for (int e = 0; e < MAX_RUNEL_ELEMENT; ++e) {
+        new QXButton(kElementScreens[e], -1, -1, 163, 0, this, pPanel, 164 + e, QXBUTTON_NORMAL);
+        MakeTextButton(this, pPanel, 171 + e, 225, 0);
+        MakeTextButton(this, pPanel, 178 + e, 405, 0);
+    }
+    for (int r = 0; r < 7; ++r) {
+        new QXButton(242, 241, -1, 325, 16 + 24 * r, this, pPanel, QXFS_PLUS + r, QXBUTTON_NORMAL);
+        new QXButton(244, 243, -1, 345, 16 + 24 * r, this, pPanel, QXFS_MINUS + r, QXBUTTON_NORMAL);
+    }
+    new QXWindow(257, 160, 0, this, pPanel, QXFS_MARKER);
+    StatusWindow(QXFS_MARKER)->Close();
+}
+
+QXPartyData* QXFldMenu::Party() const
+{
+    return m_pDealer != nullptr ? &m_pDealer->GetParty() : nullptr;
+}
+
+QXChrParam* QXFldMenu::StatusMember()
+{
+    QXPartyData* pParty = Party();
+    if (pParty == nullptr || g_pDM == nullptr)
+        return nullptr;
+    const int32_t nMembers = std::min(pParty->m_nActor, MAX_PARTY_MEMBER);
+    if (nMembers <= 0)
+        return nullptr;
+    // The party may have shrunk since the member was chosen.
+    m_nStatusMember = std::clamp(m_nStatusMember, 0, nMembers - 1);
+    return g_pDM->FindCharacter(pParty->GetMember(m_nStatusMember));
+}
+
+namespace {
+
+QXWindow* FindWindow(QXGameObj2* a_pRoot, int a_ID)
+{
+    for (QXGameObj2* pChild = a_pRoot->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+        if (pChild->m_ID == a_ID)
+            return dynamic_cast<QXWindow*>(pChild);
+        if (QXWindow* pFound = FindWindow(pChild, a_ID))
+            return pFound;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QXWindow* QXFldMenu::StatusWindow(int a_ID) const
+{
+    return m_pStatusMenu != nullptr ? FindWindow(m_pStatusMenu, a_ID) : nullptr;
+}
+
+void QXFldMenu::UpdateStatusMenu()
+{
+    switch (m_nStatusTab) {
+    case QXFM_TAB_STATUS:
+        UpdateStatusPanel();
+        break;
+    case QXFM_TAB_STATUS + 1:
+        UpdateRunelPanel();
+        break;
+    case QXFM_TAB_STATUS + 2:
+        UpdateEquipPanel();
+        break;
+    case QXFM_TAB_STATUS + 3:
+        UpdateFormationPanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void QXFldMenu::UpdateStatusPanel()
+{
+    QXChrParam* pPrm = StatusMember();
+    if (pPrm == nullptr)
+        return;
+    const std::array<int32_t, 5> stats = StatusStats(*pPrm);
+    for (int k = 0; k < 5; ++k)
+        SetValueText(StatusWindow(135 + k), "% 8d", stats[k]);
+    for (int e = 0; e < MAX_RUNEL_ELEMENT; ++e) {
+        StatusWindow(140 + e)->Close();
+        StatusWindow(147 + e)->Close();
+    }
+    const std::array<int16_t, 5> body = pPrm->GetBodyTypes();
+    for (int k = 0; k < 5; ++k) {
+        const int16_t e = body[kRowSlot[k]];
+        if (e < 1 || e > MAX_RUNEL_ELEMENT)
+            continue;
+        QXWindow* pPicture = StatusWindow(139 + e);
+        pPicture->Open();
+        PlaceWindow(pPicture, 135, kStatusRowY[k]);
+        QXWindow* pText = StatusWindow(146 + e);
+        pText->Open();
+        PlaceWindow(pText, 180, kStatusRowY[k]);
+        SetValueText(pText, "% 3d/%3d", pPrm->GetRunelStone(e - 1), pPrm->GetRunelElement(e - 1));
+    }
+    QXWindow* pSingi = StatusWindow(154);
+    const QXSingiData* pRow = pPrm->m_Singi != -1 ? g_pDM->FindSingi(pPrm->m_Singi) : nullptr;
+    if (pRow != nullptr && pRow->szName[0] != '\0')
+        pSingi->SetName(pRow->szName);
+    else
+        pSingi->ClearName();
+    for (int k = 0; k < MAX_CHAR_EQUIP; ++k) {
+        QXWindow* pName = StatusWindow(155 + k);
+        const QXItemData* pItem = ItemOfSender(155 + k);
+        if (pItem != nullptr && pItem->szName[0] != '\0')
+            pName->SetName(pItem->szName);
+        else
+            pName->ClearName();
+    }
+}
+
+void QXFldMenu::UpdateRunelPanel()
+{
+    QXChrParam* pPrm = StatusMember();
+    QXPartyData* pParty = Party();
+    if (pPrm == nullptr)
+        return;
+    const std::array<int32_t, 5> stats = StatusStats(*pPrm);
+    for (int k = 0; k < 5; ++k)
+        SetValueText(StatusWindow(159 + k), "% 8d", stats[k]);
+    for (int e = 0; e < MAX_RUNEL_ELEMENT; ++e) {
+        StatusWindow(164 + e)->Close();
+        StatusWindow(171 + e)->Close();
+        StatusWindow(178 + e)->Close();
+    }
+    auto showRow = [&](int32_t e, int32_t nY) {
+        QXWindow* pButton = StatusWindow(163 + e);
+        pButton->Open();
+        PlaceWindow(pButton, 163, nY);
+        QXWindow* pText = StatusWindow(170 + e);
+        pText->Open();
+        PlaceWindow(pText, 225, nY);
+        SetValueText(pText, "% 3d/%3d", pPrm->GetRunelStone(e - 1), pPrm->GetRunelElement(e - 1));
+        QXWindow* pStock = StatusWindow(177 + e);
+        pStock->Open();
+        PlaceWindow(pStock, 405, nY);
+        SetValueText(pStock, "% 4d", pParty->m_RunelPool[e - 1]);
+    };
+    const std::array<int16_t, 5> body = pPrm->GetBodyTypes();
+    for (int k = 0; k < 5; ++k) {
+        const int16_t e = body[kRowSlot[k]];
+        if (e >= 1 && e <= MAX_RUNEL_ELEMENT)
+            showRow(e, kRunelRowY[k]);
+    }
+    int k = 0;
+    for (int16_t e = 1; e <= MAX_RUNEL_ELEMENT && k < 2; ++e) {
+        if (StatusWindow(163 + e)->IsOpen() != 0)
+            continue;
+        showRow(e, kRunelRowY[5 + k]);
+        m_SpareElement[k++] = e;
+    }
+}
+
+int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t)
+{
+    const int nSender = a_pFrom != nullptr ? a_pFrom->m_ID : -1;
+    switch (a_nCode) {
+    case QXWL_CHOSEN:
+        if (a_nA < QXFM_TAB_STATUS || a_nA > QXFM_TAB_STATUS + 3)
+            break;
+        m_nStatusTab = a_nA;
+        for (int i = 0; i < 4; ++i)
+            StatusWindow(QXFS_PANEL + i)->Disable();
+        StatusWindow(a_nA - 6)->Enable();
+        if (a_nA == QXFM_TAB_STATUS + 2)
+            FillItemPage(0);
+        UpdateStatusMenu();
+        break;
+    case QXMOUSE_RIGHT + QXKS_RELEASED:
+    case QXWL_CANCELLED:
+        SetMenuMode(QXFMM_ADVENTURE);
+        s_nHoverCount = 0;
+        StatusWindow(QXFS_FOOTER)->ClearName();
+        break;
+    case QXMOUSE_LEFT + QXKS_PRESSED:
+        if (nSender >= QXFS_FACE && nSender < QXFS_FACE + MAX_PARTY_MEMBER) {
+            if (QXWindow* pOld = StatusWindow(QXFS_FACE + m_nStatusMember)) {
+                pOld->MoveVisualPosition(0, -kFaceDrop, 0);
+                pOld->TransformTree();
+            }
+            static_cast<QXWindow*>(a_pFrom)->MoveVisualPosition(0, kFaceDrop, 0);
+            a_pFrom->TransformTree();
+            m_nStatusMember = nSender - QXFS_FACE;
+            UpdateStatusMenu();
+        } else if (nSender >= 164 && nSender <= 170) {
+            OnElementButton(nSender);
+        } else if (nSender >= QXFS_PLUS && nSender < QXFS_MINUS + 7) {
+            s_nHoldCount = 0;
+            OnRunelStep(nSender);
+        } else if (nSender >= 201 && nSender <= 213) {
+            OnEquipPress(nSender);
+        } else if (nSender >= 221 && nSender <= 234) {
+            OnFormationPress(a_pFrom);
+        }
+        break;
+    case QXMOUSE_LEFT + QXKS_HELD:
+        if (nSender >= QXFS_PLUS && nSender < QXFS_MINUS + 7 && ++s_nHoldCount > kHoldDelay)
+            OnRunelStep(nSender);
+        break;
+    case QXWND_MOUSE_ENTER:
+        ShowDescription(nSender);
+        break;
+    case QXWND_MOUSE_LEAVE:
+        HideDescription(nSender);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void QXFldMenu::OnRunelStep(int32_t a_nButton)
+{
+    QXChrParam* pPrm = StatusMember();
+    QXPartyData* pParty = Party();
+    if (pPrm == nullptr)
+        return;
+    const bool bPlus = a_nButton < QXFS_MINUS;
+    const int32_t nRow = a_nButton - (bPlus ? QXFS_PLUS : QXFS_MINUS);
+    const int32_t e = nRow < 5 ? pPrm->GetBodyTypes()[kRowSlot[nRow]] : m_SpareElement[nRow - 5];
+    if (e < 1 || e > MAX_RUNEL_ELEMENT)
+        return;
+    int32_t& nStock = pParty->m_RunelPool[e - 1];
+    const int32_t nStones = pPrm->GetRunelStone(e - 1);
+    if (bPlus) {
+        if (nStock <= 0 || nStones >= pPrm->GetRunelElement(e - 1))
+            return;
+        pPrm->SetRunelStone(e - 1, nStones + 1);
+        --nStock;
+    } else {
+        if (nStones <= 0)
+            return;
+        pPrm->SetRunelStone(e - 1, nStones - 1);
+        ++nStock;
+    }
+    UpdateStatusMenu();
+}
+
+void QXFldMenu::OnElementButton(int32_t a_nButton)
+{
+    QXWindow* pMarker = StatusWindow(QXFS_MARKER);
+    QXChrParam* pPrm = StatusMember();
+    if (pPrm == nullptr)
+        return;
+    if (s_nChosenElement == -1) {
+        s_nChosenElement = a_nButton;
+        PlaceWindow(pMarker, 160, RunelRowY(*pPrm, m_SpareElement, a_nButton - 163));
+        pMarker->Open();
+        return;
+    }
+    if (s_nChosenElement == a_nButton) {
+        pMarker->Close();
+        s_nChosenElement = -1;
+        return;
+    }
+    // The first body slot holding the element, in row order; else the spare entry holding it.
+    auto place = [&](int16_t a_nElement) -> int16_t* {
+        for (int k = 0; k < 5; ++k) {
+            int16_t* pSlot = BodySlot(pPrm, kRowSlot[k]);
+            if (*pSlot == a_nElement)
+                return pSlot;
+        }
+        return m_SpareElement[0] == a_nElement ? &m_SpareElement[0] : &m_SpareElement[1];
+    };
+    int16_t* pE = place(static_cast<int16_t>(a_nButton - 163));
+    int16_t* pD = place(static_cast<int16_t>(s_nChosenElement - 163));
+    const auto isSpare = [&](const int16_t* p) { return p == &m_SpareElement[0] || p == &m_SpareElement[1]; };
+    if (isSpare(pE) && isSpare(pD))
+        return;
+    std::swap(*pE, *pD);
+    pMarker->Close();
+    s_nChosenElement = -1;
+    UpdateStatusMenu();
+}
+
+void QXFldMenu::ShowDescription(int32_t a_nSender)
+{
+    const QXItemData* pItem = ItemOfSender(a_nSender);
+    if (pItem == nullptr)
+        return;
+    QXWindow* pFooter = StatusWindow(QXFS_FOOTER);
+    pFooter->SetName(pItem->szText);
+    ++s_nHoverCount;
+}
+
+void QXFldMenu::HideDescription(int32_t a_nSender)
+{
+    if (ItemOfSender(a_nSender) == nullptr)
+        return;
+    if (--s_nHoverCount <= 0) {
+        s_nHoverCount = 0;
+        StatusWindow(QXFS_FOOTER)->ClearName();
+    }
+}

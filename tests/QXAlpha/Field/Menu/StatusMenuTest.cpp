@@ -1,0 +1,439 @@
+// The status screen: member choice, runel stones and element swaps, the equipment pages, the
+// formation, and the refusals that keep the party's data whole.
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
+#include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
+
+namespace {
+
+constexpr int kPress = QXMOUSE_LEFT + QXKS_PRESSED;
+constexpr int kHeld = QXMOUSE_LEFT + QXKS_HELD;
+constexpr int kTabRunel = 122;
+constexpr int kTabEquip = 123;
+constexpr int kTabFormation = 124;
+// Test items: 50 to 57 body armour (kind 0) for anyone; 60 a kind-1 piece only character 3 may wear;
+// 61 with a name longer than the row holds; 70 no equipment.
+constexpr int32_t kArmour = 50;
+constexpr int32_t kOwned = 60;
+constexpr int32_t kLongName = 61;
+constexpr int32_t kPlain = 70;
+// Character 0: HP base 100, Str 10, AC 20, Int 30, Dex 40; head 1, breast 2, abdomen 3, arm 4, leg 5.
+constexpr int32_t kHPBase = 100;
+
+QXWindow* Find(QXGameObj2* a_pRoot, int a_ID)
+{
+    for (QXGameObj2* pChild = a_pRoot->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+        if (pChild->m_ID == a_ID)
+            return dynamic_cast<QXWindow*>(pChild);
+        if (QXWindow* pFound = Find(pChild, a_ID))
+            return pFound;
+    }
+    return nullptr;
+}
+
+datagen::ItemRow Item(int32_t a_nID, const std::string& a_strName, int32_t a_nKind, int32_t a_nOwner)
+{
+    datagen::ItemRow row{a_nID, a_strName, {}, "about " + a_strName};
+    row.Word[1] = a_nKind;
+    row.Word[2] = a_nOwner;
+    row.Word[4] = a_nID - kArmour + 1;  // HP base bonus
+    return row;
+}
+
+class StatusMenuTest : public FieldMenuTest {
+protected:
+    void SetUp() override
+    {
+        FieldMenuTest::SetUp();
+        std::vector<datagen::Character> characters = TestCharacters();
+        for (datagen::Character& chr : characters) {
+            chr.nHPBase = kHPBase;
+            chr.nStr = 10;
+            chr.nAC = 20;
+            chr.nInt = 30;
+            chr.nDex = 40;
+            chr.BodyType = {1, 2, 3, 4, 5};
+            chr.RunelElement = {9, 12, 15, 18, 21, 24, 27};
+        }
+        MakeDataManager(characters);
+        std::vector<datagen::ItemRow> items;
+        for (int32_t nID = kArmour; nID < kArmour + 8; ++nID)
+            items.push_back(Item(nID, "Armour" + std::to_string(nID), 0, 0));
+        items.push_back(Item(kOwned, "Gloves", 1, 2));
+        items.push_back(Item(kLongName, std::string(120, 'L'), 0, 0));
+        items.push_back(Item(kPlain, "Herb", 9, 0));
+        datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
+        ZDLQ_2(g_pDM);
+        // The screen's values are name texts.
+        static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
+        datagen::WriteFontSet(Work(), 0, fonts);
+        datagen::WriteFontSet(Work(), 1, fonts);
+        for (int n : {3, 4})
+            datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, n, datagen::EncodeWinDiData({}));
+        g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+        g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+        g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
+        g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
+        g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
+    }
+
+    void TearDown() override
+    {
+        WindowSystem()->DeleteChildren();
+        g_pOM->DestroyObjSlotFont();
+        g_pOM->ReleaseTSlotBuffers();
+        FieldMenuTest::TearDown();
+    }
+
+    // The party of these characters, all in the battle order up to four, no items, stock 10 each.
+    QXFldMenu* Make(MenuFldDealer& a_rDealer, std::vector<int32_t> a_Members, std::vector<int32_t> a_Items = {})
+    {
+        QXPartyData& party = a_rDealer.GetParty();
+        party = {};
+        std::fill(std::begin(party.m_ActorID), std::end(party.m_ActorID), -1);
+        std::fill(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), -1);
+        std::fill(std::begin(party.m_Item), std::end(party.m_Item), -1);
+        std::fill(std::begin(party.m_RunelPool), std::end(party.m_RunelPool), 10);
+        party.m_nActor = static_cast<int32_t>(a_Members.size());
+        for (size_t i = 0; i < a_Members.size(); ++i) {
+            party.m_ActorID[i] = a_Members[i];
+            if (i < MAX_BATTLE_MEMBER)
+                party.m_BtlActor[i] = static_cast<int32_t>(i);
+        }
+        std::copy(a_Items.begin(), a_Items.end(), party.m_Item);
+        m_pMenu = a_rDealer.MakeMenu();
+        return m_pMenu;
+    }
+
+    QXWindow* Wnd(int a_ID) const { return Find(m_pMenu->m_pStatusMenu, a_ID); }
+    void Press(int a_ID, int a_nCode = kPress) { m_pMenu->OnReceive(Wnd(a_ID), a_nCode, 0, 0); }
+    void Tab(int a_nTab) { m_pMenu->OnStatusMenu(nullptr, QXWL_CHOSEN, a_nTab, 0); }
+    QXChrParam* Chr(int32_t a_nID) const { return g_pDM->FindCharacter(a_nID); }
+    std::vector<int32_t> Page() const { return {m_pMenu->m_ItemPage, m_pMenu->m_ItemPage + 5}; }
+
+    QXFldMenu* m_pMenu = nullptr;
+};
+
+TEST_F(StatusMenuTest, ATabEnablesItsPanelAloneAndOtherKeysChangeNothing)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    EXPECT_EQ(m_pMenu->m_nStatusTab, 121);
+    for (int nTab : {kTabEquip, 125, kTabRunel, 120}) {
+        Tab(nTab);
+        const int nWant = nTab == 125 ? kTabEquip : nTab == 120 ? kTabRunel : nTab;
+        EXPECT_EQ(m_pMenu->m_nStatusTab, nWant) << nTab;
+        for (int nPanel = QXFS_PANEL; nPanel < QXFS_PANEL + 4; ++nPanel) {
+            EXPECT_EQ(Wnd(nPanel)->GetState() == QXWND_DISABLED, nPanel != nWant - 6) << nTab << " " << nPanel;
+        }
+    }
+}
+
+TEST_F(StatusMenuTest, AnEmptyBodySlotAddsNothingToItsStatAndShowsNoElement)
+{
+    Chr(0)->m_BreastType = 0;
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1});  // draws the status tab of member 0 at once
+    EXPECT_EQ(StatusStats(*Chr(0))[0], kHPBase * 5);
+    int nShown = 0;
+    for (int id = 140; id <= 146; ++id)
+        nShown += Wnd(id)->IsOpen();
+    EXPECT_EQ(nShown, 4);
+    Tab(kTabRunel);
+    // Elements 2, 6 and 7 sit in no body slot; the first two of them fill the spare rows.
+    EXPECT_EQ(m_pMenu->m_SpareElement[0], 2);
+    EXPECT_EQ(m_pMenu->m_SpareElement[1], 6);
+}
+
+TEST_F(StatusMenuTest, PlusAndMinusMoveOneStoneBetweenStockAndMemberWithinTheirLimits)
+{
+    struct TCase {
+        const char* pName;
+        int nButton;  // row 0 holds element 2 (breast): value 12, stones 4 after loading
+        int32_t nStones, nStock;
+        int32_t nWantStones, nWantStock;
+    };
+    const TCase cases[] = {
+        {"plus", QXFS_PLUS, 4, 10, 5, 9},
+        {"plus without stock", QXFS_PLUS, 4, 0, 4, 0},
+        {"plus at the value", QXFS_PLUS, 12, 3, 12, 3},
+        {"minus", QXFS_MINUS, 4, 10, 3, 11},
+        {"minus without stones", QXFS_MINUS, 0, 10, 0, 10},
+    };
+    for (const TCase& c : cases) {
+        MenuFldDealer dealer;
+        Make(dealer, {0});
+        Tab(kTabRunel);
+        Chr(0)->SetRunelStone(1, c.nStones);
+        dealer.GetParty().m_RunelPool[1] = c.nStock;
+        Press(c.nButton);
+        EXPECT_EQ(Chr(0)->GetRunelStone(1), c.nWantStones) << c.pName;
+        EXPECT_EQ(dealer.GetParty().m_RunelPool[1], c.nWantStock) << c.pName;
+        delete m_pMenu;
+    }
+}
+
+TEST_F(StatusMenuTest, AHeldPlusButtonRepeatsFromTheFifteenthHeldTick)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Tab(kTabRunel);
+    Chr(0)->SetRunelStone(1, 0);
+    Press(QXFS_PLUS);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 1);
+    for (int i = 0; i < 14; ++i)
+        Press(QXFS_PLUS, kHeld);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 1);
+    Press(QXFS_PLUS, kHeld);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 2);
+    Press(QXFS_PLUS, kHeld);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 3);
+    // A new press starts the count again.
+    Press(QXFS_PLUS);
+    Press(QXFS_PLUS, kHeld);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 4);
+}
+
+TEST_F(StatusMenuTest, TwoSpareElementsDoNotSwapAndTheFirstStaysChosen)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Tab(kTabRunel);
+    Press(163 + 6);
+    Press(163 + 7);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 1);
+    EXPECT_EQ(m_pMenu->m_SpareElement[0], 6);
+    EXPECT_EQ(m_pMenu->m_SpareElement[1], 7);
+    // Still the first choice: choosing it again clears it.
+    Press(163 + 6);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 0);
+}
+
+TEST_F(StatusMenuTest, SwappingTheBreastElementChangesTheMaximumHP)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Tab(kTabRunel);
+    Chr(0)->SetRunelStone(5, 8);  // element 6, spare
+    const int32_t nOldHP = StatusStats(*Chr(0))[0];
+    Press(163 + 2);  // the breast's element
+    Press(163 + 6);
+    EXPECT_EQ(Chr(0)->m_BreastType, 6);
+    EXPECT_EQ(StatusStats(*Chr(0))[0], (kHPBase + 8) * 5);
+    EXPECT_NE(StatusStats(*Chr(0))[0], nOldHP);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 0);
+    EXPECT_EQ(m_pMenu->m_SpareElement[0], 2);
+}
+
+TEST_F(StatusMenuTest, ANewBuildForgetsTheChosenElement)
+{
+    {
+        MenuFldDealer dealer;
+        Make(dealer, {0});
+        Tab(kTabRunel);
+        Press(163 + 2);
+        EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 1);
+        delete m_pMenu;
+    }
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Tab(kTabRunel);
+    Press(163 + 6);  // a first choice again, not a swap with the old one
+    EXPECT_EQ(Chr(0)->m_BreastType, 2);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 1);
+}
+
+TEST_F(StatusMenuTest, TheMemberShownFollowsTheFaceAndIsClampedWhenThePartyShrinks)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0, 3});
+    Press(QXFS_FACE + 1);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 1);
+    dealer.GetParty().m_nActor = 1;
+    dealer.GetParty().m_ActorID[1] = -1;
+    m_pMenu->UpdateStatusMenu();
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 0);
+}
+
+TEST_F(StatusMenuTest, ItemPagesStepFiveAtATimeAndStopAtTheEnds)
+{
+    MenuFldDealer dealer;
+    // Keys 43 and 44 are counted, not listed.
+    Make(dealer, {0}, {50, 43, 51, 52, 53, 44, 54, 55, 56, 44});
+    Tab(kTabEquip);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{0, 2, 3, 4, 6}));
+    EXPECT_EQ(m_pMenu->CountItem44(), 2);
+    EXPECT_EQ(m_pMenu->CountItem43(), 1);
+    Press(213);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{7, 8, -1, -1, -1}));
+    EXPECT_EQ(Wnd(205 + 2)->GetState(), QXWND_DISABLED);
+    Press(213);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{7, 8, -1, -1, -1}));
+    Press(212);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{0, 2, 3, 4, 6}));
+    Press(212);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{0, 2, 3, 4, 6}));
+}
+
+TEST_F(StatusMenuTest, EquippingTheLastItemOfTheLastPageMovesThePageBack)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0}, {50, 51, 52, 53, 54, 55});
+    Tab(kTabEquip);
+    Press(213);
+    ASSERT_EQ(Page(), (std::vector<int32_t>{5, -1, -1, -1, -1}));
+    Press(205);
+    EXPECT_EQ(Chr(0)->m_Equip[0], 55);
+    EXPECT_EQ(dealer.GetParty().m_Item[5], -1);
+    EXPECT_EQ(Chr(0)->GetHPBase(), kHPBase + 6);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    // Another piece for the same slot swaps places with the one worn.
+    Press(205);
+    EXPECT_EQ(Chr(0)->m_Equip[0], 50);
+    EXPECT_EQ(dealer.GetParty().m_Item[0], 55);
+    EXPECT_EQ(Chr(0)->GetHPBase(), kHPBase + 1);
+}
+
+TEST_F(StatusMenuTest, AnItemOfOneOwnerSuitsOnlyThatCharacter)
+{
+    struct TCase {
+        int32_t nMember;  // character id
+        int32_t nWantEquip;
+        int32_t nWantScreen;
+    };
+    for (const TCase& c : {TCase{0, -1, 255}, TCase{2, -1, 255}, TCase{3, kOwned, 249}}) {
+        MenuFldDealer dealer;
+        Make(dealer, {c.nMember}, {kOwned});
+        Tab(kTabEquip);
+        auto* pName = static_cast<QXFrame*>(Wnd(205)->FindChild(QXFS_ITEM_NAME));
+        ASSERT_NE(pName, nullptr);
+        EXPECT_EQ(pName->GetSize().sx, ScreenSize(c.nWantScreen).first) << "character " << c.nMember;
+        Press(205);
+        EXPECT_EQ(Chr(c.nMember)->m_Equip[1], c.nWantEquip) << "character " << c.nMember;
+        delete m_pMenu;
+    }
+}
+
+TEST_F(StatusMenuTest, ItemsThatAreNoEquipmentStayInThePack)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0}, {kPlain});
+    Tab(kTabEquip);
+    Press(205);
+    EXPECT_EQ(dealer.GetParty().m_Item[0], kPlain);
+    EXPECT_EQ(std::count(Chr(0)->m_Equip, Chr(0)->m_Equip + 4, -1), 4);
+}
+
+TEST_F(StatusMenuTest, UnequippingNeedsAFreePartySlot)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Chr(0)->m_Equip[0] = kArmour;
+    Chr(0)->EquipItem(kArmour);
+    QXPartyData& party = dealer.GetParty();
+    std::fill(std::begin(party.m_Item), std::end(party.m_Item), kPlain);
+    Tab(kTabEquip);
+    Press(201);
+    EXPECT_EQ(Chr(0)->m_Equip[0], kArmour);
+    EXPECT_EQ(Chr(0)->GetHPBase(), kHPBase + 1);
+    EXPECT_EQ(std::count(std::begin(party.m_Item), std::end(party.m_Item), kArmour), 0);
+
+    party.m_Item[700] = -1;
+    Press(201);
+    EXPECT_EQ(Chr(0)->m_Equip[0], -1);
+    EXPECT_EQ(Chr(0)->GetHPBase(), kHPBase);
+    EXPECT_EQ(party.m_Item[700], kArmour);
+}
+
+TEST_F(StatusMenuTest, TakingOffWithAnEmptyPageShowsThePieceFromSlotZero)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Chr(0)->m_Equip[0] = kArmour;
+    Chr(0)->EquipItem(kArmour);
+    Tab(kTabEquip);
+    ASSERT_EQ(Page(), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
+    Press(201);
+    EXPECT_EQ(Page(), (std::vector<int32_t>{0, -1, -1, -1, -1}));
+    EXPECT_EQ(Wnd(205)->GetState(), QXWND_NORMAL);
+}
+
+TEST_F(StatusMenuTest, ALongItemNameIsCutToTheRow)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0}, {kLongName});
+    Tab(kTabEquip);
+    auto* pName = static_cast<QXFrame*>(Wnd(205)->FindChild(QXFS_ITEM_NAME));
+    ASSERT_NE(pName, nullptr);
+    EXPECT_NE(pName->GetNameObj(), nullptr);
+    EXPECT_EQ(Wnd(205)->GetState(), QXWND_NORMAL);
+}
+
+TEST_F(StatusMenuTest, TheBattleOrderKeepsOneToFourMembers)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1, 2, 3, 9});
+    Tab(kTabFormation);
+    QXPartyData& party = dealer.GetParty();
+    auto* pJoin = static_cast<QXButton*>(Wnd(221 + 4));
+    EXPECT_EQ(pJoin->IsPressed(), 0);
+    EXPECT_EQ(static_cast<QXButton*>(Wnd(228 + 4))->IsPressed(), 1);
+    Press(221 + 4);
+    EXPECT_EQ(party.CountBattleMembers(), 4);
+    EXPECT_EQ(std::count(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), 4), 0);
+    EXPECT_EQ(pJoin->IsHoverImageEnabled(), 0);
+
+    for (int l : {0, 1, 2})
+        Press(228 + l);
+    EXPECT_EQ(party.CountBattleMembers(), 1);
+    auto* pReserve = static_cast<QXButton*>(Wnd(228 + 3));
+    Press(228 + 3);
+    EXPECT_EQ(party.m_BtlActor[3], 3);
+    EXPECT_EQ(pReserve->IsHoverImageEnabled(), 0);
+
+    Press(221 + 4);
+    EXPECT_EQ(party.m_BtlActor[0], 4);
+    EXPECT_EQ(pJoin->IsHoverImageEnabled(), 1);
+}
+
+TEST_F(StatusMenuTest, ASmallPartyCanAllJoin)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1, 2});
+    QXPartyData& party = dealer.GetParty();
+    party.m_BtlActor[1] = -1;
+    party.m_BtlActor[2] = -1;
+    Tab(kTabFormation);
+    EXPECT_EQ(static_cast<QXButton*>(Wnd(221 + 1))->IsPressed(), 0);
+    Press(221 + 1);
+    Press(221 + 2);
+    EXPECT_EQ(party.CountBattleMembers(), 3);
+}
+
+TEST_F(StatusMenuTest, TheRightButtonReturnsToPlayAndClearsTheFooter)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0}, {kArmour});
+    m_pMenu->SetMenuMode(QXFMM_STATUS);
+    Tab(kTabEquip);
+    Press(205, QXWND_MOUSE_ENTER);
+    EXPECT_NE(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr);
+    m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+    EXPECT_EQ(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr);
+}
+
+}  // namespace
