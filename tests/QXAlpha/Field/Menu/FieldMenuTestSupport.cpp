@@ -8,17 +8,14 @@
 #include "tests/QXAlpha/Engine/Sprites/SpriteTestSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 
 namespace {
 
-// Every screen the menu names: its windows, the system menu's entries and the hidden talk box, and
-// the status screen's header, footer, tabs, panels, faces (0 for the test characters), element
-// pictures, texts, buttons and item names.
-constexpr int32_t kScreens[] = {16,  55,  57,  109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128,
-                                129, 0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207,
-                                208, 186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257,
-                                246, 247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
+// Every screen the menu names: its windows, the system menu's entries and the hidden talk box (the
+// status screen's are the demo set's list).
+constexpr int32_t kScreens[] = {16, 55, 57, 109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129};
 constexpr int kTalkMarkerSet = 2;
 
 }  // namespace
@@ -41,6 +38,8 @@ void FieldMenuTest::SetUp()
     m_SavedInfo = g_CreateInfo;
     SetScreen(640, 480);
     for (int32_t nScreen : kScreens)
+        WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
+    for (int32_t nScreen : datagen::DEMO_STATUS_SCREENS)
         WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
     datagen::WriteDataFile(Work(), datagen::OBS_FILE, kTalkMarkerSet, datagen::EncodeObs(TestSet()));
     m_pWindowSystem = std::make_unique<QXWindowSystem>();

@@ -16,6 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 
 namespace {
@@ -88,6 +89,9 @@ protected:
         WritePanelScreen(16, 100, 60, 7);
         WritePanelScreen(112, 250, 405, 8);
         for (int nScreen : {55, 57, 109, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129})
+            WritePanelScreen(nScreen, 20, 10, 0);
+        // The status screen's pieces.
+        for (int nScreen : datagen::DEMO_STATUS_SCREENS)
             WritePanelScreen(nScreen, 20, 10, 0);
         datagen::WriteDataFile(m_Temp.Path(), datagen::OBS_FILE, 2, datagen::EncodeObs(TestSet()));
     }

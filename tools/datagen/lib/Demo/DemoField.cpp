@@ -90,6 +90,16 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         entry.Size[1] = 30;
         WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(entry));
     }
+    // The status screen's header, footer, tabs, panels, faces (0 for the demo characters), element
+    // pictures, texts, buttons and item names.
+    for (const int nScreen :
+         {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208, 186, 188, 190, 192, 194, 196, 198,
+          254, 266, 241, 242, 243, 244, 257, 246, 247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255}) {
+        ScreenLayout panel;
+        panel.Size[0] = 120;
+        panel.Size[1] = 24;
+        WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(panel));
+    }
     // The fades' colour table: black.
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
