@@ -158,12 +158,7 @@ void QXFldMenu::UpdateEquipPanel()
     QXChrParam* pPrm = StatusMember();
     if (pPrm == nullptr)
         return;
-    QXWindow* pSingi = StatusWindow(200);
-    const QXSingiData* pRow = pPrm->m_Singi != -1 ? g_pDM->FindSingi(pPrm->m_Singi) : nullptr;
-    if (pRow != nullptr && pRow->szName[0] != '\0')
-        pSingi->SetName(pRow->szName);
-    else
-        pSingi->ClearName();
+    ShowSingiName(StatusWindow(200), *pPrm);
     for (int k = 0; k < MAX_CHAR_EQUIP; ++k) {
         auto* pButton = static_cast<QXButton*>(StatusWindow(kEquipButton + k));
         const QXItemData* pItem = ItemOfSender(kEquipButton + k);

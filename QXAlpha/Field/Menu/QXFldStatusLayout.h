@@ -32,3 +32,5 @@ QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, 
 void PlaceWindow(QXWindow* a_pWnd, int32_t a_nX, int32_t a_nY);
 // The face screen of a character; -1 when it is unknown.
 int32_t FaceScreen(int32_t a_nCharacter);
+// The name of the character's Singi on the window, or no name when it has none.
+void ShowSingiName(QXWindow* a_pWnd, const QXChrParam& a_rPrm);

@@ -107,6 +107,15 @@ void PlaceWindow(QXWindow* a_pWnd, int32_t a_nX, int32_t a_nY)
     a_pWnd->TransformTree();
 }
 
+void ShowSingiName(QXWindow* a_pWnd, const QXChrParam& a_rPrm)
+{
+    const QXSingiData* pRow = a_rPrm.m_Singi != -1 ? g_pDM->FindSingi(a_rPrm.m_Singi) : nullptr;
+    if (pRow != nullptr && pRow->szName[0] != '\0')
+        a_pWnd->SetName(pRow->szName);
+    else
+        a_pWnd->ClearName();
+}
+
 int32_t FaceScreen(int32_t a_nCharacter)
 {
     const QXChrParam* pPrm = g_pDM != nullptr ? g_pDM->FindCharacter(a_nCharacter) : nullptr;
@@ -271,12 +280,7 @@ void QXFldMenu::UpdateStatusPanel()
         PlaceWindow(pText, 180, kStatusRowY[k]);
         SetValueText(pText, "% 3d/%3d", pPrm->GetRunelStone(e - 1), pPrm->GetRunelElement(e - 1));
     }
-    QXWindow* pSingi = StatusWindow(154);
-    const QXSingiData* pRow = pPrm->m_Singi != -1 ? g_pDM->FindSingi(pPrm->m_Singi) : nullptr;
-    if (pRow != nullptr && pRow->szName[0] != '\0')
-        pSingi->SetName(pRow->szName);
-    else
-        pSingi->ClearName();
+    ShowSingiName(StatusWindow(154), *pPrm);
     for (int k = 0; k < MAX_CHAR_EQUIP; ++k) {
         QXWindow* pName = StatusWindow(155 + k);
         const QXItemData* pItem = ItemOfSender(155 + k);
