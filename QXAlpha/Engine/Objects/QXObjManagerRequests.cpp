@@ -157,7 +157,8 @@ void QXObjManager::Serve(QXResInfo& a_rInfo)
         std::lock_guard<TMutex> lock(m_RequestMutex);
         a_rInfo.pImage = std::move(pImage);
         a_rInfo.pSound = std::move(pSound);
-        a_rInfo.pError = pError;
+        // Moved, not copied: the game thread that raises it must hold its last reference.
+        a_rInfo.pError = std::move(pError);
         a_rInfo.strCritical = std::move(strCritical);
         a_rInfo.nState = QXRES_READY;
     }
