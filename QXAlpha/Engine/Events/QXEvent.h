@@ -43,6 +43,22 @@ struct QXEventPlan {
     int32_t nStore2 = 0;  // kept only by the state file
 };
 
+// A work word of a running action, in which a command keeps its state between calls: an object it
+// made or found (a mover, a box, an array), a number (a stage, a count, an id) or a float (a start
+// value, a per-call step). Each kind has its own member, so none is read through another; all are
+// empty when the action starts.
+struct QXEventWord {
+    void* pObject = nullptr;
+    intptr_t nValue = 0;
+    float fValue = 0.0f;
+
+    template <class T>
+    T* Get() const
+    {
+        return static_cast<T*>(pObject);
+    }
+};
+
 struct QXEventObject {
     int32_t nKind;          // -1: free
     int32_t nTicks;         // DoThen calls so far
@@ -50,10 +66,10 @@ struct QXEventObject {
     int32_t nStep;          // the handler's state
     void* pPlanLink;        // never set: actions outlive the plan that started them
     const int32_t* pParam;  // the starting command's parameter words (inside the plan's Then list)
-    int32_t temp0;
-    int32_t temp1;
-    int32_t temp2;
-    int32_t temp3;
+    QXEventWord temp1;
+    QXEventWord temp2;
+    QXEventWord temp3;
+    QXEventWord temp4;
 };
 
 struct QXEventTimer {

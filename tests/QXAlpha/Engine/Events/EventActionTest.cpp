@@ -129,3 +129,25 @@ TEST_F(EventTest, FlushGivesUpOnAPlanThatNeverEnds)
     EXPECT_EQ(m_Event.GetObject(0)->nTicks, 2 + QXEvent::MAX_FLUSH_TICKS);
     EXPECT_EQ(m_Event.GetSkipWait(), 0);
 }
+
+TEST_F(EventTest, ATakenSlotStartsWithEmptyWorkWords)
+{
+    Load("plan 0\nthen 3\n");
+    int nSlot = m_Event.AllocObject(TEST_DO_FOREVER, 0, nullptr);
+    QXEventObject* pObject = m_Event.GetObject(nSlot);
+    int nMarker = 0;
+    pObject->temp1.pObject = &nMarker;
+    pObject->temp2.nValue = -5;
+    pObject->temp3.fValue = 0.25f;
+    pObject->temp4.nValue = intptr_t{1} << 40;  // a pointer-sized number keeps all its bits
+    EXPECT_EQ(pObject->temp1.Get<int>(), &nMarker);
+    EXPECT_EQ(pObject->temp4.nValue, intptr_t{1} << 40);
+    m_Event.FreeObject(nSlot);
+
+    ASSERT_EQ(m_Event.AllocObject(TEST_DO_FINITE, 0, nullptr), nSlot);
+    for (const QXEventWord* pWord : {&pObject->temp1, &pObject->temp2, &pObject->temp3, &pObject->temp4}) {
+        EXPECT_EQ(pWord->pObject, nullptr);
+        EXPECT_EQ(pWord->nValue, 0);
+        EXPECT_EQ(pWord->fValue, 0.0f);
+    }
+}
