@@ -24,7 +24,7 @@ void D3DOrvelTest::SetUp()
 {
     DriverTest::SetUp();
     ASSERT_EQ(InitializeOrvel(), 1) << LastOrvelError();
-    m_hWnd = CreateGameWindow("Kesta Runel", kClientWidth, kClientHeight, nullptr);
+    m_hWnd = CreateGameWindow("Kesta Runel", m_nClientWidth, m_nClientHeight, nullptr);
     ASSERT_NE(m_hWnd, nullptr);
 }
 

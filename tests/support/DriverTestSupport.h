@@ -23,12 +23,17 @@ protected:
     void TearDown() override;
 };
 
-// An initialised driver and a game window of 320 x 240 client pixels; MakeOrvel makes renderer
-// objects on it, deleted before the driver is terminated. The fixture of every pixel test.
+// An initialised driver and a game window of 320 x 240 client pixels unless a fixture asks for
+// another size; MakeOrvel makes renderer objects on it, deleted before the driver is terminated.
+// The fixture of every pixel test.
 class D3DOrvelTest : public DriverTest {
 protected:
     static constexpr int kClientWidth = 320;
     static constexpr int kClientHeight = 240;
+
+    explicit D3DOrvelTest(int a_nClientWidth = kClientWidth, int a_nClientHeight = kClientHeight)
+        : m_nClientWidth(a_nClientWidth), m_nClientHeight(a_nClientHeight)
+    {}
 
     void SetUp() override;
     void TearDown() override;
@@ -44,6 +49,8 @@ protected:
     static ORVCreateInfo Request(HWND a_hWnd, int32_t a_nScreenMode, int32_t a_nDepthBits, int32_t a_nWidth = 640,
                                  int32_t a_nHeight = 480, int32_t a_nColorBits = 32);
 
+    const int m_nClientWidth;
+    const int m_nClientHeight;
     HWND m_hWnd = nullptr;
     std::unique_ptr<ORVEL> m_pOrvel;
 

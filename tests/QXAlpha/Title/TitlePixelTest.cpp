@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "QXAlpha/Kernel/System/QXSystem.h"
-#include "platform/win32/Win32Window.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
@@ -20,37 +18,23 @@ uint32_t Argb(uint32_t a_nRgb)
     return 0xFF000000u | a_nRgb;
 }
 
-// The pixel tests' fixture draws on 320 x 240; the title's layouts start at 640 x 480.
-class TitlePixelTest : public DriverTest {
+// The title's layouts start at 640 x 480; the driver is asked for the client's own size.
+class TitlePixelTest : public D3DOrvelTest {
 protected:
+    TitlePixelTest() : D3DOrvelTest(kWidth, kHeight) {}
+
     void SetUp() override
     {
-        DriverTest::SetUp();
-        ASSERT_EQ(InitializeOrvel(), 1) << LastOrvelError();
-        m_hWnd = CreateGameWindow("Kesta Runel", kWidth, kHeight, nullptr);
-        ASSERT_NE(m_hWnd, nullptr);
-        ORVCreateInfo info{};
-        info.m_hWnd = m_hWnd;
-        info.m_nWidth = kWidth;
-        info.m_nHeight = kHeight;
-        info.m_nColorBits = 32;
-        info.m_nDepthBits = 16;
-        m_pOrvel.reset(CreateOrvel(&info));
-        ASSERT_NE(m_pOrvel, nullptr) << LastOrvelError();
+        D3DOrvelTest::SetUp();
+        ASSERT_NE(MakeOrvel(16), nullptr);
         m_pWorld = std::make_unique<TitleWorld>(m_pOrvel.get());
     }
     void TearDown() override
     {
         m_pWorld.reset();
-        m_pOrvel.reset();
-        if (m_hWnd != nullptr)
-            DestroyWindow(m_hWnd);
-        TerminateOrvel();
-        DriverTest::TearDown();
+        D3DOrvelTest::TearDown();
     }
 
-    HWND m_hWnd = nullptr;
-    std::unique_ptr<ORVEL> m_pOrvel;
     std::unique_ptr<TitleWorld> m_pWorld;
 };
 
