@@ -2,29 +2,11 @@
 // game draws its interface, until the main window closes.
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include "QXAlpha/Test/QXFrameTestScene.h"
+#include "QXAlpha/Test/QXSceneJob.h"
 
-#include "QXAlpha/Kernel/System/QXJob.h"
-
-class QXFrameTestScene;
-
-class QXFrameTest : public QXJob {
+class QXFrameTest : public QXSceneJob<QXFrameTestScene> {
 public:
-    QXFrameTest();
-    ~QXFrameTest() override;
-
-    int32_t Run() override;
-    void Tick() override;
-
-    // a_nScreen: the screen definition to show.
-    void Init(int32_t a_nScreen);
-    void End();
-    // One frame without presenting it: ticks, the scene, then the interface.
-    void DrawFrame();
-
-    QXFrameTestScene* GetScene() const { return m_pScene.get(); }
-
-private:
-    std::unique_ptr<QXFrameTestScene> m_pScene;
+    // Ticks, the scene, then the interface.
+    void DrawFrame() override;
 };

@@ -48,12 +48,18 @@ protected:
         D3DOrvelTest::TearDown();
     }
 
-    BackBufferImage Read()
+    // The first frame of a job set up with a_nValue, read back.
+    template <class Job>
+    BackBufferImage FirstFrame(int32_t a_nValue)
     {
+        Job job;
+        QXJob* const hJob = g_JobManager.AddJob(33, &job);
+        job.Init(a_nValue);
+        job.DrawFrame();
         BackBufferImage image;
         EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
-        EXPECT_EQ(image.nWidth, kWidth);
-        EXPECT_EQ(image.nHeight, kHeight);
+        job.End();
+        g_JobManager.RemoveJob(hJob);
         return image;
     }
 
@@ -64,15 +70,9 @@ protected:
 // enables no lighting. The X axis runs to the right in red, Z up in blue.
 TEST_F(TestJobsPixelTest, TheLoadingTestDrawsTheCubeInItsColoursOnTheAxes)
 {
-    QXTest1 job;
-    QXJob* const hJob = g_JobManager.AddJob(33, &job);
-    job.Init(0);
-    job.DrawFrame();
-    const BackBufferImage image = Read();
-    job.End();
-    g_JobManager.RemoveJob(hJob);
-    if (image.Pixels.empty())
-        return;
+    const BackBufferImage image = FirstFrame<QXTest1>(0);
+    ASSERT_EQ(image.nWidth, kWidth);
+    ASSERT_EQ(image.nHeight, kHeight);
 
     const uint32_t dwGreen = Argb(0x00FF00);
     EXPECT_EQ(image.CountOther(dwGreen, RECT{290, 210, 350, 270}), 0);
@@ -85,15 +85,9 @@ TEST_F(TestJobsPixelTest, TheLoadingTestDrawsTheCubeInItsColoursOnTheAxes)
 
 TEST_F(TestJobsPixelTest, TheViewerDrawsTheScreenItIsGiven)
 {
-    QXFrameTest job;
-    QXJob* const hJob = g_JobManager.AddJob(33, &job);
-    job.Init(209);
-    job.DrawFrame();
-    const BackBufferImage image = Read();
-    job.End();
-    g_JobManager.RemoveJob(hJob);
-    if (image.Pixels.empty())
-        return;
+    const BackBufferImage image = FirstFrame<QXFrameTest>(209);
+    ASSERT_EQ(image.nWidth, kWidth);
+    ASSERT_EQ(image.nHeight, kHeight);
     const uint32_t dwBoard = Argb(datagen::DEMO_TITLE_BOARD);
     EXPECT_EQ(image.CountOther(dwBoard, RECT{20, 230, 240, 460}), 0);
     EXPECT_EQ(image.CountOther(dwBoard, RECT{400, 220, 620, 400}), 0);
