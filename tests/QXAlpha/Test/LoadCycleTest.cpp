@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Test/QXTest1.h"
+#include "orvel/Math/ORVMatrix.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Test/TestJobsSupport.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
@@ -115,6 +117,28 @@ TEST_F(LoadCycleTest, AFrameStepsTheCycleAndWritesItsStep)
     EXPECT_NE(texts[1].find("Thread Loading Step 1"), std::string::npos) << texts[1];
     EXPECT_FALSE(m_Orvel.IsOn(GL_LIGHTING));
     EXPECT_FALSE(m_Orvel.IsOn(GL_TEXTURE_2D));
+}
+
+// The cube turns by the cosine and the camera swings back and forth by the sine of a time that
+// grows by 0.05 a frame; the view follows the swing.
+TEST_F(LoadCycleTest, TheCubeTurnsAndTheViewSwingsFrameByFrame)
+{
+    const ORVMatrix first = m_pJob->GetCamera().GetViewMatrix();
+    float fAngle = 0.0f;
+    float fY = -140.0f;
+    for (int nFrame = 0; nFrame < 4; ++nFrame) {
+        const float t = 0.05f * static_cast<float>(nFrame);
+        fAngle -= std::cos(t) / 15.0f;
+        fY -= std::sin(t) * 4.0f;
+        m_pJob->DrawFrame();
+    }
+    EXPECT_NEAR(m_pJob->GetAngle(), fAngle, 1e-5f);
+    EXPECT_NEAR(m_pJob->GetCamera().GetPosition().y, fY, 1e-4f);
+    EXPECT_LT(fY, -140.5f);
+    // The last frame's view stands where the frame before moved the camera.
+    m_pJob->DrawFrame();
+    const ORVMatrix& now = m_pJob->GetCamera().GetViewMatrix();
+    EXPECT_NEAR(now.m[14] - first.m[14], fY + 140.0f, 1e-3f);
 }
 
 }  // namespace
