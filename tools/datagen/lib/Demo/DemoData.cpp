@@ -4,6 +4,7 @@
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
+#include "tools/datagen/lib/Demo/DemoTestJobs.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Media/IconWriter.h"
@@ -151,6 +152,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoModels(a_Root);
     WriteDemoField(a_Root);
     WriteDemoTitle(a_Root);
+    WriteDemoTestJobs(a_Root);
 }
 
 }  // namespace datagen

@@ -170,10 +170,10 @@ TEST_F(JobLoopTest, TableHoldsTheGameJobs)
 TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
 {
     FillJobTable();
-    // The field (31) and the title (51) stand on the engine layer: their entries are tested with
-    // their modes.
-    const std::set<int> clearing = {21, 41, 42};
-    for (int id : {1, 2, 3, 11, 21, 41, 42}) {
+    // The field (31), the title (51) and the development jobs (1, 3, 11, 21) stand on the engine
+    // layer: their entries are tested with their modes.
+    const std::set<int> clearing = {41, 42};
+    for (int id : {2, 41, 42}) {
         SCOPED_TRACE(id);
         SetFreeRun();
         g_JobTable[id](0, nullptr);
