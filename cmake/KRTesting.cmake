@@ -1,22 +1,23 @@
 # The programs that check the game rather than ship with it: tests, the helpers they share, fuzz
 # targets and benchmarks. Each is declared with one call, as kr_add_library declares a module.
 find_package(GTest REQUIRED)
-include(GoogleTest)
 
 # kr_add_test(<name> LABEL <label> [TIMEOUT <seconds>] SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable per library or subsystem, registered with ctest under a label. The
-# tests and GoogleTest's main live in the program itself, never in a library it links.
+# One GoogleTest executable per library or subsystem, registered with ctest as one test under a
+# label and run whole: a program's start (the sanitizers, SDL, the drawing and sound libraries) costs
+# more than most of its cases, so a process per case would spend the run starting programs. The
+# program prints only its failures; to run some of its cases, run it with --gtest_filter. TIMEOUT is
+# the whole program's (600 s unless given). The tests and GoogleTest's main live in the program
+# itself, never in a library it links.
 function(kr_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   kr_program(${name} kr_add_test "${T_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
     SOURCES ${T_SOURCES} LIBS ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+    set(T_TIMEOUT 600)
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-    DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # kr_add_test_support(<name> SOURCES <files...> LIBS <targets...>)

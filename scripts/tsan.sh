@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds the threaded tests with ThreadSanitizer (in build-tsan/) and runs them. Only the test
-# executables named in TSAN_TARGETS are built, so a label runs only the tests of those (the sound
-# label here means the sound layer's tests, whose thread feeds the streams, and the update label the
-# update client's, whose downloader runs on a thread of its own); extra arguments go to ctest.
+# programs named in TSAN_TARGETS are built and run: the preloader's, the sound layer's (whose thread
+# feeds the streams), the two loaders' and the update client's (whose downloader runs on a thread of
+# its own); extra arguments go to ctest instead of the default selection of those programs.
 # Usage: scripts/tsan.sh [ctest arguments]
-#   (default: -L 'preloader|sound|objects_loader|engine_loader|update' -E autocopy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +12,8 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
-cmake --build "$build" -j "$(nproc)" --target ${TSAN_TARGETS:-preload_tests sound_layer_tests objects_loader_tests engine_loader_tests update_tests}
+targets=${TSAN_TARGETS:-preload_tests sound_layer_tests objects_loader_tests engine_loader_tests update_tests}
+cmake --build "$build" -j "$(nproc)" --target $targets
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt}
 # The sanitizer's shadow memory does not fit beside a fully randomised address space.
 run=()
@@ -21,6 +21,5 @@ if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 0)" -gt 28 ] && comma
   run=(setarch "$(uname -m)" -R)
 fi
 cd "$build"
-# The updater's own tests (autocopy) have no thread and are not built here.
-[ $# -eq 0 ] && set -- -L 'preloader|sound|objects_loader|engine_loader|update' -E autocopy
+[ $# -eq 0 ] && set -- -R "^(${targets// /|})\$"
 "${run[@]}" ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"

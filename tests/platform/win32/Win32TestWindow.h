@@ -1,6 +1,7 @@
 // A main window for the tests of the window layer, with the helpers that put SDL events in its queue.
 #pragma once
 
+#include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32Message.h"
 #include "platform/win32/Win32Window.h"
 #include "tests/support/SdlEventPusher.h"
@@ -30,9 +31,16 @@ protected:
 
     void SetUp() override
     {
+        // Nor does a quit or a window event an earlier test left in the queue reach this one.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         m_hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
         ASSERT_NE(m_hWnd, nullptr);
         SetEventWindow(m_hWnd);
+        // The key table is the process's: every test starts with nothing held.
+        for (int nScancode = 0; nScancode < SDL_NUM_SCANCODES; ++nScancode)
+            SetScancodeState(nScancode, false);
+        for (int nButton = SDL_BUTTON_LEFT; nButton <= SDL_BUTTON_X2; ++nButton)
+            SetMouseButtonState(nButton, false);
         // What the window's creation queued is not the tests' business.
         Pump();
         Messages().clear();
