@@ -102,6 +102,15 @@ void QXJobManager::RemoveJob(QXJob* a_hJob)
     ASSERT("Job Not Found" == NULL);
 }
 
+QXJob* QXJobManager::GetJobAt(int32_t a_nIndex) const
+{
+    ASSERT(a_nIndex >= 0 && a_nIndex < m_JobList.GetCount());
+    POSITION pos = m_JobList.GetHeadPosition();
+    for (int32_t i = 0; i < a_nIndex; ++i)
+        m_JobList.GetNext(pos);
+    return static_cast<QXJobInfo*>(m_JobList.GetAt(pos))->pJob;
+}
+
 QXJobInfo* QXJobManager::FindJob(QXJob* a_hJob)
 {
     POSITION pos = m_JobList.GetHeadPosition();

@@ -50,6 +50,9 @@ public:
     // The time spent paused is left out of the next step.
     void ResumeTimer(QXJob* a_hJob);
     float GetFps(QXJob* a_hJob);
+    // The registered jobs in registration order; a_nIndex lies in 0 to GetJobCount() - 1.
+    int32_t GetJobCount() const { return m_JobList.GetCount(); }
+    QXJob* GetJobAt(int32_t a_nIndex) const;
 
     // Once a frame from a mode's Run: for each job, waits for its interval (unless free-run), then
     // ticks it as often as the elapsed time asks, at most five times; further backlog is dropped.

@@ -1,0 +1,127 @@
+// The game played from its title as a player plays it: GameMain with the launcher's command line,
+// the real driver and the demo data, and a script that presses keys and clicks on the screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXField.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/QXAlphaEntry.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Title/QXTitle.h"
+#include "QXAlpha/Title/QXTitleMenu.h"
+#include "QXAlpha/Title/QXTitleScene.h"
+#include "tests/QXAlpha/Playthrough/ScreenPicture.h"
+#include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
+#include "tests/support/DriverTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int32_t kFieldPlayMode = 2;
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The settings and the saves of a run of its own.
+        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        RecordedBoxes().clear();
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    // GameMain as the launcher calls it, with the script ticking beside the game's jobs.
+    void Play(const char* a_szCommandLine)
+    {
+        QXJob* const hPlayer = g_JobManager.AddJob(33, &m_Player);
+        EXPECT_EQ(GameMain(0, nullptr, a_szCommandLine, 0), 0);
+        g_JobManager.RemoveJob(hPlayer);
+        EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
+        for (const TRecordedBox& box : RecordedBoxes())
+            ADD_FAILURE() << "a message box: " << box.strText;
+    }
+
+    // A step that waits for the title to reach a_nState.
+    ScriptedPlayer::Step TitleIn(int32_t a_nState)
+    {
+        return [a_nState] {
+            const QXTitle* pTitle = FindRunningJob<QXTitle>();
+            return pTitle != nullptr && pTitle->GetScene() != nullptr && pTitle->GetScene()->GetState() == a_nState;
+        };
+    }
+    // A step that waits until the field has played for a few ticks.
+    static ScriptedPlayer::Step FieldPlays()
+    {
+        return [] {
+            const QXFldDealer* pDealer = Dealer();
+            return pDealer != nullptr && pDealer->GetMode() == kFieldPlayMode && pDealer->GetModeTick() > 10;
+        };
+    }
+    static QXFldDealer* Dealer()
+    {
+        const QXField* pField = FindRunningJob<QXField>();
+        return pField != nullptr ? pField->GetDealer() : nullptr;
+    }
+    // A step that compares the next picture shown with a reference picture.
+    static ScriptedPlayer::Step LooksLike(const char* a_szName)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_szName, bAsked] {
+            if (!*bAsked) {
+                AskForNextPicture();
+                *bAsked = true;
+                return false;
+            }
+            BackBufferImage image;
+            if (!TakeShownPicture(&image))
+                return false;
+            EXPECT_TRUE(MatchesReference(ScreenPicture::Reduce(image), a_szName));
+            *bAsked = false;
+            return true;
+        };
+    }
+
+    TempDir m_Store;
+    MessageBoxRecorder m_Boxes;
+    ScriptedPlayer m_Player;
+};
+
+TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks)
+{
+    ORVVector3 vStart{};
+    m_Player.Then("the logo plays", 300, TitleIn(QXTS_LOGO));
+    m_Player.Then("Esc skips the logo", 2, m_Player.Tap(SDL_SCANCODE_ESCAPE));
+    m_Player.Then("the opening plays", 100, TitleIn(QXTS_OPENING));
+    m_Player.Then("Esc skips the opening", 2, m_Player.Tap(SDL_SCANCODE_ESCAPE));
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("the title looks right", 3, LooksLike("title"));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] {
+        const QXTitle* pTitle = FindRunningJob<QXTitle>();
+        return pTitle != nullptr ? static_cast<QXWindow*>(pTitle->GetScene()->GetMenu()->GetButton(QXOID_TITLE_START))
+                                 : nullptr;
+    }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    m_Player.Then("the field looks right", 3, LooksLike("field"));
+    m_Player.Then("the start is noted", 1, [&] {
+        vStart = Dealer()->GetPlayActor()->GetLocation();
+        return true;
+    });
+    m_Player.Then("up walks", 50, m_Player.Hold(SDL_SCANCODE_UP, 40));
+    m_Player.Then("the player has walked", 1, [&] {
+        const ORVVector3 vNow = Dealer()->GetPlayActor()->GetLocation();
+        EXPECT_GT(std::hypot(vNow.x - vStart.x, vNow.y - vStart.y), 20.0f);
+        return true;
+    });
+    Play("/job:51 /file:0");
+    // Entering the field saved the game in slot 0, in the new game's field.
+    EXPECT_EQ(QXSaveFile::ReadFieldID(0), QX_NEW_GAME_FIELD);
+}
+
+}  // namespace

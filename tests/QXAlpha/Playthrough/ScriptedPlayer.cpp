@@ -1,0 +1,109 @@
+#include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/win32/Win32FullScreen.h"
+
+void ScriptedPlayer::Then(std::string a_strName, int32_t a_nTicks, Step a_Step)
+{
+    m_Steps.push_back({std::move(a_strName), a_nTicks, std::move(a_Step)});
+}
+
+void ScriptedPlayer::Tick()
+{
+    if (m_bClosed)
+        return;
+    // The game's window exists once the system is up, before the first job ticks.
+    SetEventWindow(static_cast<HWND>(g_CreateInfo.m_hWnd));
+    if (!IsDone()) {
+        Entry& step = m_Steps[m_nStep];
+        if (step.Run()) {
+            ++m_nStep;
+            m_nStepTick = 0;
+        } else if (++m_nStepTick > step.nTicks) {
+            m_strFailed = step.strName;
+            ADD_FAILURE() << "the step \"" << step.strName << "\" did not finish within " << step.nTicks << " ticks";
+        }
+    }
+    if (IsDone() || !m_strFailed.empty()) {
+        PushClose();
+        m_bClosed = true;
+    }
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Tap(SDL_Scancode a_nScancode)
+{
+    return Hold(a_nScancode, 1);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Hold(SDL_Scancode a_nScancode, int32_t a_nTicks)
+{
+    auto nTick = std::make_shared<int32_t>(0);
+    return [this, a_nScancode, a_nTicks, nTick] {
+        if (*nTick == 0)
+            PushKey(a_nScancode, true);
+        if (++*nTick <= a_nTicks)
+            return false;
+        PushKey(a_nScancode, false);
+        *nTick = 0;
+        return true;
+    };
+}
+
+ScriptedPlayer::Step ScriptedPlayer::ClickAt(int a_nX, int a_nY)
+{
+    // The events carry window points; in full screen the picture sits scaled between bars.
+    // a_nX, a_nY: a picture pixel. The pointer rests on the point for a tick before the button goes down, and the button is
+    // held for two ticks, as a hand would.
+    auto nTick = std::make_shared<int32_t>(0);
+    return [this, a_nX, a_nY, nTick] {
+        const POINT window = PictureToWindow(static_cast<HWND>(g_CreateInfo.m_hWnd), POINT{a_nX, a_nY});
+        switch ((*nTick)++) {
+        case 0:
+            PushMotion(window.x, window.y);
+            return false;
+        case 1:
+            PushButton(SDL_BUTTON_LEFT, true, window.x, window.y);
+            return false;
+        case 2:
+            return false;
+        default:
+            PushButton(SDL_BUTTON_LEFT, false, window.x, window.y);
+            *nTick = 0;
+            return true;
+        }
+    };
+}
+
+ScriptedPlayer::Step ScriptedPlayer::Click(const std::function<QXWindow*()>& a_GetWindow)
+{
+    auto Point = std::make_shared<std::pair<int, int>>(-1, -1);
+    auto Clicking = std::make_shared<Step>();
+    return [this, a_GetWindow, Point, Clicking]() -> bool {
+        if (!*Clicking) {
+            QXWindow* pWindow = a_GetWindow();
+            if (pWindow == nullptr)
+                return false;
+            // The middle of the points the window answers, on a grid of 2 pixels.
+            long nSumX = 0, nSumY = 0, nCount = 0;
+            for (int y = 0; y < g_CreateInfo.m_nHeight; y += 2) {
+                for (int x = 0; x < g_CreateInfo.m_nWidth; x += 2) {
+                    if (pWindow->IsInRegion(x, y) != 0) {
+                        nSumX += x;
+                        nSumY += y;
+                        ++nCount;
+                    }
+                }
+            }
+            if (nCount == 0)
+                return false;
+            *Clicking = ClickAt(static_cast<int>(nSumX / nCount), static_cast<int>(nSumY / nCount));
+        }
+        if (!(*Clicking)())
+            return false;
+        *Clicking = nullptr;
+        return true;
+    };
+}

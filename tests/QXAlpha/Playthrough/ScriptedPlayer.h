@@ -1,0 +1,59 @@
+// A player's script, run as a job beside the game's modes so that it acts between the game's ticks:
+// steps in order, each called once a tick until it says it is done. A step that takes longer than
+// the ticks it was given fails the run; after the last step, or a failed one, the window closes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Kernel/System/QXJob.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "tests/support/SdlEventPusher.h"
+
+class QXWindow;
+
+class ScriptedPlayer : public QXJob, public SdlEventPusher {
+public:
+    using Step = std::function<bool()>;
+
+    // a_nTicks: how many ticks the step may take.
+    void Then(std::string a_strName, int32_t a_nTicks, Step a_Step);
+    void Tick() override;
+
+    bool IsDone() const { return m_nStep >= m_Steps.size(); }
+    // The step that ran out of ticks, empty when none did.
+    const std::string& GetFailedStep() const { return m_strFailed; }
+
+    // Steps that act as the player does: a key down one tick and up the next (or held for ticks);
+    // the pointer moved to a picture pixel and the left button clicked there.
+    Step Tap(SDL_Scancode a_nScancode);
+    Step Hold(SDL_Scancode a_nScancode, int32_t a_nTicks);
+    Step ClickAt(int a_nX, int a_nY);
+    // A click on the middle of where the window answers the pointer, searched on the screen.
+    Step Click(const std::function<QXWindow*()>& a_GetWindow);
+
+private:
+    struct Entry {
+        std::string strName;
+        int32_t nTicks;
+        Step Run;
+    };
+    std::vector<Entry> m_Steps;
+    size_t m_nStep = 0;
+    int32_t m_nStepTick = 0;
+    std::string m_strFailed;
+    bool m_bClosed = false;
+};
+
+// The registered job of type T, or null: how a script sees which mode runs.
+template <class T>
+T* FindRunningJob()
+{
+    for (int32_t i = 0; i < g_JobManager.GetJobCount(); ++i) {
+        if (T* pJob = dynamic_cast<T*>(g_JobManager.GetJobAt(i)))
+            return pJob;
+    }
+    return nullptr;
+}
