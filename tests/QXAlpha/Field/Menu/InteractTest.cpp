@@ -574,4 +574,29 @@ TEST_F(InteractTest, AGiftSwitchOutsideTheGlobalBlockEndsTheGame)
     }
 }
 
+// A save made while a box's message showed holds the box at 4 without its message: the box is
+// closed again on the first tick and opens as any other.
+TEST_F(InteractTest, ABoxSavedWhileItsMessageShowedClosesAgain)
+{
+    SetObjects({Box(kLockID, {60, 0, 0}, kGem, kLockSwitch, kKey)});
+    m_Event.m_pSwitch[kLockSwitch] = 4;
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 0);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), -1);
+}
+
+TEST_F(InteractTest, ALineThePlayBookLacksEndsTheGame)
+{
+    SetObjects({Npc({40, 0, 0}, -1, 99, -1, -1)});
+    m_pDealer->SetMode(2);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MessageBoxRecorder boxes(IDOK, true);
+            Advance();
+        },
+        testing::ExitedWithCode(1), "character 40 names text 99");
+}
+
 }  // namespace
