@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -271,6 +272,15 @@ TEST_F(FieldRunTest, TheDemoFieldsBoxGivesItsItemAndItsCharacterTalks)
     }
     for (int32_t i = 0; i < 4 && dealer.IsNpcTalkShown() == 0; ++i)
         Tick(1);
+    EXPECT_EQ(dealer.IsNpcTalkShown(), 1);
+    // Away from the character the prompt goes at the next tick; back again it shows.
+    const ORVVector3 vNear = pPlayer->GetLocation();
+    pPlayer->SetLocation(0, 60, 0);
+    Tick(2);
+    EXPECT_EQ(dealer.IsNpcTalkShown(), 0);
+    EXPECT_NE(dealer.GetNpcTalk()->IsHidden(), 0);
+    pPlayer->SetLocation(vNear.x, vNear.y, vNear.z);
+    Tick(2);
     EXPECT_EQ(dealer.IsNpcTalkShown(), 1);
     for (int32_t i = 0; i < 4 && dealer.GetInteractTarget() == -1; ++i) {
         dealer.OnReceive(dealer.GetMainWnd(), QXKEY_SPACE + QXKS_HELD, 0, 0);
