@@ -15,6 +15,8 @@
 
 class QXCamera;
 class QXEvent;
+class QXFActiveChr;
+class QXFActiveObj;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
@@ -23,7 +25,6 @@ class QXFadeOutCurtain;
 class QXFrame;
 class QXLight;
 class QXFldMenu;
-class QXFrame;
 class QXObserver;
 class QXRuleObject;
 class QXViewTransition;
@@ -87,6 +88,19 @@ public:
     // comes due where a battle map applies moves the field to the encounter transition (mode 4);
     // otherwise the compass follows the player.
     void ProcessPlay();
+    // Talk and treasure boxes, once a play tick: the player is kept out of the active objects, then
+    // every object record is handled by its kind (wandering characters, plain and locked boxes),
+    // only the interaction target's while one runs.
+    void Interact();
+    // Measures each active object's distance to the player and puts the player back at the last
+    // place that stood clear of them all when it walked into one.
+    void KeepClear();
+    // The talk prompt shown or hidden; hiding also drops a request for the next line.
+    void ShowNpcTalk();
+    void HideNpcTalk();
+    int32_t IsNpcTalkShown() const { return m_bNpcTalkShown; }
+    int32_t GetInteractTarget() const { return m_nInteractTarget; }
+    QXFrame* GetNpcTalk() const { return m_pNpcTalk; }
     // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
     // encounter row at the player, requesting job 41 with the battle's parameter.
     void StartBattle();
@@ -235,6 +249,13 @@ protected:
     int32_t m_bLoadingFrame;  // Exit shows the loading frame
     int32_t m_nExitCount;
     int32_t m_nInteractTarget;  // -1 none
+    int32_t m_bNpcTalkShown = 0;
+    int32_t m_bNpcTalkAdvance = 0;  // the player asked for the next line
+    int32_t m_bNpcTalkHide = 0;     // still set at the next tick: the tick hides the prompt
+    // The player's location on the last tick it stood clear of every active object; taken from the
+    // player on the first tick after set-up.
+    ORVVector3 m_vLastFreePos{0, 0, 0};
+    int32_t m_bLastFreeKnown = 0;
     // Where a loaded save or a battle's return puts the player.
     ORVVector3 m_vStartPosition;
     ORVVector3 m_vStartDirection;
@@ -263,6 +284,17 @@ protected:
     QXFadeOutCurtain* m_pFadeOut;
     QXFrame* m_pNpcTalk;  // the talk prompt, in the event window's tree
     void CreateCurtains();
+    // The talk prompt under the event window, hidden.
+    void CreateNpcTalk();
+
+    // Interaction steps of one record; a box answers true when the tick's interaction ends with it.
+    void InteractNpc(QXFldObjInfo& a_rObj, QXFActiveChr* a_pNpc);
+    bool InteractBox(QXFldObjInfo& a_rObj, QXFActiveObj* a_pBox);
+    // The player turns to the box and plays the opening act; the box plays its opening once.
+    void OpenBox(QXFldObjInfo& a_rObj, QXFActiveObj* a_pBox);
+    // The global switch that a wandering character's gift or a box keeps its state in; a switch
+    // outside the global block is the field file's fault and ends the game.
+    int32_t& ObjectSwitch(const QXFldObjInfo& a_rObj) const;
 
     // Placed sounds and footsteps.
     // A child of the dealer; its visual container holds the placed sounds.

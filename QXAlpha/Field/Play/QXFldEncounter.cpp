@@ -118,6 +118,7 @@ void QXFldDealer::ProcessPlay()
             return;
         }
     }
+    Interact();
     UpdateCompass();
 }
 

@@ -12,7 +12,6 @@
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
-#include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -45,10 +44,6 @@ constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_FLDEVENT = 6;
 constexpr int QXOID_VSND3OBJ = 345;
-constexpr int QXOID_PICTURE_FRAME = 45;
-// The talk prompt's screen and place.
-constexpr int32_t kNpcTalkScreen = 240;
-constexpr float kNpcTalkY = 200;
 
 void DefaultVolumes()
 {
@@ -149,6 +144,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     m_bLoadingFrame = 0;
     m_nExitCount = 0;
     m_nInteractTarget = -1;
+    m_bLastFreeKnown = 0;
     m_dwPlayStamp = timeGetTime();
 
     if (a_pParam != nullptr && a_pParam->nKind == QXFPK_LOAD) {
@@ -206,10 +202,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     CreateFieldObjects();
     CreateCompass();
 
-    m_pNpcTalk = new QXFrame(0, 0, kNpcTalkScreen, m_pMainWnd->m_pEventMenu->GetVObject(), QXOID_PICTURE_FRAME);
-    ASSERT(m_pNpcTalk != NULL);
-    m_pNpcTalk->SetVisualPosition(0, kNpcTalkY, EventMenuDepth(1));
-    m_pNpcTalk->SetHideTime(-1);
+    CreateNpcTalk();
 
     CreateCCTVs();
     m_pEvent->StartTimer(0);

@@ -35,6 +35,10 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
         ASSERT(m_pPlayActor != NULL);
         m_pPlayActor->TurnAround();
         break;
+    case QXKEY_SPACE + QXKS_HELD:
+        if (m_bNpcTalkShown != 0)
+            m_bNpcTalkAdvance = 1;
+        break;
     case QXMOUSE_LEFT + QXKS_HELD:
         if (m_bSteering != 0) {
             ASSERT(m_pPlayActor != NULL);

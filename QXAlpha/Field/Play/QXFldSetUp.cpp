@@ -154,12 +154,8 @@ void QXFldDealer::CreateFieldObjects()
         case QXFOT_LOCKBOX: {
             auto* pBox = new QXFActiveObj(rObj.ID, rObj.FileID, this, m_pLevel, QXOID_FBOXOBJ);
             pBox->Place(rObj.Pos.x, rObj.Pos.y, rObj.Pos.z, rObj.Rot.x, rObj.Rot.y, rObj.Rot.z);
-            // A switch outside the global block is the field file's fault, not a crash.
-            const int32_t nSwitch = rObj.Block[1];
-            if (nSwitch < 0 || nSwitch >= g_pEvent->m_nSwitch)
-                ErrorCritical("Field %d: box %d names switch %d\n", m_FldInfo.FieldID, rObj.ID, nSwitch);
             // An opened box stays open; 4 is a box whose item is still to come, so it stays closed.
-            int32_t& rState = g_pEvent->m_pSwitch[nSwitch];
+            int32_t& rState = ObjectSwitch(rObj);
             if (rState > 1 && rState != kBoxClosedAtStart) {
                 pBox->m_pVObj->SetAct(kBoxActOpen);
                 rState = kBoxShownOpened;

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Engine/Sprites/SpriteTestSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -51,11 +53,28 @@ void FieldMenuTest::TearDown()
 {
     // Windows leave the window system's lists while it is still there.
     m_pWindowSystem->DeleteChildren();
+    if (m_bFonts && g_pOM != nullptr)
+        g_pOM->DestroyObjSlotFont();
     g_pWindowSystem = nullptr;
     m_pWindowSystem.reset();
     SetInput({});
     g_CreateInfo = m_SavedInfo;
     FieldStageTest::TearDown();
+}
+
+void FieldMenuTest::UseFonts()
+{
+    static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
+    datagen::WriteFontSet(Work(), 0, fonts);
+    datagen::WriteFontSet(Work(), 1, fonts);
+    for (int n : {3, 4})
+        datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, n, datagen::EncodeWinDiData({}));
+    g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+    g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+    g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
+    g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
+    g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
+    m_bFonts = true;
 }
 
 void FieldMenuTest::WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH)

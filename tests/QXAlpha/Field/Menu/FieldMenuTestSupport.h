@@ -49,9 +49,13 @@ protected:
         int nX = 0, nY = 0, nPrevX = 0, nPrevY = 0;
     };
     static void SetInput(const Sample& a_Sample);
+    // For windows that show text: the demo set's fonts (both sets), the text colour tables 3 and 4,
+    // and the font table with its text atlases; gone again at the end of the test.
+    void UseFonts();
     QXWindowSystem* WindowSystem() const { return m_pWindowSystem.get(); }
 
 private:
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     ORVCreateInfo m_SavedInfo{};
+    bool m_bFonts = false;
 };

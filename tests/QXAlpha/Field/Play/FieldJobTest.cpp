@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -244,6 +247,47 @@ TEST_F(FieldRunTest, LoadingASaveEndsTheFieldAndAsksForTheSavedFieldWithItsSlot)
     ASSERT_NE(pParam, nullptr);
     EXPECT_EQ(pParam->nKind, QXFPK_LOAD);
     EXPECT_EQ(pParam->nValue, 4);
+}
+
+// The demo field's box and talking character stand a short walk from the player's start.
+TEST_F(FieldRunTest, TheDemoFieldsBoxGivesItsItemAndItsCharacterTalks)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    QXFChr* pPlayer = dealer.GetPlayActor();
+    ASSERT_NE(pPlayer, nullptr);
+    // The character's strolls are drawn at random: the same ones every run.
+    SeedRand(7);
+    Tick(2);
+    ASSERT_EQ(g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH], 0);
+    pPlayer->SetLocation(35, -70, 0);
+    for (int32_t i = 0; i < 400 && g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH] != 3; ++i)
+        Tick(1);
+    EXPECT_EQ(g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH], 3);
+    EXPECT_EQ(dealer.GetParty().HasItem(datagen::DEMO_BOX_ITEM), 1);
+
+    // Over to the character in steps, each one clear of it (a step into it is held back).
+    for (float x = pPlayer->GetLocation().x; x > -60; x -= 4) {
+        pPlayer->SetLocation(x, -50, 0);
+        Tick(1);
+    }
+    for (int32_t i = 0; i < 4 && dealer.IsNpcTalkShown() == 0; ++i)
+        Tick(1);
+    EXPECT_EQ(dealer.IsNpcTalkShown(), 1);
+    // Away from the character the prompt goes at the next tick; back again it shows.
+    const ORVVector3 vNear = pPlayer->GetLocation();
+    pPlayer->SetLocation(0, 60, 0);
+    Tick(2);
+    EXPECT_EQ(dealer.IsNpcTalkShown(), 0);
+    EXPECT_NE(dealer.GetNpcTalk()->IsHidden(), 0);
+    pPlayer->SetLocation(vNear.x, vNear.y, vNear.z);
+    Tick(2);
+    EXPECT_EQ(dealer.IsNpcTalkShown(), 1);
+    for (int32_t i = 0; i < 4 && dealer.GetInteractTarget() == -1; ++i) {
+        dealer.OnReceive(dealer.GetMainWnd(), QXKEY_SPACE + QXKS_HELD, 0, 0);
+        Tick(1);
+    }
+    EXPECT_EQ(dealer.GetInteractTarget(), datagen::DEMO_NPC_OBJECT);
+    EXPECT_EQ(dealer.GetMainWnd()->GetMenuMode(), QXFMM_EVENT);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
+#include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
@@ -126,7 +127,16 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     item.strName = "Stone Charm";
     item.Word[5] = 2;  // attack
     item.strText = "Attack +2.";
-    WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable({item}));
+    // The demo field's gift and the contents of its treasure box.
+    ItemRow herb;
+    herb.nID = DEMO_GIFT_ITEM;
+    herb.strName = Utf8ToCp949("약초");
+    herb.strText = Utf8ToCp949("기운을 북돋는 풀.");
+    ItemRow ring;
+    ring.nID = DEMO_BOX_ITEM;
+    ring.strName = Utf8ToCp949("은반지");
+    ring.strText = Utf8ToCp949("오래된 은반지.");
+    WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable({item, herb, ring}));
     WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
     SingiRow singi;
     singi.strName = "Singi";

@@ -2,7 +2,9 @@
 
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
@@ -42,6 +44,23 @@ FieldDesc DemoFieldDesc()
     compass.Pos = {150, 150, 0};
     field.Objects.push_back(compass);
 
+    // A character that strolls within 20 units of its place, says lines 3 and 4 and gives its gift
+    // once; a box holding an item. Both a short walk ahead of the player.
+    FieldObject npc;
+    npc.nID = DEMO_NPC_OBJECT;
+    npc.nFileID = DEMO_FIGURE_MODEL;
+    npc.nKind = 3;
+    npc.Pos = {-60, -70, 0};
+    npc.Block = {DEMO_GIFT_ITEM, DEMO_GIFT_SWITCH, 3, 4, -1, 20};
+    field.Objects.push_back(npc);
+    FieldObject box;
+    box.nID = DEMO_BOX_OBJECT;
+    box.nFileID = DEMO_BOX_MODEL;
+    box.nKind = 6;
+    box.Pos = {60, -70, 10};
+    box.Block = {DEMO_BOX_ITEM, DEMO_BOX_SWITCH};
+    field.Objects.push_back(box);
+
     // One camera zone over the whole room: the eye stays inside, 100 units from the player.
     const float fHalf = DEMO_ROOM_HALF - 20;
     FieldCCTV cctv;
@@ -59,8 +78,9 @@ void WriteDemoField(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(DemoFieldDesc()));
     const std::vector<std::uint8_t> wave = MakeWav(MakeTone(2205, 1, 22050, 330.0, 0.3), 1, 22050);
-    for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND})
+    for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND, DEMO_TALK_CLOSE_SOUND})
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
+    WriteDemoClickSound(a_Root);
     // The field's screens as plain panels: the menu's windows (adventure and event windows over
     // the whole screen, the system menu with its entries and their hover forms, the save, load
     // and sound screens, the status tabs), the talk prompt, the encounter banners, the compass
@@ -84,6 +104,21 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         layout.Size[1] = screen[2];
         WriteDataFile(a_Root, FRAME_DATA_FILE, screen[0], EncodeScreen(layout));
     }
+    // The talk line: a dark panel along the bottom of a 640 x 480 screen.
+    const std::uint8_t talk[4][3] = {{24, 32, 72}, {24, 32, 72}, {16, 20, 48}, {16, 20, 48}};
+    WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_TALK_COLORS, EncodeCornerColors(talk));
+    ScreenLayout line;
+    line.Pos[0] = 90;
+    line.Pos[1] = 400;
+    line.Size[0] = 460;
+    line.Size[1] = 60;
+    ScreenDecoration panel;
+    panel.nKind = SCREEN_PANEL;
+    panel.nColorTable = DEMO_TALK_COLORS;
+    panel.nWidth = 460;
+    panel.nHeight = 60;
+    line.Decorations = {panel};
+    WriteDataFile(a_Root, FRAME_DATA_FILE, DEMO_TALK_SCREEN, EncodeScreen(line));
     for (int nScreen = 120; nScreen <= 129; ++nScreen) {
         ScreenLayout entry;
         entry.Size[0] = 160;
@@ -103,7 +138,10 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     // The fades' colour table: black.
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
-                  EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")}, {2, "Demo Room"}}));
+                  EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")},
+                                  {2, "Demo Room"},
+                                  {3, Utf8ToCp949("이 방에 손님이 오다니 반갑습니다.")},
+                                  {4, Utf8ToCp949("작은 선물을 드릴게요. 상자도 열어 보세요.")}}));
 }
 
 }  // namespace datagen

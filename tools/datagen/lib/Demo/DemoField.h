@@ -14,6 +14,20 @@ constexpr int DEMO_PLAY_BOOK = 651;
 constexpr int DEMO_FIELD_SOUND = 21;
 // The sound of the view's swing into a battle: "SED\0359.sed".
 constexpr int DEMO_ENCOUNTER_SOUND = 359;
+// The talk box's closing sound: "SED\0089.sed".
+constexpr int DEMO_TALK_CLOSE_SOUND = 89;
+// A talking character ahead and to the left of the player's start, with two lines and a gift, and a
+// treasure box ahead and to the right; their states in these global switches.
+constexpr int DEMO_NPC_OBJECT = 2;
+constexpr int DEMO_BOX_OBJECT = 3;
+constexpr int DEMO_GIFT_SWITCH = 100;
+constexpr int DEMO_BOX_SWITCH = 101;
+// The gift and the box's contents, rows of the item table.
+constexpr int DEMO_GIFT_ITEM = 1;
+constexpr int DEMO_BOX_ITEM = 2;
+// The talk line's screen and its colour table.
+constexpr int DEMO_TALK_SCREEN = 15;
+constexpr int DEMO_TALK_COLORS = 27;
 // The colour table of the field's fades: "WinDiData\0008.wdi".
 constexpr int DEMO_FADE_COLORS = 8;
 // The screens of the encounter banner, below 700 pixels wide and from 700 on.
@@ -26,7 +40,8 @@ constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 1
                                        247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
 
 // The demo field's records: the player (character 0) in the middle of the room facing -y, toward
-// the wall 200 units away, one camera zone and the compass target.
+// the wall 200 units away, the talking character and the treasure box, one camera zone and the
+// compass target.
 FieldDesc DemoFieldDesc();
 // Writes "Field\0651.fld" with its sound and "FPB\0651.fpb" under a_Root.
 void WriteDemoField(const std::filesystem::path& a_Root);

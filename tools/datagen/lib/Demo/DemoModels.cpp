@@ -18,7 +18,18 @@ ModelFile DemoFigureModel()
 
 ModelFile DemoBoxModel()
 {
-    return BoxModel(10.0f, -1);
+    // Acts 0 closed (looping), 1 opening and 2 opened (each holding its last key).
+    ModelFile file = BoxModel(10.0f, -1);
+    for (const std::uint32_t nAct : {0u, 1u, 2u}) {
+        ModelAct act;
+        act.nNumber = nAct;
+        act.nLength = 8;
+        act.nFramesPerKey = 4;
+        act.nLoop = nAct == 0 ? 0 : 1;
+        act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
+        file.Acts.push_back(act);
+    }
+    return file;
 }
 
 ModelFile DemoShadowModel()

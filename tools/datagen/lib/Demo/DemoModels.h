@@ -18,7 +18,8 @@ constexpr const char* ANI_FILE = "Ainim\\%04d.ani";
 constexpr int DEMO_FIGURE_MODEL = 1;
 constexpr int DEMO_FIGURE_ANIM = 1;
 constexpr uint32_t DEMO_FIGURE_HOLD_ACT = 167;
-// "3dOBS\0002.3do": a static box of side 20 around its origin, with its box corners.
+// "3dOBS\0002.3do": a static box of side 20 around its origin, with its box corners: the treasure
+// box, with acts 0 (closed), 1 (opening) and 2 (opened).
 constexpr int DEMO_BOX_MODEL = 2;
 // "3dOBS\0198.3do": the flat box every field character casts as its shadow.
 constexpr int DEMO_SHADOW_MODEL = 198;

@@ -120,6 +120,12 @@ void WriteDemoTitle(const std::filesystem::path& a_Root)
     constexpr int kRate = 22050;
     WriteFileBytes(a_Root / "SMD/0017.smd",
                    SoundResource(MakeMp3(MakeTone(kRate * 4, 1, kRate, 196.0, 0.25), 1, kRate)));
+    WriteDemoClickSound(a_Root);
+}
+
+void WriteDemoClickSound(const std::filesystem::path& a_Root)
+{
+    constexpr int kRate = 22050;
     WriteFileBytes(a_Root / "SED/0538.sed",
                    SoundResource(MakeWav(MakeTone(kRate / 20, 1, kRate, 880.0, 0.4), 1, kRate)));
 }

@@ -17,5 +17,7 @@ constexpr std::int32_t DEMO_TITLE_BUTTON_WIDTH = 118;
 constexpr std::int32_t DEMO_TITLE_BUTTON_HEIGHT = 24;
 
 void WriteDemoTitle(const std::filesystem::path& a_Root);
+// "SED\0538.sed", a short high tone: the title's click, and the field's reward for a gift or a box.
+void WriteDemoClickSound(const std::filesystem::path& a_Root);
 
 }  // namespace datagen

@@ -1,0 +1,602 @@
+// Talk and treasure boxes in play: the talk prompt and a wandering character's conversation with
+// its gift, plain and locked boxes with their messages and the reward sound, the player kept out of
+// the active objects, and the refusals that keep an item from being lost. The texts are read back
+// from the boxes the field shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Kinds/QXVSndObj.h"
+#include "QXAlpha/Engine/Models/QXVObs3Obj.h"
+#include "QXAlpha/Engine/Objects/QXMediaObj.h"
+#include "QXAlpha/Engine/Objects/QXFontObj.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Field/Actors/QXFActiveObj.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/win32/Win32Text.h"
+#include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
+
+namespace {
+
+constexpr int32_t kMap = 5;
+constexpr int32_t kPlayerChr = 1;
+// Items of the table; kNoItem is not in it.
+constexpr int32_t kGem = 7;
+constexpr int32_t kKey = 8;
+constexpr int32_t kRing = 9;
+constexpr int32_t kNoItem = 77;
+// Object ids and global switches of the records.
+constexpr int32_t kNpcID = 40;
+constexpr int32_t kBoxID = 41;
+constexpr int32_t kLockID = 42;
+constexpr int32_t kGiftSwitch = 300;
+constexpr int32_t kBoxSwitch = 301;
+constexpr int32_t kLockSwitch = 302;
+// Play-book lines.
+constexpr int32_t kLine1 = 11;
+constexpr int32_t kLine2 = 12;
+constexpr int kVkSpace = 0x20;
+// The reward sound and the messages' closing sound.
+constexpr int32_t kRewardSound = 538;
+constexpr int32_t kCloseSound = 89;
+constexpr int kEnough = 1000;  // ticks no step here needs
+
+// The figure of the stage with every act the interaction plays: the box's 0 to 2, the character's
+// talking act and the player's box-opening acts.
+datagen::ModelFile InteractFigure()
+{
+    datagen::ModelFile file = datagen::BoxModel(5, -1);
+    for (int i = 0; i < 8; ++i)
+        file.Box[i][2] = (i & 4) ? 20.0f : 0.0f;
+    for (uint32_t nAct : {0u, 1u, 2u, 100u, 101u, 102u, 103u, 167u, 194u})
+        file.Acts.push_back(PlainAct(nAct, 1, 2, 4, kActLength));
+    return file;
+}
+
+class InteractFldDealer : public MenuFldDealer {
+public:
+    explicit InteractFldDealer(int32_t a_nMapID) : MenuFldDealer(a_nMapID) {}
+    void MakeNpcTalk() { CreateNpcTalk(); }
+    // The parts of the field's tick that the interaction meets, in the tick's order: the input
+    // through the menu, the prompt hidden unless a character kept it, the interface, the scene and
+    // the play mode.
+    void Tick()
+    {
+        m_pMainWnd->DispatchKeys();
+        m_pMainWnd->DispatchMouse();
+        if (m_bNpcTalkHide != 0)
+            HideNpcTalk();
+        g_pWindowSystem->ProcessTree();
+        m_pRemote->ProcessTree();
+        ProcessMode();
+    }
+    // The active objects gone, for records made again.
+    void ClearActive()
+    {
+        POSITION pos = m_ActiveObjList.GetHeadPosition();
+        while (pos != nullptr)
+            delete static_cast<QXFActiveObjBase*>(m_ActiveObjList.GetNext(pos));
+        m_ActiveObjList.RemoveAll();
+    }
+    QXFActiveObj* Box(int32_t a_nID) { return static_cast<QXFActiveObj*>(FindActiveObject(a_nID)); }
+    QXFActiveChr* Npc() { return static_cast<QXFActiveChr*>(FindActiveObject(kNpcID)); }
+    void SetTarget(int32_t a_nID) { m_nInteractTarget = a_nID; }
+};
+
+class InteractTest : public FieldMenuTest {
+protected:
+    void SetUp() override
+    {
+        FieldMenuTest::SetUp();
+        WriteModel(kFigureModel, InteractFigure());
+        MakeDataManager(TestCharacters());
+        datagen::WriteDataFile(
+            Work(), datagen::ITEM_FILE, 0,
+            datagen::EncodeItemTable(
+                {{kGem, "Gem", {}, ""}, {kKey, Utf8ToCp949("열쇠"), {}, ""}, {kRing, "Ring", {}, ""}}));
+        ZDLQ_2(g_pDM);
+        UseFonts();
+        for (int32_t nScreen : {15, 106, 240})
+            WriteScreen(nScreen, 460, 52);
+        WriteLevel(kMap, {datagen::FloorBlock(0)});
+
+        g_pOM->InitObjSlotSnd(QXKIND_SND, 20);
+        UseRecordingSoundLayer();
+        g_Fake = RecordingSoundLayer{};
+        ASSERT_EQ(m_Sound.Init(0), 1);
+        g_pSoundSystem = &m_Sound;
+        WriteSound(kRewardSound);
+        WriteSound(kCloseSound);
+        g_Fake.Log.clear();
+
+        m_Event.Create(2000, 150, 10);
+        g_pEvent = &m_Event;
+        m_pDealer = std::make_unique<InteractFldDealer>(kMap);
+        m_pMenu = m_pDealer->MakeMenu();
+        m_pDealer->MakeNpcTalk();
+        m_pPlayer = m_pDealer->AddPlayer(kPlayerChr, ORVVector3(0, 0, 0));
+        m_pPlayer->TransformTree();
+        m_pDealer->GetParty().m_nActor = 1;
+        std::fill(std::begin(m_pDealer->GetParty().m_Item), std::end(m_pDealer->GetParty().m_Item), -1);
+        m_pDealer->FieldInfo().PlayBook = MakeBook();
+        m_pDealer->FieldInfo().EncounterFreq = 5;
+    }
+    void TearDown() override
+    {
+        m_pDealer.reset();
+        g_pEvent = nullptr;
+        WindowSystem()->DeleteChildren();
+        m_Sound.Shutdown();
+        g_pSoundSystem = nullptr;
+        UseRealSoundLayer();
+        g_pOM->DestroyObjSlotSnd();
+        FieldMenuTest::TearDown();
+    }
+
+    void WriteSound(int32_t a_nID)
+    {
+        const std::array<uint8_t, 40> block{};
+        const std::vector<uint8_t> wave = datagen::MakeWav(datagen::MakeTone(100, 1, 22050, 440.0, 0.5), 1, 22050);
+        datagen::WriteDataFile(Work(), "SED\\%04d.sed", a_nID, datagen::MakeSoundResource(1, 2, block, wave));
+    }
+    // The reward sounds made this tick: they play under the window system until their next tick.
+    static int RewardSounds()
+    {
+        int nCount = 0;
+        for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+            const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
+            nCount += pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == kRewardSound ? 1 : 0;
+        }
+        return nCount;
+    }
+
+    static QXPlayBook MakeBook()
+    {
+        const std::string strTexts[] = {Utf8ToCp949("첫째 줄입니다."), Utf8ToCp949("둘째 줄입니다.")};
+        QXPlayBook book;
+        book.nText = 2;
+        book.pText = std::make_unique<QXPlayText[]>(2);
+        std::string strPool;
+        for (int i = 0; i < 2; ++i) {
+            book.pText[i] = QXPlayText{i == 0 ? kLine1 : kLine2, static_cast<int32_t>(strPool.size()), 0};
+            strPool += strTexts[i] + '\0';
+        }
+        book.nString = static_cast<int32_t>(strPool.size());
+        book.pString = std::make_unique<char[]>(strPool.size());
+        std::copy(strPool.begin(), strPool.end(), book.pString.get());
+        return book;
+    }
+
+    // The object records, made into the field's active objects as the set-up makes them.
+    void SetObjects(const std::vector<QXFldObjInfo>& a_Objects)
+    {
+        m_pDealer->ClearActive();
+        QXFldInfo& rInfo = m_pDealer->FieldInfo();
+        rInfo.nObj = static_cast<int32_t>(a_Objects.size());
+        rInfo.pObj = std::make_unique<QXFldObjInfo[]>(a_Objects.size());
+        for (size_t i = 0; i < a_Objects.size(); ++i) {
+            QXFldObjInfo& rObj = rInfo.pObj[i];
+            rObj.ID = a_Objects[i].ID;
+            rObj.FileID = kFigureModel;
+            rObj.Kind = a_Objects[i].Kind;
+            rObj.Pos = a_Objects[i].Pos;
+            std::copy(std::begin(a_Objects[i].Block), std::end(a_Objects[i].Block), rObj.Block);
+        }
+        m_pDealer->CreateFieldObjects();
+    }
+    // A wandering character at the point, without stroll radius, with its gift and three lines.
+    static QXFldObjInfo Npc(ORVVector3 a_vAt, int16_t a_nGift, int16_t a_nLine1, int16_t a_nLine2, int16_t a_nLine3)
+    {
+        QXFldObjInfo obj;
+        obj.ID = kNpcID;
+        obj.Kind = QXFOT_NPC;
+        obj.Pos = a_vAt;
+        obj.Block[0] = a_nGift;
+        obj.Block[1] = kGiftSwitch;
+        obj.Block[2] = a_nLine1;
+        obj.Block[3] = a_nLine2;
+        obj.Block[4] = a_nLine3;
+        return obj;
+    }
+    static QXFldObjInfo Box(int32_t a_nID, ORVVector3 a_vAt, int16_t a_nItem, int16_t a_nSwitch, int16_t a_nKey = -1)
+    {
+        QXFldObjInfo obj;
+        obj.ID = a_nID;
+        obj.Kind = a_nKey == -1 ? QXFOT_BOX : QXFOT_LOCKBOX;
+        obj.Pos = a_vAt;
+        obj.Block[0] = a_nItem;
+        obj.Block[1] = a_nSwitch;
+        obj.Block[2] = a_nKey;
+        return obj;
+    }
+
+    void Tick(bool a_bSpace = false)
+    {
+        SetInput({a_bSpace ? std::vector<std::pair<int, int>>{{kVkSpace, 1}} : std::vector<std::pair<int, int>>{}});
+        m_pDealer->Tick();
+    }
+    // Ticks until the condition holds or kEnough have passed; the ticks taken.
+    template <class F>
+    int TickUntil(F a_Condition)
+    {
+        int nTicks = 0;
+        while (!a_Condition() && nTicks < kEnough) {
+            Tick();
+            ++nTicks;
+        }
+        return nTicks;
+    }
+    // Asks the character for its next line: once the prompt shows, space is held until the request
+    // is taken (the prompt goes).
+    void Advance()
+    {
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+        for (int i = 0; i < kEnough && m_pDealer->IsNpcTalkShown() != 0; ++i)
+            Tick(true);
+    }
+
+    // The box of that type under the event window, or null.
+    QXTalkBox* Shown(int a_nType) const
+    {
+        for (QXGameObj2* pChild = m_pMenu->m_pEventMenu->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+            if (pChild->m_ID == a_nType)
+                return dynamic_cast<QXTalkBox*>(pChild);
+        }
+        return nullptr;
+    }
+    // What the box has typed, as UTF-8.
+    static std::string Typed(const QXTalkBox* a_pBox)
+    {
+        std::string strText;
+        POSITION at = a_pBox->GetPieces().GetHeadPosition();
+        while (at != nullptr) {
+            const auto* pPiece = static_cast<const QXVFont2Obj*>(a_pBox->GetPieces().GetNext(at));
+            const QXFontObj* pObj = pPiece->GetFontObj();
+            if (pObj->pString != nullptr)
+                strText += std::string(pObj->pString.get(), static_cast<size_t>(pObj->nLength));
+        }
+        return Cp949ToUtf8(strText);
+    }
+    // The text of the box of that type once it has typed all; empty when none shows.
+    std::string TypedBox(int a_nType)
+    {
+        QXTalkBox* pBox = Shown(a_nType);
+        if (pBox == nullptr)
+            return "";
+        TickUntil([&] { return Shown(a_nType) == nullptr || pBox->GetTalkState() >= QXTALK_WAITING; });
+        return Shown(a_nType) != nullptr ? Typed(pBox) : "";
+    }
+    int32_t Items(int32_t a_nItem)
+    {
+        const QXPartyData& rParty = m_pDealer->GetParty();
+        return static_cast<int32_t>(std::count(std::begin(rParty.m_Item), std::end(rParty.m_Item), a_nItem));
+    }
+    void FillPack()
+    {
+        std::fill(std::begin(m_pDealer->GetParty().m_Item), std::end(m_pDealer->GetParty().m_Item), kRing);
+    }
+
+    QXSoundSystem m_Sound;
+    QXEvent m_Event{nullptr, nullptr, 6};
+    std::unique_ptr<InteractFldDealer> m_pDealer;
+    QXFldMenu* m_pMenu = nullptr;
+    QXFChr* m_pPlayer = nullptr;
+};
+
+TEST_F(InteractTest, ThePromptShowsWhileThePlayerIsNearAndGoesWhenItWalksAway)
+{
+    SetObjects({Npc({40, 0, 0}, -1, kLine1, -1, -1)});
+    m_pDealer->SetMode(2);
+    for (int i = 0; i < 4; ++i) {
+        Tick();
+        EXPECT_EQ(m_pDealer->IsNpcTalkShown(), 1) << i;
+        EXPECT_EQ(m_pDealer->GetNpcTalk()->IsHidden(), 0) << i;
+        EXPECT_EQ(m_pDealer->Npc()->IsWandering(), 0) << i;
+    }
+    m_pPlayer->SetLocation(-15, 0, 0);  // 55 away
+    Tick();
+    EXPECT_EQ(m_pDealer->Npc()->IsWandering(), 1);
+    Tick();
+    EXPECT_EQ(m_pDealer->IsNpcTalkShown(), 0);
+    EXPECT_NE(m_pDealer->GetNpcTalk()->IsHidden(), 0);
+}
+
+// Three lines of -1: the request goes straight to the gift, or without one to walking away.
+TEST_F(InteractTest, ACharacterWithoutLinesGivesItsGiftOrWalksAwayAtOnce)
+{
+    for (const int16_t nGift : {int16_t{-1}, static_cast<int16_t>(kGem)}) {
+        const std::string strAt = "gift " + std::to_string(nGift);
+        m_Event.m_pSwitch[kGiftSwitch] = 0;
+        SetObjects({Npc({40, 0, 0}, nGift, -1, -1, -1)});
+        m_pDealer->SetMode(2);
+        Advance();
+        EXPECT_EQ(Shown(61), nullptr) << strAt;
+        Tick();  // the next line, the gift or the end
+        EXPECT_EQ(Shown(61), nullptr) << strAt;
+        if (nGift == -1) {
+            EXPECT_EQ(Shown(62), nullptr) << strAt;
+            EXPECT_EQ(m_pDealer->Npc()->IsWandering(), 1) << strAt;
+            EXPECT_EQ(m_pDealer->GetInteractTarget(), -1) << strAt;
+        } else {
+            EXPECT_EQ(RewardSounds(), 1) << strAt;
+            EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.") << strAt;
+            EXPECT_EQ(Items(kGem), 1) << strAt;
+            EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1) << strAt;
+        }
+        TickUntil([&] { return Shown(62) == nullptr && m_pDealer->GetInteractTarget() == -1; });
+        m_pDealer->SetMode(1);
+    }
+}
+
+// Lines 1 and 2 and a gift, talked to twice: both lines each time, the gift only the first.
+TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
+{
+    SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
+    m_pDealer->SetMode(2);
+    for (int nTalk = 0; nTalk < 2; ++nTalk) {
+        const std::string strAt = "talk " + std::to_string(nTalk);
+        for (const char* pLine : {"첫째 줄입니다.", "둘째 줄입니다."}) {
+            Advance();
+            ASSERT_NE(Shown(61), nullptr) << strAt;
+            EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_EVENT) << strAt;
+            EXPECT_EQ(m_pDealer->GetInteractTarget(), kNpcID) << strAt;
+            EXPECT_EQ(m_pDealer->Npc()->GetModel()->GetAct(), 103) << strAt;
+            EXPECT_EQ(TypedBox(61), pLine) << strAt;
+            // The player closes the line; the box goes at the next tick.
+            Shown(61)->SetTalkState(QXTALK_FINISHED);
+            Tick();
+            EXPECT_EQ(Shown(61), nullptr) << strAt;
+            EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE) << strAt;
+        }
+        Tick();  // after line 2: the gift once, else walking away
+        EXPECT_EQ(RewardSounds(), nTalk == 0 ? 1 : 0) << strAt;
+        if (nTalk == 0) {
+            EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
+            EXPECT_EQ(m_pDealer->GetInteractTarget(), kNpcID);
+        } else {
+            EXPECT_EQ(Shown(62), nullptr);
+        }
+        EXPECT_EQ(m_pDealer->Npc()->IsWandering(), 1) << strAt;
+        TickUntil([&] { return Shown(62) == nullptr && m_pDealer->GetInteractTarget() == -1; });
+        Tick();
+    }
+    EXPECT_EQ(Items(kGem), 1);
+    EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+TEST_F(InteractTest, AGiftWithAFullPackStaysDueAndSaysSo)
+{
+    SetObjects({Npc({40, 0, 0}, kGem, -1, -1, -1)});
+    FillPack();
+    m_pDealer->SetMode(2);
+    Advance();
+    Tick();
+    EXPECT_EQ(RewardSounds(), 0);
+    EXPECT_EQ(TypedBox(62), "소지품이 가득 차서 Gem 아이템을 받을 수 없습니다.");
+    EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 0);
+    TickUntil([&] { return m_pDealer->GetInteractTarget() == -1; });
+    m_pDealer->GetParty().m_Item[5] = -1;
+    Tick();
+    Advance();
+    Tick();
+    EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
+    EXPECT_EQ(m_pDealer->GetParty().m_Item[5], kGem);
+    EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+TEST_F(InteractTest, APlainBoxOpensWithinReachAndEndsOpened)
+{
+    SetObjects({Box(kBoxID, {31, 0, 0}, kGem, kBoxSwitch)});
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 0) << "31 away is out of reach";
+    m_pPlayer->SetLocation(2, 0, 0);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 1);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), kBoxID);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_EVENT);
+    EXPECT_EQ(m_pDealer->Box(kBoxID)->m_pVObj->GetAct(), 1);
+    EXPECT_EQ(m_pPlayer->GetAction().nMotion, 167) << "costume-0 model is not 101";
+    EXPECT_NEAR(m_pPlayer->GetAngles().z, 1.5707963f, 1e-5f) << "facing +x";
+    EXPECT_EQ(Items(kGem), 0);
+    TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] != 1; });
+    EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 2);
+    EXPECT_EQ(Items(kGem), 1);
+    EXPECT_EQ(RewardSounds(), 1);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+    ASSERT_NE(Shown(62), nullptr);
+    EXPECT_EQ(Shown(62)->GetLife(), 100);
+    EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
+    TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] != 2; });
+    EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 3);
+    EXPECT_EQ(Shown(62), nullptr);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), -1);
+    Tick();
+    EXPECT_EQ(Items(kGem), 1) << "an opened box gives nothing more";
+}
+
+TEST_F(InteractTest, ALockedBoxWithoutItsKeySaysSoForThirtyTicksAndStaysClosed)
+{
+    SetObjects({Box(kLockID, {25, 0, 0}, kGem, kLockSwitch, kKey)});
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 4);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), kLockID);
+    ASSERT_NE(Shown(62), nullptr);
+    EXPECT_EQ(Shown(62)->GetLife(), 30);
+    EXPECT_EQ(TypedBox(62), "열쇠 이(가) 있어야 상자를 열 수 있습니다.");
+    TickUntil([&] { return m_Event.m_pSwitch[kLockSwitch] != 4; });
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 0);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), -1);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 4) << "still within reach: the message again";
+    EXPECT_EQ(Items(kGem), 0);
+    EXPECT_EQ(m_pDealer->Box(kLockID)->m_pVObj->GetAct(), 0);
+}
+
+TEST_F(InteractTest, ALockedBoxWithItsKeyUsesUpTheFirstSlotHoldingIt)
+{
+    SetObjects({Box(kLockID, {25, 0, 0}, kGem, kLockSwitch, kKey)});
+    QXPartyData& rParty = m_pDealer->GetParty();
+    rParty.m_Item[0] = kRing;
+    rParty.m_Item[3] = kKey;
+    rParty.m_Item[7] = kKey;
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 1);
+    TickUntil([&] { return m_Event.m_pSwitch[kLockSwitch] != 1; });
+    EXPECT_EQ(rParty.m_Item[3], -1);
+    EXPECT_EQ(rParty.m_Item[7], kKey);
+    EXPECT_EQ(rParty.m_Item[0], kRing);
+    EXPECT_EQ(rParty.m_Item[1], kGem);
+    EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.열쇠 아이템을 소모하였습니다.");
+    TickUntil([&] { return m_Event.m_pSwitch[kLockSwitch] != 2; });
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 3);
+}
+
+// A pack without room keeps the box closed, whether it was full before the box opened or filled
+// while the player opened it; the contents wait in the box.
+TEST_F(InteractTest, ABoxOpenedWithAFullPackStaysClosedAndKeepsItsItem)
+{
+    for (const bool bWhileOpening : {false, true}) {
+        const std::string strAt = bWhileOpening ? "filled while opening" : "full before";
+        m_Event.m_pSwitch[kBoxSwitch] = 0;
+        SetObjects({Box(kBoxID, {25, 0, 0}, kGem, kBoxSwitch)});
+        std::fill(std::begin(m_pDealer->GetParty().m_Item), std::end(m_pDealer->GetParty().m_Item), -1);
+        m_pDealer->SetMode(2);
+        if (!bWhileOpening)
+            FillPack();
+        Tick();
+        if (bWhileOpening) {
+            EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 1) << strAt;
+            FillPack();
+            TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] != 1; });
+        }
+        EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 4) << strAt;
+        EXPECT_EQ(RewardSounds(), 0) << strAt;
+        EXPECT_EQ(TypedBox(62), "소지품이 가득 차서 Gem 아이템을 받을 수 없습니다.") << strAt;
+        EXPECT_EQ(Items(kGem), 0) << strAt;
+        TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] != 4; });
+        EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 0) << strAt;
+        EXPECT_EQ(m_pDealer->Box(kBoxID)->m_pVObj->GetAct(), 0) << strAt;
+        // With room again the box opens and gives its item.
+        m_pDealer->GetParty().m_Item[9] = -1;
+        TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] == 3; });
+        EXPECT_EQ(m_pDealer->GetParty().m_Item[9], kGem) << strAt;
+        m_pDealer->SetMode(1);
+    }
+}
+
+TEST_F(InteractTest, WhileAnInteractionRunsOtherObjectsWaitAndNoEncounterStarts)
+{
+    datagen::WriteDataFile(Work(), datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{43, 40}, {48, 40}}));
+    ZDLQ_3(g_pDM);
+    m_pDealer->FieldInfo().EncounterFreq = 0;
+    m_pDealer->FieldInfo().DefaultEncounter.MapID = 99;
+    m_pDM->m_nEncounterStep = 0;
+    m_pDM->m_nEncounterCnt = 1;  // due at the next check
+    SetObjects({Box(kBoxID, {25, 0, 0}, kGem, kBoxSwitch), Box(kLockID, {-25, 0, 0}, kRing, kLockSwitch, kKey)});
+    m_pDealer->SetMode(2);
+    m_pDealer->SetTarget(kLockID);
+    Tick();
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kBoxSwitch], 0) << "not the target";
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 4);
+    EXPECT_EQ(m_pDealer->GetMode(), 2);
+    EXPECT_EQ(m_pDM->m_nEncounterCnt, 1);
+}
+
+TEST_F(InteractTest, AnItemTheTableLacksShowsWithoutAName)
+{
+    SetObjects({Box(kBoxID, {25, 0, 0}, kNoItem, kBoxSwitch)});
+    m_pDealer->SetMode(2);
+    TickUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] == 2; });
+    EXPECT_EQ(TypedBox(62), " 아이템을 획득하였습니다.");
+    EXPECT_EQ(Items(kNoItem), 1);
+}
+
+// Walking into an object holds the player at the last place clear of every object; a player set up
+// inside one's reach stays where it is.
+TEST_F(InteractTest, ThePlayerIsHeldOutsideTheActiveObjects)
+{
+    SetObjects({Box(kBoxID, {110, 0, 0}, kGem, kBoxSwitch), Box(kLockID, {0, 200, 0}, kGem, kLockSwitch, kKey)});
+    m_Event.m_pSwitch[kBoxSwitch] = 3;
+    m_Event.m_pSwitch[kLockSwitch] = 3;
+    m_pPlayer->SetLocation(100, 0, 0);
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_FLOAT_EQ(m_pPlayer->GetLocation().x, 100) << "the first tick takes the player where it stands";
+    EXPECT_NEAR(m_pDealer->Box(kBoxID)->m_fPlayerDist, 10.0f, 1e-4f);
+    m_pPlayer->SetLocation(0, 170, 0);
+    Tick();
+    m_pPlayer->SetLocation(0, 185, 0);
+    Tick();
+    EXPECT_FLOAT_EQ(m_pPlayer->GetLocation().y, 170);
+    m_pPlayer->SetLocation(0, 190, 0);
+    Tick();
+    EXPECT_FLOAT_EQ(m_pPlayer->GetLocation().y, 170) << "on every tick";
+    EXPECT_NEAR(m_pDealer->Box(kLockID)->m_fPlayerDist, 10.0f, 1e-4f) << "measured where it walked to";
+}
+
+// Switch indexes come from the field file: one outside the global block ends the game with the
+// record named.
+TEST_F(InteractTest, AGiftSwitchOutsideTheGlobalBlockEndsTheGame)
+{
+    for (const int16_t nSwitch : {int16_t{-1}, int16_t{2000}}) {
+        QXFldObjInfo npc = Npc({40, 0, 0}, kGem, -1, -1, -1);
+        npc.Block[1] = nSwitch;
+        SetObjects({npc});
+        m_pDealer->SetMode(2);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                MessageBoxRecorder boxes(IDOK, true);
+                Advance();
+                Tick();
+            },
+            testing::ExitedWithCode(1), "character 40 names switch " + std::to_string(nSwitch));
+    }
+}
+
+// A save made while a box's message showed holds the box at 4 without its message: the box is
+// closed again on the first tick and opens as any other.
+TEST_F(InteractTest, ABoxSavedWhileItsMessageShowedClosesAgain)
+{
+    SetObjects({Box(kLockID, {60, 0, 0}, kGem, kLockSwitch, kKey)});
+    m_Event.m_pSwitch[kLockSwitch] = 4;
+    m_pDealer->SetMode(2);
+    Tick();
+    EXPECT_EQ(m_Event.m_pSwitch[kLockSwitch], 0);
+    EXPECT_EQ(m_pDealer->GetInteractTarget(), -1);
+}
+
+TEST_F(InteractTest, ALineThePlayBookLacksEndsTheGame)
+{
+    SetObjects({Npc({40, 0, 0}, -1, 99, -1, -1)});
+    m_pDealer->SetMode(2);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            MessageBoxRecorder boxes(IDOK, true);
+            Advance();
+        },
+        testing::ExitedWithCode(1), "character 40 names text 99");
+}
+
+}  // namespace
