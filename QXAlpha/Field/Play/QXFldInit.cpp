@@ -17,6 +17,7 @@
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -43,7 +44,6 @@ constexpr int32_t kValueRateOther = 46;
 constexpr int32_t kEnvironmentSound = 21;
 constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_REMOTE = 9;
-constexpr int QXOID_FLDEVENT = 6;
 constexpr int QXOID_VSND3OBJ = 345;
 constexpr int QXOID_PICTURE_FRAME = 45;
 // The talk prompt's screen and place.
@@ -136,7 +136,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     DefaultVolumes();
 
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
-    m_pEvent = new QXEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
+    m_pEvent = new QXFldEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
     m_pEvent->Create(2000, 150, 10);
     QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, m_pEvent);
     m_nCurFloor = m_FldInfo.FloorKind;
