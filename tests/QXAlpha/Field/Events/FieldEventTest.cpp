@@ -191,13 +191,21 @@ TEST_F(FieldEventTest, ACodeNotInThisBuildEndsAtOnceSoThePlanRunsOn)
 TEST_F(FieldEventTest, TheEventCamerasStillListedAreRemovedWhenTheObjectDies)
 {
     Build();
-    m_pEvent->AddEventCamID(4);
-    m_pEvent->AddEventCamID(9);
-    m_pEvent->AddEventCamID(4);
-    m_pEvent->ForgetEventCamID(4);
-    EXPECT_EQ(m_pEvent->GetEventCamIDs(), std::vector<int32_t>{9});
-    m_pEvent->RemoveAllEventCamIDs();
-    EXPECT_TRUE(m_pEvent->GetEventCamIDs().empty());
+    QXObserver* pObserver = m_pDealer->MakeObserver();
+    const QXEventCamKey keys[2] = {};
+    const QXEventCamData path{4, 4, keys};
+    int32_t nIDs[3] = {};
+    for (int32_t& nID : nIDs)
+        nID = pObserver->AddEventCam(QXEVENTCAM_WORLD, &path, nullptr, nullptr, 0, 0, 0);
+    m_pEvent->AddEventCamID(nIDs[0]);
+    m_pEvent->AddEventCamID(nIDs[1]);
+    m_pEvent->AddEventCamID(nIDs[0]);
+    m_pEvent->ForgetEventCamID(nIDs[0]);  // its command saw it finish
+    EXPECT_EQ(m_pEvent->GetEventCamIDs(), std::vector<int32_t>{nIDs[1]});
+    m_pDealer->DeleteEvent();
+    EXPECT_EQ(pObserver->IsEventCamDone(nIDs[0]), 0);
+    EXPECT_EQ(pObserver->IsEventCamDone(nIDs[1]), 1);
+    EXPECT_EQ(pObserver->IsEventCamDone(nIDs[2]), 0);
 }
 
 TEST_F(FieldEventTest, JumpsEndTheFieldAndNameTheNextJob)

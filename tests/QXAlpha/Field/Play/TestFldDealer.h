@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
@@ -89,6 +90,19 @@ public:
         return pEvent;
     }
     QXEvent* Event() const { return m_pEvent; }
+    // A camera manager of the dealer's own.
+    QXObserver* MakeObserver()
+    {
+        m_pObserver = std::make_unique<QXObserver>();
+        return m_pObserver.get();
+    }
+    // Deletes the event object as the field's tear-down does.
+    void DeleteEvent()
+    {
+        m_pEvent->Destroy();
+        delete m_pEvent;
+        m_pEvent = nullptr;
+    }
     ORVVector3 StartPosition() const { return m_vStartPosition; }
     ORVVector3 StartDirection() const { return m_vStartDirection; }
 
