@@ -29,6 +29,8 @@ enum {
 // Singi words with a meaning for the field event that applies a Singi.
 enum {
     SINGI_WORD_MATERIAL_KEY = 0,
+    SINGI_WORD_CHILD_RUNEL1 = 3,  // the ids of the two rows it can become, -1 none
+    SINGI_WORD_CHILD_RUNEL2 = 4,
     SINGI_WORD_ABILITY = 5,  // 5, 6 and 7
     SINGI_WORD_HP_BASE = 8,  // 8 to 12: HP base, attack, defence, intellect, agility
     SINGI_WORD_SOKSUNG = 13,

@@ -45,8 +45,8 @@ struct QXPartyData {
         return nCount;
     }
 
-    // Moves the members forward over empty slots, keeping their order; the battle order follows
-    // its members to their new slots. m_nActor stays as it is.
+    // Moves the members forward over empty slots, keeping their order; the battle order and the
+    // field player follow their members to their new slots. m_nActor stays as it is.
     void Compact()
     {
         for (;;) {
@@ -65,6 +65,8 @@ struct QXPartyData {
                 if (nMember == j)
                     nMember = i;
             }
+            if (m_FldPlayActor == j)
+                m_FldPlayActor = i;
             m_ActorID[j] = -1;
         }
     }

@@ -75,6 +75,8 @@ public:
     ORVVector3 GetFacingVector() const { return m_vFacing; }
     const ORVMatrix& GetFacingMatrix() const { return m_mFacing; }
     ORVVector3 GetDrive() const { return m_vDrive; }
+    ORVVector3 GetVelocity() const { return m_vVelocity; }
+    void SetVelocity(float a_fX, float a_fY, float a_fZ) { m_vVelocity = ORVVector3(a_fX, a_fY, a_fZ); }
 
 protected:
     // One sweep through the dealer: the free part of a_rMove; a_pOut (may be null) gets the velocity

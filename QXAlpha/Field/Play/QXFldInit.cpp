@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -42,7 +43,6 @@ constexpr int32_t kValueRateOther = 46;
 constexpr int32_t kEnvironmentSound = 21;
 constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_REMOTE = 9;
-constexpr int QXOID_FLDEVENT = 6;
 constexpr int QXOID_VSND3OBJ = 345;
 
 void DefaultVolumes()
@@ -131,7 +131,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     DefaultVolumes();
 
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
-    m_pEvent = new QXEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
+    m_pEvent = new QXFldEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
     m_pEvent->Create(2000, 150, 10);
     QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, m_pEvent);
     m_nCurFloor = m_FldInfo.FloorKind;

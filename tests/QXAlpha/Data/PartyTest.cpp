@@ -108,25 +108,28 @@ QXPartyData EmptyParty()
     return party;
 }
 
-TEST(PartyData, CompactClosesTheGapsAndTheBattleOrderFollows)
+TEST(PartyData, CompactClosesTheGapsAndTheBattleOrderAndTheFieldPlayerFollow)
 {
     struct Case {
         std::vector<std::int32_t> Members, Order, ExpectedMembers, ExpectedOrder;
+        std::int32_t nPlayer, nExpectedPlayer;
     };
     const Case cases[] = {
-        {{-1, 5, -1, 7, -1, -1, 2}, {1, 3, 6, -1}, {5, 7, 2, -1, -1, -1, -1}, {0, 1, 2, -1}},
-        {{3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, {3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}},
-        {{-1, -1, -1, -1, -1, -1, 9}, {6, -1, -1, -1}, {9, -1, -1, -1, -1, -1, -1}, {0, -1, -1, -1}},
-        {{1, -5, 2, -1, -1, -1, -1}, {2, 0, -1, -1}, {1, 2, -1, -1, -1, -1, -1}, {1, 0, -1, -1}},
+        {{-1, 5, -1, 7, -1, -1, 2}, {1, 3, 6, -1}, {5, 7, 2, -1, -1, -1, -1}, {0, 1, 2, -1}, 6, 2},
+        {{3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, {3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, 4, 4},
+        {{-1, -1, -1, -1, -1, -1, 9}, {6, -1, -1, -1}, {9, -1, -1, -1, -1, -1, -1}, {0, -1, -1, -1}, 6, 0},
+        {{1, -5, 2, -1, -1, -1, -1}, {2, 0, -1, -1}, {1, 2, -1, -1, -1, -1, -1}, {1, 0, -1, -1}, 2, 1},
     };
     for (const Case& c : cases) {
         QXPartyData party = EmptyParty();
         std::copy(c.Members.begin(), c.Members.end(), party.m_ActorID);
         std::copy(c.Order.begin(), c.Order.end(), party.m_BtlActor);
         party.m_nActor = 3;
+        party.m_FldPlayActor = c.nPlayer;
         party.Compact();
         EXPECT_EQ(Ints(party.m_ActorID, 7), c.ExpectedMembers);
         EXPECT_EQ(Ints(party.m_BtlActor, 4), c.ExpectedOrder);
+        EXPECT_EQ(party.m_FldPlayActor, c.nExpectedPlayer);
         EXPECT_EQ(party.m_nActor, 3);
     }
 }

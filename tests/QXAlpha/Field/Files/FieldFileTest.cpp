@@ -553,7 +553,10 @@ TEST_F(DemoField, NewGameFieldLoadsWithItsRoomAndTexts)
     EXPECT_EQ(info.pActor[0].CharID, 0);  // the demo party's field player
     EXPECT_EQ(info.nCCTV, 1);
     EXPECT_EQ(info.nLight, 1);
-    EXPECT_EQ(event.GetPlanCount(), 1);
+    // The top-level list and the corner event with its region.
+    EXPECT_EQ(event.GetPlanCount(), 2);
+    ASSERT_EQ(info.nRegion, 1);
+    EXPECT_EQ(info.pRegion[0].ID, datagen::DEMO_EVENT_REGION);
     EXPECT_EQ(info.PlayBook.FindText(1), Utf8ToCp949("어서 오세요."));
 }
 

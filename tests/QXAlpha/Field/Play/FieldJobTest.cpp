@@ -1,6 +1,7 @@
 // The field set up on the engine layer over the demo field and run tick by tick: where the player
-// starts for each way into the field, the automatic save, the event-only field, walking into a
-// wall, the encounter transition into a battle request, loading a save, and the tear-down.
+// starts for each way into the field, the automatic save, the event-only field, the corner event of
+// the field's plans, walking into a wall, the encounter transition into a battle request, loading a
+// save, and the tear-down.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "tests/QXAlpha/Field/Play/FieldJobTestSupport.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Tables/PlanWriter.h"
 
 namespace {
 
@@ -111,6 +113,8 @@ TEST_F(FieldRunTest, AnEventOnlyFieldHasNoPlayerNoSaveAndReturnsToModeTenAfterIt
 {
     datagen::FieldDesc field = datagen::DemoFieldDesc();
     field.bEventOnly = 1;
+    // The demo's corner event asks about the player, which this field has not.
+    field.Plans = datagen::AssemblePlans("plan 0\n");
     WriteField(kEventOnlyField, field);
     QXFldDealer& dealer = Enter(kEventOnlyField, Param(QXFPK_ENTER));
     EXPECT_EQ(dealer.GetPlayActor(), nullptr);
@@ -124,6 +128,32 @@ TEST_F(FieldRunTest, AnEventOnlyFieldHasNoPlayerNoSaveAndReturnsToModeTenAfterIt
     dealer.UnlockEvent();
     Tick(2);
     EXPECT_EQ(dealer.GetMode(), 10);
+}
+
+TEST_F(FieldRunTest, TheCornerRegionEventTurnsThePlayerAndCarriesItBackIntoTheRoom)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    QXFChr* pPlayer = dealer.GetPlayActor();
+    ASSERT_NE(pPlayer, nullptr);
+    Tick(2);
+    EXPECT_EQ(dealer.GetMode(), 2);  // nothing happens in the middle of the room
+    pPlayer->SetLocation(150, 0, pPlayer->GetLocation().z);
+    Tick(1);
+    EXPECT_EQ(dealer.GetMode(), 6);
+    int32_t nTicks = 1;
+    while (dealer.GetMode() == 6 && nTicks < 200) {
+        Tick(1);
+        ++nTicks;
+    }
+    EXPECT_EQ(dealer.GetMode(), 2);
+    // Ten frames of turning, then twenty of moving 80 units toward the centre.
+    EXPECT_GT(nTicks, 28);
+    EXPECT_NEAR(pPlayer->GetLocation().x, 70, 0.5);
+    EXPECT_NEAR(pPlayer->GetDirection().x, -1, 1e-3);
+    EXPECT_EQ(dealer.GetEvent()->m_pSwitch[datagen::DEMO_EVENT_SWITCH], 1);
+    Tick(5);
+    EXPECT_EQ(dealer.GetMode(), 2);
+    EXPECT_EQ(dealer.GetEvent()->m_pSwitch[datagen::DEMO_EVENT_SWITCH], 1);
 }
 
 TEST_F(FieldRunTest, HeldForwardWalksThePlayerAlongItsFacingAndTheWallStopsIt)

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
 #include "QXAlpha/Field/Actors/QXFActiveChr.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
@@ -30,10 +32,11 @@ public:
         m_pLevel = a_pLevel;
     }
 
-    // The field file of that number with its play book; its actor slots empty.
+    // The field file of that number with its play book, and its plans into the event object when
+    // one was made; its actor slots empty.
     void LoadField(int32_t a_nFieldID)
     {
-        QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, nullptr);
+        QXFldCommon::LoadField(a_nFieldID, &m_FldInfo, m_pEvent);
         m_nActorSlot = m_FldInfo.nActor > 0 ? m_FldInfo.nActor : 1;
         m_ppActors = std::make_unique<QXFChr*[]>(static_cast<size_t>(m_nActorSlot));
     }
@@ -79,13 +82,27 @@ public:
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
 
     // The field's event object with its 2000 local switches, in the scene tree.
-    QXEvent* MakeEvent()
+    QXFldEvent* MakeEvent()
     {
-        m_pEvent = new QXEvent(this, m_pRemote.get(), 6);
-        m_pEvent->Create(2000, 150, 10);
-        return m_pEvent;
+        auto* pEvent = new QXFldEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
+        pEvent->Create(2000, 150, 10);
+        m_pEvent = pEvent;
+        return pEvent;
     }
     QXEvent* Event() const { return m_pEvent; }
+    // A camera manager of the dealer's own.
+    QXObserver* MakeObserver()
+    {
+        m_pObserver = std::make_unique<QXObserver>();
+        return m_pObserver.get();
+    }
+    // Deletes the event object as the field's tear-down does.
+    void DeleteEvent()
+    {
+        m_pEvent->Destroy();
+        delete m_pEvent;
+        m_pEvent = nullptr;
+    }
     ORVVector3 StartPosition() const { return m_vStartPosition; }
     ORVVector3 StartDirection() const { return m_vStartDirection; }
 

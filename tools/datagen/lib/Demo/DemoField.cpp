@@ -1,5 +1,7 @@
 #include "tools/datagen/lib/Demo/DemoField.h"
 
+#include <string>
+
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
@@ -70,7 +72,30 @@ FieldDesc DemoFieldDesc()
     cctv.nWordA = 2;
     field.CCTVs.push_back(cctv);
 
-    field.Plans = AssemblePlans("plan 0\n");
+    // The room's centre, which the corner event turns the player toward.
+    FieldObject centre;
+    centre.nID = DEMO_CENTRE_OBJECT;
+    centre.nKind = 5;
+    field.Objects.push_back(centre);
+
+    // A region by the +x wall: walking into it locks the player's control, turns the player toward
+    // the centre, carries it 80 units back into the room, counts the visit and gives control back.
+    FieldRegion corner;
+    corner.nID = DEMO_EVENT_REGION;
+    corner.Corner = FieldBox(DEMO_EVENT_REGION_MIN, DEMO_EVENT_REGION_MAX);
+    field.Regions.push_back(corner);
+
+    // The player is actor 1: script id 10000 + 1.
+    std::string strPlans = "plan 0\nthen 0 1\nplan 0\n";
+    strPlans += "if 304 10001 " + std::to_string(DEMO_EVENT_REGION) + "\n";
+    strPlans += "then 7\n";                                                         // lock
+    strPlans += "then 206 10001 " + std::to_string(DEMO_CENTRE_OBJECT) + " 9 1\n";  // turn in 10 frames
+    strPlans += "then 1\n";
+    strPlans += "then 205 10001 8 19\n";  // 80 units forward in 20 frames
+    strPlans += "then 1\n";
+    strPlans += "then 101 " + std::to_string(DEMO_EVENT_SWITCH) + " 0 1\n";  // one more visit
+    strPlans += "then 8\n";                                                  // unlock
+    field.Plans = AssemblePlans(strPlans);
     return field;
 }
 

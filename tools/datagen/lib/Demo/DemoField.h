@@ -39,9 +39,17 @@ constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 1
                                        186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257, 246,
                                        247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
 
-// The demo field's records: the player (character 0) in the middle of the room facing -y, toward
-// the wall 200 units away, the talking character and the treasure box, one camera zone and the
-// compass target.
+// The corner event: a region by the +x wall (DEMO_EVENT_REGION_MIN to _MAX) that turns the player
+// toward the room's centre object and carries it back 80 units, counting the visits in a local switch.
+constexpr int DEMO_EVENT_REGION = 1;
+constexpr FieldVec3 DEMO_EVENT_REGION_MIN{120, -40, 0};
+constexpr FieldVec3 DEMO_EVENT_REGION_MAX{190, 40, 150};
+constexpr int DEMO_CENTRE_OBJECT = 20;
+constexpr int DEMO_EVENT_SWITCH = 0;
+
+// The demo field's records: the player (character 0, actor 1) in the middle of the room facing -y,
+// toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
+// compass target and the corner event.
 FieldDesc DemoFieldDesc();
 // Writes "Field\0651.fld" with its sound and "FPB\0651.fpb" under a_Root.
 void WriteDemoField(const std::filesystem::path& a_Root);

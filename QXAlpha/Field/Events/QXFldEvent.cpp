@@ -1,0 +1,266 @@
+// The field event object: its life, its conditions and the command table.
+#include "QXAlpha/Field/Events/QXFldEvent.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/System/QXError.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+constexpr int QXOID_EVENT_REMOTE = 17;
+
+using F = QXFldEvent;
+
+// Every field command code, ascending. The codes whose commands this build does not have yet run
+// NotBuilt.
+const QXFldEvent::Command kCommands[] = {
+    {4, &F::EndToField, "EndToField"},
+    {5, &F::EndToFieldAt, "EndToFieldAt"},
+    {7, &F::BeginEvent, "BeginEvent"},
+    {8, &F::EndEvent, "EndEvent"},
+    {9, &F::EndToBattle, "EndToBattle"},
+    {15, &F::SetCompass, "SetCompass"},
+    {16, &F::EndToTitle, "EndToTitle"},
+    {100, &F::SetLocalSwitch, "SetLocalSwitch"},
+    {101, &F::CalcLocalSwitch, "CalcLocalSwitch"},
+    {102, &F::SetGlobalSwitch, "SetGlobalSwitch"},
+    {103, &F::CalcGlobalSwitch, "CalcGlobalSwitch"},
+    {200, &F::PlayMotion, "PlayMotion"},
+    {201, &F::PlayMotionAndFreeze, "PlayMotionAndFreeze"},
+    {202, &F::WalkToObject, "WalkToObject"},
+    {203, &F::RunToObject, "RunToObject"},
+    {204, &F::SlideToObject, "SlideToObject"},
+    {205, &F::MoveAlongFacing, "MoveAlongFacing"},
+    {206, &F::TurnToTarget, "TurnToTarget"},
+    {207, &F::TurnByAngle, "TurnByAngle"},
+    {208, &F::NotBuilt, "FadeCharacter"},
+    {209, &F::NotBuilt, "TintCharacter"},
+    {210, &F::NotBuilt, "ScaleCharacter"},
+    {211, &F::CreateCharacter, "CreateCharacter"},
+    {212, &F::DeleteCharacter, "DeleteCharacter"},
+    {213, &F::DisableCharacter, "DisableCharacter"},
+    {214, &F::EnableCharacter, "EnableCharacter"},
+    {215, &F::PauseCharacter, "PauseCharacter"},
+    {216, &F::ResumeCharacter, "ResumeCharacter"},
+    {217, &F::GlideToObject, "GlideToObject"},
+    {218, &F::GlideFastToObject, "GlideFastToObject"},
+    {219, &F::StepForward, "StepForward"},
+    {220, &F::StepForwardFast, "StepForwardFast"},
+    {221, &F::NotBuilt, "MorphCharacter"},
+    {223, &F::NotBuilt, "MorphCharacterLater"},
+    {224, &F::NotBuilt, "LipSync"},
+    {225, &F::NotBuilt, "RotateAttachment"},
+    {226, &F::NotBuilt, "SetMotionBlend"},
+    {300, &F::NotBuilt, "PlayObjectAct"},
+    {301, &F::NotBuilt, "PauseObject"},
+    {302, &F::NotBuilt, "ShowObject"},
+    {303, &F::NotBuilt, "HideObject"},
+    {304, &F::NotBuilt, "MoveObjectToObject"},
+    {305, &F::NotBuilt, "MoveObjectAlongFacing"},
+    {306, &F::NotBuilt, "TurnObjectToTarget"},
+    {307, &F::NotBuilt, "RotateObject"},
+    {308, &F::NotBuilt, "FadeObject"},
+    {309, &F::NotBuilt, "TintObject"},
+    {310, &F::NotBuilt, "ScaleObject"},
+    {311, &F::NotBuilt, "ReplaceObjectModel"},
+    {400, &F::NotBuilt, "ResumeSprite"},
+    {401, &F::NotBuilt, "PauseSprite"},
+    {402, &F::NotBuilt, "ShowSprite"},
+    {403, &F::NotBuilt, "HideSprite"},
+    {404, &F::NotBuilt, "MoveSpriteToObject"},
+    {408, &F::NotBuilt, "FadeSprite"},
+    {409, &F::NotBuilt, "TintSprite"},
+    {410, &F::NotBuilt, "ScaleSprite"},
+    {411, &F::NotBuilt, "ReplaceSpriteSet"},
+    {500, &F::NotBuilt, "PlayEventCamera"},
+    {501, &F::NotBuilt, "ChangeCamera"},
+    {502, &F::NotBuilt, "StartFadeInCurtain"},
+    {503, &F::NotBuilt, "StartFadeOutCurtain"},
+    {504, &F::NotBuilt, "ReleaseLook"},
+    {505, &F::NotBuilt, "PlayMovie"},
+    {506, &F::NotBuilt, "PlayFadeInCurtain"},
+    {507, &F::NotBuilt, "PlayFadeOutCurtain"},
+    {508, &F::NotBuilt, "LookAtCharacter"},
+    {509, &F::NotBuilt, "LookAtObject"},
+    {510, &F::NotBuilt, "PopLook"},
+    {511, &F::NotBuilt, "SetFog"},
+    {512, &F::NotBuilt, "ClearFog"},
+    {513, &F::NotBuilt, "TurnOnLight"},
+    {514, &F::NotBuilt, "TurnOffLight"},
+    {515, &F::NotBuilt, "FadeIn"},
+    {516, &F::NotBuilt, "FadeOut"},
+    {518, &F::NotBuilt, "ShowPicture"},
+    {519, &F::NotBuilt, "HidePicture"},
+    {600, &F::NotBuilt, "EnableFieldSound"},
+    {601, &F::NotBuilt, "DisableFieldSound"},
+    {602, &F::NotBuilt, "PlaySound3D"},
+    {603, &F::NotBuilt, "PlaySound"},
+    {604, &F::NotBuilt, "PlayVoice"},
+    {605, &F::NotBuilt, "ChangeMusic"},
+    {606, &F::NotBuilt, "StopMusic"},
+    {607, &F::NotBuilt, "ChangeMusic2"},
+    {608, &F::NotBuilt, "StopMusic2"},
+    {609, &F::NotBuilt, "RestoreMasterVolume"},
+    {610, &F::NotBuilt, "LowerMasterVolume"},
+    {611, &F::NotBuilt, "FadeOutIfNoEncounter"},
+    {612, &F::NotBuilt, "FadeOutMasterVolume"},
+    {613, &F::NotBuilt, "FadeMusicVolume"},
+    {614, &F::NotBuilt, "SetVoiceVolume"},
+    {616, &F::NotBuilt, "PlayMusicObject"},
+    {618, &F::NotBuilt, "MoveFieldSound"},
+    {700, &F::NotBuilt, "Talk"},
+    {701, &F::NotBuilt, "ShowText"},
+    {702, &F::NotBuilt, "AskChoice"},
+    {703, &F::NotBuilt, "AddChoice"},
+    {704, &F::NotBuilt, "TalkWithCamera"},
+    {705, &F::NotBuilt, "ShowText2"},
+    {800, &F::SetCharacterValue, "SetCharacterValue"},
+    {801, &F::CalcCharacterValue, "CalcCharacterValue"},
+    {804, &F::AddPartyMember, "AddPartyMember"},
+    {805, &F::RemovePartyMember, "RemovePartyMember"},
+    {807, &F::ChooseChildSingi, "ChooseChildSingi"},
+    {808, &F::ClearRunelStones, "ClearRunelStones"},
+    {809, &F::SetFieldPlayer, "SetFieldPlayer"},
+    {810, &F::AddCharacterAbility, "AddCharacterAbility"},
+};
+
+}  // namespace
+
+QXFldEvent::QXFldEvent(QXFldDealer* a_pDealer, QXGameObj2* a_pParent, int a_ID)
+    : QXEvent(a_pDealer, a_pParent, a_ID),
+      m_pFldDealer(a_pDealer),
+      m_nVoiceVolume(g_pSoundSystem != nullptr ? g_pSoundSystem->GetVoiceCurrent() : 0),
+      m_pRemote(std::make_unique<QXRuleObject>(nullptr, nullptr, QXOID_EVENT_REMOTE))
+{
+    ASSERT(m_pRemote != NULL);
+}
+
+QXFldEvent::~QXFldEvent()
+{
+    ASSERT(m_pRemote != NULL);
+    m_pRemote.reset();
+    RemoveAllEventCamIDs();
+}
+
+const QXFldEvent::Command* QXFldEvent::FindCommand(int32_t a_nCode)
+{
+    const auto* pEnd = std::end(kCommands);
+    const auto* pAt =
+        std::lower_bound(std::begin(kCommands), pEnd, a_nCode,
+                         [](const Command& a_rCommand, int32_t a_nKey) { return a_rCommand.nCode < a_nKey; });
+    return pAt != pEnd && pAt->nCode == a_nCode ? pAt : nullptr;
+}
+
+const QXFldEvent::Command* QXFldEvent::GetCommands(int32_t* a_pCount)
+{
+    *a_pCount = static_cast<int32_t>(std::size(kCommands));
+    return kCommands;
+}
+
+void QXFldEvent::AddEventCamID(int32_t a_nID)
+{
+    m_CamIDList.push_back(a_nID);
+}
+
+void QXFldEvent::ForgetEventCamID(int32_t a_nID)
+{
+    m_CamIDList.erase(std::remove(m_CamIDList.begin(), m_CamIDList.end(), a_nID), m_CamIDList.end());
+}
+
+void QXFldEvent::RemoveAllEventCamIDs()
+{
+    QXObserver* pObserver = m_pFldDealer != nullptr ? m_pFldDealer->GetObserver() : nullptr;
+    for (const int32_t nID : m_CamIDList) {
+        if (pObserver != nullptr)
+            pObserver->RemoveEventCam(nID);
+    }
+    m_CamIDList.clear();
+}
+
+void QXFldEvent::WarnOnce(int32_t a_nCode, const char* a_szWhat)
+{
+    if (std::find(m_WarnedCodes.begin(), m_WarnedCodes.end(), a_nCode) != m_WarnedCodes.end())
+        return;
+    m_WarnedCodes.push_back(a_nCode);
+    const Command* pCommand = FindCommand(a_nCode);
+    DebugPrint("QXFldEvent: command %d%s%s %s", a_nCode, pCommand != nullptr ? " " : "",
+               pCommand != nullptr ? pCommand->szName : "", a_szWhat);
+}
+
+int QXFldEvent::CheckIf(QXEventCommand* a_pItem)
+{
+    switch (a_pItem->nKind) {
+    case 0:
+        return IsFirstTick(*a_pItem);
+    case 100:
+        return CompareLocalSwitch(*a_pItem);
+    case 101:
+        return CompareGlobalSwitch(*a_pItem);
+    case 304:
+        return IsCharacterInRegion(*a_pItem);
+    default:
+        return QXEvent::CheckIf(a_pItem);
+    }
+}
+
+int QXFldEvent::IsFirstTick(const QXEventCommand& /*a_rItem*/)
+{
+    return m_nTimer > 0 && m_pTimer[0].nTicks == 0 ? 1 : 0;
+}
+
+int QXFldEvent::CompareLocalSwitch(const QXEventCommand& a_rItem)
+{
+    const int32_t nSwitch = a_rItem.nParam[0];
+    ASSERT(nSwitch >= 0 && nSwitch < m_nSwitch);
+    return Compare(m_pSwitch[nSwitch], a_rItem.nParam[2], a_rItem.nParam[1]);
+}
+
+int QXFldEvent::CompareGlobalSwitch(const QXEventCommand& a_rItem)
+{
+    const int32_t nSwitch = a_rItem.nParam[0];
+    ASSERT(g_pEvent != NULL);
+    ASSERT(nSwitch >= 0 && nSwitch < g_pEvent->m_nSwitch);
+    return Compare(g_pEvent->m_pSwitch[nSwitch], a_rItem.nParam[2], a_rItem.nParam[1]);
+}
+
+int QXFldEvent::IsCharacterInRegion(const QXEventCommand& a_rItem)
+{
+    const QXFldRegion* pRegion = m_pFldDealer->FindRegion(a_rItem.nParam[1]);
+    ASSERT(pRegion != NULL);
+    if (a_rItem.nParam[0] < QXV_FIELD_OBJ_BASE)
+        return 0;
+    const QXFChr* pChr = m_pFldDealer->FindActor(a_rItem.nParam[0] - QXV_FIELD_OBJ_BASE);
+    ASSERT(pChr != NULL);
+    const ORVVector3 vPoint = pChr->GetLocation() + pChr->GetHeightOffset();
+    for (const QXPlane& rPlane : pRegion->Plane) {
+        if (rPlane.Classify(vPoint) == QXPLANE_FRONT)
+            return 0;
+    }
+    return 1;
+}
+
+int QXFldEvent::DoThen(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    const Command* pCommand = FindCommand(pObj->nKind);
+    if (pCommand == nullptr) {
+        WarnOnce(pObj->nKind, "is no field command; it stays live and does nothing");
+        return QXEvent::DoThen(a_nIndex);
+    }
+    (this->*pCommand->pHandler)(a_nIndex);
+    return 1;
+}
+
+void QXFldEvent::NotBuilt(int a_nIndex)
+{
+    WarnOnce(GetObject(a_nIndex)->nKind, "is not in this build; it ends at once");
+    FreeObject(a_nIndex);
+}

@@ -1,0 +1,149 @@
+// The field's event-script object: the interpreter with the field's conditions and commands. The
+// field dealer makes one for every field it builds and loads the field file's plans into it. Every
+// command code runs one handler through a single code-to-handler table; a handler is called once per
+// tick with its action slot, reads its words from the command record on every call, does its set-up
+// when the slot's tick count is 0, and ends itself by freeing the slot.
+//
+// Field characters are named in scripts as QXV_FIELD_OBJ_BASE + actor id; party and record commands
+// take data-table character ids. Movers that commands make hang under a detached rule object that
+// the scene never processes: each command steps its own mover once per call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "orvel/Math/ORVVector.h"
+
+class QXFChr;
+class QXFldDealer;
+class QXMover;
+class QXRuleObject;
+struct QXFldObjInfo;
+
+constexpr int32_t QXV_FIELD_OBJ_BASE = 10000;
+constexpr int QXOID_FLDEVENT = 6;
+
+class QXFldEvent : public QXEvent {
+public:
+    using Handler = void (QXFldEvent::*)(int);
+    // One entry of the command table.
+    struct Command {
+        int32_t nCode;
+        Handler pHandler;
+        const char* szName;
+    };
+
+    // The dealer is the owner; a_pParent is the field's scene root.
+    QXFldEvent(QXFldDealer* a_pDealer, QXGameObj2* a_pParent, int a_ID);
+    // Deletes the movers still running and removes every listed event camera from the camera manager.
+    ~QXFldEvent() override;
+
+    // 1 when the condition item holds; codes the field does not know are false.
+    int CheckIf(QXEventCommand* a_pItem) override;
+    // One call of the command in the slot. A code outside the table does nothing and stays live
+    // (noted once per code in the debug output); answers 1 for a field code.
+    int DoThen(int a_nIndex) override;
+
+    // The command table, sorted by code; null for a code outside it.
+    static const Command* FindCommand(int32_t a_nCode);
+    static const Command* GetCommands(int32_t* a_pCount);
+
+    // The event cameras a running command has started, removed from the camera manager when the
+    // object dies unless the command has forgotten them first.
+    void AddEventCamID(int32_t a_nID);
+    void ForgetEventCamID(int32_t a_nID);
+    void RemoveAllEventCamIDs();
+    const std::vector<int32_t>& GetEventCamIDs() const { return m_CamIDList; }
+
+    // Conditions.
+    int IsFirstTick(const QXEventCommand& a_rItem);
+    int CompareLocalSwitch(const QXEventCommand& a_rItem);
+    int CompareGlobalSwitch(const QXEventCommand& a_rItem);
+    int IsCharacterInRegion(const QXEventCommand& a_rItem);
+
+    // Leaving the field, event locks and the compass.
+    void EndToField(int a_nIndex);
+    void EndToFieldAt(int a_nIndex);
+    void BeginEvent(int a_nIndex);
+    void EndEvent(int a_nIndex);
+    void EndToBattle(int a_nIndex);
+    void SetCompass(int a_nIndex);
+    void EndToTitle(int a_nIndex);
+    // Switches. The arithmetic wraps at 32 bits; a division by 0 leaves the switch as it is.
+    void SetLocalSwitch(int a_nIndex);
+    void CalcLocalSwitch(int a_nIndex);
+    void SetGlobalSwitch(int a_nIndex);
+    void CalcGlobalSwitch(int a_nIndex);
+    // Character records and the party.
+    void SetCharacterValue(int a_nIndex);
+    void CalcCharacterValue(int a_nIndex);
+    void AddPartyMember(int a_nIndex);
+    void RemovePartyMember(int a_nIndex);
+    void ChooseChildSingi(int a_nIndex);
+    void ClearRunelStones(int a_nIndex);
+    void SetFieldPlayer(int a_nIndex);
+    void AddCharacterAbility(int a_nIndex);
+    // Character actions and moves. A character id below QXV_FIELD_OBJ_BASE names no field character:
+    // the command ends at once.
+    void PlayMotion(int a_nIndex);
+    void PlayMotionAndFreeze(int a_nIndex);
+    void WalkToObject(int a_nIndex);
+    void RunToObject(int a_nIndex);
+    void SlideToObject(int a_nIndex);
+    void MoveAlongFacing(int a_nIndex);
+    void TurnToTarget(int a_nIndex);
+    void TurnByAngle(int a_nIndex);
+    void CreateCharacter(int a_nIndex);
+    void DeleteCharacter(int a_nIndex);
+    void DisableCharacter(int a_nIndex);
+    void EnableCharacter(int a_nIndex);
+    void PauseCharacter(int a_nIndex);
+    void ResumeCharacter(int a_nIndex);
+    void GlideToObject(int a_nIndex);
+    void GlideFastToObject(int a_nIndex);
+    void StepForward(int a_nIndex);
+    void StepForwardFast(int a_nIndex);
+    // The handler of the codes whose commands this build does not have yet: notes the code once in
+    // the debug output and ends at once, so the plans around it run on.
+    void NotBuilt(int a_nIndex);
+
+    QXFldDealer* m_pFldDealer;
+    int32_t m_nVoiceVolume;
+    // The parent of every mover a command makes, outside the scene tree.
+    std::unique_ptr<QXRuleObject> m_pRemote;
+    std::vector<int32_t> m_CamIDList;
+
+private:
+    // The command's word n (1 to 14).
+    static int32_t Word(const QXEventObject* a_pObj, int a_nWord) { return a_pObj->pParam[a_nWord - 1]; }
+    // The field character of a script id (QXV_FIELD_OBJ_BASE + actor id); null below the base, and
+    // an assertion when no such character is on the field.
+    QXFChr* ScriptCharacter(int32_t a_nID);
+    // The field object record of the id; an assertion when there is none.
+    QXFldObjInfo* ObjectRecord(int32_t a_nID);
+    // The frame count n of a record word that holds n - 1.
+    static int32_t Frames(int32_t a_nWord);
+    // The goal of the walks and glides: mode 1 the object's position, else its x and y at the
+    // character's height.
+    ORVVector3 ObjectGoal(int32_t a_nObjID, int32_t a_nMode, const QXFChr* a_pChr);
+    // A time mover under m_pRemote from the start, kept in temp1.
+    QXMover* StartTimeMover(QXEventObject* a_pObj, const ORVVector3& a_vStart);
+    // One step of the action's mover: 1 when it moved (the value in *a_pValue), 0 when it had
+    // stopped: then it is deleted, a_pStand (when given) stands and the command ends.
+    int StepMover(int a_nIndex, ORVVector3* a_pValue, QXFChr* a_pStand);
+    // The character of word 1; when the id names none, the command ends at once and this is null.
+    QXFChr* ActingCharacter(int a_nIndex);
+    void PlayMotionThen(int a_nIndex, int32_t a_bFreeze);
+    void GoToObject(int a_nIndex, float a_fSpeed, int32_t a_nAction, int32_t a_bWholeValue);
+    void GlideTo(int a_nIndex, float a_fSpeed);
+    void StepAlongFacing(int a_nIndex, float a_fStep);
+    void SetCharacterPause(int a_nIndex, int32_t a_nTime);
+    // The record of a data-table character id; an assertion when there is none.
+    class QXChrParam* CharacterRecord(int32_t a_nID);
+    void CalcSwitch(int a_nIndex, QXEvent* a_pEvent, bool a_bGlobal);
+    void WarnOnce(int32_t a_nCode, const char* a_szWhat);
+
+    std::vector<int32_t> m_WarnedCodes;
+};

@@ -1,0 +1,373 @@
+// Field commands that leave the field, lock it for a scene, point the compass, and set and compute
+// switches and values of character records; and the party commands.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Events/QXFldEvent.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+constexpr int32_t kFieldJob = 31;
+constexpr int32_t kBattleJob = 41;
+constexpr int32_t kTitleJob = 51;
+// Global switches of a field link: pending, the arrival object, the direction object.
+constexpr int32_t kLinkPending = 5;
+constexpr int32_t kLinkArrival = 6;
+constexpr int32_t kLinkDirection = 7;
+
+// Names the next job. A jump already asked for in this tick gives way, its parameter record freed
+// with it, so two jumps never lose a record.
+void RequestJob(int32_t a_nJob, int32_t a_nValue, void* a_pParam)
+{
+    if (g_JobManager.HasNextJob() != 0) {
+        int32_t nJob = 0;
+        int32_t nValue = 0;
+        void* pParam = nullptr;
+        g_JobManager.TakeNextJob(&nJob, &nValue, &pParam);
+        if (nJob == kFieldJob)
+            delete static_cast<QXFieldParam*>(pParam);
+        else if (nJob == kBattleJob)
+            delete static_cast<QXBattleParam*>(pParam);
+    }
+    g_JobManager.SetNextJob(a_nJob, a_nValue, a_pParam);
+}
+
+// a op b on 32 bits as the machine wraps them: 0 add, 1 subtract, 2 multiply, 3 divide (toward
+// zero); a division by 0 and any other operation give a.
+int64_t Calculate(int64_t a_nA, int32_t a_nOp, int64_t a_nB)
+{
+    switch (a_nOp) {
+    case 0:
+        return a_nA + a_nB;
+    case 1:
+        return a_nA - a_nB;
+    case 2:
+        return a_nA * a_nB;
+    case 3:
+        return a_nB != 0 ? a_nA / a_nB : a_nA;
+    default:
+        return a_nA;
+    }
+}
+
+int32_t Wrap32(int64_t a_nValue)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(a_nValue)));
+}
+
+// One selectable value of a character record, with its stored width and signedness.
+struct ChrValue {
+    uint8_t* pByte = nullptr;
+    int16_t* pShort = nullptr;
+    int32_t* pWord = nullptr;
+
+    bool IsValid() const { return pByte != nullptr || pShort != nullptr || pWord != nullptr; }
+    int64_t Get() const
+    {
+        if (pByte != nullptr)
+            return *pByte;
+        if (pShort != nullptr)
+            return *pShort;
+        return *pWord;
+    }
+    // Truncated to the width.
+    void Set(int64_t a_nValue) const
+    {
+        const auto nBits = static_cast<uint64_t>(a_nValue);
+        if (pByte != nullptr)
+            *pByte = static_cast<uint8_t>(nBits);
+        else if (pShort != nullptr)
+            *pShort = static_cast<int16_t>(static_cast<uint16_t>(nBits));
+        else
+            *pWord = static_cast<int32_t>(static_cast<uint32_t>(nBits));
+    }
+};
+
+constexpr int32_t kSelectorWTP = 3;
+
+ChrValue SelectValue(QXChrParam& a_rPrm, int32_t a_nSelector)
+{
+    ChrValue value;
+    switch (a_nSelector) {
+    case 0:
+        value.pByte = &a_rPrm.m_DropType;
+        break;
+    case 1:
+        value.pShort = &a_rPrm.m_nAux;
+        break;
+    case 2:
+        value.pWord = &a_rPrm.m_MaxTP;
+        break;
+    case kSelectorWTP:
+        value.pWord = &a_rPrm.m_WTP;
+        break;
+    case 4:
+        value.pWord = &a_rPrm.m_HPBase;
+        break;
+    case 5:
+        value.pWord = &a_rPrm.m_ApocalypseGauge;
+        break;
+    case 6:
+        value.pWord = &a_rPrm.m_Str;
+        break;
+    case 7:
+        value.pWord = &a_rPrm.m_AC;
+        break;
+    case 8:
+        value.pWord = &a_rPrm.m_Int;
+        break;
+    case 9:
+        value.pWord = &a_rPrm.m_Dex;
+        break;
+    case 10:
+        value.pShort = &a_rPrm.m_nAdvModel;
+        break;
+    case 11:
+        value.pShort = &a_rPrm.m_Word[4];
+        break;
+    case 12:
+        value.pShort = &a_rPrm.m_Singi;
+        break;
+    case 13:
+        value.pShort = &a_rPrm.m_TalkFace;
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+// The battle divides its turn counter by the wait count: a script never takes it to 0 or below.
+void StoreValue(const ChrValue& a_rValue, int32_t a_nSelector, int64_t a_nNew)
+{
+    if (a_nSelector == kSelectorWTP && Wrap32(a_nNew) <= 0) {
+        DebugPrint("QXFldEvent: a wait count of %d is refused", Wrap32(a_nNew));
+        return;
+    }
+    a_rValue.Set(a_nNew);
+}
+
+}  // namespace
+
+void QXFldEvent::EndToField(int a_nIndex)
+{
+    const int32_t nField = Word(GetObject(a_nIndex), 1);
+    m_pFldDealer->Exit();
+    RequestJob(kFieldJob, nField, std::make_unique<QXFieldParam>().release());
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::EndToFieldAt(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    ASSERT(g_pEvent != NULL && g_pEvent->m_nSwitch > kLinkDirection);
+    g_pEvent->m_pSwitch[kLinkPending] = 1;
+    g_pEvent->m_pSwitch[kLinkArrival] = Word(pObj, 2);
+    g_pEvent->m_pSwitch[kLinkDirection] = Word(pObj, 3);
+    m_pFldDealer->ExitWithLoadingFrame();
+    RequestJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>().release());
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::BeginEvent(int a_nIndex)
+{
+    m_pFldDealer->LockEvent();
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::EndEvent(int a_nIndex)
+{
+    m_pFldDealer->UnlockEvent();
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::EndToBattle(int a_nIndex)
+{
+    const int32_t nBattle = Word(GetObject(a_nIndex), 1);
+    m_pFldDealer->Exit();
+    RequestJob(kBattleJob, nBattle, nullptr);
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::SetCompass(int a_nIndex)
+{
+    const QXFldObjInfo* pObj = ObjectRecord(Word(GetObject(a_nIndex), 1));
+    m_pFldDealer->SetCompassTarget(pObj->Pos.x, pObj->Pos.y, pObj->Pos.z);
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::EndToTitle(int a_nIndex)
+{
+    m_pFldDealer->Exit();
+    RequestJob(kTitleJob, 0, nullptr);
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::SetLocalSwitch(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    const int32_t nSwitch = Word(pObj, 1);
+    ASSERT(nSwitch >= 0 && nSwitch < m_nSwitch);
+    m_pSwitch[nSwitch] = Word(pObj, 2);
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::SetGlobalSwitch(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    const int32_t nSwitch = Word(pObj, 1);
+    ASSERT(g_pEvent != NULL);
+    ASSERT(nSwitch >= 0 && nSwitch < g_pEvent->m_nSwitch);
+    g_pEvent->m_pSwitch[nSwitch] = Word(pObj, 2);
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::CalcSwitch(int a_nIndex, QXEvent* a_pEvent, bool a_bGlobal)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    const int32_t nSwitch = Word(pObj, 1);
+    if (a_bGlobal) {
+        ASSERT(g_pEvent != NULL);
+        ASSERT(nSwitch >= 0 && nSwitch < g_pEvent->m_nSwitch);
+    } else {
+        ASSERT(nSwitch >= 0 && nSwitch < m_nSwitch);
+    }
+    int32_t& rSwitch = a_pEvent->m_pSwitch[nSwitch];
+    rSwitch = Wrap32(Calculate(rSwitch, Word(pObj, 2), Word(pObj, 3)));
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::CalcLocalSwitch(int a_nIndex)
+{
+    CalcSwitch(a_nIndex, this, false);
+}
+
+void QXFldEvent::CalcGlobalSwitch(int a_nIndex)
+{
+    CalcSwitch(a_nIndex, g_pEvent, true);
+}
+
+QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
+{
+    ASSERT(g_pDM != NULL);
+    QXChrParam* pChrParam = g_pDM->FindCharacter(a_nID);
+    ASSERT(pChrParam != NULL);
+    return pChrParam;
+}
+
+void QXFldEvent::SetCharacterValue(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
+    const ChrValue value = SelectValue(*pChrParam, Word(pObj, 2));
+    if (value.IsValid())
+        StoreValue(value, Word(pObj, 2), Word(pObj, 3));
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::CalcCharacterValue(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
+    const ChrValue value = SelectValue(*pChrParam, Word(pObj, 2));
+    if (value.IsValid())
+        StoreValue(value, Word(pObj, 2), Wrap32(Calculate(value.Get(), Word(pObj, 3), Word(pObj, 4))));
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::AddPartyMember(int a_nIndex)
+{
+    const int32_t nChr = Word(GetObject(a_nIndex), 1);
+    CharacterRecord(nChr);
+    FreeObject(a_nIndex);
+    QXPartyData& rParty = m_pFldDealer->GetParty();
+    for (const int32_t nMember : rParty.m_ActorID) {
+        if (nMember == nChr)
+            return;
+    }
+    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i) {
+        if (rParty.m_ActorID[i] >= 0)
+            continue;
+        rParty.m_ActorID[i] = nChr;
+        ++rParty.m_nActor;
+        for (int32_t& nBattle : rParty.m_BtlActor) {
+            if (nBattle < 0) {
+                nBattle = i;
+                break;
+            }
+        }
+        return;
+    }
+    RaiseAssertionFailedException("Party member add failure", __FILE__, __LINE__);
+}
+
+void QXFldEvent::RemovePartyMember(int a_nIndex)
+{
+    const int32_t nChr = Word(GetObject(a_nIndex), 1);
+    CharacterRecord(nChr);
+    FreeObject(a_nIndex);
+    QXPartyData& rParty = m_pFldDealer->GetParty();
+    int32_t nSlot = 0;
+    while (nSlot < MAX_PARTY_MEMBER && rParty.m_ActorID[nSlot] != nChr)
+        ++nSlot;
+    if (nSlot == MAX_PARTY_MEMBER)
+        return;
+    rParty.m_ActorID[nSlot] = -1;
+    --rParty.m_nActor;
+    int32_t nFirstLeft = 0;
+    while (nFirstLeft < MAX_PARTY_MEMBER && rParty.m_ActorID[nFirstLeft] == -1)
+        ++nFirstLeft;
+    for (int32_t& nBattle : rParty.m_BtlActor) {
+        if (nBattle != nSlot)
+            continue;
+        nBattle = -1;
+        if (rParty.CountBattleMembers() == 0 && nFirstLeft < MAX_PARTY_MEMBER)
+            rParty.m_BtlActor[0] = nFirstLeft;
+    }
+    // The member who walks in the field must be one who is still there.
+    if (rParty.m_FldPlayActor == nSlot && nFirstLeft < MAX_PARTY_MEMBER)
+        rParty.m_FldPlayActor = nFirstLeft;
+}
+
+void QXFldEvent::ClearRunelStones(int a_nIndex)
+{
+    QXChrParam* pChrParam = CharacterRecord(Word(GetObject(a_nIndex), 1));
+    for (int16_t& nStone : pChrParam->m_RunelStone)
+        nStone = 0;
+    FreeObject(a_nIndex);
+}
+
+void QXFldEvent::SetFieldPlayer(int a_nIndex)
+{
+    const int32_t nChr = Word(GetObject(a_nIndex), 1);
+    const QXChrParam* pChrParam = CharacterRecord(nChr);
+    FreeObject(a_nIndex);
+    QXPartyData& rParty = m_pFldDealer->GetParty();
+    // Every member slot: removals leave gaps, so the members are not all below the member count.
+    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i) {
+        if (rParty.m_ActorID[i] == nChr) {
+            rParty.m_FldPlayActor = i;
+            return;
+        }
+    }
+    static const std::string strText = Utf8ToCp949(" 는 파티데이타에 없다.");
+    ErrorCritical("%s%s", pChrParam->m_Name, strText.c_str());
+}
+
+void QXFldEvent::AddCharacterAbility(int a_nIndex)
+{
+    const QXEventObject* pObj = GetObject(a_nIndex);
+    CharacterRecord(Word(pObj, 1))->AddAbility(Word(pObj, 2));
+    FreeObject(a_nIndex);
+}

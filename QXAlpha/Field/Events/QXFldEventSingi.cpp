@@ -1,0 +1,208 @@
+// The field command in which the player picks the next Singi of a character: a choice between the
+// two rows the current one can become, a yes/no confirmation (no asks again), the new row's values
+// and bonuses applied, and a box that tells what was raised.
+#include <cstdio>
+#include <string>
+
+#include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Engine/UI/QXRect.h"
+#include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
+#include "QXAlpha/Engine/UI/QXWYesNoBox.h"
+#include "QXAlpha/Field/Events/QXFldEvent.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+enum : int32_t { kAsk = 0, kChoosing = 1, kConfirming = 2, kApplying = 3, kShowing = 4 };
+
+constexpr int32_t kChoiceScreen = 103;
+constexpr int32_t kChoiceItemScreen = 107;
+constexpr int32_t kChoiceFocusScreen = 108;
+constexpr int32_t kFirstChoiceKey = 237;
+constexpr int QXOID_CHOICE_BOX = 53;
+constexpr int32_t kYesNoScreen = 115;
+constexpr int32_t kYesNoW = 180;
+constexpr int32_t kYesNoH = 80;
+constexpr int QXOID_YESNO_BOX = 90;
+constexpr int32_t kResultScreen = 106;
+constexpr int32_t kResultLife = 300;
+constexpr int32_t kResultW = 320;
+constexpr int32_t kResultH = 20;
+constexpr int QXOID_RESULT_BOX = 62;
+// The character whose Singi also raises the stats of the character of kPartnerChr.
+constexpr int32_t kLeadChr = 0;
+constexpr int32_t kPartnerChr = 3;
+
+// Takes its assertion texts from the menu member the command fills.
+#define ASSERT_TEXT(expr, text) \
+    ((expr) ? static_cast<void>(0) : RaiseAssertionFailedException(text, __FILE__, __LINE__))
+
+std::string Format(const char* a_szFormat, const std::string& a_strA, const std::string& a_strB = "")
+{
+    char szText[512];
+    std::snprintf(szText, sizeof(szText), a_szFormat, a_strA.c_str(), a_strB.c_str());
+    return szText;
+}
+
+void AddBonuses(QXChrParam* a_pPrm, const QXSingiData& a_rRow)
+{
+    a_pPrm->m_HPBase += a_rRow.nWord[SINGI_WORD_HP_BASE];
+    a_pPrm->m_Str += a_rRow.nWord[SINGI_WORD_HP_BASE + 1];
+    a_pPrm->m_AC += a_rRow.nWord[SINGI_WORD_HP_BASE + 2];
+    a_pPrm->m_Int += a_rRow.nWord[SINGI_WORD_HP_BASE + 3];
+    a_pPrm->m_Dex += a_rRow.nWord[SINGI_WORD_HP_BASE + 4];
+    const int32_t nElement = a_rRow.nWord[SINGI_WORD_SOKSUNG];
+    if (nElement > 0) {
+        a_pPrm->m_RunelElement[nElement - 1] =
+            static_cast<int16_t>(a_pPrm->m_RunelElement[nElement - 1] + a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]);
+    }
+}
+
+// The line that names the element raised, or an empty text.
+std::string ElementLine(int32_t a_nElement, int32_t a_nBonus)
+{
+    static const char* const kLines[] = {
+        "地<지> 루넬의 친화도가 %d 증가하였습니다.", "火<화> 루넬의 친화도가 %d 증가하였습니다.",
+        "風<풍> 루넬의 친화도가 %d 증가하였습니다.", "暗<암> 루넬의 친화도가 %d 증가하였습니다.",
+        "水<수> 루넬의 친화도가 %d 증가하였습니다.", "電<전> 루넬의 친화도가 %d 증가하였습니다.",
+        "光<광> 루넬의 친화도가 %d 증가하였습니다.",
+    };
+    if (a_nElement < 1 || a_nElement > 7)
+        return "";
+    char szText[256];
+    std::snprintf(szText, sizeof(szText), Utf8ToCp949(kLines[a_nElement - 1]).c_str(), a_nBonus);
+    return szText;
+}
+
+}  // namespace
+
+void QXFldEvent::ChooseChildSingi(int a_nIndex)
+{
+    QXEventObject* pObj = GetObject(a_nIndex);
+    QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
+    QXSingiData* pSingi = g_pDM->FindSingi(pChrParam->m_Singi);
+    ASSERT(pSingi != NULL);
+    QXFldMenu* pMenu = m_pFldDealer->GetMainWnd();
+    ASSERT(pMenu != NULL);
+    if (pObj->nTicks == 0)
+        pObj->temp1.nValue = kAsk;
+    const int32_t nChild1 = pSingi->nWord[SINGI_WORD_CHILD_RUNEL1];
+    const int32_t nChild2 = pSingi->nWord[SINGI_WORD_CHILD_RUNEL2];
+
+    switch (pObj->temp1.nValue) {
+    case kAsk: {
+        const std::string strQuestion =
+            Format(Utf8ToCp949("%s - 루넬를 선택하시오.").c_str(), std::string(pChrParam->m_Name));
+        auto* pBox = new QXWChoiceBox(strQuestion.c_str(), kChoiceScreen, 0, 0, pMenu, pMenu, QXOID_CHOICE_BOX);
+        pMenu->m_pChoiceMenu = pBox;
+        ASSERT_TEXT(pMenu->m_pChoiceMenu != NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu != NULL");
+        ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
+        for (const int32_t nChild : {nChild1, nChild2}) {
+            if (nChild < 0)
+                continue;
+            // A child id with no row offers no item.
+            const QXSingiData* pChild = g_pDM->FindSingi(nChild);
+            if (pChild != nullptr)
+                pBox->AddChoice(pChild->szName, kChoiceItemScreen, kChoiceFocusScreen, -1,
+                                kFirstChoiceKey + pBox->GetCount());
+        }
+        pObj->temp1.nValue = kChoosing;
+        break;
+    }
+    case kChoosing: {
+        ASSERT_TEXT(pMenu->m_pChoiceMenu != NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu != NULL");
+        auto* pBox = static_cast<QXWChoiceBox*>(pMenu->m_pChoiceMenu);
+        if (pBox->GetPhase() != QXWCB_ANSWERED)
+            break;
+        pObj->temp2.nValue = pBox->GetAnswer() - kFirstChoiceKey;
+        if (pObj->temp2.nValue == 0)
+            ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
+        else
+            ASSERT_TEXT(nChild2 > -1, "pSingi->ChildRunel2 > -1");
+        const int32_t nW = g_CreateInfo.m_nWidth;
+        const int32_t nH = g_CreateInfo.m_nHeight;
+        auto* pYesNo =
+            new QXWYesNoBox(kYesNoScreen, (nW - kYesNoW) / 2, (nH - kYesNoH) / 2, pMenu, pMenu, QXOID_YESNO_BOX);
+        pMenu->m_pYesNoBox = pYesNo;
+        // It catches clicks over the whole screen.
+        pYesNo->ClearRegions();
+        const QXRect screen((kYesNoW - nW) / 2, (kYesNoH - nH) / 2, nW, nH);
+        pYesNo->AddRegion(&screen);
+        delete pMenu->m_pChoiceMenu;
+        pMenu->m_pChoiceMenu = nullptr;
+        pObj->temp1.nValue = kConfirming;
+        break;
+    }
+    case kConfirming: {
+        QXWYesNoBox* pYesNo = pMenu->m_pYesNoBox;
+        if (pYesNo == nullptr || pYesNo->IsAnswered() == 0)
+            break;
+        pObj->temp1.nValue = pYesNo->GetAnswer() != 0 ? kApplying : kAsk;
+        delete pYesNo;
+        pMenu->m_pYesNoBox = nullptr;
+        break;
+    }
+    case kApplying: {
+        const int32_t nChild = pObj->temp2.nValue == 0 ? nChild1 : nChild2;
+        if (pObj->temp2.nValue == 0)
+            ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
+        else
+            ASSERT_TEXT(nChild2 > -1, "pSingi->ChildRunel2 > -1");
+        pChrParam->m_Singi = static_cast<int16_t>(nChild);
+        const QXSingiData* pNewSingi = g_pDM->FindSingi(nChild);
+        ASSERT(pNewSingi != NULL);
+        pChrParam->m_NewMaterialKey = static_cast<int16_t>(pNewSingi->nWord[SINGI_WORD_MATERIAL_KEY]);
+        for (int32_t i = 0; i < 3; ++i) {
+            if (pNewSingi->nWord[SINGI_WORD_ABILITY + i] > -1)
+                pChrParam->AddAbility(pNewSingi->nWord[SINGI_WORD_ABILITY + i]);
+        }
+        if (pNewSingi->nWord[SINGI_WORD_SOKSUNG] > 0)
+            ASSERT_TEXT(pNewSingi->nWord[SINGI_WORD_SOKSUNG] < 8, "pNewSingi->nSoksung < 8");
+        AddBonuses(pChrParam, *pNewSingi);
+        std::string strTitle;
+        if (pChrParam->m_ID == kLeadChr) {
+            QXChrParam* pPartner = g_pDM->FindCharacter(kPartnerChr);
+            ASSERT(pPartner != NULL);
+            AddBonuses(pPartner, *pNewSingi);
+            strTitle = Format("< %s, %s >", std::string(pChrParam->m_Name), std::string(pPartner->m_Name));
+        } else {
+            strTitle = Format("< %s >", std::string(pChrParam->m_Name));
+        }
+        const std::string strFormat = Utf8ToCp949(
+            "%s$n체력이 %d 증가하였습니다.$n공격력이 %d 증가하였습니다.$n방어력이 %d 증가하였습니다.$n"
+            "지력이 %d 증가하였습니다.$n민첩성이 %d 증가하였습니다.$n%s");
+        const int32_t* pBonus = &pNewSingi->nWord[SINGI_WORD_HP_BASE];
+        char szText[1024];
+        std::snprintf(
+            szText, sizeof(szText), strFormat.c_str(), strTitle.c_str(), pBonus[0], pBonus[1], pBonus[2], pBonus[3],
+            pBonus[4],
+            ElementLine(pNewSingi->nWord[SINGI_WORD_SOKSUNG], pNewSingi->nWord[SINGI_WORD_ELEMENT_BONUS]).c_str());
+        QXWindow* pEventMenu = pMenu->m_pEventMenu;
+        auto* pBox = new QXTalkBox2(szText, -1, kResultLife, kResultScreen, 0, 0, kResultW, kResultH, pEventMenu,
+                                    pEventMenu, QXOID_RESULT_BOX);
+        pBox->BeginExclusive();
+        pObj->temp2.pObject = pBox;
+        pObj->temp1.nValue = kShowing;
+        break;
+    }
+    case kShowing: {
+        auto* pBox = pObj->temp2.Get<QXTalkBox2>();
+        ASSERT(pBox != NULL);
+        if (pBox->IsFinished() == 0)
+            break;
+        delete pBox;
+        pObj->temp2.pObject = nullptr;
+        FreeObject(a_nIndex);
+        break;
+    }
+    default:
+        break;
+    }
+}
