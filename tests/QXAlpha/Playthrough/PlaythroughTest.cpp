@@ -121,6 +121,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     });
     Play("/job:51 /file:0");
     // Entering the field saved the game in slot 0, in the new game's field.
+    ASSERT_TRUE(QXSaveFile::Exists(0));
     EXPECT_EQ(QXSaveFile::ReadFieldID(0), QX_NEW_GAME_FIELD);
 }
 

@@ -15,6 +15,10 @@ void ScriptedPlayer::Tick()
 {
     if (m_bClosed)
         return;
+    // Several ticks may run between two looks at the input (a slow frame catches up): what the
+    // script put in the queue is taken before it acts again, so no press is lost in between.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        return;
     // The game's window exists once the system is up, before the first job ticks.
     SetEventWindow(static_cast<HWND>(g_CreateInfo.m_hWnd));
     if (!IsDone()) {
