@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 
@@ -162,13 +163,19 @@ void QXFldMenu::UpdateEquipPanel()
     for (int k = 0; k < MAX_CHAR_EQUIP; ++k) {
         auto* pButton = static_cast<QXButton*>(StatusWindow(kEquipButton + k));
         const QXItemData* pItem = ItemOfSender(kEquipButton + k);
+        QXWindow* pHover = pButton->m_pFocusWindow;
         if (pItem != nullptr && pItem->szName[0] != '\0') {
             pButton->SetName(pItem->szName);
-            if (pButton->m_pFocusWindow != nullptr)
-                pButton->m_pFocusWindow->SetName(pItem->szName);
+            if (pHover != nullptr) {
+                pHover->SetName(pItem->szName);
+                pHover->GetNameObj()->SetPosition(0.0f, 0.0f, 0.0f);
+            }
             pButton->TransformTree();
         } else {
             pButton->ClearName();
+            // The hover form of an emptied slot must not go on naming the piece taken off.
+            if (pHover != nullptr)
+                pHover->ClearName();
         }
     }
     char count[16];
