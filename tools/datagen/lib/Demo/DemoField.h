@@ -19,16 +19,11 @@ constexpr int DEMO_FADE_COLORS = 8;
 // The screens of the encounter banner, below 700 pixels wide and from 700 on.
 constexpr int DEMO_BANNER_SCREEN_SMALL = 143;
 constexpr int DEMO_BANNER_SCREEN = 144;
-// The status screen's header, footer, tabs, panels, faces (0 for the demo characters), element
-// pictures, texts, buttons and item names.
-constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208,
-                                       186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257, 246,
-                                       247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
-
 // The demo field's records: the player (character 0) in the middle of the room facing -y, toward
 // the wall 200 units away, one camera zone and the compass target.
 FieldDesc DemoFieldDesc();
-// Writes "Field\0651.fld" with its sound and "FPB\0651.fpb" under a_Root.
+// Writes "Field\0651.fld" with its sound, its screens and the field menu's, and "FPB\0651.fpb"
+// under a_Root.
 void WriteDemoField(const std::filesystem::path& a_Root);
 
 }  // namespace datagen
