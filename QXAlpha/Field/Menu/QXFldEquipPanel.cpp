@@ -9,7 +9,6 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
-#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 
@@ -166,10 +165,10 @@ void QXFldMenu::UpdateEquipPanel()
         QXWindow* pHover = pButton->m_pFocusWindow;
         if (pItem != nullptr && pItem->szName[0] != '\0') {
             pButton->SetName(pItem->szName);
-            if (pHover != nullptr) {
+            // At the hover form's origin like the button's own, at the name depth that keeps it
+            // over the form's picture.
+            if (pHover != nullptr)
                 pHover->SetName(pItem->szName);
-                pHover->GetNameObj()->SetPosition(0.0f, 0.0f, 0.0f);
-            }
             pButton->TransformTree();
         } else {
             pButton->ClearName();

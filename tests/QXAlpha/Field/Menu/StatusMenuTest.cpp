@@ -35,17 +35,6 @@ constexpr int32_t kPlain = 70;
 // Character 0: HP base 100, Str 10, AC 20, Int 30, Dex 40; head 1, breast 2, abdomen 3, arm 4, leg 5.
 constexpr int32_t kHPBase = 100;
 
-QXWindow* Find(QXGameObj2* a_pRoot, int a_ID)
-{
-    for (QXGameObj2* pChild = a_pRoot->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
-        if (pChild->m_ID == a_ID)
-            return dynamic_cast<QXWindow*>(pChild);
-        if (QXWindow* pFound = Find(pChild, a_ID))
-            return pFound;
-    }
-    return nullptr;
-}
-
 datagen::ItemRow Item(int32_t a_nID, const std::string& a_strName, int32_t a_nKind, int32_t a_nOwner)
 {
     datagen::ItemRow row{a_nID, a_strName, {}, "about " + a_strName};
@@ -122,7 +111,7 @@ protected:
         return m_pMenu;
     }
 
-    QXWindow* Wnd(int a_ID) const { return Find(m_pMenu->m_pStatusMenu, a_ID); }
+    QXWindow* Wnd(int a_ID) const { return m_pMenu->StatusWindow(a_ID); }
     void Press(int a_ID, int a_nCode = kPress) { m_pMenu->OnReceive(Wnd(a_ID), a_nCode, 0, 0); }
     void Tab(int a_nTab) { m_pMenu->OnStatusMenu(nullptr, QXWL_CHOSEN, a_nTab, 0); }
     QXChrParam* Chr(int32_t a_nID) const { return g_pDM->FindCharacter(a_nID); }
@@ -504,7 +493,8 @@ TEST_F(StatusMenuTest, AnEquipmentButtonsHoverFormNamesThePieceWornAndNothingOnc
     ASSERT_NE(pButton->m_pFocusWindow, nullptr);
     ASSERT_NE(pButton->m_pFocusWindow->GetNameObj(), nullptr);
     const ORVVector3 vAt = pButton->m_pFocusWindow->GetNameObj()->GetPosition();
-    EXPECT_EQ(vAt, ORVVector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(vAt.x, 0.0f);
+    EXPECT_FLOAT_EQ(vAt.y, 0.0f);
     EXPECT_NE(pButton->GetNameObj(), nullptr);
     Press(201);
     EXPECT_EQ(pButton->GetNameObj(), nullptr);

@@ -21,6 +21,8 @@ constexpr std::int32_t kPanelW = 480, kPanelH = 190;
 constexpr std::int32_t kFaceW = 48, kFaceH = 44;
 constexpr std::int32_t kStepW = 16, kStepH = 18;
 constexpr std::int32_t kKindMark = 14;
+// List items leave a gap below their panels, before the next item.
+constexpr std::int32_t kListGap = 2;
 
 void WriteScreen(const std::filesystem::path& a_Root, int a_nScreen, const ScreenLayout& a_Layout)
 {
@@ -34,8 +36,8 @@ void WriteSystemEntries(const std::filesystem::path& a_Root)
     WriteColors(a_Root, kEntryColors, DEMO_MENU_ENTRY);
     WriteColors(a_Root, kEntryHoverColors, 0x6A8EBA);
     for (int nScreen = 120; nScreen <= 129; nScreen += 2) {
-        WritePanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, false);
-        WritePanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30);
+        WritePanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, false, kListGap);
+        WritePanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, true, kListGap);
     }
 }
 
@@ -63,8 +65,8 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     WritePanelScreen(a_Root, 0, kFaceColors, kFaceW, kFaceH);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     for (const int nScreen : {151, 208, 153, 155}) {
-        WritePanelScreen(a_Root, nScreen - 1, kTabPushColors, kTabW, kTabH, false);
-        WritePanelScreen(a_Root, nScreen, kTabColors, kTabW, kTabH);
+        WritePanelScreen(a_Root, nScreen - 1, kTabPushColors, kTabW, kTabH, false, kListGap);
+        WritePanelScreen(a_Root, nScreen, kTabColors, kTabW, kTabH, true, kListGap);
     }
     const int panels[4] = {146, 147, 148, 233};
     for (int i = 0; i < 4; ++i) {

@@ -28,13 +28,13 @@ ScreenDecoration Panel(int a_nColors, std::int32_t a_nX, std::int32_t a_nY, std:
 }
 
 void WritePanelScreen(const std::filesystem::path& a_Root, int a_nScreen, int a_nColors, std::int32_t a_nWidth,
-                      std::int32_t a_nHeight, bool a_bRegion)
+                      std::int32_t a_nHeight, bool a_bRegion, std::int32_t a_nGap)
 {
     ScreenLayout layout;
     layout.Size[0] = a_nWidth;
     layout.Size[1] = a_nHeight;
     layout.bRegion = a_bRegion;
-    layout.Decorations = {Panel(a_nColors, 0, 0, a_nWidth, a_nHeight)};
+    layout.Decorations = {Panel(a_nColors, 0, 0, a_nWidth, a_nHeight - a_nGap)};
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(layout));
 }
 
