@@ -162,13 +162,19 @@ void QXFldMenu::UpdateEquipPanel()
     for (int k = 0; k < MAX_CHAR_EQUIP; ++k) {
         auto* pButton = static_cast<QXButton*>(StatusWindow(kEquipButton + k));
         const QXItemData* pItem = ItemOfSender(kEquipButton + k);
+        QXWindow* pHover = pButton->m_pFocusWindow;
         if (pItem != nullptr && pItem->szName[0] != '\0') {
             pButton->SetName(pItem->szName);
-            if (pButton->m_pFocusWindow != nullptr)
-                pButton->m_pFocusWindow->SetName(pItem->szName);
+            // At the hover form's origin like the button's own, at the name depth that keeps it
+            // over the form's picture.
+            if (pHover != nullptr)
+                pHover->SetName(pItem->szName);
             pButton->TransformTree();
         } else {
             pButton->ClearName();
+            // The hover form of an emptied slot must not go on naming the piece taken off.
+            if (pHover != nullptr)
+                pHover->ClearName();
         }
     }
     char count[16];

@@ -86,6 +86,8 @@ public:
     int32_t PrevItemPage(int32_t a_nFrom);
     int32_t CountItem44() const;
     int32_t CountItem43() const;
+    // A window of the status screen's tree by type id; null when there is none.
+    QXWindow* StatusWindow(int a_ID) const;
 
     // The child windows are the menu's children in the game-object tree; these do not own them.
     int32_t m_nMenuMode;
@@ -130,8 +132,6 @@ private:
     // The member shown, clamped to the party as it is now; null without members.
     QXChrParam* StatusMember();
     QXPartyData* Party() const;
-    // A window of the status screen's tree by type id; null when there is none.
-    QXWindow* StatusWindow(int a_ID) const;
     void CloseSystemMenu();
     void CloseStatusMenu();
     void DisableScreens();

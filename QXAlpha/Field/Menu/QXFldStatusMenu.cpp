@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -22,11 +23,28 @@ namespace {
 int32_t s_nChosenElement = -1;
 int32_t s_nHoldCount = 0;
 int32_t s_nHoverCount = 0;
+// The item windows whose entering was counted, one bit per sender from the first equipment name on:
+// a window that is left after its item went away (taken off, or equipped from the page) still
+// takes its count back, or the footer would keep a description of nothing.
+uint64_t s_nHoverSenders = 0;
+constexpr int kFirstHoverSender = 155;
+constexpr int kLastHoverSender = 209;
+static_assert(kLastHoverSender - kFirstHoverSender < 64);
+
+uint64_t HoverBit(int32_t a_nSender)
+{
+    if (a_nSender < kFirstHoverSender || a_nSender > kLastHoverSender)
+        return 0;
+    return uint64_t{1} << (a_nSender - kFirstHoverSender);
+}
 
 constexpr int32_t kHeaderScreen = 100;
 constexpr int32_t kFooterScreen = 106;
 constexpr int32_t kHeaderDepthBase = 20;
 constexpr int32_t kFaceDrop = 24;
+// Where the description stands on the footer.
+constexpr float kDescriptionX = 10.0f;
+constexpr float kDescriptionY = 20.0f;
 // Held ticks after a press before plus and minus repeat.
 constexpr int32_t kHoldDelay = 14;
 
@@ -352,6 +370,7 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
     case QXWL_CANCELLED:
         SetMenuMode(QXFMM_ADVENTURE);
         s_nHoverCount = 0;
+        s_nHoverSenders = 0;
         StatusWindow(QXFS_FOOTER)->ClearName();
         break;
     case QXMOUSE_LEFT + QXKS_PRESSED:
@@ -461,14 +480,28 @@ void QXFldMenu::ShowDescription(int32_t a_nSender)
     if (pItem == nullptr)
         return;
     QXWindow* pFooter = StatusWindow(QXFS_FOOTER);
-    pFooter->SetName(pItem->szText);
-    ++s_nHoverCount;
+    // An item without a description shows an empty footer; a name text is never empty.
+    if (pItem->szText[0] != '\0') {
+        pFooter->SetName(pItem->szText);
+        pFooter->GetNameObj()->Move(kDescriptionX, kDescriptionY, 0.0f);
+        pFooter->TransformTree();
+    } else {
+        pFooter->ClearName();
+    }
+    const uint64_t nBit = HoverBit(a_nSender);
+    if ((s_nHoverSenders & nBit) == 0) {
+        s_nHoverSenders |= nBit;
+        ++s_nHoverCount;
+    }
 }
 
 void QXFldMenu::HideDescription(int32_t a_nSender)
 {
-    if (ItemOfSender(a_nSender) == nullptr)
+    // Only a window whose entering was counted: an empty equipment slot changes nothing either way.
+    const uint64_t nBit = HoverBit(a_nSender);
+    if ((s_nHoverSenders & nBit) == 0)
         return;
+    s_nHoverSenders &= ~nBit;
     if (--s_nHoverCount <= 0) {
         s_nHoverCount = 0;
         StatusWindow(QXFS_FOOTER)->ClearName();

@@ -10,7 +10,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
-#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 
 namespace {

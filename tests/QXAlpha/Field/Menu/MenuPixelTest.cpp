@@ -16,7 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
-#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 
 namespace {

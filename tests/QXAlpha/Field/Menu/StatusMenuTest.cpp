@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
@@ -24,24 +25,14 @@ constexpr int kTabRunel = 122;
 constexpr int kTabEquip = 123;
 constexpr int kTabFormation = 124;
 // Test items: 50 to 57 body armour (kind 0) for anyone; 60 a kind-1 piece only character 3 may wear;
-// 61 with a name longer than the row holds; 70 no equipment.
+// 61 with a name longer than the row holds; 62 body armour without a description; 70 no equipment.
 constexpr int32_t kArmour = 50;
 constexpr int32_t kOwned = 60;
 constexpr int32_t kLongName = 61;
+constexpr int32_t kUndescribed = 62;
 constexpr int32_t kPlain = 70;
 // Character 0: HP base 100, Str 10, AC 20, Int 30, Dex 40; head 1, breast 2, abdomen 3, arm 4, leg 5.
 constexpr int32_t kHPBase = 100;
-
-QXWindow* Find(QXGameObj2* a_pRoot, int a_ID)
-{
-    for (QXGameObj2* pChild = a_pRoot->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
-        if (pChild->m_ID == a_ID)
-            return dynamic_cast<QXWindow*>(pChild);
-        if (QXWindow* pFound = Find(pChild, a_ID))
-            return pFound;
-    }
-    return nullptr;
-}
 
 datagen::ItemRow Item(int32_t a_nID, const std::string& a_strName, int32_t a_nKind, int32_t a_nOwner)
 {
@@ -73,6 +64,8 @@ protected:
             items.push_back(Item(nID, "Armour" + std::to_string(nID), 0, 0));
         items.push_back(Item(kOwned, "Gloves", 1, 2));
         items.push_back(Item(kLongName, std::string(120, 'L'), 0, 0));
+        items.push_back(Item(kUndescribed, "Plate", 0, 0));
+        items.back().strText.clear();
         items.push_back(Item(kPlain, "Herb", 9, 0));
         datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
         ZDLQ_2(g_pDM);
@@ -100,10 +93,16 @@ protected:
         return m_pMenu;
     }
 
-    QXWindow* Wnd(int a_ID) const { return Find(m_pMenu->m_pStatusMenu, a_ID); }
+    QXWindow* Wnd(int a_ID) const { return m_pMenu->StatusWindow(a_ID); }
     void Press(int a_ID, int a_nCode = kPress) { m_pMenu->OnReceive(Wnd(a_ID), a_nCode, 0, 0); }
     void Tab(int a_nTab) { m_pMenu->OnStatusMenu(nullptr, QXWL_CHOSEN, a_nTab, 0); }
     QXChrParam* Chr(int32_t a_nID) const { return g_pDM->FindCharacter(a_nID); }
+    // Character a_nID wears the body armour a_nKey, its bonuses added.
+    void Wear(int32_t a_nID, int32_t a_nKey) const
+    {
+        Chr(a_nID)->m_Equip[0] = a_nKey;
+        Chr(a_nID)->EquipItem(a_nKey);
+    }
     std::vector<int32_t> Page() const { return {m_pMenu->m_ItemPage, m_pMenu->m_ItemPage + 5}; }
 
     QXFldMenu* m_pMenu = nullptr;
@@ -323,8 +322,7 @@ TEST_F(StatusMenuTest, UnequippingNeedsAFreePartySlot)
 {
     MenuFldDealer dealer;
     Make(dealer, {0});
-    Chr(0)->m_Equip[0] = kArmour;
-    Chr(0)->EquipItem(kArmour);
+    Wear(0, kArmour);
     QXPartyData& party = dealer.GetParty();
     std::fill(std::begin(party.m_Item), std::end(party.m_Item), kPlain);
     Tab(kTabEquip);
@@ -344,8 +342,7 @@ TEST_F(StatusMenuTest, TakingOffWithAnEmptyPageShowsThePieceFromSlotZero)
 {
     MenuFldDealer dealer;
     Make(dealer, {0});
-    Chr(0)->m_Equip[0] = kArmour;
-    Chr(0)->EquipItem(kArmour);
+    Wear(0, kArmour);
     Tab(kTabEquip);
     ASSERT_EQ(Page(), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
     Press(201);
@@ -416,6 +413,127 @@ TEST_F(StatusMenuTest, TheRightButtonReturnsToPlayAndClearsTheFooter)
     m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
     EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE);
     EXPECT_EQ(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr);
+}
+
+TEST_F(StatusMenuTest, TheDescriptionStandsInsideTheFooterWhileAnItemIsUnderThePointer)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0}, {kArmour, kUndescribed});
+    m_pMenu->SetMenuMode(QXFMM_STATUS);
+    Tab(kTabEquip);
+    QXWindow* pFooter = Wnd(QXFS_FOOTER);
+    Press(205, QXWND_MOUSE_ENTER);
+    ASSERT_NE(pFooter->GetNameObj(), nullptr);
+    const ORVVector3 vAt = pFooter->GetNameObj()->GetPosition();
+    EXPECT_FLOAT_EQ(vAt.x, 10.0f);
+    EXPECT_FLOAT_EQ(vAt.y, 20.0f);
+    // An item without a description empties the footer; both leave it empty only when the last
+    // of them is left.
+    Press(206, QXWND_MOUSE_ENTER);
+    EXPECT_EQ(pFooter->GetNameObj(), nullptr);
+    Press(205, QXWND_MOUSE_ENTER);
+    Press(206, QXWND_MOUSE_LEAVE);
+    EXPECT_NE(pFooter->GetNameObj(), nullptr);
+    Press(205, QXWND_MOUSE_LEAVE);
+    EXPECT_EQ(pFooter->GetNameObj(), nullptr);
+}
+
+TEST_F(StatusMenuTest, LeavingAPieceThatWasTakenAwayClearsTheFooter)
+{
+    // The piece under the pointer is clicked away: taken off, or put on from the page's only row.
+    for (const int nSender : {201, 205}) {
+        MenuFldDealer dealer;
+        Make(dealer, {0}, nSender == 205 ? std::vector<int32_t>{kArmour} : std::vector<int32_t>{});
+        if (nSender == 201)
+            Wear(0, kArmour);
+        m_pMenu->SetMenuMode(QXFMM_STATUS);
+        Tab(kTabEquip);
+        Press(nSender, QXWND_MOUSE_ENTER);
+        ASSERT_NE(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr) << nSender;
+        Press(nSender);
+        Press(nSender, QXWND_MOUSE_LEAVE);
+        EXPECT_EQ(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr) << nSender;
+        // Entering and leaving an empty slot changes nothing.
+        Press(202, QXWND_MOUSE_ENTER);
+        Press(202, QXWND_MOUSE_LEAVE);
+        Press(nSender == 201 ? 205 : 201, QXWND_MOUSE_ENTER);
+        EXPECT_NE(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr) << nSender;
+        Press(202, QXWND_MOUSE_LEAVE);
+        EXPECT_NE(Wnd(QXFS_FOOTER)->GetNameObj(), nullptr) << nSender;
+        m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+        delete m_pMenu;
+    }
+}
+
+TEST_F(StatusMenuTest, AnEquipmentButtonsHoverFormNamesThePieceWornAndNothingOnceItIsOff)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0});
+    Wear(0, kArmour);
+    Tab(kTabEquip);
+    auto* pButton = static_cast<QXButton*>(Wnd(201));
+    ASSERT_NE(pButton->m_pFocusWindow, nullptr);
+    ASSERT_NE(pButton->m_pFocusWindow->GetNameObj(), nullptr);
+    const ORVVector3 vAt = pButton->m_pFocusWindow->GetNameObj()->GetPosition();
+    EXPECT_FLOAT_EQ(vAt.x, 0.0f);
+    EXPECT_FLOAT_EQ(vAt.y, 0.0f);
+    EXPECT_NE(pButton->GetNameObj(), nullptr);
+    Press(201);
+    EXPECT_EQ(pButton->GetNameObj(), nullptr);
+    EXPECT_EQ(pButton->m_pFocusWindow->GetNameObj(), nullptr);
+}
+
+TEST_F(StatusMenuTest, ClickingTheFaceShownLeavesItDroppedAndAnotherFaceTakesTheDrop)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1, 2});
+    auto y = [&](int a_nMember) { return Wnd(QXFS_FACE + a_nMember)->GetVisualPosition().y; };
+    const float fUp = y(1);
+    const float fDown = y(0);
+    EXPECT_FLOAT_EQ(fDown, fUp + 24);
+    Press(QXFS_FACE);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 0);
+    EXPECT_FLOAT_EQ(y(0), fDown);
+    Press(QXFS_FACE + 2);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 2);
+    EXPECT_FLOAT_EQ(y(0), fUp);
+    EXPECT_FLOAT_EQ(y(1), fUp);
+    EXPECT_FLOAT_EQ(y(2), fDown);
+    Press(QXFS_FACE + 2);
+    EXPECT_FLOAT_EQ(y(2), fDown);
+}
+
+TEST_F(StatusMenuTest, TheScreenOpensAgainOnTheMemberAndTabLastShown)
+{
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1});
+    // Member 1 has other elements in its head and leg: its runel tab lists other spare elements.
+    Chr(1)->m_HeadType = 6;
+    Chr(1)->m_LegType = 7;
+    m_pMenu->SetMenuMode(QXFMM_SYSTEM);
+    m_pMenu->OnReceive(m_pMenu->m_pSystemMenu, QXWL_CHOSEN, QXFM_KEY_STATUS, 0);
+    auto* pTabs = dynamic_cast<QXWList*>(Wnd(QXFM_STATUS_TABS));
+    ASSERT_NE(pTabs, nullptr);
+    Press(QXFS_FACE + 1);
+    // The tab list's own click on the runel tab.
+    pTabs->OnReceive(pTabs->FindChild(kTabRunel), kPress, 0, 0);
+    ASSERT_EQ(m_pMenu->m_nStatusTab, kTabRunel);
+    m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+    ASSERT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+    m_pMenu->m_SpareElement[0] = m_pMenu->m_SpareElement[1] = 0;
+
+    m_pMenu->SetMenuMode(QXFMM_SYSTEM);
+    m_pMenu->OnReceive(m_pMenu->m_pSystemMenu, QXWL_CHOSEN, QXFM_KEY_STATUS, 0);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_STATUS);
+    EXPECT_EQ(m_pMenu->m_nStatusTab, kTabRunel);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 1);
+    EXPECT_EQ(pTabs->GetSelectedId(), kTabRunel);
+    for (int nPanel = QXFS_PANEL; nPanel < QXFS_PANEL + 4; ++nPanel)
+        EXPECT_EQ(Wnd(nPanel)->GetState() == QXWND_DISABLED, nPanel != QXFS_PANEL + 1) << nPanel;
+    // Redrawn for member 1: elements 1 and 5 are its spare ones.
+    EXPECT_EQ(m_pMenu->m_SpareElement[0], 1);
+    EXPECT_EQ(m_pMenu->m_SpareElement[1], 5);
+    EXPECT_GT(Wnd(QXFS_FACE + 1)->GetVisualPosition().y, Wnd(QXFS_FACE)->GetVisualPosition().y);
 }
 
 }  // namespace

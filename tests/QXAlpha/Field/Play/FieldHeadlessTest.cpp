@@ -15,6 +15,7 @@
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -221,6 +222,44 @@ TEST_F(FieldHeadlessTest, KeysAndMouseWalkThePlayerIntoTheWallAndSteerItAway)
     EXPECT_GT(std::fabs(steered.vFacing.x), 0.5f);
     EXPECT_GT((steered.vAt - at(kButtonDown).vAt).Length(), 10.0f);
     EXPECT_GT(steered.vAt.y, -datagen::DEMO_ROOM_HALF);
+}
+
+TEST_F(FieldHeadlessTest, TheRightButtonsMenuOpensTheStatusScreenFromItsFirstEntryAndTheRightButtonLeavesIt)
+{
+    // On 320 x 240 the system menu's first entry (status) stands at (123, 45), 160 x 30.
+    constexpr int32_t kRightDown = 10, kRightUp = 12, kLeftDown = 20, kLeftUp = 22, kBackDown = 30, kBackUp = 32,
+                      kEnd = 40;
+    std::vector<int32_t> modes;
+    int32_t nStatusTab = 0;
+    bool bStatusDrawn = false;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        QXFldMenu* pMenu = a_rDealer.GetMainWnd();
+        modes.push_back(pMenu->GetMenuMode());
+        if (a_nTick == kLeftUp + 2) {
+            nStatusTab = pMenu->m_nStatusTab;
+            const QXWindow* pHP = pMenu->StatusWindow(135);
+            bStatusDrawn =
+                pMenu->m_pStatusMenu->GetState() != QXWND_DISABLED && pHP != nullptr && pHP->GetNameObj() != nullptr;
+        }
+        if (a_nTick == kRightDown || a_nTick == kBackDown)
+            PushButton(SDL_BUTTON_RIGHT, true, kClientWidth / 2, kClientHeight / 2);
+        else if (a_nTick == kRightUp || a_nTick == kBackUp)
+            PushButton(SDL_BUTTON_RIGHT, false, kClientWidth / 2, kClientHeight / 2);
+        else if (a_nTick == kLeftDown)
+            PushButton(SDL_BUTTON_LEFT, true, 150, 55);
+        else if (a_nTick == kLeftUp)
+            PushButton(SDL_BUTTON_LEFT, false, 150, 55);
+        return a_nTick < kEnd;
+    });
+    ASSERT_GE(modes.size(), static_cast<size_t>(kEnd));
+    EXPECT_TRUE(RecordedBoxes().empty());
+    auto at = [&](int32_t a_nTick) { return modes[static_cast<size_t>(a_nTick - 1)]; };
+    EXPECT_EQ(at(kRightDown), QXFMM_ADVENTURE);
+    EXPECT_EQ(at(kLeftDown), QXFMM_SYSTEM);
+    EXPECT_EQ(at(kLeftUp + 2), QXFMM_STATUS);
+    EXPECT_EQ(nStatusTab, QXFM_TAB_STATUS);
+    EXPECT_TRUE(bStatusDrawn);
+    EXPECT_EQ(at(kEnd), QXFMM_ADVENTURE);
 }
 
 }  // namespace

@@ -22,6 +22,48 @@ namespace datagen {
 
 namespace {
 
+// Equipment for the four body places (the slot kind in word 1) with a bonus each: anyone's, but the
+// boots suit only character 0 (owner code 1).
+constexpr std::int32_t DEMO_ITEM_CHARM = 0, DEMO_ITEM_CAP = 1, DEMO_ITEM_BRACER = 2, DEMO_ITEM_BOOTS = 3;
+
+std::vector<ItemRow> DemoItems()
+{
+    struct Piece {
+        const char* pName;
+        std::int32_t nKind;
+        std::int32_t nOwner;
+        int nBonusWord;
+        const char* pText;
+    };
+    const Piece pieces[] = {{"Stone Charm", 0, 0, 5, "Attack +2."},
+                            {"Leather Cap", 1, 0, 7, "Magic +2."},
+                            {"Iron Bracer", 2, 0, 6, "Armour +2."},
+                            {"Swift Boots", 3, 1, 8, "Dexterity +2. Only for Member 0."}};
+    std::vector<ItemRow> items;
+    for (const Piece& piece : pieces) {
+        ItemRow item;
+        item.nID = static_cast<std::int32_t>(items.size());
+        item.strName = piece.pName;
+        item.Word[1] = piece.nKind;
+        item.Word[2] = piece.nOwner;
+        item.Word[piece.nBonusWord] = 2;
+        item.strText = piece.pText;
+        items.push_back(item);
+    }
+    // The demo field's gift and the contents of its treasure box, after the equipment.
+    ItemRow herb;
+    herb.nID = DEMO_GIFT_ITEM;
+    herb.strName = Utf8ToCp949("약초");
+    herb.strText = Utf8ToCp949("기운을 북돋는 풀.");
+    ItemRow ring;
+    ring.nID = DEMO_BOX_ITEM;
+    ring.strName = Utf8ToCp949("은반지");
+    ring.strText = Utf8ToCp949("오래된 은반지.");
+    items.push_back(herb);
+    items.push_back(ring);
+    return items;
+}
+
 // The party's characters 0 to 6 and 20, each bound to a different element, and one enemy.
 std::vector<Character> DemoCharacters()
 {
@@ -42,12 +84,21 @@ std::vector<Character> DemoCharacters()
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files
         chr.Word[3] = -1;
-        const std::int16_t nElement = static_cast<std::int16_t>(n % 7 + 1);
-        chr.BodyType = {nElement, 0, 0, 0, 0};
-        chr.RunelElement[nElement - 1] = 30;
+        // The own element in the head, the next four in the other body slots; the own element
+        // the strongest.
+        const int nElement = n % 7 + 1;
+        for (int k = 0; k < 5; ++k)
+            chr.BodyType[k] = static_cast<std::int16_t>((nElement - 1 + k) % 7 + 1);
+        for (int e = 0; e < 7; ++e)
+            chr.RunelElement[e] = static_cast<std::int16_t>(e + 1 == nElement ? 30 : 8 + 2 * e);
         chr.Ability[0] = 0;
         characters.push_back(chr);
     }
+    // The first three wear a few of the demo items; the first has a Singi.
+    characters[0].nSingi = 0;
+    characters[0].Equip = {DEMO_ITEM_CHARM, -1, -1, DEMO_ITEM_BOOTS};
+    characters[1].Equip = {-1, DEMO_ITEM_CAP, -1, -1};
+    characters[2].Equip = {-1, -1, DEMO_ITEM_BRACER, -1};
     Character enemy;
     enemy.nID = 100;
     enemy.strName = "Enemy";
@@ -113,6 +164,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     Party party;
     party.ActorID = {0, 1, 2, -1, -1, -1, -1};
     party.BtlActor = {0, 1, 2, -1};
+    party.RunelPool = {5, 5, 5, 5, 5, 5, 5};
     WriteDataFile(a_Root, PARTY_FILE, 0, EncodePartyFile(party));
     WriteDataFile(a_Root, MONSTER_GROUP_FILE, 0, EncodeMonsterGroup({100, 100, -1, -1, -1, -1, -1, -1}));
 
@@ -123,20 +175,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     ability.strName = "Strike";
     ability.strText = "A plain blow.";
     WriteDataFile(a_Root, ABILITY_FILE, 0, EncodeAbilityTable({ability}));
-    ItemRow item;
-    item.strName = "Stone Charm";
-    item.Word[5] = 2;  // attack
-    item.strText = "Attack +2.";
-    // The demo field's gift and the contents of its treasure box.
-    ItemRow herb;
-    herb.nID = DEMO_GIFT_ITEM;
-    herb.strName = Utf8ToCp949("약초");
-    herb.strText = Utf8ToCp949("기운을 북돋는 풀.");
-    ItemRow ring;
-    ring.nID = DEMO_BOX_ITEM;
-    ring.strName = Utf8ToCp949("은반지");
-    ring.strText = Utf8ToCp949("오래된 은반지.");
-    WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable({item, herb, ring}));
+    WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable(DemoItems()));
     WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
     SingiRow singi;
     singi.strName = "Singi";

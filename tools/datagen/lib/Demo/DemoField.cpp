@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -106,12 +107,11 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND, DEMO_TALK_CLOSE_SOUND})
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
-    // The field's screens as plain panels: the menu's windows (adventure and event windows over
-    // the whole screen, the system menu with its entries and their hover forms, the save, load
-    // and sound screens, the status tabs), the talk prompt, the encounter banners, the compass
-    // (dial, needle, link marker) and the loading frame.
-    const int screens[][3] = {{57, 640, 480},
-                              {55, 640, 480},
+    // The field's screens that show nothing: the menu's windows (adventure and event windows over
+    // the whole screen, the system menu's list, the save, load and sound screens), the talk
+    // prompt, the encounter banners, the compass (dial, needle, link marker) and the loading
+    // frame; then the menu's own.
+    const int screens[][3] = {{55, 640, 480},
                               {16, 197, 195},
                               {109, 250, 405},
                               {112, 250, 405},
@@ -144,22 +144,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     panel.nHeight = 60;
     line.Decorations = {panel};
     WriteDataFile(a_Root, FRAME_DATA_FILE, DEMO_TALK_SCREEN, EncodeScreen(line));
-    for (int nScreen = 120; nScreen <= 129; ++nScreen) {
-        ScreenLayout entry;
-        entry.Size[0] = 160;
-        entry.Size[1] = 30;
-        WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(entry));
-    }
-    // The status screen's header, footer, tabs, panels, faces (0 for the demo characters), element
-    // pictures, texts, buttons and item names.
-    for (const int nScreen :
-         {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208, 186, 188, 190, 192, 194, 196, 198,
-          254, 266, 241, 242, 243, 244, 257, 246, 247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255}) {
-        ScreenLayout panel;
-        panel.Size[0] = 120;
-        panel.Size[1] = 24;
-        WriteDataFile(a_Root, FRAME_DATA_FILE, nScreen, EncodeScreen(panel));
-    }
+    WriteDemoMenu(a_Root);
     // The fades' colour table: black.
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,

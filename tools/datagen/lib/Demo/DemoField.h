@@ -23,8 +23,8 @@ constexpr int DEMO_BOX_OBJECT = 3;
 constexpr int DEMO_GIFT_SWITCH = 100;
 constexpr int DEMO_BOX_SWITCH = 101;
 // The gift and the box's contents, rows of the item table.
-constexpr int DEMO_GIFT_ITEM = 1;
-constexpr int DEMO_BOX_ITEM = 2;
+constexpr int DEMO_GIFT_ITEM = 4;
+constexpr int DEMO_BOX_ITEM = 5;
 // The talk line's screen and its colour table.
 constexpr int DEMO_TALK_SCREEN = 15;
 constexpr int DEMO_TALK_COLORS = 27;
@@ -33,12 +33,6 @@ constexpr int DEMO_FADE_COLORS = 8;
 // The screens of the encounter banner, below 700 pixels wide and from 700 on.
 constexpr int DEMO_BANNER_SCREEN_SMALL = 143;
 constexpr int DEMO_BANNER_SCREEN = 144;
-// The status screen's header, footer, tabs, panels, faces (0 for the demo characters), element
-// pictures, texts, buttons and item names.
-constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208,
-                                       186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257, 246,
-                                       247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
-
 // The corner event: a region by the +x wall (DEMO_EVENT_REGION_MIN to _MAX) that turns the player
 // toward the room's centre object and carries it back 80 units, counting the visits in a local switch.
 constexpr int DEMO_EVENT_REGION = 1;
@@ -51,7 +45,8 @@ constexpr int DEMO_EVENT_SWITCH = 0;
 // toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
 // compass target and the corner event.
 FieldDesc DemoFieldDesc();
-// Writes "Field\0651.fld" with its sound and "FPB\0651.fpb" under a_Root.
+// Writes "Field\0651.fld" with its sound, its screens and the field menu's, and "FPB\0651.fpb"
+// under a_Root.
 void WriteDemoField(const std::filesystem::path& a_Root);
 
 }  // namespace datagen

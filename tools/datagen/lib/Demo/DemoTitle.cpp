@@ -7,6 +7,7 @@
 
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
@@ -19,40 +20,6 @@ namespace {
 // Colour tables of the title: one uniform colour each, the curtain black.
 constexpr int kBoardColors = 20, kBandColors = 21, kButtonColors = 22, kHoverColors = 23, kListColors = 24,
               kRowColors = 25, kRowHoverColors = 26, kCurtainColors = 8;
-
-void WriteColors(const std::filesystem::path& a_Root, int a_nTable, std::uint32_t a_nColor)
-{
-    const std::uint8_t r = static_cast<std::uint8_t>(a_nColor >> 16), g = static_cast<std::uint8_t>(a_nColor >> 8),
-                       b = static_cast<std::uint8_t>(a_nColor);
-    const std::uint8_t corners[4][3] = {{r, g, b}, {r, g, b}, {r, g, b}, {r, g, b}};
-    WriteDataFile(a_Root, WINDI_DATA_FILE, a_nTable, EncodeCornerColors(corners));
-}
-
-ScreenDecoration Panel(int a_nColors, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nWidth,
-                       std::int32_t a_nHeight, std::int32_t a_nDepth = 0)
-{
-    ScreenDecoration panel;
-    panel.nKind = SCREEN_PANEL;
-    panel.nColorTable = a_nColors;
-    panel.nX = a_nX;
-    panel.nY = a_nY;
-    panel.nWidth = a_nWidth;
-    panel.nHeight = a_nHeight;
-    panel.nDepth = a_nDepth;
-    return panel;
-}
-
-// A screen of one panel; a button's hover screen has no hit region of its own.
-void WritePanelScreen(const std::filesystem::path& a_Root, int a_nScreen, int a_nColors, std::int32_t a_nWidth,
-                      std::int32_t a_nHeight, bool a_bRegion = true)
-{
-    ScreenLayout layout;
-    layout.Size[0] = a_nWidth;
-    layout.Size[1] = a_nHeight;
-    layout.bRegion = a_bRegion;
-    layout.Decorations = {Panel(a_nColors, 0, 0, a_nWidth, a_nHeight)};
-    WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(layout));
-}
 
 // The back board: the whole screen, with a lighter band where a title picture would stand.
 void WriteBackBoard(const std::filesystem::path& a_Root, int a_nScreen, std::int32_t a_nWidth, std::int32_t a_nHeight)

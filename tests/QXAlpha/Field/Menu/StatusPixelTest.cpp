@@ -1,0 +1,263 @@
+// The status screen of the demo set drawn by the Direct3D driver on a 640 x 480 window and read
+// back: each tab's panel and pieces stand where the screen's layout puts them, and an item's
+// description stands on the footer.
+#include <cstdint>
+#include <memory>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Queue/ORVRender.h"
+#include "orvel/Renderer/ORVELEnums.h"
+#include "tests/support/DriverTestSupport.h"
+#include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// On 640 x 480 the status screen stands at (0, 30) and its panels at (20, 140).
+constexpr int kPanelX = 20;
+constexpr int kPanelY = 140;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;  // the demo's first text colour
+
+std::unique_ptr<TempDir> g_pData;
+
+uint32_t Argb(uint32_t a_nRgb)
+{
+    return 0xFF000000u | a_nRgb;
+}
+
+// A rectangle of the panel's own coordinates, a_nInset in from each edge, on the screen.
+RECT InPanel(int a_nX, int a_nY, int a_nW, int a_nH, int a_nInset = 2)
+{
+    return RECT{kPanelX + a_nX + a_nInset, kPanelY + a_nY + a_nInset, kPanelX + a_nX + a_nW - a_nInset,
+                kPanelY + a_nY + a_nH - a_nInset};
+}
+
+int CountNear(const BackBufferImage& a_rImage, uint32_t a_dwColor, RECT a_Rect)
+{
+    const int nArea = (a_Rect.right - a_Rect.left) * (a_Rect.bottom - a_Rect.top);
+    return nArea - a_rImage.CountOther(a_dwColor, a_Rect);
+}
+
+class StatusPixelTest : public D3DOrvelTest {
+protected:
+    StatusPixelTest() : D3DOrvelTest(kWidth, kHeight) {}
+
+    // The demo's tables, fonts, sprites and field screens, written once.
+    static void SetUpTestSuite()
+    {
+        g_pData = std::make_unique<TempDir>();
+        datagen::WriteEngineData(g_pData->Path());
+        datagen::WriteDemoField(g_pData->Path());
+    }
+    static void TearDownTestSuite() { g_pData.reset(); }
+
+    void SetUp() override
+    {
+        D3DOrvelTest::SetUp();
+        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
+        ORVSetRoots("", (g_pData->Path().string() + "/").c_str());
+        m_SavedInfo = g_CreateInfo;
+        g_CreateInfo.m_nWidth = kWidth;
+        g_CreateInfo.m_nHeight = kHeight;
+        CreateObjManager(nullptr);
+        g_pOM->InitObjSlotObs2(QXKIND_OBS2, 16);
+        g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+        g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+        g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
+        g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
+        g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
+        ORVClearRender();
+        ORVRegDisable(GL_LIGHTING);
+        m_pDM = std::make_unique<QXDataManager>();
+        g_pDM = m_pDM.get();
+        g_pDM->LoadParty();
+        g_pDM->ZDLQ_2();
+        g_pDM->LoadSingiTable();
+        m_pWindowSystem = std::make_unique<QXWindowSystem>();
+        g_pWindowSystem = m_pWindowSystem.get();
+        m_pDealer = std::make_unique<MenuFldDealer>();
+        g_pDM->CopyParty(&m_pDealer->GetParty());
+        m_pMenu = m_pDealer->MakeMenu();
+        // Opened as the player opens it: the system menu's status entry.
+        m_pMenu->SetMenuMode(QXFMM_SYSTEM);
+        m_pMenu->OnReceive(m_pMenu->m_pSystemMenu, QXWL_CHOSEN, QXFM_KEY_STATUS, 0);
+    }
+
+    void TearDown() override
+    {
+        m_pWindowSystem->DeleteChildren();
+        m_pDealer.reset();
+        g_pWindowSystem = nullptr;
+        m_pWindowSystem.reset();
+        g_pDM->FreeItemTable();
+        g_pDM->FreeSingiTable();
+        g_pDM = nullptr;
+        m_pDM.reset();
+        if (g_pOM != nullptr) {
+            g_pOM->DestroyObjSlotFont();
+            g_pOM->DestroyObjSlotObs2();
+            g_pOM->ReleaseTSlotBuffers();
+        }
+        DestroyObjManager();
+        ORVClearRender();
+        ORVSetRoots("", "");
+        g_CreateInfo = m_SavedInfo;
+        D3DOrvelTest::TearDown();
+    }
+
+    // As the field draws its interface: the world's projection, the window system's tree over
+    // the cleared background (64, 128, 192).
+    BackBufferImage Draw()
+    {
+        QXWorld world;
+        world.InitRenderState();
+        m_pOrvel->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
+        m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ORVClearRender();
+        world.Apply();
+        ORVRender(m_pOrvel.get());
+        ORVClearRender();
+        m_pOrvel->orvLoadIdentity();
+        m_pWindowSystem->TransformTree();
+        m_pWindowSystem->RenderTree();
+        ORVRender(m_pOrvel.get());
+        BackBufferImage image;
+        EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        EXPECT_EQ(image.nWidth, kWidth);
+        return image;
+    }
+
+    QXWindow* Wnd(int a_ID) const { return m_pMenu->StatusWindow(a_ID); }
+    // The tab list's own click on a tab.
+    void ChooseTab(int a_nTab)
+    {
+        QXGameObj2* pTabs = m_pMenu->m_pStatusMenu->FindChild(QXFM_STATUS_TABS);
+        pTabs->OnReceive(pTabs->FindChild(a_nTab), QXMOUSE_LEFT + QXKS_PRESSED, 0, 0);
+    }
+    void Send(int a_ID, int a_nCode) { m_pMenu->OnReceive(Wnd(a_ID), a_nCode, 0, 0); }
+
+    ORVCreateInfo m_SavedInfo{};
+    std::unique_ptr<QXDataManager> m_pDM;
+    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
+    std::unique_ptr<MenuFldDealer> m_pDealer;
+    QXFldMenu* m_pMenu = nullptr;
+};
+
+// The demo's member 0 holds elements 1 to 5 in head, breast, abdomen, arm and leg: by the stat
+// rows' order (breast, head, arm, abdomen, leg) elements 2, 1, 4, 3 and 5.
+constexpr int kRowElements[5] = {2, 1, 4, 3, 5};
+
+TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnItsRow)
+{
+    const BackBufferImage image = Draw();
+    const uint32_t dwPanel = Argb(datagen::DEMO_STATUS_PANELS[0]);
+    EXPECT_EQ(image.CountOther(dwPanel, InPanel(0, 0, 60, 40)), 0);
+    EXPECT_EQ(image.CountOther(dwPanel, InPanel(440, 0, 40, 190)), 0);
+    // Below the panel the screen's backdrop.
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_BACK), InPanel(0, 192, 480, 16)), 0);
+    const int rowY[5] = {45, 69, 93, 117, 141};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const uint32_t dwElement = Argb(datagen::DEMO_ELEMENT_COLORS[kRowElements[k] - 1]);
+        EXPECT_EQ(image.CountOther(dwElement,
+                                   InPanel(135, rowY[k], datagen::DEMO_ELEMENT_WIDTH, datagen::DEMO_ELEMENT_HEIGHT)),
+                  0);
+    }
+    // Elements 6 and 7 sit in no body slot: nowhere on the panel.
+    for (int e : {6, 7})
+        EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_ELEMENT_COLORS[e - 1]), InPanel(0, 0, 480, 190, 0)), 0) << e;
+    // Member 0's face dropped by 24, member 1's not; the status tab pressed, the runel tab not.
+    const uint32_t dwFace = Argb(datagen::DEMO_STATUS_FACE);
+    EXPECT_EQ(image.CountOther(dwFace, RECT{22, 66, 66, 106}), 0);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_BACK), RECT{22, 42, 66, 62}), 0);
+    EXPECT_EQ(image.CountOther(dwFace, RECT{75, 42, 119, 82}), 0);
+    EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 618, 182}), 0);
+    EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 618, 208}), 0);
+    // No description yet: the footer is bare.
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{0, 352, 640, 408}), 0);
+}
+
+TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirButtonsAndMarker)
+{
+    ChooseTab(122);
+    Send(163 + 2, QXMOUSE_LEFT + QXKS_PRESSED);  // choose the breast's element
+    const BackBufferImage image = Draw();
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_PANELS[1]), InPanel(0, 0, 70, 14)), 0);
+    // The status panel is gone.
+    EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_STATUS_PANELS[0]), InPanel(0, 0, 480, 190, 0)), 0);
+    const int rowY[7] = {16, 39, 63, 87, 111, 135, 159};
+    const int elements[7] = {2, 1, 4, 3, 5, 6, 7};
+    for (int r = 0; r < 7; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ELEMENT_COLORS[elements[r] - 1]),
+                                   InPanel(163, rowY[r], datagen::DEMO_ELEMENT_WIDTH, datagen::DEMO_ELEMENT_HEIGHT)),
+                  0);
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_PLUS), InPanel(325, 16 + 24 * r, 16, 18)), 0);
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_MINUS), InPanel(345, 16 + 24 * r, 16, 18)), 0);
+    }
+    // The marker's bars beside the chosen element, and beside no other.
+    const uint32_t dwMarker = Argb(0xFFE060);
+    EXPECT_EQ(image.CountOther(dwMarker, InPanel(160, 16, 2, 20, 0)), 0);
+    EXPECT_EQ(image.CountOther(dwMarker, InPanel(188, 16, 2, 20, 0)), 0);
+    EXPECT_EQ(CountNear(image, dwMarker, InPanel(150, 39, 50, 150, 0)), 0);
+}
+
+TEST_F(StatusPixelTest, TheEquipmentTabShowsThePiecesWornThePageAndTheDescriptionOnTheFooter)
+{
+    // Two pieces in the pack: the cap (head, kind 1) and the boots (kind 3, member 0's only).
+    QXPartyData& party = m_pDealer->GetParty();
+    party.m_Item[0] = 1;
+    party.m_Item[3] = 3;
+    ChooseTab(123);
+    Send(201, QXWND_MOUSE_ENTER);  // the charm worn in slot 0
+    BackBufferImage image = Draw();
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_PANELS[2]), InPanel(0, 0, 80, 30)), 0);
+    const uint32_t dwButton = Argb(datagen::DEMO_ITEM_BUTTON);
+    constexpr int W = datagen::DEMO_ITEM_BUTTON_WIDTH, H = datagen::DEMO_ITEM_BUTTON_HEIGHT;
+    // The four equipment buttons, right of their names.
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(image.CountOther(dwButton, InPanel(90 + W - 40, 61 + 24 * k, 40, H)), 0) << k;
+    // Two rows on the page, each with its kind's mark; the other three rows are not shown.
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[1]), InPanel(290, 39, 14, 14)), 0);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[3]), InPanel(290, 63, 14, 14)), 0);
+    EXPECT_EQ(image.CountOther(dwButton, InPanel(285 + W - 12, 35, 12, H)), 0);
+    for (int k = 2; k < 5; ++k)
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_PANELS[2]), InPanel(285, 35 + 24 * k, W, H)), 0) << k;
+    // The description: white strokes 20 below the footer's top and 10 in, none higher.
+    EXPECT_GT(CountNear(image, kWhite, RECT{10, 370, 200, 392}), 20);
+    EXPECT_EQ(CountNear(image, kWhite, RECT{0, 350, 640, 369}), 0);
+    EXPECT_EQ(CountNear(image, kWhite, RECT{0, 350, 10, 410}), 0);
+
+    // Member 1 may not wear the boots: their row's mark is the unsuited one.
+    Send(QXFS_FACE + 1, QXMOUSE_LEFT + QXKS_PRESSED);
+    image = Draw();
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_UNSUITED), InPanel(290, 63, 14, 14)), 0);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[1]), InPanel(290, 39, 14, 14)), 0);
+}
+
+TEST_F(StatusPixelTest, AnEquipmentButtonUnderThePointerShowsItsPiecesNameOnItsHoverForm)
+{
+    ChooseTab(123);
+    auto* pButton = static_cast<QXButton*>(Wnd(201));
+    pButton->Hover();
+    const BackBufferImage image = Draw();
+    const RECT button = InPanel(90, 61, datagen::DEMO_ITEM_BUTTON_WIDTH, datagen::DEMO_ITEM_BUTTON_HEIGHT, 0);
+    EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_ITEM_BUTTON), button), 0);
+    EXPECT_GT(CountNear(image, Argb(0x7890A8), button), 1000);
+    EXPECT_GT(CountNear(image, kWhite, button), 20);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The field menu's screens in the demo set: the system menu's entries and the status screen with
+// its tabs and the pieces of its four panels, painted in plain colours so that every piece shows
+// where its screen puts it, and with hit rectangles on what the player clicks.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace datagen {
+
+// Every screen the status screen opens: its header, footer, tabs, panels, faces (0 for the demo
+// characters), element pictures, texts, buttons and item names.
+constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208,
+                                       186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257, 246,
+                                       247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
+
+// Colours (0xRRGGBB) for the tests that look at the screens.
+constexpr std::uint32_t DEMO_MENU_ENTRY = 0x3A4E6A;
+constexpr std::uint32_t DEMO_STATUS_BACK = 0x141A24;
+constexpr std::uint32_t DEMO_STATUS_FOOTER = 0x2A2A3A;
+constexpr std::uint32_t DEMO_STATUS_FACE = 0xC8A078;
+// The status, runel, equipment and formation panels.
+constexpr std::uint32_t DEMO_STATUS_PANELS[4] = {0x1E3050, 0x32204A, 0x1E402A, 0x4A3018};
+// Elements 1 to 7.
+constexpr std::uint32_t DEMO_ELEMENT_COLORS[7] = {0xE04030, 0x3070E0, 0xE0D040, 0x40C060, 0xA050E0, 0xF0F0F0, 0x60E0E0};
+constexpr std::uint32_t DEMO_PLUS = 0x50A050;
+constexpr std::uint32_t DEMO_MINUS = 0xA05050;
+constexpr std::uint32_t DEMO_ITEM_BUTTON = 0x485868;
+// The item names' kind marks: body, head, arm, leg pieces; a piece the member may not wear.
+constexpr std::uint32_t DEMO_ITEM_KINDS[4] = {0xD08040, 0x40A0D0, 0x90D040, 0xD040A0};
+constexpr std::uint32_t DEMO_ITEM_UNSUITED = 0x606060;
+constexpr std::int32_t DEMO_ELEMENT_WIDTH = 24;
+constexpr std::int32_t DEMO_ELEMENT_HEIGHT = 20;
+constexpr std::int32_t DEMO_ITEM_BUTTON_WIDTH = 180;
+constexpr std::int32_t DEMO_ITEM_BUTTON_HEIGHT = 22;
+
+// Writes the screens and their colour tables under a_Root.
+void WriteDemoMenu(const std::filesystem::path& a_Root);
+
+}  // namespace datagen
