@@ -17,6 +17,7 @@
 #include "tests/QXAlpha/Field/Actors/FieldRoomPixelSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
