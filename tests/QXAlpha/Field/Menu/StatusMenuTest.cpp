@@ -77,25 +77,6 @@ protected:
         items.push_back(Item(kPlain, "Herb", 9, 0));
         datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
         ZDLQ_2(g_pDM);
-        // The screen's values are name texts.
-        static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
-        datagen::WriteFontSet(Work(), 0, fonts);
-        datagen::WriteFontSet(Work(), 1, fonts);
-        for (int n : {3, 4})
-            datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, n, datagen::EncodeWinDiData({}));
-        g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
-        g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
-        g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
-        g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
-        g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
-    }
-
-    void TearDown() override
-    {
-        WindowSystem()->DeleteChildren();
-        g_pOM->DestroyObjSlotFont();
-        g_pOM->ReleaseTSlotBuffers();
-        FieldMenuTest::TearDown();
     }
 
     // The party of these characters, all in the battle order up to four, no items, stock 10 each.

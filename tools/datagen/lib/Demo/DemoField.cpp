@@ -3,6 +3,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
@@ -62,15 +63,13 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND})
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     // The field's screens as plain panels: the menu's windows (adventure and event windows over
-    // the whole screen, the system menu with its entries and their hover forms, the save, load
-    // and sound screens, the status tabs), the talk prompt, the encounter banners, the compass
-    // (dial, needle, link marker) and the loading frame.
+    // the whole screen, the system menu with its entries and their hover forms, the status tabs),
+    // the talk prompt, the encounter banners, the compass (dial, needle, link marker) and the
+    // loading frame. The save, load and sound screens are painted, as the title's slot list.
+    WriteDemoSlotScreens(a_Root);
     const int screens[][3] = {{57, 640, 480},
                               {55, 640, 480},
                               {16, 197, 195},
-                              {109, 250, 405},
-                              {112, 250, 405},
-                              {130, 250, 200},
                               {240, 200, 40},
                               {DEMO_BANNER_SCREEN_SMALL, 640, 96},
                               {DEMO_BANNER_SCREEN, 800, 96},
