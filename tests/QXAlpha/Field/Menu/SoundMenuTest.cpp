@@ -1,16 +1,30 @@
 // The field menu's sound options: the three sliders placed from the sound system's user volumes, a
-// click on a track setting its volume from the cursor's x, and the way back to play.
+// click on a track setting its volume from the cursor's x, the music playing meanwhile, and the way
+// back to play.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
+#include "QXAlpha/Engine/Music/QXMusicManager.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
 
 namespace {
 
 constexpr int kPress = QXMOUSE_LEFT + QXKS_PRESSED;
+
+// The sound library's call that sets a sample channel to a volume.
+std::string VolumeCall(QXSoundSystem& a_rSound, int32_t a_nChannel, int32_t a_nVolume)
+{
+    return "AIL_set_sample_volume " + HandleName(a_rSound.GetSample(a_nChannel)->Handle) + " " +
+           std::to_string(QXSoundVolume(a_nVolume));
+}
 
 class SoundMenuTest : public FieldMenuTest {
 protected:
@@ -151,6 +165,54 @@ TEST_F(SoundMenuTest, ARightReleaseAnywhereOnTheScreenReturnsToPlay)
     Make();
     EXPECT_EQ(m_pMenu->m_pSoundMenu->IsInRegion(0, 0), 1);
     EXPECT_EQ(m_pMenu->m_pSoundMenu->IsInRegion(639, 479), 1);
+}
+
+TEST_F(SoundMenuTest, PlayingMusicTakesTheNewUserVolumeAtItsOwnPercent)
+{
+    // An opened sound system on the sound library's recording stand-in, music on channels 0 and 1.
+    UseRecordingSoundLayer();
+    g_Fake = RecordingSoundLayer{};
+    QXSoundSystem sound;
+    ASSERT_EQ(sound.Init(0), 1);
+    g_pSoundSystem = &sound;
+    sound.SetBgmVolume(30);
+    sound.SetEffectVolume(55);
+    sound.SetVoiceVolume(80);
+    sound.SetBgmCurrent(80);
+    g_pOM->InitObjSlotBGM(QXKIND_BGM, 4);
+    datagen::WriteFileBytes(Work() / "SMD/0005.smd", datagen::MakeSoundResource(0, 0, {}, {1, 2, 3, 4}));
+    {
+        QXMusicManager music(nullptr, QXOID_MUSIC_MANAGER);
+        g_pMM = &music;
+        music.Play(0, 5, 0);
+        music.Play(1, 5, 0);
+        ASSERT_EQ(music.GetMusic(0)->GetVolume(), 80);
+        Make();
+        const auto volumeCalls = [] { return g_Fake.Calls("AIL_set_sample_volume"); };
+        g_Fake.Log.clear();
+        // Music 50: channel 0's music plays at 80 % of it.
+        PressAt(109, 195 + 157);
+        std::vector<std::string> calls = volumeCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], VolumeCall(sound, music.GetMusic(0)->GetChannel(), 40));
+        // Effects 0: channel 1's music is set again, at 80 % of the music volume.
+        g_Fake.Log.clear();
+        PressAt(110, 195 + 107);
+        calls = volumeCalls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], VolumeCall(sound, music.GetMusic(1)->GetChannel(), 40));
+        // Voices touch no music.
+        g_Fake.Log.clear();
+        PressAt(111, 195 + 190);
+        EXPECT_TRUE(volumeCalls().empty());
+        EXPECT_EQ(sound.GetVoiceVolume(), 83);
+        g_pMM = nullptr;
+    }
+    WindowSystem()->DeleteChildren();
+    sound.Shutdown();
+    g_pSoundSystem = nullptr;
+    UseRealSoundLayer();
+    g_pOM->DestroyObjSlotBGM();
 }
 
 }  // namespace
