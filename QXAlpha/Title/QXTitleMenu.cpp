@@ -140,9 +140,8 @@ void QXTitleMenu::FillSlotList()
         const std::string strText = ReadSlotHeader(nSlot);
         if (strText == " ")
             continue;
-        const int32_t nY = nSlot == 0 ? 72 : 120 + 25 * (nSlot - 1);
-        new QXButton(strText.c_str(), kSlotItemScreen, kSlotItemHoverScreen, -1, 25, nY, this, m_pSlotList,
-                     QXOID_TITLE_SLOT_ITEM + nSlot, QXBUTTON_NORMAL);
+        new QXButton(strText.c_str(), kSlotItemScreen, kSlotItemHoverScreen, -1, 25, QXSaveSlotRowY(nSlot), this,
+                     m_pSlotList, QXOID_TITLE_SLOT_ITEM + nSlot, QXBUTTON_NORMAL);
     }
 }
 

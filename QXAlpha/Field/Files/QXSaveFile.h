@@ -19,6 +19,13 @@ constexpr int32_t QX_SAVE_VERSION = 4;
 constexpr int32_t QX_SAVE_SLOT_COUNT = 11;  // slot 0 is the automatic save
 constexpr uint32_t QX_SAVE_HEADER_SIZE = 30;
 
+// Where the slot lists (the title's and the field menu's save and load screens) put a slot's row:
+// the automatic save on top, slots 1 to 10 below it.
+constexpr int32_t QXSaveSlotRowY(int32_t a_nSaveSlot)
+{
+    return a_nSaveSlot == 0 ? 72 : 120 + 25 * (a_nSaveSlot - 1);
+}
+
 // What the slot lists show: the first 30 bytes of a save.
 struct QXSaveHeader {
     int32_t Version = 0;

@@ -4,6 +4,7 @@
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/UI/QXWYesNoBox.h"
+#include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -76,11 +77,6 @@ bool IsAdventureCode(int32_t a_nCode)
     }
 }
 
-bool InRange(int a_nID, int a_nFirst, int a_nLast)
-{
-    return a_nFirst <= a_nID && a_nID <= a_nLast;
-}
-
 // The senders whose messages belong to the status screen and its panels.
 bool IsStatusSender(int a_nID)
 {
@@ -89,15 +85,14 @@ bool IsStatusSender(int a_nID)
            InRange(a_nID, 221, 234);
 }
 
-// Only the one region given, relative to the window.
+}  // namespace
+
 void SetOnlyRegion(QXFrame* a_pFrame, int32_t a_nLeft, int32_t a_nTop, int32_t a_nRight, int32_t a_nBottom)
 {
     a_pFrame->ClearRegions();
     const QXRect rect(a_nLeft, a_nTop, a_nRight, a_nBottom);
     a_pFrame->AddRegion(&rect);
 }
-
-}  // namespace
 
 QXFldMenu::QXFldMenu(QXFldDealer* a_pOwner, QXGameObj2* a_pParent, int a_ID)
     : QXWindow(-1, 0, 0, a_pOwner, a_pParent, a_ID),
@@ -150,8 +145,8 @@ void QXFldMenu::Init()
     m_pSaveMenu = CreateScreen(kSaveScreen, kFilePanelW, kFilePanelH, QXFM_SAVE, 0);
     m_pLoadMenu = CreateScreen(kLoadScreen, kFilePanelW, kFilePanelH, QXFM_LOAD, 1);
     m_pConfirmBox = nullptr;
-    // The sliders and markers come with the sound options' contents.
     m_pSoundMenu = CreateScreen(kSoundScreen, kSoundPanelW, kSoundPanelH, QXFM_SOUND, 1);
+    CreateSoundSliders();
 
     m_pEventMenu = new QXWindow(kEventScreen, 0, 0, this, this, QXFM_EVENT);
     ASSERT(m_pEventMenu != NULL);
@@ -346,9 +341,11 @@ int32_t QXFldMenu::OnSystemMenu(QXGameObj2*, int32_t a_nCode, int32_t a_nA, int3
             pTabs->Select(m_nStatusTab);
         break;
     case QXFM_KEY_SAVE:
+        FillSaveList();
         SetMenuMode(QXFMM_SAVE);
         break;
     case QXFM_KEY_LOAD:
+        FillLoadList();
         SetMenuMode(QXFMM_LOAD);
         break;
     case QXFM_KEY_SOUND:
@@ -366,21 +363,6 @@ int32_t QXFldMenu::OnSystemMenu(QXGameObj2*, int32_t a_nCode, int32_t a_nA, int3
 }
 
 int32_t QXFldMenu::OnEventMenu(QXGameObj2*, int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
-int32_t QXFldMenu::OnSaveMenu(QXGameObj2*, int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
-int32_t QXFldMenu::OnLoadMenu(QXGameObj2*, int32_t, int32_t, int32_t)
-{
-    return 0;
-}
-
-int32_t QXFldMenu::OnSoundMenu(QXGameObj2*, int32_t, int32_t, int32_t)
 {
     return 0;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "QXAlpha/Engine/UI/QXWindow.h"
 
@@ -27,6 +28,19 @@ constexpr int QXFM_SYSTEM = 72;
 constexpr int QXFM_SAVE = 78;
 constexpr int QXFM_LOAD = 93;
 constexpr int QXFM_SOUND = 108;
+// The save screen's rows (slot 0 and slots 1 to 10 after it) and its box with yes and no; the load
+// screen's the same from 94 on.
+constexpr int QXFM_SAVE_ROW = 79;  // + slot
+constexpr int QXFM_SAVE_BOX = 90;
+constexpr int QXFM_SAVE_YES = 91;
+constexpr int QXFM_SAVE_NO = 92;
+constexpr int QXFM_LOAD_ROW = 94;  // + slot
+constexpr int QXFM_LOAD_BOX = 105;
+constexpr int QXFM_LOAD_YES = 106;
+constexpr int QXFM_LOAD_NO = 107;
+// The sound options' tracks (music, effects, voices) and their markers.
+constexpr int QXFM_SOUND_TRACK = 109;   // + row
+constexpr int QXFM_SOUND_MARKER = 112;  // + row
 constexpr int QXFM_STATUS = 119;
 constexpr int QXFM_STATUS_TABS = 120;
 constexpr int QXFM_YES = 64;
@@ -71,11 +85,17 @@ public:
     virtual int32_t OnAdventureMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
     virtual int32_t OnSystemMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
     virtual int32_t OnEventMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
-    // The screens' own handlers come with their contents; until then they take nothing.
+    // The save and load screens: back to play, a row's confirmation box, and its answer.
     virtual int32_t OnSaveMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
     virtual int32_t OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+    // The sound options: back to play, or a click on a track sets that volume from the cursor.
     virtual int32_t OnSoundMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
     virtual int32_t OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_nA, int32_t a_nB);
+
+    // The save screen's eleven rows, or the load screen's rows of the slots that hold a save, read
+    // afresh from the save files; both screens lose their old rows first.
+    void FillSaveList();
+    void FillLoadList();
 
     // The status screen: the member faces, the four tab panels and the footer; the current tab drawn.
     void BuildStatusMenu();
@@ -113,6 +133,14 @@ private:
     // level below the others; disabled unless a_bEnabled.
     QXWindow* CreateScreen(int32_t a_nScreen, int32_t a_nPanelW, int32_t a_nPanelH, int a_ID, int32_t a_bEnabled);
     void CreateStatusMenu(int32_t a_nW, int32_t a_nH);
+    // The three volume sliders of the sound options, markers at the sound system's user volumes.
+    void CreateSoundSliders();
+    // A slot row of the save or load screen with the slot's text.
+    QXWindow* AddSlotRow(QXWindow* a_pScreen, int a_ID, int32_t a_nSlot, int32_t a_nHoverScreen,
+                         const std::string& a_strText);
+    // A new confirmation box in place of the old one, in front of the screens.
+    void OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID);
+    void DisableConfirmBox();
     void BuildStatusPanel();
     void BuildRunelPanel();
     void BuildEquipPanel();

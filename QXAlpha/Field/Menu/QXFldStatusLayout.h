@@ -1,10 +1,11 @@
-// Type ids and helpers shared by the status screen's panels.
+// Type ids and helpers shared by the field menu's screens and the status screen's panels.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 class QXChrParam;
+class QXFrame;
 class QXGameObj2;
 class QXWindow;
 
@@ -28,6 +29,13 @@ constexpr int32_t kTextScreen = 254;
 std::array<int32_t, 5> StatusStats(const QXChrParam& a_rPrm);
 // A button with no hover and no pressed picture whose name text shows a value.
 QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, int32_t a_nX, int32_t a_nY);
+// Whether a sender's type id lies in [first, last].
+inline bool InRange(int a_nID, int a_nFirst, int a_nLast)
+{
+    return a_nFirst <= a_nID && a_nID <= a_nLast;
+}
+// Only the one region given, relative to the frame.
+void SetOnlyRegion(QXFrame* a_pFrame, int32_t a_nLeft, int32_t a_nTop, int32_t a_nRight, int32_t a_nBottom);
 // Moves the window to (x, y) in its parent as its constructor would and transforms it.
 void PlaceWindow(QXWindow* a_pWnd, int32_t a_nX, int32_t a_nY);
 // The face screen of a character; -1 when it is unknown.

@@ -1,11 +1,18 @@
 // The title's menu drawn by the Direct3D driver on a 640 x 480 window and read back: the back board,
-// the four buttons in their column and the version label where the screen puts them.
+// the four buttons in their column and the version label where the screen puts them; and the field
+// menu's save screen, which lists the same slots, with its rows and its box over the demo set.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Kernel/System/QXScreen.h"
+#include "orvel/Queue/ORVRender.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
 
 namespace {
@@ -33,6 +40,23 @@ protected:
     {
         m_pWorld.reset();
         D3DOrvelTest::TearDown();
+    }
+
+    // The interface alone, as a mode draws it over its scene: in the world's view, cleared to black.
+    BackBufferImage DrawInterface()
+    {
+        QXWorld world;
+        world.InitRenderState();
+        ClearScreen();
+        ORVClearRender();
+        world.Apply();
+        gOrvel->orvLoadIdentity();
+        g_pWindowSystem->RenderTree();
+        gOrvel->orvColor4f(1, 1, 1, 1);
+        ORVRender(gOrvel);
+        BackBufferImage image;
+        EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        return image;
     }
 
     std::unique_ptr<TitleWorld> m_pWorld;
@@ -74,6 +98,54 @@ TEST_F(TitlePixelTest, BackBoardButtonsAndVersionStandWhereTheScreenPutsThem)
             nLabel += ColorNear(image.At(x, y), Argb(0xA9926D), 24) ? 1 : 0;
     EXPECT_GT(nLabel, 20);
     EXPECT_EQ(image.CountOther(dwBoard, RECT{400, kHeight - 22, kWidth - 60, kHeight}), 0);
+}
+
+TEST_F(TitlePixelTest, SaveScreenShowsItsRowsAndTheBoxInFrontOfThem)
+{
+    // The field's screens of the demo set, and one save in slot 4.
+    datagen::WriteDemoField(TitleWorld::Root());
+    m_pWorld->WriteSave(4, "Quarry", 655, 120000);
+    auto* pMenu = new QXFldMenu(nullptr, g_pWindowSystem, QXFM_MAIN);
+    pMenu->Init();
+    pMenu->FillSaveList();
+    pMenu->SetMenuMode(QXFMM_SAVE);
+    const BackBufferImage image = DrawInterface();
+    ASSERT_EQ(image.nWidth, kWidth);
+
+    const uint32_t dwBackground = 0xFF000000u;
+    const uint32_t dwList = Argb(datagen::DEMO_SLOT_LIST);
+    const uint32_t dwRow = Argb(datagen::DEMO_SLOT_ROW);
+    // The screen stands at (195, 37), 250 x 405; the rows at x 220, 200 wide. (The mouse cursor
+    // stands at the left.)
+    EXPECT_EQ(image.CountOther(dwBackground, RECT{0, 0, 100, kHeight}), 0);
+    EXPECT_EQ(image.CountOther(dwBackground, RECT{150, 0, 190, kHeight}), 0);
+    EXPECT_EQ(image.CountOther(dwBackground, RECT{450, 0, kWidth, kHeight}), 0);
+    EXPECT_EQ(image.CountOther(dwList, RECT{198, 40, 218, 438}), 0);
+    EXPECT_EQ(image.CountOther(dwList, RECT{198, 40, 442, 106}), 0);
+    for (int nSlot = 0; nSlot < 11; ++nSlot) {
+        SCOPED_TRACE(nSlot);
+        const int y = 37 + QXSaveSlotRowY(nSlot);
+        // The right end of every row (the text, when the font shows it, stands at its left).
+        EXPECT_EQ(image.CountOther(dwRow, RECT{390, y + 2, 418, y + 20}), 0);
+        // The panel in the middle of the gap below the row.
+        if (nSlot > 0 && nSlot < 10) {
+            EXPECT_EQ(image.CountOther(dwList, RECT{222, y + 23, 418, y + 24}), 0);
+        }
+    }
+
+    // The box of row 4, in the middle of the screen and in front of the rows, with yes and no.
+    pMenu->OnReceive(pMenu->m_pSaveMenu->FindChild(83), QXMOUSE_LEFT + QXKS_RELEASED, 0, 0);
+    ASSERT_NE(pMenu->m_pConfirmBox, nullptr);
+    const BackBufferImage boxed = DrawInterface();
+    const uint32_t dwButton = Argb(datagen::DEMO_TITLE_BUTTON);
+    EXPECT_EQ(boxed.CountOther(dwButton, RECT{254, 252, 310, 270}), 0);
+    EXPECT_EQ(boxed.CountOther(dwButton, RECT{332, 252, 388, 270}), 0);
+    // Where row 4 runs under the box, the box shows; beside the box, the row.
+    const int y4 = 37 + QXSaveSlotRowY(4);
+    EXPECT_EQ(boxed.CountOther(dwList, RECT{232, y4 + 2, 250, y4 + 20}), 0);
+    EXPECT_EQ(boxed.CountOther(dwRow, RECT{412, y4 + 2, 418, y4 + 20}), 0);
+    EXPECT_EQ(boxed.CountOther(dwList, RECT{232, 202, 408, 248}), 0);
+    delete pMenu;
 }
 
 }  // namespace

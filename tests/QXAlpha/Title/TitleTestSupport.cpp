@@ -126,13 +126,8 @@ void TitleWorld::RightClick(QXGameObj2* a_pWindow)
 
 void TitleWorld::WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_t a_nFieldID, uint32_t a_nPlayTime)
 {
-    datagen::SaveDesc save;
-    save.strName = a_strName;
-    save.nFieldID = a_nFieldID;
-    save.nPlayTime = a_nPlayTime;
-    save.LocalSwitch.assign(2000, 0);
-    save.GlobalSwitch.assign(2000, 0);
-    datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), datagen::EncodeSave(save));
+    datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot),
+                            datagen::EncodeSave(datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime)));
 }
 
 void TitleWorld::WriteShortMovie(int32_t a_nID, int a_nFrames)

@@ -37,6 +37,16 @@ std::vector<datagen::Character> TestCharacters(int16_t a_nOddHeightClass)
     return characters;
 }
 
+std::vector<datagen::Character> SavedCharacters()
+{
+    std::vector<datagen::Character> characters = TestCharacters();
+    for (const int32_t nID : {4, 5, 6, 20}) {
+        characters.push_back(characters[0]);
+        characters.back().nID = nID;
+    }
+    return characters;
+}
+
 void FieldStageTest::SetUp()
 {
     ModelObjTest::SetUp();

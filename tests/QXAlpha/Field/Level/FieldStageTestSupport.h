@@ -31,6 +31,8 @@ constexpr int32_t kOddChr = 9;
 
 // The characters of the test's character file.
 std::vector<datagen::Character> TestCharacters(int16_t a_nOddHeightClass = 0);
+// Every character a save keeps: the test characters, and copies of character 0 for the other ids.
+std::vector<datagen::Character> SavedCharacters();
 
 class FieldStageTest : public ModelObjTest {
 protected:

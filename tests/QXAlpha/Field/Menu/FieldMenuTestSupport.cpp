@@ -1,5 +1,6 @@
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
@@ -12,12 +13,15 @@
 #include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 
-// Every screen the menu names: its windows, the system menu's entries and the hidden talk box (the
-// status screen's are the demo set's list).
-constexpr int32_t kScreens[] = {16, 55, 57, 109, 112, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129};
+// Every screen the menu names: its windows, the system menu's entries, the hidden talk box, the
+// save and load rows and their box, and the sound options' tracks and markers (the status screen's
+// are the demo set's list).
+constexpr int32_t kScreens[] = {16,  55,  57,  109, 112, 130, 120, 121, 122, 123, 124, 125, 126,
+                                127, 128, 129, 113, 114, 115, 116, 117, 118, 119, 131, 132};
 constexpr int kTalkMarkerSet = 2;
 
 }  // namespace
@@ -44,26 +48,7 @@ void FieldMenuTest::SetUp()
     for (int32_t nScreen : datagen::DEMO_STATUS_SCREENS)
         WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
     datagen::WriteDataFile(Work(), datagen::OBS_FILE, kTalkMarkerSet, datagen::EncodeObs(TestSet()));
-    m_pWindowSystem = std::make_unique<QXWindowSystem>();
-    g_pWindowSystem = m_pWindowSystem.get();
-    SetInput({});
-}
-
-void FieldMenuTest::TearDown()
-{
-    // Windows leave the window system's lists while it is still there.
-    m_pWindowSystem->DeleteChildren();
-    if (m_bFonts && g_pOM != nullptr)
-        g_pOM->DestroyObjSlotFont();
-    g_pWindowSystem = nullptr;
-    m_pWindowSystem.reset();
-    SetInput({});
-    g_CreateInfo = m_SavedInfo;
-    FieldStageTest::TearDown();
-}
-
-void FieldMenuTest::UseFonts()
-{
+    // The rows of the save and load screens and the status screen's values are name texts.
     static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
     datagen::WriteFontSet(Work(), 0, fonts);
     datagen::WriteFontSet(Work(), 1, fonts);
@@ -74,7 +59,28 @@ void FieldMenuTest::UseFonts()
     g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
     g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
     g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
-    m_bFonts = true;
+    m_pWindowSystem = std::make_unique<QXWindowSystem>();
+    g_pWindowSystem = m_pWindowSystem.get();
+    m_pSound = std::make_unique<QXSoundSystem>();
+    g_pSoundSystem = m_pSound.get();
+    setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+    SetInput({});
+}
+
+void FieldMenuTest::TearDown()
+{
+    // Windows leave the window system's lists while it is still there, and give their texts back.
+    m_pWindowSystem->DeleteChildren();
+    g_pOM->DestroyObjSlotFont();
+    g_pOM->ReleaseTSlotBuffers();
+    g_pWindowSystem = nullptr;
+    m_pWindowSystem.reset();
+    unsetenv("XDG_CONFIG_HOME");
+    g_pSoundSystem = nullptr;
+    m_pSound.reset();
+    SetInput({});
+    g_CreateInfo = m_SavedInfo;
+    FieldStageTest::TearDown();
 }
 
 void FieldMenuTest::WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH)

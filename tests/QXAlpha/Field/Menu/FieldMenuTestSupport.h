@@ -1,6 +1,7 @@
-// The field menu's tests: a field stage with a window system, the menu's screen definitions (each
-// with its own size, so a window tells which screen it was built from) and the talk box's marker,
-// a screen size of the test's choice, and the kernel's input sample set directly per tick.
+// The field menu's tests: a field stage with a window system, a sound system and a save folder of
+// the test's own, the menu's screen definitions (each with its own size, so a window tells which
+// screen it was built from) and the talk box's marker, a screen size of the test's choice, and the
+// kernel's input sample set directly per tick.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Renderer/ORVELTypes.h"
 #include "tests/QXAlpha/Field/Level/FieldStageTestSupport.h"
 #include "tests/QXAlpha/Field/Play/TestFldDealer.h"
+#include "tests/support/TempDir.h"
 
 // The size every menu screen is written with: it names the screen.
 std::pair<int, int> ScreenSize(int32_t a_nScreen);
@@ -49,13 +52,13 @@ protected:
         int nX = 0, nY = 0, nPrevX = 0, nPrevY = 0;
     };
     static void SetInput(const Sample& a_Sample);
-    // For windows that show text: the demo set's fonts (both sets), the text colour tables 3 and 4,
-    // and the font table with its text atlases; gone again at the end of the test.
-    void UseFonts();
     QXWindowSystem* WindowSystem() const { return m_pWindowSystem.get(); }
+    // The sound system the menu's sliders read and set; never opened.
+    QXSoundSystem& Sound() const { return *m_pSound; }
 
 private:
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
+    std::unique_ptr<QXSoundSystem> m_pSound;
+    TempDir m_Store;  // XDG_CONFIG_HOME: where the saves go
     ORVCreateInfo m_SavedInfo{};
-    bool m_bFonts = false;
 };

@@ -111,7 +111,6 @@ protected:
             datagen::EncodeItemTable(
                 {{kGem, "Gem", {}, ""}, {kKey, Utf8ToCp949("열쇠"), {}, ""}, {kRing, "Ring", {}, ""}}));
         ZDLQ_2(g_pDM);
-        UseFonts();
         for (int32_t nScreen : {15, 106, 240})
             WriteScreen(nScreen, 460, 52);
         WriteLevel(kMap, {datagen::FloorBlock(0)});

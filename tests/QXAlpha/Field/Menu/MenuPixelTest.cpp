@@ -6,6 +6,7 @@
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
@@ -44,6 +45,7 @@ protected:
         WriteScreens();
         m_pWindowSystem = std::make_unique<QXWindowSystem>();
         g_pWindowSystem = m_pWindowSystem.get();
+        g_pSoundSystem = &m_Sound;
     }
 
     void TearDown() override
@@ -51,6 +53,7 @@ protected:
         m_pWindowSystem->DeleteChildren();
         g_pWindowSystem = nullptr;
         m_pWindowSystem.reset();
+        g_pSoundSystem = nullptr;
         if (g_pOM != nullptr) {
             g_pOM->DestroyObjSlotObs2();
             g_pOM->ReleaseTSlotBuffers();
@@ -88,7 +91,7 @@ protected:
         datagen::WriteDataFile(m_Temp.Path(), datagen::WINDI_DATA_FILE, 8, datagen::EncodeCornerColors(red));
         WritePanelScreen(16, 100, 60, 7);
         WritePanelScreen(112, 250, 405, 8);
-        for (int nScreen : {55, 57, 109, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129})
+        for (int nScreen : {55, 57, 109, 130, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 114, 131, 132})
             WritePanelScreen(nScreen, 20, 10, 0);
         // The status screen's pieces.
         for (int nScreen : datagen::DEMO_STATUS_SCREENS)
@@ -103,6 +106,7 @@ protected:
     }
 
     TempDir m_Temp;
+    QXSoundSystem m_Sound;  // the sound options' sliders read its volumes
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     ORVCreateInfo m_SavedInfo{};
 };

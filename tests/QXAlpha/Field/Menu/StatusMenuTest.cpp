@@ -69,8 +69,6 @@ protected:
         items.push_back(Item(kPlain, "Herb", 9, 0));
         datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
         ZDLQ_2(g_pDM);
-        // The screen's values are name texts.
-        UseFonts();
     }
 
     // The party of these characters, all in the battle order up to four, no items, stock 10 each.

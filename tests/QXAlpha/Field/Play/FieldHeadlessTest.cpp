@@ -1,7 +1,8 @@
 // The field run headless as the program runs it: the Direct3D driver on an offscreen game window,
 // the engine layer over the demo data set, and job 31 on the demo field entered as a new game. A
 // script job ticking beside the field puts the player's keys and mouse into the window layer's
-// event queue and closes the window when it is done.
+// event queue and closes the window when it is done; the right button's menu saves and sets a
+// volume there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXField.h"
@@ -260,6 +262,67 @@ TEST_F(FieldHeadlessTest, TheRightButtonsMenuOpensTheStatusScreenFromItsFirstEnt
     EXPECT_EQ(nStatusTab, QXFM_TAB_STATUS);
     EXPECT_TRUE(bStatusDrawn);
     EXPECT_EQ(at(kEnd), QXFMM_ADVENTURE);
+}
+
+TEST_F(FieldHeadlessTest, TheRightButtonsMenuSavesIntoASlotAndSetsTheMusicVolumeOverTheDemoSet)
+{
+    // On 320 x 240 the save screen stands at (35, -82): row 4 at y 113, the box's yes at (92, 130);
+    // the sound options at (35, 20), the music track at (55, 88). The menu's entries are chosen as
+    // the system list reports them.
+    struct Step {
+        int32_t nTick;
+        std::function<void(QXFldMenu&)> Act;
+    };
+    const auto press = [this](int a_nButton, int a_nX, int a_nY) {
+        return [this, a_nButton, a_nX, a_nY](QXFldMenu&) { PushButton(a_nButton, true, a_nX, a_nY); };
+    };
+    const auto release = [this](int a_nButton, int a_nX, int a_nY) {
+        return [this, a_nButton, a_nX, a_nY](QXFldMenu&) { PushButton(a_nButton, false, a_nX, a_nY); };
+    };
+    const auto choose = [](int a_nKey) {
+        return [a_nKey](QXFldMenu& a_rMenu) { a_rMenu.OnReceive(a_rMenu.m_pSystemMenu, 71, a_nKey, 0); };
+    };
+    const std::vector<Step> steps = {
+        {10, press(SDL_BUTTON_RIGHT, 160, 120)},
+        {12, release(SDL_BUTTON_RIGHT, 160, 120)},
+        {20, choose(QXFM_KEY_SAVE)},
+        {25, press(SDL_BUTTON_LEFT, 100, 120)},
+        {27, release(SDL_BUTTON_LEFT, 100, 120)},
+        {35, press(SDL_BUTTON_LEFT, 110, 140)},
+        {37, release(SDL_BUTTON_LEFT, 110, 140)},
+        {45, press(SDL_BUTTON_RIGHT, 160, 120)},
+        {47, release(SDL_BUTTON_RIGHT, 160, 120)},
+        {55, press(SDL_BUTTON_RIGHT, 160, 120)},
+        {57, release(SDL_BUTTON_RIGHT, 160, 120)},
+        {65, choose(QXFM_KEY_SOUND)},
+        {70, press(SDL_BUTTON_LEFT, 35 + 157, 95)},
+        {72, release(SDL_BUTTON_LEFT, 35 + 157, 95)},
+        {80, press(SDL_BUTTON_RIGHT, 160, 120)},
+        {82, release(SDL_BUTTON_RIGHT, 160, 120)},
+    };
+    std::vector<int32_t> modes;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        QXFldMenu& rMenu = *a_rDealer.GetMainWnd();
+        for (const Step& step : steps)
+            if (step.nTick == a_nTick)
+                step.Act(rMenu);
+        modes.push_back(rMenu.GetMenuMode());
+        return a_nTick < 90;
+    });
+    ASSERT_GE(modes.size(), 90u);
+    EXPECT_TRUE(RecordedBoxes().empty());
+    // The system menu, then the save screen until the right button leaves it for play.
+    EXPECT_EQ(modes[18], QXFMM_SYSTEM);
+    EXPECT_EQ(modes[40], QXFMM_SAVE);
+    EXPECT_EQ(modes[52], QXFMM_ADVENTURE);
+    QXSaveHeader header;
+    ASSERT_TRUE(QXSaveFile::ReadHeader(4, &header));
+    EXPECT_EQ(std::string(header.Name), "Demo Room");
+    EXPECT_FALSE(QXSaveFile::Exists(3));
+    // The sound options, and play again.
+    EXPECT_EQ(modes[75], QXFMM_SOUND);
+    EXPECT_EQ(m_Sound.GetBgmVolume(), 50);
+    EXPECT_EQ(modes[88], QXFMM_ADVENTURE);
 }
 
 }  // namespace

@@ -29,13 +29,7 @@ protected:
     {
         FieldStageTest::SetUp();
         setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
-        // The characters a save keeps: the test's, and copies of character 0 for the other ids.
-        std::vector<datagen::Character> characters = TestCharacters();
-        for (const int32_t nID : {4, 5, 6, 20}) {
-            characters.push_back(characters[0]);
-            characters.back().nID = nID;
-        }
-        MakeDataManager(characters);
+        MakeDataManager(SavedCharacters());
         datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
         m_pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
         m_pGlobal->Create(2000, 150, 10);

@@ -108,14 +108,12 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
-    // the whole screen, the system menu's list, the save, load and sound screens), the talk
-    // prompt, the encounter banners, the compass (dial, needle, link marker) and the loading
-    // frame; then the menu's own.
+    // the whole screen), the talk prompt, the encounter banners, the compass (dial, needle, link
+    // marker) and the loading frame; then the menu's own. The save, load and sound screens are
+    // painted, as the title's slot list.
+    WriteDemoSlotScreens(a_Root);
     const int screens[][3] = {{55, 640, 480},
                               {16, 197, 195},
-                              {109, 250, 405},
-                              {112, 250, 405},
-                              {130, 250, 200},
                               {240, 200, 40},
                               {DEMO_BANNER_SCREEN_SMALL, 640, 96},
                               {DEMO_BANNER_SCREEN, 800, 96},

@@ -53,15 +53,39 @@ std::vector<std::uint8_t> SoundResource(const std::vector<std::uint8_t>& a_Data)
 
 }  // namespace
 
+void WriteDemoSlotScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kButtonColors, DEMO_TITLE_BUTTON);
+    WriteColors(a_Root, kHoverColors, DEMO_TITLE_BUTTON_HOVER);
+    WriteColors(a_Root, kListColors, DEMO_SLOT_LIST);
+    WriteColors(a_Root, kRowColors, DEMO_SLOT_ROW);
+    WriteColors(a_Root, kRowHoverColors, DEMO_SLOT_ROW_HOVER);
+    // The load list (also the title's) and the save list, their rows, and the box that asks.
+    WritePanelScreen(a_Root, 109, kListColors, 250, 405);
+    WritePanelScreen(a_Root, 112, kListColors, 250, 405);
+    WritePanelScreen(a_Root, 113, kRowHoverColors, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT, false);
+    WritePanelScreen(a_Root, 114, kRowColors, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT);
+    WritePanelScreen(a_Root, 115, kListColors, 180, 80);
+    WritePanelScreen(a_Root, 116, kHoverColors, 60, 22, false);
+    WritePanelScreen(a_Root, 117, kButtonColors, 60, 22);
+    WritePanelScreen(a_Root, 118, kHoverColors, 60, 22, false);
+    WritePanelScreen(a_Root, 119, kButtonColors, 60, 22);
+    // The sound options: the panel, and on each row track (the row screen, lighter under the
+    // pointer) a marker in front of it.
+    WritePanelScreen(a_Root, 130, kListColors, 250, 200);
+    WritePanelScreen(a_Root, 132, kRowHoverColors, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT, false);
+    ScreenLayout marker;
+    marker.Size[0] = DEMO_SOUND_MARKER_WIDTH;
+    marker.Size[1] = DEMO_SLOT_ROW_HEIGHT;
+    marker.bRegion = false;
+    marker.Decorations = {Panel(kHoverColors, 0, 0, DEMO_SOUND_MARKER_WIDTH, DEMO_SLOT_ROW_HEIGHT, -1)};
+    WriteDataFile(a_Root, FRAME_DATA_FILE, 131, EncodeScreen(marker));
+}
+
 void WriteDemoTitle(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kBoardColors, DEMO_TITLE_BOARD);
     WriteColors(a_Root, kBandColors, 0x2E4470);
-    WriteColors(a_Root, kButtonColors, DEMO_TITLE_BUTTON);
-    WriteColors(a_Root, kHoverColors, DEMO_TITLE_BUTTON_HOVER);
-    WriteColors(a_Root, kListColors, 0x202830);
-    WriteColors(a_Root, kRowColors, 0x34404C);
-    WriteColors(a_Root, kRowHoverColors, 0x56708A);
     WriteColors(a_Root, kCurtainColors, 0x000000);
 
     WriteBackBoard(a_Root, 209, 640, 480);
@@ -71,14 +95,7 @@ void WriteDemoTitle(const std::filesystem::path& a_Root)
         WritePanelScreen(a_Root, nScreen, kHoverColors, DEMO_TITLE_BUTTON_WIDTH, DEMO_TITLE_BUTTON_HEIGHT, false);
         WritePanelScreen(a_Root, nScreen + 1, kButtonColors, DEMO_TITLE_BUTTON_WIDTH, DEMO_TITLE_BUTTON_HEIGHT);
     }
-    WritePanelScreen(a_Root, 109, kListColors, 250, 405);
-    WritePanelScreen(a_Root, 113, kRowHoverColors, 200, 22, false);
-    WritePanelScreen(a_Root, 114, kRowColors, 200, 22);
-    WritePanelScreen(a_Root, 115, kListColors, 180, 80);
-    WritePanelScreen(a_Root, 116, kHoverColors, 60, 22, false);
-    WritePanelScreen(a_Root, 117, kButtonColors, 60, 22);
-    WritePanelScreen(a_Root, 118, kHoverColors, 60, 22, false);
-    WritePanelScreen(a_Root, 119, kButtonColors, 60, 22);
+    WriteDemoSlotScreens(a_Root);
 
     // The logo (movie 23) and the opening (movie 10), each with a tone of its own.
     WriteMovieFile(a_Root, 23, 2, {0x101010, 0xC0A060}, 330.0);

@@ -15,7 +15,19 @@ constexpr std::uint32_t DEMO_TITLE_BUTTON_HOVER = 0xE0B060;
 // The menu buttons' size.
 constexpr std::int32_t DEMO_TITLE_BUTTON_WIDTH = 118;
 constexpr std::int32_t DEMO_TITLE_BUTTON_HEIGHT = 24;
+// Colours of the slot lists (the panel, a row, a row under the pointer) and the rows' size; the
+// sound options' tracks are rows too, their markers in the title button's hover colour.
+constexpr std::uint32_t DEMO_SLOT_LIST = 0x202830;
+constexpr std::uint32_t DEMO_SLOT_ROW = 0x34404C;
+constexpr std::uint32_t DEMO_SLOT_ROW_HOVER = 0x56708A;
+constexpr std::int32_t DEMO_SLOT_ROW_WIDTH = 200;
+constexpr std::int32_t DEMO_SLOT_ROW_HEIGHT = 22;
+constexpr std::int32_t DEMO_SOUND_MARKER_WIDTH = 6;
 
+// The screens the title's slot list shares with the field menu's save and load screens (the lists,
+// their rows, the box with yes and no), the sound options' panel, tracks and markers, and their
+// colour tables.
+void WriteDemoSlotScreens(const std::filesystem::path& a_Root);
 void WriteDemoTitle(const std::filesystem::path& a_Root);
 // "SED\0538.sed", a short high tone: the title's click, and the field's reward for a gift or a box.
 void WriteDemoClickSound(const std::filesystem::path& a_Root);

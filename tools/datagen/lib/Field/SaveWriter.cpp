@@ -11,6 +11,17 @@ constexpr size_t kPartyItems = 1024;
 
 }  // namespace
 
+SaveDesc SlotSave(const std::string& a_strName, std::int32_t a_nFieldID, std::uint32_t a_nPlayTime)
+{
+    SaveDesc save;
+    save.strName = a_strName;
+    save.nFieldID = a_nFieldID;
+    save.nPlayTime = a_nPlayTime;
+    save.LocalSwitch.assign(2000, 0);
+    save.GlobalSwitch.assign(2000, 0);
+    return save;
+}
+
 std::vector<std::uint8_t> EncodeSave(const SaveDesc& a_Save)
 {
     std::vector<std::uint8_t> bytes;

@@ -1,0 +1,360 @@
+// The field menu's save and load screens: their rows from the save files, the box that asks before
+// a save or a load, the dealer's save behind its yes button renaming the row at once, the load
+// request, and save files that are short or not this game's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Objects/QXFontObj.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Field/PlayBookWriter.h"
+#include "tools/datagen/lib/Field/SaveWriter.h"
+
+namespace {
+
+constexpr int kLeftUp = QXMOUSE_LEFT + QXKS_RELEASED;
+constexpr int kRightUp = QXMOUSE_RIGHT + QXKS_RELEASED;
+constexpr int32_t kField = 23;
+constexpr int32_t kPlayerChr = 2;
+// The screen is 640 x 480: the screens stand at (195, 37), the box at (230, 200).
+constexpr float kScreenX = 195, kScreenY = 37;
+
+std::string NameOf(const QXFrame* a_pFrame)
+{
+    if (a_pFrame == nullptr || a_pFrame->GetNameObj() == nullptr)
+        return "<no name>";
+    const QXFontObj* pFont = a_pFrame->GetNameObj()->GetFontObj();
+    return pFont->pString != nullptr ? std::string(pFont->pString.get(), static_cast<size_t>(pFont->nLength)) : "";
+}
+
+std::vector<QXButton*> Rows(const QXWindow* a_pScreen)
+{
+    std::vector<QXButton*> rows;
+    for (QXGameObj2* p = a_pScreen->m_pChildTail; p != nullptr; p = p->m_pPrevious)
+        rows.push_back(dynamic_cast<QXButton*>(p));
+    return rows;
+}
+
+class SaveMenuTest : public FieldMenuTest {
+protected:
+    void SetUp() override
+    {
+        FieldMenuTest::SetUp();
+        MakeDataManager(SavedCharacters());
+        datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
+        datagen::FieldDesc field;
+        field.strName = "Harbour";
+        datagen::WriteDataFile(Work(), datagen::FIELD_FILE, kField, datagen::EncodeField(field));
+        m_pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
+        m_pGlobal->Create(2000, 150, 10);
+        g_pEvent = m_pGlobal.get();
+
+        m_pDealer = std::make_unique<MenuFldDealer>();
+        m_pDealer->LoadField(kField);
+        m_pDealer->MakeEvent();
+        m_pDealer->AddPlayer(kPlayerChr, {30, 40, 0});
+        m_pDealer->GetParty().m_nActor = 1;
+        m_pDealer->GetParty().m_ActorID[0] = kPlayerChr;
+        m_pMenu = m_pDealer->MakeMenu();
+    }
+    void TearDown() override
+    {
+        int32_t nJob = 0, nNumber = 0;
+        void* pParam = nullptr;
+        g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+        delete static_cast<QXFieldParam*>(pParam);
+        WindowSystem()->DeleteChildren();
+        m_pDealer.reset();
+        g_pEvent = nullptr;
+        m_pGlobal.reset();
+        FieldMenuTest::TearDown();
+    }
+
+    static void WriteSave(int32_t a_nSlot, const std::string& a_strName, uint32_t a_nPlayTime,
+                          int32_t a_nFieldID = kField, int32_t a_nVersion = 4)
+    {
+        datagen::SaveDesc save = datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime);
+        save.nVersion = a_nVersion;
+        datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), datagen::EncodeSave(save));
+    }
+    // The system menu's entry, as the player picks it.
+    void Choose(int a_nKey)
+    {
+        m_pMenu->SetMenuMode(QXFMM_SYSTEM);
+        m_pMenu->OnReceive(m_pMenu->m_pSystemMenu, QXWL_CHOSEN, a_nKey, 0);
+    }
+    void Click(QXGameObj2* a_pWindow, int a_nCode = kLeftUp)
+    {
+        ASSERT_NE(a_pWindow, nullptr);
+        m_pMenu->OnReceive(a_pWindow, a_nCode, 0, 0);
+    }
+    QXGameObj2* BoxChild(int a_ID) const
+    {
+        return m_pMenu->m_pConfirmBox != nullptr ? m_pMenu->m_pConfirmBox->FindChild(a_ID) : nullptr;
+    }
+
+    std::unique_ptr<QXEvent> m_pGlobal;
+    std::unique_ptr<MenuFldDealer> m_pDealer;
+    QXFldMenu* m_pMenu = nullptr;
+};
+
+TEST_F(SaveMenuTest, WithoutSavesTheSaveScreenHasElevenBlankRowsAndTheLoadScreenNone)
+{
+    Choose(QXFM_KEY_SAVE);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    for (int32_t nSlot = 0; nSlot < 11; ++nSlot) {
+        SCOPED_TRACE(nSlot);
+        QXButton* pRow = rows[static_cast<size_t>(nSlot)];
+        ASSERT_NE(pRow, nullptr);
+        EXPECT_EQ(pRow->m_ID, 79 + nSlot);
+        EXPECT_EQ(pRow->GetOwner(), m_pMenu);
+        EXPECT_EQ(pRow->GetSize().sx, ScreenSize(114).first);
+        EXPECT_EQ(NameOf(pRow), " ");
+        const ORVVector3 at = pRow->GetWorldPos() - m_pMenu->m_pSaveMenu->GetWorldPos();
+        EXPECT_FLOAT_EQ(at.x, 25);
+        EXPECT_FLOAT_EQ(at.y, nSlot == 0 ? 72.0f : 120.0f + 25.0f * static_cast<float>(nSlot - 1));
+        // The automatic save's row has no hover picture: it cannot be chosen.
+        EXPECT_EQ(pRow->m_pFocusWindow != nullptr, nSlot != 0);
+    }
+    EXPECT_FLOAT_EQ(m_pMenu->m_pSaveMenu->GetWorldPos().x, kScreenX);
+    EXPECT_FLOAT_EQ(m_pMenu->m_pSaveMenu->GetWorldPos().y, kScreenY);
+
+    Choose(QXFM_KEY_LOAD);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_LOAD);
+    EXPECT_TRUE(Rows(m_pMenu->m_pLoadMenu).empty());
+    // Filling one list empties the other.
+    EXPECT_TRUE(Rows(m_pMenu->m_pSaveMenu).empty());
+}
+
+TEST_F(SaveMenuTest, RowsShowTheFieldAndPlayTimeOfEachSaveAndTheLoadScreenOnlyThoseSlots)
+{
+    WriteSave(0, "Harbour", 3723000);
+    WriteSave(4, "Quarry", 120000);
+    WriteSave(10, "Summit", 36000000);
+    m_pMenu->FillSaveList();
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    for (int32_t nSlot = 0; nSlot < 11; ++nSlot) {
+        const char* szText = nSlot == 0    ? "       Harbour (1:2)"
+                             : nSlot == 4  ? "       Quarry (0:2)"
+                             : nSlot == 10 ? "       Summit (10:0)"
+                                           : " ";
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), szText) << nSlot;
+        // The title lists the slot with the same text.
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), QXSaveFile::GetSlotText(nSlot)) << nSlot;
+    }
+    // The hover picture shows the same text as the row.
+    EXPECT_EQ(NameOf(rows[4]->m_pFocusWindow), "       Quarry (0:2)");
+
+    m_pMenu->FillLoadList();
+    rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 3u);
+    const int32_t slots[3] = {0, 4, 10};
+    const char* texts[3] = {"       Harbour (1:2)", "       Quarry (0:2)", "       Summit (10:0)"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(slots[i]);
+        EXPECT_EQ(rows[static_cast<size_t>(i)]->m_ID, 94 + slots[i]);
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(i)]), texts[i]);
+        // Rows keep their slot's place: a missing slot leaves a gap.
+        const ORVVector3 at = rows[static_cast<size_t>(i)]->GetWorldPos() - m_pMenu->m_pLoadMenu->GetWorldPos();
+        EXPECT_FLOAT_EQ(at.y, static_cast<float>(QXSaveSlotRowY(slots[i])));
+        EXPECT_NE(rows[static_cast<size_t>(i)]->m_pFocusWindow, nullptr);
+    }
+}
+
+TEST_F(SaveMenuTest, SavingIntoSlotFourRenamesItsRowAtOnce)
+{
+    m_pDealer->GetParty().m_PlayTime = 3723000;
+    Choose(QXFM_KEY_SAVE);
+    QXButton* pRow = Rows(m_pMenu->m_pSaveMenu)[4];
+    ASSERT_EQ(pRow->m_ID, 83);
+    Click(pRow);
+    QXWindow* pBox = m_pMenu->m_pConfirmBox;
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_EQ(pBox->m_ID, 90);
+    EXPECT_EQ(pBox->m_pParent, m_pMenu);
+    EXPECT_EQ(pBox->GetOwner(), m_pMenu);
+    // The newest child of the menu, in the middle of the screen, hearing the mouse everywhere.
+    EXPECT_EQ(m_pMenu->m_pChildHead, pBox);
+    EXPECT_FLOAT_EQ(pBox->GetWorldPos().x, 230);
+    EXPECT_FLOAT_EQ(pBox->GetWorldPos().y, 200);
+    EXPECT_EQ(pBox->IsInRegion(0, 0), 1);
+    EXPECT_EQ(pBox->IsInRegion(639, 479), 1);
+    ASSERT_NE(BoxChild(91), nullptr);
+    ASSERT_NE(BoxChild(92), nullptr);
+    EXPECT_FALSE(QXSaveFile::Exists(4));
+
+    Click(BoxChild(91));
+    EXPECT_TRUE(QXSaveFile::Exists(4));
+    EXPECT_EQ(pBox->IsDisabled(), 1);
+    // The same row, not a rebuilt list, shows the new save in both its looks.
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[4], pRow);
+    QXSaveHeader header;
+    ASSERT_TRUE(QXSaveFile::ReadHeader(4, &header));
+    EXPECT_EQ(std::string(header.Name), "Harbour");
+    EXPECT_EQ(NameOf(pRow), QXSaveFile::FormatSlotText(&header));
+    EXPECT_EQ(NameOf(pRow).rfind("       Harbour (1:2", 0), 0u) << NameOf(pRow);
+    EXPECT_EQ(NameOf(pRow->m_pFocusWindow), NameOf(pRow));
+    for (int32_t nSlot : {0, 3, 5})
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), " ") << nSlot;
+    EXPECT_FALSE(QXSaveFile::Exists(3));
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+TEST_F(SaveMenuTest, NoCloseTheBoxAndANewRowReplacesIt)
+{
+    Choose(QXFM_KEY_SAVE);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    Click(rows[2]);
+    Click(BoxChild(92));
+    ASSERT_NE(m_pMenu->m_pConfirmBox, nullptr);
+    EXPECT_EQ(m_pMenu->m_pConfirmBox->IsDisabled(), 1);
+    EXPECT_FALSE(QXSaveFile::Exists(2));
+
+    // A second choice makes a fresh box, the only one; its yes saves the slot chosen last.
+    Click(rows[7]);
+    int nBoxes = 0;
+    for (QXGameObj2* p = m_pMenu->m_pChildHead; p != nullptr; p = p->m_pNext)
+        nBoxes += p->m_ID == 90 ? 1 : 0;
+    EXPECT_EQ(nBoxes, 1);
+    EXPECT_EQ(m_pMenu->m_pConfirmBox->IsDisabled(), 0);
+    Click(BoxChild(91));
+    EXPECT_TRUE(QXSaveFile::Exists(7));
+    EXPECT_FALSE(QXSaveFile::Exists(2));
+}
+
+TEST_F(SaveMenuTest, TheAutomaticSavesRowAndOtherCodesOpenNothing)
+{
+    Choose(QXFM_KEY_SAVE);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    Click(rows[0]);
+    EXPECT_EQ(m_pMenu->m_pConfirmBox, nullptr);
+    for (int nCode : {QXMOUSE_LEFT + QXKS_PRESSED, QXMOUSE_LEFT + QXKS_HELD, QXWND_MOUSE_ENTER})
+        Click(rows[3], nCode);
+    EXPECT_EQ(m_pMenu->m_pConfirmBox, nullptr);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
+}
+
+TEST_F(SaveMenuTest, ARightReleaseOnAScreenOrRowLeavesItButNotOnTheBox)
+{
+    WriteSave(6, "Quarry", 0);
+    struct TCase {
+        int nKey;
+        int nMode;
+        int nRow;      // the row with the box
+        bool bScreen;  // the release on the screen itself, else on the row
+    };
+    for (const TCase& c : {TCase{QXFM_KEY_SAVE, QXFMM_SAVE, 6, true}, TCase{QXFM_KEY_SAVE, QXFMM_SAVE, 6, false},
+                           TCase{QXFM_KEY_LOAD, QXFMM_LOAD, 0, true}, TCase{QXFM_KEY_LOAD, QXFMM_LOAD, 0, false}}) {
+        SCOPED_TRACE(c.nMode * 10 + (c.bScreen ? 1 : 0));
+        Choose(c.nKey);
+        QXWindow* pScreen = c.nMode == QXFMM_SAVE ? m_pMenu->m_pSaveMenu : m_pMenu->m_pLoadMenu;
+        QXGameObj2* pRow = Rows(pScreen)[static_cast<size_t>(c.nRow)];
+        // The box takes the release and keeps the screen.
+        Click(pRow);
+        ASSERT_NE(m_pMenu->m_pConfirmBox, nullptr);
+        Click(m_pMenu->m_pConfirmBox, kRightUp);
+        EXPECT_EQ(m_pMenu->GetMenuMode(), c.nMode);
+        Click(c.bScreen ? pScreen : pRow, kRightUp);
+        EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_ADVENTURE);
+        EXPECT_EQ(pScreen->IsDisabled(), 1);
+    }
+}
+
+TEST_F(SaveMenuTest, YesOnTheLoadBoxEndsTheFieldAndAsksForTheSavedField)
+{
+    WriteSave(3, "Cellar", 60000, 661);
+    g_pDM->m_nEncounterStep = 40;
+    g_pDM->m_nEncounterCnt = 7;
+    Choose(QXFM_KEY_LOAD);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_ID, 97);
+    Click(rows[0]);
+    ASSERT_NE(m_pMenu->m_pConfirmBox, nullptr);
+    EXPECT_EQ(m_pMenu->m_pConfirmBox->m_ID, 105);
+    ASSERT_NE(BoxChild(106), nullptr);
+
+    // No keeps the field.
+    Click(BoxChild(107));
+    EXPECT_EQ(m_pMenu->m_pConfirmBox->IsDisabled(), 1);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    EXPECT_EQ(m_pDealer->IsFinished(), 0);
+
+    Click(rows[0]);
+    Click(BoxChild(106));
+    EXPECT_EQ(m_pDealer->GetMode(), 7);
+    EXPECT_EQ(m_pDealer->HasLoadingFrame(), 1);
+    EXPECT_EQ(g_pDM->m_nEncounterStep, 0);
+    EXPECT_EQ(g_pDM->m_nEncounterCnt, 0);
+    int32_t nJob = 0, nNumber = 0;
+    void* pParam = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+    const std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pParam));
+    EXPECT_EQ(nJob, 31);
+    EXPECT_EQ(nNumber, 661);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_EQ(pField->nKind, QXFPK_LOAD);
+    EXPECT_EQ(pField->nValue, 3);
+}
+
+TEST_F(SaveMenuTest, ShortOrForeignFilesListSafely)
+{
+    // Less than a header: an empty slot in both lists.
+    datagen::WriteFileBytes(QXSaveFile::GetPath(2), std::vector<std::uint8_t>(29, 0x41));
+    // Not a save at all: its bytes where the name stands are shown, at most 18 of them, whatever
+    // they are.
+    std::vector<std::uint8_t> foreign(64, 0xB0);
+    foreign[4 + 17] = 0xC8;  // a lead byte whose second byte is cut off by the name's end
+    datagen::WriteFileBytes(QXSaveFile::GetPath(5), foreign);
+    // A save whose name fills all 18 bytes.
+    WriteSave(8, std::string(18, 'N'), 60000);
+
+    m_pMenu->FillSaveList();
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(NameOf(rows[2]), " ");
+    EXPECT_EQ(NameOf(rows[5]), "       " + std::string(17, '\xB0') + "\xC8" + " (823:26)");
+    EXPECT_EQ(NameOf(rows[8]), "       " + std::string(18, 'N') + " (0:1)");
+
+    m_pMenu->FillLoadList();
+    rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->m_ID, 99);
+    EXPECT_EQ(rows[1]->m_ID, 102);
+}
+
+TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)
+{
+    WriteSave(5, "Quarry", 0, kField, 3);
+    Choose(QXFM_KEY_LOAD);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 1u);
+    Click(rows[0]);
+    QXGameObj2* pYes = BoxChild(106);
+    ASSERT_NE(pYes, nullptr);
+    MessageBoxRecorder boxes(IDOK, true);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Click(pYes), testing::ExitedWithCode(1), "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)");
+}
+
+}  // namespace
