@@ -472,7 +472,6 @@ protected:
     {
         FieldEventTest::SetUp();
         Build();
-        MakeFonts();
         for (const int32_t nScreen : {102, 103, 106, 107, 108, 115, 116, 117, 118, 119})
             WriteScreen(nScreen, 120, 40);
     }

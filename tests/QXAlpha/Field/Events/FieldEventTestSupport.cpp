@@ -22,11 +22,6 @@ void FieldEventTest::SetUp()
 void FieldEventTest::TearDown()
 {
     m_pDealer.reset();
-    if (m_bFonts) {
-        WindowSystem()->DeleteChildren();
-        g_pOM->DestroyObjSlotFont();
-        g_pOM->ReleaseTSlotBuffers();
-    }
     g_pEvent = nullptr;
     m_pGlobal.reset();
     FieldMenuTest::TearDown();
@@ -107,21 +102,6 @@ int FieldEventTest::RunOut(int a_nSlot, int a_nLimit)
         ++nCalls;
     }
     return nCalls;
-}
-
-void FieldEventTest::MakeFonts()
-{
-    static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);
-    datagen::WriteFontSet(Work(), 0, fonts);
-    datagen::WriteFontSet(Work(), 1, fonts);
-    // The colour tables of the talk boxes' texts.
-    for (const int nTable : {3, 4})
-        datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, nTable, datagen::EncodeWinDiData({}));
-    g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
-    g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
-    g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
-    g_pOM->CreateTSlotBuffer(2048, 64, 2048, 16);
-    m_bFonts = true;
 }
 
 void FieldEventTest::LoadSingi(const std::vector<datagen::SingiRow>& a_Rows)

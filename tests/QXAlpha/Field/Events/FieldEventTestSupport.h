@@ -44,8 +44,6 @@ protected:
     int RunOut(int a_nSlot, int a_nLimit = 1000);
     bool IsLive(int a_nSlot) { return m_pEvent->GetObject(a_nSlot)->nKind != -1; }
     QXFChr* Chr(int32_t a_nActorID) { return m_pDealer->FindActor(a_nActorID); }
-    // The fonts and text atlases that boxes with text need.
-    void MakeFonts();
     // Writes the Singi table and loads it.
     void LoadSingi(const std::vector<datagen::SingiRow>& a_Rows);
 
@@ -54,6 +52,5 @@ protected:
     std::unique_ptr<QXEvent> m_pGlobal;
 
 private:
-    bool m_bFonts = false;
     std::vector<std::unique_ptr<QXEventCommand>> m_Commands;  // the records Start handed out
 };

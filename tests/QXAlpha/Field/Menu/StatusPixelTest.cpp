@@ -10,6 +10,7 @@
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
@@ -86,6 +87,8 @@ protected:
         g_pDM->LoadParty();
         g_pDM->ZDLQ_2();
         g_pDM->LoadSingiTable();
+        // The menu's sound options read the volumes.
+        g_pSoundSystem = &m_Sound;
         m_pWindowSystem = std::make_unique<QXWindowSystem>();
         g_pWindowSystem = m_pWindowSystem.get();
         m_pDealer = std::make_unique<MenuFldDealer>();
@@ -101,6 +104,7 @@ protected:
         m_pWindowSystem->DeleteChildren();
         m_pDealer.reset();
         g_pWindowSystem = nullptr;
+        g_pSoundSystem = nullptr;
         m_pWindowSystem.reset();
         g_pDM->FreeItemTable();
         g_pDM->FreeSingiTable();
@@ -151,6 +155,7 @@ protected:
 
     ORVCreateInfo m_SavedInfo{};
     std::unique_ptr<QXDataManager> m_pDM;
+    QXSoundSystem m_Sound;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     std::unique_ptr<MenuFldDealer> m_pDealer;
     QXFldMenu* m_pMenu = nullptr;
@@ -159,6 +164,8 @@ protected:
 // The demo's member 0 holds elements 1 to 5 in head, breast, abdomen, arm and leg: by the stat
 // rows' order (breast, head, arm, abdomen, leg) elements 2, 1, 4, 3 and 5.
 constexpr int kRowElements[5] = {2, 1, 4, 3, 5};
+// The colour the frame is cleared to, behind the interface.
+constexpr uint32_t kBehind = 0xFF4080C0;
 
 TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnItsRow)
 {
@@ -166,8 +173,8 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     const uint32_t dwPanel = Argb(datagen::DEMO_STATUS_PANELS[0]);
     EXPECT_EQ(image.CountOther(dwPanel, InPanel(0, 0, 60, 40)), 0);
     EXPECT_EQ(image.CountOther(dwPanel, InPanel(440, 0, 40, 190)), 0);
-    // Below the panel the screen's backdrop.
-    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_BACK), InPanel(0, 192, 480, 16)), 0);
+    // Below the panel the bare screen shows what lies behind it.
+    EXPECT_EQ(image.CountOther(kBehind, InPanel(0, 192, 480, 16)), 0);
     const int rowY[5] = {45, 69, 93, 117, 141};
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -182,7 +189,7 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     // Member 0's face dropped by 24, member 1's not; the status tab pressed, the runel tab not.
     const uint32_t dwFace = Argb(datagen::DEMO_STATUS_FACE);
     EXPECT_EQ(image.CountOther(dwFace, RECT{22, 66, 66, 106}), 0);
-    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_BACK), RECT{22, 42, 66, 62}), 0);
+    EXPECT_EQ(image.CountOther(kBehind, RECT{22, 42, 66, 62}), 0);
     EXPECT_EQ(image.CountOther(dwFace, RECT{75, 42, 119, 82}), 0);
     EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 618, 182}), 0);
     EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 618, 208}), 0);

@@ -9,6 +9,7 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Queue/ORVRender.h"
@@ -64,6 +65,8 @@ protected:
         g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 16, 16);
+        // The menu's sound options read the volumes.
+        g_pSoundSystem = &m_Sound;
         m_pWindowSystem = std::make_unique<QXWindowSystem>();
         g_pWindowSystem = m_pWindowSystem.get();
         m_Event.Create(2000, 150, 10);
@@ -79,6 +82,7 @@ protected:
         g_pEvent = nullptr;
         m_pWindowSystem->DeleteChildren();
         g_pWindowSystem = nullptr;
+        g_pSoundSystem = nullptr;
         m_pWindowSystem.reset();
         if (g_pOM != nullptr) {
             g_pOM->DestroyObjSlotFont();
@@ -98,7 +102,8 @@ protected:
         datagen::ScreenLayout plain;
         plain.Size[0] = 20;
         plain.Size[1] = 10;
-        for (int nScreen : {55, 57, 16, 109, 112, 130, 240, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129})
+        for (int nScreen : {55,  57,  16,  109, 112, 113, 114, 115, 116, 117, 118, 119, 130,
+                            131, 132, 240, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129})
             write(nScreen, plain);
         for (int nScreen : datagen::DEMO_STATUS_SCREENS)
             write(nScreen, plain);
@@ -136,6 +141,7 @@ protected:
     }
 
     ORVCreateInfo m_SavedInfo{};
+    QXSoundSystem m_Sound;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     QXEvent m_Event{nullptr, nullptr, 6};
     TalkFldDealer* m_pTalkDealer = nullptr;

@@ -9,9 +9,9 @@ namespace datagen {
 namespace {
 
 // Colour tables of the menu.
-constexpr int kEntryColors = 30, kEntryHoverColors = 31, kBackColors = 32, kFooterColors = 33, kFaceColors = 34,
-              kTabColors = 35, kTabPushColors = 36, kPanelColors = 37,  // 37 to 40
-    kElementColors = 41,                                                // 41 to 47
+constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kFaceColors = 34, kTabColors = 35,
+              kTabPushColors = 36, kPanelColors = 37,  // 37 to 40
+    kElementColors = 41,                               // 41 to 47
     kPlusColors = 48, kMinusColors = 49, kStepHoverColors = 50, kMarkerColors = 51, kItemColors = 52,
               kItemHoverColors = 53, kKindColors = 54,  // 54 to 57
     kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61;
@@ -43,16 +43,15 @@ void WriteSystemEntries(const std::filesystem::path& a_Root)
 
 void WriteStatusFrame(const std::filesystem::path& a_Root)
 {
-    WriteColors(a_Root, kBackColors, DEMO_STATUS_BACK);
     WriteColors(a_Root, kFooterColors, DEMO_STATUS_FOOTER);
     WriteColors(a_Root, kFaceColors, DEMO_STATUS_FACE);
     WriteColors(a_Root, kTabColors, 0x2C3C58);
     WriteColors(a_Root, kTabPushColors, 0x7090C8);
-    // The screen behind everything, below the header's line.
+    // The screen behind everything stays bare: the field's adventure window, over the whole view
+    // while the player walks, is made from the same screen.
     ScreenLayout back;
     back.Size[0] = 640;
     back.Size[1] = 450;
-    back.Decorations = {Panel(kBackColors, 0, 0, 640, 450)};
     WriteScreen(a_Root, 57, back);
     // The header stands 400 above the screen's top: a thin line on the screen's top edge.
     ScreenLayout header;

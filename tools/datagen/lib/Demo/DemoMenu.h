@@ -16,7 +16,6 @@ constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 1
 
 // Colours (0xRRGGBB) for the tests that look at the screens.
 constexpr std::uint32_t DEMO_MENU_ENTRY = 0x3A4E6A;
-constexpr std::uint32_t DEMO_STATUS_BACK = 0x141A24;
 constexpr std::uint32_t DEMO_STATUS_FOOTER = 0x2A2A3A;
 constexpr std::uint32_t DEMO_STATUS_FACE = 0xC8A078;
 // The status, runel, equipment and formation panels.
