@@ -272,6 +272,8 @@ void QXEvent::FreeObject(int a_nIndex)
     object.nPlan = -1;
     object.nTicks = 0;
     object.nStep = 0;
+    for (QXEventWord* pWord : {&object.temp1, &object.temp2, &object.temp3, &object.temp4})
+        pWord->Disown();
 }
 
 QXEventObject* QXEvent::GetObject(int a_nIndex)

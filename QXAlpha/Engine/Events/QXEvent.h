@@ -47,6 +47,10 @@ struct QXEventPlan {
 // made or found (a mover, a box, an array), a number (a stage, a count, an id) or a float (a start
 // value, a per-call step). Each kind has its own member, so none is read through another; all are
 // empty when the action starts.
+//
+// An object nothing else owns (a table read from a file) is handed to the word with Own: the action
+// owns it from then on, and it is deleted when the action is freed or the event object's actions
+// go, whichever comes first, so a command still running when its script ends leaves nothing behind.
 struct QXEventWord {
     void* pObject = nullptr;
     intptr_t nValue = 0;
@@ -57,6 +61,30 @@ struct QXEventWord {
     {
         return static_cast<T*>(pObject);
     }
+
+    // Takes the object over; pObject points at it.
+    template <class T>
+    T* Own(std::unique_ptr<T> a_pObject)
+    {
+        T* p = a_pObject.release();
+        pOwned = OwnedPtr(p, [](void* a_p) { delete static_cast<T*>(a_p); });
+        pObject = p;
+        return p;
+    }
+    // Deletes the owned object, if any; pObject is cleared when it pointed at it.
+    void Disown()
+    {
+        if (pOwned == nullptr)
+            return;
+        if (pObject == pOwned.get())
+            pObject = nullptr;
+        pOwned.reset();
+    }
+    bool OwnsObject() const { return pOwned != nullptr; }
+
+private:
+    using OwnedPtr = std::unique_ptr<void, void (*)(void*)>;
+    OwnedPtr pOwned{nullptr, nullptr};
 };
 
 struct QXEventObject {

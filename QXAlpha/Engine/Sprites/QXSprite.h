@@ -70,6 +70,15 @@ public:
     int32_t GetAlpha() const { return m_nAlpha; }
     int32_t GetFilter() const { return m_nFilter; }
     int32_t GetFilterPercent() const { return m_nFilterPercent; }
+    // The four drawing settings at once, as a script fades or tints the sprite: blend mode and
+    // percent, colour-effect kind and percent. A change of act sets them back to the defaults.
+    void SetDrawSettings(int32_t a_nBlend, int32_t a_nAlpha, int32_t a_nFilter, int32_t a_nFilterPercent)
+    {
+        m_nBlend = a_nBlend;
+        m_nAlpha = a_nAlpha;
+        m_nFilter = a_nFilter;
+        m_nFilterPercent = a_nFilterPercent;
+    }
     uint8_t GetEventByte() const { return m_byEvent; }
     int16_t GetEventValue(int a_nIndex) const { return m_nEventValue[a_nIndex & 1]; }
     int32_t GetHideTime() const { return m_nHideTime; }

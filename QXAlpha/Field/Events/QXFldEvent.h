@@ -19,7 +19,11 @@
 class QXFChr;
 class QXFldDealer;
 class QXMover;
+class QXObs3Physique;
 class QXRuleObject;
+class QXVObject;
+class QXVObs2Obj;
+class QXVObs3CountObj;
 struct QXFldObjInfo;
 
 constexpr int32_t QXV_FIELD_OBJ_BASE = 10000;
@@ -105,6 +109,43 @@ public:
     void GlideFastToObject(int a_nIndex);
     void StepForward(int a_nIndex);
     void StepForwardFast(int a_nIndex);
+    // How characters look: fades, colour effects, scale, morph weights, lip sync from a file, turns of
+    // attached models and the blending between motions. A character id below QXV_FIELD_OBJ_BASE
+    // names no field character: fades, colour effects, scale and morph weight end at once.
+    void FadeCharacter(int a_nIndex);
+    void TintCharacter(int a_nIndex);
+    void ScaleCharacter(int a_nIndex);
+    void MorphCharacter(int a_nIndex);
+    void MorphCharacterLater(int a_nIndex);
+    // The key table read at the start is owned by the action (temp2), so it goes with the action
+    // whether the command ends or the field ends first.
+    void LipSync(int a_nIndex);
+    void RotateAttachment(int a_nIndex);
+    void SetMotionBlend(int a_nIndex);
+    // Decorations, found on every call by their object id: model decorations (acts, moves, turns,
+    // fades, colour effects, scale, another model), sprite decorations, and the showing, hiding and
+    // pausing of active objects.
+    void PlayObjectAct(int a_nIndex);
+    void PauseObject(int a_nIndex);
+    void ShowObject(int a_nIndex);
+    void HideObject(int a_nIndex);
+    void MoveObjectToObject(int a_nIndex);
+    void MoveObjectAlongFacing(int a_nIndex);
+    void TurnObjectToTarget(int a_nIndex);
+    void RotateObject(int a_nIndex);
+    void FadeObject(int a_nIndex);
+    void TintObject(int a_nIndex);
+    void ScaleObject(int a_nIndex);
+    void ReplaceObjectModel(int a_nIndex);
+    void ResumeSprite(int a_nIndex);
+    void PauseSprite(int a_nIndex);
+    void ShowSprite(int a_nIndex);
+    void HideSprite(int a_nIndex);
+    void MoveSpriteToObject(int a_nIndex);
+    void FadeSprite(int a_nIndex);
+    void TintSprite(int a_nIndex);
+    void ScaleSprite(int a_nIndex);
+    void ReplaceSpriteSet(int a_nIndex);
     // The handler of the codes whose commands this build does not have yet: notes the code once in
     // the debug output and ends at once, so the plans around it run on.
     void NotBuilt(int a_nIndex);
@@ -130,6 +171,15 @@ private:
     ORVVector3 ObjectGoal(int32_t a_nObjID, int32_t a_nMode, const QXFChr* a_pChr);
     // A time mover under m_pRemote from the start, kept in temp1.
     QXMover* StartTimeMover(QXEventObject* a_pObj, const ORVVector3& a_vStart);
+    // A time mover from the start that reaches the goal in a_nFrame steps, kept in temp1.
+    void StartGoalMover(QXEventObject* a_pObj, const ORVVector3& a_vStart, const ORVVector3& a_vGoal, int32_t a_nFrame);
+    // The first call of a scaling command: a time mover from the scale to word 2 percent of it in
+    // the frames of word 3.
+    void StartScaleMover(QXEventObject* a_pObj, const ORVVector3& a_vScale);
+    // An accelerating mover under m_pRemote from the start that adds a_vStep to its value a_nFrame
+    // times, kept in temp1.
+    QXMover* StartStepMover(QXEventObject* a_pObj, const ORVVector3& a_vStart, const ORVVector3& a_vStep,
+                            int32_t a_nFrame);
     // One step of the action's mover: 1 when it moved (the value in *a_pValue), 0 when it had
     // stopped: then it is deleted, a_pStand (when given) stands and the command ends.
     int StepMover(int a_nIndex, ORVVector3* a_pValue, QXFChr* a_pStand);
@@ -143,6 +193,26 @@ private:
     // The record of a data-table character id; an assertion when there is none.
     class QXChrParam* CharacterRecord(int32_t a_nID);
     void CalcSwitch(int a_nIndex, QXEvent* a_pEvent, bool a_bGlobal);
+    // The heading toward a_vTo seen from a_vFrom and the goal of a turn to it: *a_pHeading is brought
+    // into -pi to pi; a_nDirection not 0 turns with rising angle, 0 with falling.
+    static float TurnGoal(const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float* a_pHeading, int32_t a_nDirection);
+    // The fade and the colour effect of words 2 to 4 on a mode and its percent (a model's or a
+    // sprite's blend or colour-effect pair), one call; they end the command when done.
+    void RunFade(int a_nIndex, int32_t& a_rMode, int32_t& a_rPercent);
+    void RunTint(int a_nIndex, int32_t& a_rKind, int32_t& a_rPercent);
+    // The decoration of word 1: a model decoration (type id 340) or a sprite decoration (335);
+    // an assertion when it is missing or of the other kind.
+    QXVObs3CountObj* ModelDecor(int a_nIndex);
+    QXVObs2Obj* SpriteDecor(int a_nIndex);
+    // 301 to 303: the active object of a record of an active kind, else the model decoration.
+    void SetObjectTime(int a_nIndex, int32_t a_nActiveTime, bool a_bHide, int32_t a_nTime);
+    void SetSpriteTime(int a_nIndex, bool a_bHide, int32_t a_nTime);
+    // The decoration moved to the object of word 2 over words 3 and 4 (304, 404).
+    void MoveDecorToObject(int a_nIndex, QXVObject* a_pDecor);
+    // The decoration's scale times word 2 percent over word 3's frames (310, 410).
+    void ScaleDecor(int a_nIndex, QXVObject* a_pDecor);
+    // The skinned model of the character, which holds its morph sets; an assertion without one.
+    static QXObs3Physique* MorphModel(QXFChr* a_pChr);
     void WarnOnce(int32_t a_nCode, const char* a_szWhat);
 
     std::vector<int32_t> m_WarnedCodes;

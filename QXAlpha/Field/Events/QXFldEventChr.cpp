@@ -77,6 +77,22 @@ QXMover* QXFldEvent::StartTimeMover(QXEventObject* a_pObj, const ORVVector3& a_v
     return pMover;
 }
 
+void QXFldEvent::StartGoalMover(QXEventObject* a_pObj, const ORVVector3& a_vStart, const ORVVector3& a_vGoal,
+                                int32_t a_nFrame)
+{
+    auto* pMover = static_cast<QXTimeMover*>(StartTimeMover(a_pObj, a_vStart));
+    pMover->SetGoal(a_vGoal.x, a_vGoal.y, a_vGoal.z, a_nFrame, 0.0f, QXMOVER_ACCEL_ADD);
+}
+
+QXMover* QXFldEvent::StartStepMover(QXEventObject* a_pObj, const ORVVector3& a_vStart, const ORVVector3& a_vStep,
+                                    int32_t a_nFrame)
+{
+    auto* pMover = new QXAccelMover(a_vStart.x, a_vStart.y, a_vStart.z, nullptr, m_pRemote.get(), QXOID_EVENT_MOVER);
+    pMover->SetParams(a_vStep.x, a_vStep.y, a_vStep.z, a_nFrame, 0, 0, 0, 0, 0, 0, QXMOVER_ACCEL_ADD);
+    a_pObj->temp1.pObject = pMover;
+    return pMover;
+}
+
 int QXFldEvent::StepMover(int a_nIndex, ORVVector3* a_pValue, QXFChr* a_pStand)
 {
     QXEventObject* pObj = GetObject(a_nIndex);
@@ -184,8 +200,7 @@ void QXFldEvent::SlideToObject(int a_nIndex)
             pChr->DisableGravity();
             pChr->SetVelocity(0, 0, 0);
         }
-        auto* pMover = static_cast<QXTimeMover*>(StartTimeMover(pObj, pChr->GetLocation()));
-        pMover->SetGoal(vGoal.x, vGoal.y, vGoal.z, nFrame, 0.0f, QXMOVER_ACCEL_ADD);
+        StartGoalMover(pObj, pChr->GetLocation(), vGoal, nFrame);
     }
     ORVVector3 vValue;
     if (StepMover(a_nIndex, &vValue, nullptr) == 0) {
@@ -207,10 +222,7 @@ void QXFldEvent::MoveAlongFacing(int a_nIndex)
         // The facing vector is the facing matrix applied to (0, -1, 0).
         const ORVVector3 vStep =
             pChr->GetFacingVector() * (10.0f * static_cast<float>(Word(pObj, 2)) / static_cast<float>(nFrame));
-        const ORVVector3 vStart = pChr->GetLocation();
-        auto* pMover = new QXAccelMover(vStart.x, vStart.y, vStart.z, nullptr, m_pRemote.get(), QXOID_EVENT_MOVER);
-        pMover->SetParams(vStep.x, vStep.y, vStep.z, nFrame, 0, 0, 0, 0, 0, 0, QXMOVER_ACCEL_ADD);
-        pObj->temp1.pObject = pMover;
+        StartStepMover(pObj, pChr->GetLocation(), vStep, nFrame);
     }
     ORVVector3 vValue;
     if (StepMover(a_nIndex, &vValue, pChr) == 0)
@@ -228,27 +240,31 @@ void QXFldEvent::TurnToTarget(int a_nIndex)
         const int32_t nFrame = Frames(Word(pObj, 3));
         const QXFChr* pTarget = m_pFldDealer->FindActor(Word(pObj, 2));
         const ORVVector3 vTarget = pTarget != nullptr ? pTarget->GetLocation() : ObjectRecord(Word(pObj, 2))->Pos;
-        const ORVVector3 v2 = vTarget - pChr->GetLocation();
-        // clang-format off
-        ASSERT(( v2.x*v2.x + v2.y*v2.y ) > .0000001f);
-        // clang-format on
-        float fTarget = std::acos(-v2.y / std::sqrt(v2.x * v2.x + v2.y * v2.y));
-        if (v2.x < 0)
-            fTarget = -fTarget;
-        const float fHeading = NormalizeHeading(pChr->GetAngles().z);
+        float fHeading = pChr->GetAngles().z;
+        const float fGoal = TurnGoal(pChr->GetLocation(), vTarget, &fHeading, Word(pObj, 4));
         pChr->SetFacing(fHeading);
-        float fGoal = 0;
-        if (Word(pObj, 4) != 0)
-            fGoal = fHeading >= fTarget ? fTarget + kTwoPi : fTarget;
-        else
-            fGoal = fHeading > fTarget ? fTarget : fTarget - kTwoPi;
-        auto* pMover = static_cast<QXTimeMover*>(StartTimeMover(pObj, ORVVector3(0, 0, fHeading)));
-        pMover->SetGoal(0, 0, fGoal, nFrame, 0.0f, QXMOVER_ACCEL_ADD);
+        StartGoalMover(pObj, ORVVector3(0, 0, fHeading), ORVVector3(0, 0, fGoal), nFrame);
     }
     ORVVector3 vValue;
     if (StepMover(a_nIndex, &vValue, nullptr) == 0)
         return;
     pChr->SetFacing(vValue.z);
+}
+
+float QXFldEvent::TurnGoal(const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float* a_pHeading, int32_t a_nDirection)
+{
+    const ORVVector3 v2 = a_vTo - a_vFrom;
+    // clang-format off
+    ASSERT(( v2.x*v2.x + v2.y*v2.y ) > .0000001f);
+    // clang-format on
+    float fTarget = std::acos(-v2.y / std::sqrt(v2.x * v2.x + v2.y * v2.y));
+    if (v2.x < 0)
+        fTarget = -fTarget;
+    const float fHeading = NormalizeHeading(*a_pHeading);
+    *a_pHeading = fHeading;
+    if (a_nDirection != 0)
+        return fHeading >= fTarget ? fTarget + kTwoPi : fTarget;
+    return fHeading > fTarget ? fTarget : fTarget - kTwoPi;
 }
 
 void QXFldEvent::TurnByAngle(int a_nIndex)
@@ -262,8 +278,7 @@ void QXFldEvent::TurnByAngle(int a_nIndex)
         const float fHeading = pChr->GetAngles().z;
         const float fTurn = static_cast<float>(Word(pObj, 2)) * kDegree;
         const float fGoal = Word(pObj, 4) != 0 ? fHeading + fTurn : fHeading - fTurn;
-        auto* pMover = static_cast<QXTimeMover*>(StartTimeMover(pObj, ORVVector3(0, 0, fHeading)));
-        pMover->SetGoal(0, 0, fGoal, nFrame, 0.0f, QXMOVER_ACCEL_ADD);
+        StartGoalMover(pObj, ORVVector3(0, 0, fHeading), ORVVector3(0, 0, fGoal), nFrame);
     }
     ORVVector3 vValue;
     if (StepMover(a_nIndex, &vValue, nullptr) == 0)

@@ -3,6 +3,7 @@
 #include "tools/datagen/lib/Tables/PlanWriter.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 TEST_F(EventTest, ANewActionRunsTwiceInItsFirstTick)
@@ -150,4 +151,42 @@ TEST_F(EventTest, ATakenSlotStartsWithEmptyWorkWords)
         EXPECT_EQ(pWord->nValue, 0);
         EXPECT_EQ(pWord->fValue, 0.0f);
     }
+}
+
+namespace {
+
+// Counts its deletions.
+struct Counted {
+    explicit Counted(int* a_pDeleted) : pDeleted(a_pDeleted) {}
+    ~Counted() { ++*pDeleted; }
+    int* pDeleted;
+};
+
+}  // namespace
+
+TEST_F(EventTest, AnObjectAWordOwnsGoesWithItsActionOrWithTheActions)
+{
+    Load("plan 0\nthen 3\n");
+    int nDeleted = 0;
+    int nMarker = 0;
+    const int nSlot = m_Event.AllocObject(TEST_DO_FOREVER, 0, nullptr);
+    QXEventObject* pObject = m_Event.GetObject(nSlot);
+    Counted* pOwned = pObject->temp2.Own(std::make_unique<Counted>(&nDeleted));
+    EXPECT_EQ(pObject->temp2.Get<Counted>(), pOwned);
+    EXPECT_TRUE(pObject->temp2.OwnsObject());
+    pObject->temp3.pObject = &nMarker;  // only borrowed: freeing leaves it alone
+    m_Event.FreeObject(nSlot);
+    EXPECT_EQ(nDeleted, 1);
+    EXPECT_EQ(pObject->temp2.pObject, nullptr);
+    EXPECT_EQ(pObject->temp3.pObject, &nMarker);
+    m_Event.FreeObject(nSlot);  // a free slot has nothing left to delete
+    EXPECT_EQ(nDeleted, 1);
+
+    // Actions still running when the event object lets its actions go.
+    for (int i = 0; i < 2; ++i) {
+        const int nLive = m_Event.AllocObject(TEST_DO_FOREVER, 0, nullptr);
+        m_Event.GetObject(nLive)->temp4.Own(std::make_unique<Counted>(&nDeleted));
+    }
+    m_Event.Destroy();
+    EXPECT_EQ(nDeleted, 3);
 }
