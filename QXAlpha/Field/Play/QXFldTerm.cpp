@@ -2,6 +2,7 @@
 // into a battle when the field has battles.
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
@@ -17,6 +18,7 @@
 #include "QXAlpha/Field/Level/QXFLevel.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
 
 void QXFldDealer::StopMusic()
@@ -83,6 +85,10 @@ void QXFldDealer::Term()
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_pNpcTalk = nullptr;
+    // A reward or a talk box's closing sound still playing stops with the field: left under the
+    // window system it would outlive the sound system when the game ends.
+    while (QXGameObj2* pSound = g_pWindowSystem->FindChild(QXOID_SND_ONCE))
+        delete pSound;
     m_pWorld.reset();
     g_pWorld = nullptr;
     m_pCamera.reset();

@@ -9,6 +9,7 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
@@ -318,6 +319,19 @@ TEST_F(FieldRunTest, TheDemoFieldsBoxGivesItsItemAndItsCharacterTalks)
     }
     EXPECT_EQ(dealer.GetInteractTarget(), datagen::DEMO_NPC_OBJECT);
     EXPECT_EQ(dealer.GetMainWnd()->GetMenuMode(), QXFMM_EVENT);
+}
+
+TEST_F(FieldRunTest, LeavingTheFieldWhileTheRewardSoundPlaysStopsIt)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Tick(2);
+    dealer.GetPlayActor()->SetLocation(35, -70, 0);
+    // The item goes into the pack as the box's message and its sound start.
+    for (int32_t i = 0; i < 400 && dealer.GetParty().HasItem(datagen::DEMO_BOX_ITEM) == 0; ++i)
+        Tick(1);
+    ASSERT_NE(g_pWindowSystem->FindChild(QXOID_SND_ONCE), nullptr);
+    Leave();
+    EXPECT_EQ(g_pWindowSystem->FindChild(QXOID_SND_ONCE), nullptr);
 }
 
 }  // namespace
