@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Play/QXField.h"
@@ -22,6 +25,7 @@
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 
 namespace {
 
@@ -88,6 +92,30 @@ protected:
         };
     }
 
+    // A step that walks the player to within a_fReach of a point with the arrow keys, as a player
+    // steers: it turns while the point lies more than 20 degrees off its heading, and walks while it
+    // lies ahead.
+    ScriptedPlayer::Step WalkTo(float a_fX, float a_fY, float a_fReach)
+    {
+        return [this, a_fX, a_fY, a_fReach] {
+            const QXFChr* pPlayer = Dealer()->GetPlayActor();
+            const ORVVector3 vAt = pPlayer->GetLocation();
+            const ORVVector3 vFacing = pPlayer->GetDirection();
+            const float fDX = a_fX - vAt.x, fDY = a_fY - vAt.y;
+            if (std::hypot(fDX, fDY) <= a_fReach) {
+                for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                    m_Player.SetKey(nKey, false);
+                return true;
+            }
+            const float fOff = std::atan2(vFacing.x * fDY - vFacing.y * fDX, vFacing.x * fDX + vFacing.y * fDY);
+            const bool bTurn = std::fabs(fOff) > 20.0f * 3.14159265f / 180.0f;
+            m_Player.SetKey(SDL_SCANCODE_LEFT, bTurn && fOff > 0);
+            m_Player.SetKey(SDL_SCANCODE_RIGHT, bTurn && fOff < 0);
+            m_Player.SetKey(SDL_SCANCODE_UP, !bTurn || std::fabs(fOff) < 1.2f);
+            return false;
+        };
+    }
+
     TempDir m_Store;
     MessageBoxRecorder m_Boxes;
     ScriptedPlayer m_Player;
@@ -123,6 +151,46 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     // Entering the field saved the game in slot 0, in the new game's field.
     ASSERT_TRUE(QXSaveFile::Exists(0));
     EXPECT_EQ(QXSaveFile::ReadFieldID(0), QX_NEW_GAME_FIELD);
+}
+
+TEST_F(PlaythroughTest, ThePlayerOpensTheBoxAndTalksToTheCharacterForItsGift)
+{
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] {
+        const QXTitle* pTitle = FindRunningJob<QXTitle>();
+        return pTitle != nullptr ? static_cast<QXWindow*>(pTitle->GetScene()->GetMenu()->GetButton(QXOID_TITLE_START))
+                                 : nullptr;
+    }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    // The box opens as the player walks up to it, and its item goes into the pack.
+    m_Player.Then("walks up to the box", 600, WalkTo(40, -60, 8));
+    m_Player.Then("the box opens", 400, [] {
+        return g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH] == 3 &&
+               Dealer()->GetParty().HasItem(datagen::DEMO_BOX_ITEM) != 0;
+    });
+    m_Player.Then("walks over to the character", 900, [this, Walk = ScriptedPlayer::Step()]() mutable {
+        if (Dealer()->IsNpcTalkShown() != 0) {
+            for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                m_Player.SetKey(nKey, false);
+            return true;
+        }
+        // The character strolls: each tick aims at where it stands now.
+        const ORVVector3 vAt = Dealer()->FindActiveObject(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
+        Walk = WalkTo(vAt.x, vAt.y, 0);
+        Walk();
+        return false;
+    });
+    // Space held talks; each line then closes with space, and the gift comes after the last.
+    m_Player.Then("talks until the gift comes", 900, [this, nTick = 0]() mutable {
+        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 3);
+        return g_pEvent->m_pSwitch[datagen::DEMO_GIFT_SWITCH] != 0 &&
+               Dealer()->GetParty().HasItem(datagen::DEMO_GIFT_ITEM) != 0;
+    });
+    m_Player.Then("lets go of space", 1, [this] {
+        m_Player.SetKey(SDL_SCANCODE_SPACE, false);
+        return true;
+    });
+    Play("/job:51 /file:-1");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/win32/Win32FullScreen.h"
@@ -35,6 +37,18 @@ void ScriptedPlayer::Tick()
         PushClose();
         m_bClosed = true;
     }
+}
+
+void ScriptedPlayer::SetKey(SDL_Scancode a_nScancode, bool a_bDown)
+{
+    const auto it = std::find(m_HeldKeys.begin(), m_HeldKeys.end(), a_nScancode);
+    if (a_bDown == (it != m_HeldKeys.end()))
+        return;
+    if (a_bDown)
+        m_HeldKeys.push_back(a_nScancode);
+    else
+        m_HeldKeys.erase(it);
+    PushKey(a_nScancode, a_bDown);
 }
 
 ScriptedPlayer::Step ScriptedPlayer::Tap(SDL_Scancode a_nScancode)

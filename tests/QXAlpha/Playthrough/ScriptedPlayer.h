@@ -34,6 +34,10 @@ public:
     // A click on the middle of where the window answers the pointer, searched on the screen.
     Step Click(const std::function<QXWindow*()>& a_GetWindow);
 
+    // A key put down or up within a step of the script's own; nothing is pushed when the key
+    // already is so.
+    void SetKey(SDL_Scancode a_nScancode, bool a_bDown);
+
 private:
     struct Entry {
         std::string strName;
@@ -45,6 +49,7 @@ private:
     int32_t m_nStepTick = 0;
     std::string m_strFailed;
     bool m_bClosed = false;
+    std::vector<SDL_Scancode> m_HeldKeys;
 };
 
 // The registered job of type T, or null: how a script sees which mode runs.
