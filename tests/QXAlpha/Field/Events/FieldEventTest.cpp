@@ -180,12 +180,12 @@ TEST_F(FieldEventTest, AnUnknownCodeStaysLiveBlocksTheWaitAndIsNotedOnce)
 
 TEST_F(FieldEventTest, ACodeNotInThisBuildEndsAtOnceSoThePlanRunsOn)
 {
-    Build("plan 0\nthen 0 1\nplan 1\nthen 505 1\nthen 1\nthen 100 3 1\n");
+    Build("plan 0\nthen 0 1\nplan 1\nthen 300 1\nthen 1\nthen 100 3 1\n");
     testing::internal::CaptureStderr();
     Tick();
     const std::string strOut = testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_pEvent->m_pSwitch[3], 1);
-    EXPECT_NE(strOut.find("command 505 PlayMovie"), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("command 300 PlayObjectAct"), std::string::npos) << strOut;
 }
 
 TEST_F(FieldEventTest, TheEventCamerasStillListedAreRemovedWhenTheObjectDies)
