@@ -274,12 +274,14 @@ void QXFldEvent::SetFog(int a_nIndex)
     const QXEventObject* pObj = GetObject(a_nIndex);
     const int32_t density = Word(pObj, 2);
     ASSERT(density >= 0 && density < 40);
+    ASSERT(gOrvel != NULL);
     m_pFldDealer->SetFog(Word(pObj, 1), density);
     FreeObject(a_nIndex);
 }
 
 void QXFldEvent::ClearFog(int a_nIndex)
 {
+    ASSERT(gOrvel != NULL);
     gOrvel->orvDisable(GL_FOG);
     FreeObject(a_nIndex);
 }

@@ -3,6 +3,7 @@
 // volume faded, and the volume of later event voices.
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
+#include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSnd3Obj.h"
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Kinds/QXVVocObj.h"
@@ -27,6 +28,19 @@ float MusicFadeSpeed(int32_t a_nSelector)
     return a_nSelector == 0 ? 6.0f : a_nSelector == 1 ? 3.0f : 1.0f;
 }
 
+// The sound system and the music manager that the engine's start-up makes.
+QXSoundSystem* Sound()
+{
+    ASSERT(g_pSoundSystem != NULL);
+    return g_pSoundSystem;
+}
+
+QXMusicManager* Music()
+{
+    ASSERT(g_pMM != NULL);
+    return g_pMM;
+}
+
 QXRuleObject* Environment(QXFldDealer* a_pDealer)
 {
     QXRuleObject* pEnvironment = a_pDealer->GetEnvironment();
@@ -36,7 +50,7 @@ QXRuleObject* Environment(QXFldDealer* a_pDealer)
 
 QXVBGMObj* ChannelMusic(int32_t a_nChannel)
 {
-    QXVBGMObj* pTarget = g_pMM->GetMusic(a_nChannel);
+    QXVBGMObj* pTarget = Music()->GetMusic(a_nChannel);
     ASSERT(pTarget != NULL);
     return pTarget;
 }
@@ -71,11 +85,11 @@ void QXFldEvent::FadeMasterVolume(int a_nIndex, int32_t a_nGoal, float a_fSpeed,
 {
     QXEventObject* pObj = GetObject(a_nIndex);
     if (pObj->nTicks == 0)
-        StartFade(pObj, static_cast<float>(g_pSoundSystem->GetMasterVolume()), static_cast<float>(a_nGoal), a_fSpeed,
+        StartFade(pObj, static_cast<float>(Sound()->GetMasterVolume()), static_cast<float>(a_nGoal), a_fSpeed,
                   a_nFrames);
     int32_t nVolume = 0;
     if (StepFade(pObj, &nVolume) != 0)
-        g_pSoundSystem->SetMasterVolume(nVolume);
+        Sound()->SetMasterVolume(nVolume);
     else
         FreeObject(a_nIndex);
 }
@@ -175,13 +189,13 @@ void QXFldEvent::ChangeChannelMusic(int a_nIndex, int32_t a_nChannel)
     const int32_t fileID = Word(pObj, 1);
     ASSERT(fileID != -1);
     if (Word(pObj, 2) == 0) {
-        g_pMM->Play(a_nChannel, fileID, 0);
+        Music()->Play(a_nChannel, fileID, 0);
         FreeObject(a_nIndex);
         return;
     }
     const float fSpeed = MusicFadeSpeed(Word(pObj, 3));
     if (pObj->nTicks == 0) {
-        if (g_pMM->IsUsed(a_nChannel) != 0) {
+        if (Music()->IsUsed(a_nChannel) != 0) {
             StartFade(pObj, static_cast<float>(ChannelMusic(a_nChannel)->GetVolume()), 0.0f, fSpeed, 0);
             pObj->nStep = kFadingOut;
         } else {
@@ -191,26 +205,26 @@ void QXFldEvent::ChangeChannelMusic(int a_nIndex, int32_t a_nChannel)
     int32_t nVolume = 0;
     switch (pObj->nStep) {
     case kFadingOut:
-        ASSERT_TEXT(g_pMM->IsUsed(a_nChannel) != 0,
+        ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
                     a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
         if (StepFade(pObj, &nVolume) != 0) {
             ChannelMusic(a_nChannel)->SetVolume(nVolume);
             break;
         }
-        g_pMM->Stop(a_nChannel);
+        Music()->Stop(a_nChannel);
         pObj->nStep = kSwitching;
         break;
     case kSwitching: {
-        g_pMM->Play(a_nChannel, fileID, 0);
+        Music()->Play(a_nChannel, fileID, 0);
         QXVBGMObj* pMusic = ChannelMusic(a_nChannel);
         pMusic->SetVolume(0);
-        StartFade(pObj, static_cast<float>(pMusic->GetVolume()), static_cast<float>(g_pSoundSystem->GetBgmCurrent()),
-                  fSpeed, 0);
+        StartFade(pObj, static_cast<float>(pMusic->GetVolume()), static_cast<float>(Sound()->GetBgmCurrent()), fSpeed,
+                  0);
         pObj->nStep = kFadingIn;
         break;
     }
     default:
-        ASSERT_TEXT(g_pMM->IsUsed(a_nChannel) != 0,
+        ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
                     a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
         if (StepFade(pObj, &nVolume) != 0)
             ChannelMusic(a_nChannel)->SetVolume(nVolume);
@@ -224,11 +238,11 @@ void QXFldEvent::StopChannelMusic(int a_nIndex, int32_t a_nChannel)
 {
     QXEventObject* pObj = GetObject(a_nIndex);
     if (Word(pObj, 1) == 0) {
-        g_pMM->Stop(a_nChannel);
+        Music()->Stop(a_nChannel);
         FreeObject(a_nIndex);
         return;
     }
-    ASSERT_TEXT(g_pMM->IsUsed(a_nChannel) != 0,
+    ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
                 a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
     QXVBGMObj* pMusic = ChannelMusic(a_nChannel);
     if (pObj->nTicks == 0)
@@ -238,7 +252,7 @@ void QXFldEvent::StopChannelMusic(int a_nIndex, int32_t a_nChannel)
         pMusic->SetVolume(nVolume);
         return;
     }
-    g_pMM->Stop(a_nChannel);
+    Music()->Stop(a_nChannel);
     FreeObject(a_nIndex);
 }
 
@@ -265,9 +279,9 @@ void QXFldEvent::StopMusic2(int a_nIndex)
 void QXFldEvent::RestoreMasterVolume(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    const int32_t nMax = g_pSoundSystem->GetMaxVolume();
+    const int32_t nMax = Sound()->GetMaxVolume();
     if (Word(pObj, 1) == 0) {
-        g_pSoundSystem->SetMasterVolume(nMax);
+        Sound()->SetMasterVolume(nMax);
         FreeObject(a_nIndex);
         return;
     }
@@ -280,7 +294,7 @@ void QXFldEvent::LowerMasterVolume(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
     if (Word(pObj, 1) == 0) {
-        g_pSoundSystem->SetMasterVolume(0);
+        Sound()->SetMasterVolume(0);
         FreeObject(a_nIndex);
         return;
     }
@@ -312,11 +326,11 @@ void QXFldEvent::FadeMusicVolume(int a_nIndex)
     QXEventObject* pObj = GetObject(a_nIndex);
     if (pObj->nTicks == 0) {
         const int32_t nFrame = Frames(Word(pObj, 2));
-        if (g_pMM->IsUsed(0) == 0) {
+        if (Music()->IsUsed(0) == 0) {
             FreeObject(a_nIndex);
             return;
         }
-        const int32_t nGoal = g_pSoundSystem->GetBgmVolume() * Word(pObj, 1) / 100;
+        const int32_t nGoal = Sound()->GetBgmVolume() * Word(pObj, 1) / 100;
         StartFade(pObj, static_cast<float>(ChannelMusic(0)->GetVolume()), static_cast<float>(nGoal), 0.0f, nFrame);
     }
     int32_t nVolume = 0;
@@ -325,13 +339,13 @@ void QXFldEvent::FadeMusicVolume(int a_nIndex)
         return;
     }
     // The music may have been stopped by another command meanwhile.
-    if (g_pMM->IsUsed(0) != 0)
+    if (Music()->IsUsed(0) != 0)
         ChannelMusic(0)->SetVolume(nVolume);
 }
 
 void QXFldEvent::SetEventVoiceVolume(int a_nIndex)
 {
-    m_nVoiceVolume = static_cast<int32_t>(Word(GetObject(a_nIndex), 1) * g_pSoundSystem->GetVoiceCurrent() / 100.0);
+    m_nVoiceVolume = static_cast<int32_t>(Word(GetObject(a_nIndex), 1) * Sound()->GetVoiceCurrent() / 100.0);
     FreeObject(a_nIndex);
 }
 
@@ -380,7 +394,7 @@ void QXFldEvent::MoveFieldSound(int a_nIndex)
     if (StepMover(a_nIndex, &vValue, nullptr) == 0)
         return;
     obj->Pos = vValue;
-    if (auto* pSnd = obj->Temp1.GetObject<QXVObject>()) {
+    if (auto* pSnd = obj->Temp1.GetObject<QXVSampleObj>()) {
         pSnd->SetPosition(vValue.x, vValue.y, vValue.z);
         pSnd->TransformTree();
     }

@@ -141,4 +141,45 @@ TEST_F(FieldSoundCommandTest, MasterVolumeFadesAndAFieldWithBattlesKeepsItsVolum
     EXPECT_EQ(FailedAssertion([&] { Start(612, {-1}); }), "nFrame > 0");
 }
 
+TEST_F(FieldSoundCommandTest, APlacedSoundIsSwitchedAndMovedToACharacterWithItsSound)
+{
+    // The side object becomes a placed sound record that plays.
+    QXFldObjInfo* pRecord = m_pDealer->FindObjectData(kSideObj);
+    pRecord->Kind = QXFOT_SOUND;
+    pRecord->FileID = kSound;
+    Start(600, {kSideObj});
+    EXPECT_EQ(pRecord->Block[2], 1);
+    m_pDealer->ProcessSounds();
+    auto* pSnd = pRecord->Temp1.GetObject<QXVSampleObj>();
+    ASSERT_NE(pSnd, nullptr);
+
+    // To character 2 at (0, -40, 0) from (0, 50, 0) in 10 frames.
+    const int nSlot = Start(618, {kSideObj, kActor2, 9});
+    EXPECT_EQ(RunOut(nSlot), 10);
+    EXPECT_EQ(pRecord->Pos, Chr(kActor2)->GetLocation());
+    EXPECT_EQ(pSnd->GetPosition(), Chr(kActor2)->GetLocation());
+    EXPECT_EQ(FailedAssertion([&] { Start(618, {kFarObj, kActor2, 9}); }), "obj->Kind == QXFOT_SOUND");
+    EXPECT_EQ(FailedAssertion([&] { Start(618, {kSideObj, kActor2, -1}); }), "nFrame > 0");
+
+    Start(601, {kSideObj});
+    EXPECT_EQ(pRecord->Block[2], 0);
+    EXPECT_TRUE(pRecord->Temp1.IsEmpty());
+}
+
+TEST_F(FieldSoundCommandTest, MusicOfItsOwnEndsItsCommandWhenItStopsOrAtOnceForEver)
+{
+    QXRuleObject* pEnvironment = m_pDealer->GetEnvironment();
+    EXPECT_FALSE(IsLive(Start(616, {kMusic, -1})));
+    EXPECT_EQ(pEnvironment->GetVObject()->m_nChild, 1) << "music for ever stays";
+    EXPECT_EQ(g_pMM->IsUsed(0), 0) << "outside the manager's channels";
+
+    const int nSlot = Start(616, {kMusic2, 1});
+    g_Fake.nSampleStatus = SMP_PLAYING;
+    EXPECT_EQ(TickAndCall(nSlot), 1);
+    g_Fake.nSampleStatus = SMP_DONE;
+    EXPECT_EQ(TickAndCall(nSlot), 0);
+    EXPECT_EQ(pEnvironment->GetVObject()->m_nChild, 1);
+    EXPECT_EQ(FailedAssertion([&] { Start(616, {kMusic, -2}); }), "nLoop > -2");
+}
+
 }  // namespace
