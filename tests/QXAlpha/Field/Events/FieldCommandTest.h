@@ -1,7 +1,7 @@
 // The field's talk, screen and sound commands under test: the event field with a play book of
 // numbered lines, the fonts and screens of the boxes, a camera manager, the field's curtains, the
 // object its sounds play under, and a sound system on the sound library's recording stand-in with
-// the music manager, music 5 and 6 and sound 7 on disk.
+// the music manager, music 5 and 6, sound 7 and voice 8 on disk.
 #pragma once
 
 #include <array>
@@ -29,6 +29,7 @@ constexpr int32_t kLine = 20;
 constexpr int32_t kMusic = 5;
 constexpr int32_t kMusic2 = 6;
 constexpr int32_t kSound = 7;
+constexpr int32_t kVoice = 8;
 
 class FieldCommandTest : public FieldEventTest {
 protected:
@@ -48,8 +49,10 @@ protected:
 
         g_pOM->InitObjSlotBGM(QXKIND_BGM, 5);
         g_pOM->InitObjSlotSnd(QXKIND_SND, 20);
+        g_pOM->InitObjSlotVoc(QXKIND_VOC, 5);
         UseRecordingSoundLayer();
         g_Fake = RecordingSoundLayer{};
+        g_Fake.Filters = {{"Echo", {"Delay", "Mix"}}};  // the voice's filter
         ASSERT_EQ(m_pSound->Init(0), 1);
         g_pSoundSystem = m_pSound.get();
         const std::vector<uint8_t> tone = datagen::MakeWav(datagen::MakeTone(100, 1, 22050, 440.0, 0.5), 1, 22050);
@@ -57,6 +60,8 @@ protected:
         WriteResource("SMD/%04d.smd", kMusic, mp3);
         WriteResource("SMD/%04d.smd", kMusic2, mp3);
         WriteResource("SED/%04d.sed", kSound, tone);
+        const int32_t filter[10] = {};
+        WriteLoose(Work(), "SVD/0008.svd", datagen::MakeSvd(0, 0, filter, tone));
         m_pMusic = std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER);
         g_pMM = m_pMusic.get();
 
@@ -85,6 +90,7 @@ protected:
         m_pSound->Shutdown();
         g_pSoundSystem = nullptr;
         UseRealSoundLayer();
+        g_pOM->DestroyObjSlotVoc();
         g_pOM->DestroyObjSlotSnd();
         g_pOM->DestroyObjSlotBGM();
         FieldEventTest::TearDown();

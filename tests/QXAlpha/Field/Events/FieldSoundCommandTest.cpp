@@ -4,6 +4,7 @@
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
+#include "QXAlpha/Engine/Kinds/QXVVocObj.h"
 #include "tests/QXAlpha/Field/Events/FieldCommandTest.h"
 #include "tests/support/AssertionText.h"
 
@@ -118,6 +119,21 @@ TEST_F(FieldSoundCommandTest, HalfOfAVoiceVolumeOfNinetyIsFortyFive)
     g_pSoundSystem->SetVoiceCurrent(90);
     EXPECT_FALSE(IsLive(Start(614, {50})));
     EXPECT_EQ(m_pEvent->m_nVoiceVolume, 45);
+}
+
+TEST_F(FieldSoundCommandTest, AVoiceAtTheEventVoiceVolumeEndsAfterItsLengthInFrames)
+{
+    g_pSoundSystem->SetVoiceCurrent(90);
+    Start(614, {50});
+    g_Fake.nStreamLength = 1000;  // 30 frames
+    const int nSlot = Start(604, {kVoice, 1});
+    auto* pVoice = m_pEvent->GetObject(nSlot)->temp2.Get<QXVVocObj>();
+    ASSERT_NE(pVoice, nullptr);
+    EXPECT_EQ(pVoice->GetVolume(), 45);
+    EXPECT_EQ(pVoice->m_ID, QXOID_VOC);
+    EXPECT_EQ(RunOut(nSlot), 31) << "ends in the call whose tick count passes 30";
+    EXPECT_EQ(m_pDealer->GetEnvironment()->GetVObject()->m_nChild, 0);
+    EXPECT_EQ(FailedAssertion([&] { Start(604, {kVoice, 0}); }), "nLoop > 0");
 }
 
 TEST_F(FieldSoundCommandTest, MasterVolumeFadesAndAFieldWithBattlesKeepsItsVolume)
