@@ -199,7 +199,8 @@ private:
     // Screen commands.
     void StartCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
     void PlayCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
-    void RunCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain, int32_t a_nGoal);
+    // The field's own fade toward a_nGoal over 60 ticks.
+    void RunFieldFade(int a_nIndex, QXFadeCurtain* a_pCurtain, int32_t a_nGoal);
     // Ends the command once the curtain is done, freezing it at its last alpha.
     void WaitCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
     void LookAt(int a_nIndex, const ORVVector3* a_pFollow, const ORVVector3& a_vPoint, const ORVVector3& a_vOffset,

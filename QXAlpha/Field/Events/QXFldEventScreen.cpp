@@ -110,10 +110,7 @@ void QXFldEvent::StartCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain)
         const int32_t nBlend =
             nSelector >= 0 && nSelector <= kLastBlendSelector ? kFirstBlend + nSelector : kFirstBlend;
         a_pCurtain->Start(nBlend, Word(pObj, 5), Word(pObj, 1), nFrame, nAccelFrame);
-        // Running and shown; the field keeps its curtains hidden until a fade needs them.
-        a_pCurtain->SetDisableTime(0);
-        a_pCurtain->SetPauseTime(0);
-        a_pCurtain->SetHideTime(0);
+        QXFldDealer::RunCurtain(a_pCurtain);
     }
     // Once done the curtain stays as it is, running, until the next command moves it.
     if (a_pCurtain->IsDone() != 0)
@@ -139,9 +136,7 @@ void QXFldEvent::PlayCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain)
         ASSERT(nFrame > 0);
         ASSERT(nAccelFrame >= 0);
         a_pCurtain->Play(nFrame, nAccelFrame);
-        a_pCurtain->SetDisableTime(0);
-        a_pCurtain->SetPauseTime(0);
-        a_pCurtain->SetHideTime(0);
+        QXFldDealer::RunCurtain(a_pCurtain);
     }
     WaitCurtain(a_nIndex, a_pCurtain);
 }
@@ -158,26 +153,24 @@ void QXFldEvent::PlayFadeOutCurtain(int a_nIndex)
     PlayCurtain(a_nIndex, m_pFldDealer->GetFadeOutCurtain());
 }
 
-void QXFldEvent::RunCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain, int32_t a_nGoal)
+void QXFldEvent::RunFieldFade(int a_nIndex, QXFadeCurtain* a_pCurtain, int32_t a_nGoal)
 {
     ASSERT(a_pCurtain != NULL);
     if (GetObject(a_nIndex)->nTicks == 0) {
         a_pCurtain->Start(kFirstBlend, a_nGoal, kFadeColors, kFadeFrames, 0);
-        a_pCurtain->SetDisableTime(0);
-        a_pCurtain->SetPauseTime(0);
-        a_pCurtain->SetHideTime(0);
+        QXFldDealer::RunCurtain(a_pCurtain);
     }
     WaitCurtain(a_nIndex, a_pCurtain);
 }
 
 void QXFldEvent::FadeIn(int a_nIndex)
 {
-    RunCurtain(a_nIndex, m_pFldDealer->GetFadeIn(), 0);
+    RunFieldFade(a_nIndex, m_pFldDealer->GetFadeIn(), 0);
 }
 
 void QXFldEvent::FadeOut(int a_nIndex)
 {
-    RunCurtain(a_nIndex, m_pFldDealer->GetFadeOut(), 100);
+    RunFieldFade(a_nIndex, m_pFldDealer->GetFadeOut(), 100);
 }
 
 void QXFldEvent::ReleaseLook(int a_nIndex)

@@ -20,6 +20,7 @@ class QXFActiveObj;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
+class QXFadeCurtain;
 class QXFadeInCurtain;
 class QXFadeOutCurtain;
 class QXFrame;
@@ -208,6 +209,9 @@ public:
     QXFadeInCurtain* GetFadeIn() const { return m_pFadeIn; }
     QXFadeOutCurtain* GetFadeOut() const { return m_pFadeOut; }
     QXRuleObject* GetEnvironment() const { return m_pEnvironmentObj; }
+    // A curtain running and shown: the field keeps its curtains hidden until a fade needs them, and
+    // an event's fade leaves its curtain frozen, still drawn, until the next fade.
+    static void RunCurtain(QXFadeCurtain* a_pCurtain);
 
     QXFLevel* GetLevel() const { return m_pLevel; }
     QXFChr* GetPlayActor() const { return m_pPlayActor; }

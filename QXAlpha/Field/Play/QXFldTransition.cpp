@@ -36,6 +36,13 @@ QXFrame* QXFldDealer::ReplaceEventPicture(int32_t a_nScreen)
     return pFrame;
 }
 
+void QXFldDealer::RunCurtain(QXFadeCurtain* a_pCurtain)
+{
+    a_pCurtain->SetDisableTime(0);
+    a_pCurtain->SetPauseTime(0);
+    a_pCurtain->SetHideTime(0);
+}
+
 void QXFldDealer::DeleteEventPicture()
 {
     delete m_pEventPicture;
@@ -83,7 +90,7 @@ void QXFldDealer::ProcessEncounterBanner()
         g_pMM->Stop(1);
     } else if (m_nModeTick == kBannerFade) {
         m_pFadeOut->Start(3, 100, 8, 30, 0);
-        m_pFadeOut->SetHideTime(0);
+        RunCurtain(m_pFadeOut);
     }
     ++m_nModeTick;
 }

@@ -251,8 +251,9 @@ TEST_F(FieldRunTest, TheEncounterTransitionEndsTheFieldWithABattleRequestOnEithe
             ++nTicks;
         }
         EXPECT_EQ(dealer.GetMode(), 3);
-        if (bBanner)
+        if (bBanner) {
             EXPECT_EQ(nTicks, 61);  // the banner's ticks 1 to 61
+        }
         Tick(2);
         EXPECT_EQ(dealer.GetMode(), 7);
         EXPECT_TRUE(dealer.IsFinished());
