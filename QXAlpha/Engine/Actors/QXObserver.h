@@ -88,6 +88,7 @@ struct QXEventCamInfo {
     int32_t nMode;
     const QXEventCamData* pData;  // not owned
     int32_t nRepeats;             // plays of the path; 0 plays until removed
+    int32_t nHold;                // ticks the last key is held after the last play
     int32_t nPasses;
     int32_t nWord1;
     int32_t nWord2;
@@ -140,8 +141,11 @@ public:
     int32_t IsLookArrived(int32_t a_nID) const;
 
     // a_pData (not owned) must outlive the record: at least one frame, at least one frame per key.
+    // After its last play the path's last key is held for a_nHold ticks before the record goes
+    // (the field's cutscenes hold their end; the battle's paths end at once).
     int32_t AddEventCam(int32_t a_nMode, const QXEventCamData* a_pData, const ORVVector3* a_pParentLocation,
-                        const ORVMatrix* a_pParentMatrix, int32_t a_nRepeats, int32_t a_nWord1, int32_t a_nWord2);
+                        const ORVMatrix* a_pParentMatrix, int32_t a_nRepeats, int32_t a_nWord1, int32_t a_nWord2,
+                        int32_t a_nHold = 0);
     // Removes the playing record, giving the world back the view it had before it played.
     void FinishEventCam();
     void ClearEventCams();

@@ -151,7 +151,7 @@ void QXObserver::ProcessLook()
 
 int32_t QXObserver::AddEventCam(int32_t a_nMode, const QXEventCamData* a_pData, const ORVVector3* a_pParentLocation,
                                 const ORVMatrix* a_pParentMatrix, int32_t a_nRepeats, int32_t a_nWord1,
-                                int32_t a_nWord2)
+                                int32_t a_nWord2, int32_t a_nHold)
 {
     // The frame and key arithmetic divides by both counts.
     ASSERT(a_pData != NULL && a_pData->pKeys != NULL && a_pData->nFrames > 0 && a_pData->nFramesPerKey > 0);
@@ -159,6 +159,7 @@ int32_t QXObserver::AddEventCam(int32_t a_nMode, const QXEventCamData* a_pData, 
     pInfo->nMode = a_nMode;
     pInfo->pData = a_pData;
     pInfo->nRepeats = a_nRepeats;
+    pInfo->nHold = a_nHold;
     pInfo->nPasses = 0;
     pInfo->nWord1 = a_nWord1;
     pInfo->nWord2 = a_nWord2;
@@ -217,7 +218,12 @@ void QXObserver::ProcessEventCam()
     const QXEventCamData& data = *pInfo->pData;
     const int32_t nFrames = data.nFrames;
     const int32_t nPerKey = data.nFramesPerKey;
-    if (pInfo->nFrame >= nFrames) {
+    int32_t nFrame = 0;
+    if (pInfo->nFrame >= nFrames && pInfo->nHold > 0 && pInfo->nPasses + 1 == pInfo->nRepeats) {
+        // The last play is over: its last key stays for the hold.
+        --pInfo->nHold;
+        nFrame = nFrames;
+    } else if (pInfo->nFrame >= nFrames) {
         ++pInfo->nPasses;
         if (pInfo->nPasses == pInfo->nRepeats) {
             // The camera stays where the path left it.
@@ -231,8 +237,10 @@ void QXObserver::ProcessEventCam()
         // Every pass plays the whole path from its first frame.
         pInfo->nFrame = 0;
     }
-    const int32_t nFrame = pInfo->nFrame % nFrames;
-    ++pInfo->nFrame;
+    if (pInfo->nFrame < nFrames) {
+        nFrame = pInfo->nFrame;
+        ++pInfo->nFrame;
+    }
     const int32_t nKey = nFrame / nPerKey;
     const int32_t nSub = nFrame % nPerKey;
     // A frame count that is not a multiple of the frames per key leaves the last stretch without its

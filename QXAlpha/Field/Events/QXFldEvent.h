@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "orvel/Math/ORVVector.h"
 
+class QXFadeCurtain;
 class QXFChr;
 class QXFldDealer;
 class QXMover;
@@ -24,9 +25,14 @@ class QXRuleObject;
 class QXVObject;
 class QXVObs2Obj;
 class QXVObs3CountObj;
+class QXTalkBox;
 struct QXFldObjInfo;
 
 constexpr int32_t QXV_FIELD_OBJ_BASE = 10000;
+
+// A precondition whose text names the member the command fills rather than the local it tests.
+#define ASSERT_TEXT(expr, text) \
+    ((expr) ? static_cast<void>(0) : RaiseAssertionFailedException(text, __FILE__, __LINE__))
 constexpr int QXOID_FLDEVENT = 6;
 
 class QXFldEvent : public QXEvent {
@@ -146,9 +152,53 @@ public:
     void TintSprite(int a_nIndex);
     void ScaleSprite(int a_nIndex);
     void ReplaceSpriteSet(int a_nIndex);
-    // The handler of the codes whose commands this build does not have yet: notes the code once in
-    // the debug output and ends at once, so the plans around it run on.
-    void NotBuilt(int a_nIndex);
+    // Camera, fades, movie, fog, lights and the event picture.
+    void PlayEventCamera(int a_nIndex);
+    void ChangeFixedCamera(int a_nIndex);
+    void StartFadeInCurtain(int a_nIndex);
+    void StartFadeOutCurtain(int a_nIndex);
+    void ReleaseLook(int a_nIndex);
+    void PlayMovie(int a_nIndex);
+    void PlayFadeInCurtain(int a_nIndex);
+    void PlayFadeOutCurtain(int a_nIndex);
+    void LookAtCharacter(int a_nIndex);
+    void LookAtObject(int a_nIndex);
+    void PopCameraLook(int a_nIndex);
+    void SetFog(int a_nIndex);
+    void ClearFog(int a_nIndex);
+    void TurnOnLight(int a_nIndex);
+    void TurnOffLight(int a_nIndex);
+    void FadeIn(int a_nIndex);
+    void FadeOut(int a_nIndex);
+    void ShowPicture(int a_nIndex);
+    void HidePicture(int a_nIndex);
+    // Placed sounds, sound effects, voices, music and volumes. Loop counts below 1 repeat for ever.
+    void EnableFieldSound(int a_nIndex);
+    void DisableFieldSound(int a_nIndex);
+    void PlaySound3D(int a_nIndex);
+    void PlaySound(int a_nIndex);
+    void PlayVoice(int a_nIndex);
+    void ChangeMusic(int a_nIndex);
+    void StopMusic(int a_nIndex);
+    void ChangeMusic2(int a_nIndex);
+    void StopMusic2(int a_nIndex);
+    void RestoreMasterVolume(int a_nIndex);
+    void LowerMasterVolume(int a_nIndex);
+    void FadeOutIfNoEncounter(int a_nIndex);
+    void FadeOutMasterVolume(int a_nIndex);
+    // Channel 0 empty: nothing to fade, the command ends at once.
+    void FadeMusicVolume(int a_nIndex);
+    void SetEventVoiceVolume(int a_nIndex);
+    void PlayMusicObject(int a_nIndex);
+    void MoveFieldSound(int a_nIndex);
+    // Talk, text boxes and choices. A speaker id below QXV_FIELD_OBJ_BASE names no field character:
+    // the command ends at once. A choice answer outside the local switches fails its precondition.
+    void Talk(int a_nIndex);
+    void ShowText(int a_nIndex);
+    void AskChoice(int a_nIndex);
+    void AddChoice(int a_nIndex);
+    void TalkWithCamera(int a_nIndex);
+    void ShowText2(int a_nIndex);
 
     QXFldDealer* m_pFldDealer;
     int32_t m_nVoiceVolume;
@@ -213,6 +263,34 @@ private:
     void ScaleDecor(int a_nIndex, QXVObject* a_pDecor);
     // The skinned model of the character, which holds its morph sets; an assertion without one.
     static QXObs3Physique* MorphModel(QXFChr* a_pChr);
+    // Screen commands.
+    void StartCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
+    void PlayCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
+    // The field's own fade toward a_nGoal over 60 ticks.
+    void RunFieldFade(int a_nIndex, QXFadeCurtain* a_pCurtain, int32_t a_nGoal);
+    // Ends the command once the curtain is done, freezing it at its last alpha.
+    void WaitCurtain(int a_nIndex, QXFadeCurtain* a_pCurtain);
+    void LookAt(int a_nIndex, const ORVVector3* a_pFollow, const ORVVector3& a_vPoint, const ORVVector3& a_vOffset,
+                float a_fRate);
+    // Sound commands.
+    void PlayEffect(int a_nIndex, bool a_b3D);
+    void ChangeChannelMusic(int a_nIndex, int32_t a_nChannel);
+    void StopChannelMusic(int a_nIndex, int32_t a_nChannel);
+    // A fade of one value: a time mover from a_fFrom in temp1, to a_fGoal at a_fSpeed a tick
+    // (a_nFrames 0) or in a_nFrames ticks.
+    void StartFade(QXEventObject* a_pObj, float a_fFrom, float a_fGoal, float a_fSpeed, int32_t a_nFrames);
+    // One step of the action's fade: 1 with the integer part of its value in *a_pValue while it
+    // runs; 0 once it has arrived (the mover is then deleted).
+    int StepFade(QXEventObject* a_pObj, int32_t* a_pValue);
+    // The master volume faded to a_nGoal; the command ends when it arrives.
+    void FadeMasterVolume(int a_nIndex, int32_t a_nGoal, float a_fSpeed, int32_t a_nFrames);
+    // Talk commands.
+    QXTalkBox* MakeTalkBox(const QXFChr* a_pChr, const QXEventObject* a_pObj, int32_t a_nLife, const char* a_pText);
+    // The speaker acts and, unless waits are skipped, gets its talk box in a_rBox.
+    void StartTalk(int a_nIndex, QXFChr* a_pChr, int32_t a_nLifeWord, QXEventWord& a_rBox);
+    // Ends the command once its box (in a_rBox) is finished or waits are skipped.
+    void WaitBox(int a_nIndex, QXEventWord& a_rBox);
+    void ShowTextBox(int a_nIndex, int32_t a_nScreen);
     void WarnOnce(int32_t a_nCode, const char* a_szWhat);
 
     std::vector<int32_t> m_WarnedCodes;

@@ -40,10 +40,6 @@ constexpr int QXOID_RESULT_BOX = 62;
 constexpr int32_t kLeadChr = 0;
 constexpr int32_t kPartnerChr = 3;
 
-// Takes its assertion texts from the menu member the command fills.
-#define ASSERT_TEXT(expr, text) \
-    ((expr) ? static_cast<void>(0) : RaiseAssertionFailedException(text, __FILE__, __LINE__))
-
 std::string Format(const char* a_szFormat, const std::string& a_strA, const std::string& a_strB = "")
 {
     char szText[512];

@@ -91,12 +91,15 @@ struct QXFldRegion {
     QXPlane Plane[6];
 };
 
-// An event camera path: nSampleCnt + 1 samples.
+// An event camera path: nSampleCnt + 1 samples. The command's parameters 1 and 2 are the path's
+// frame count and frames per key, as the camera manager reads a path; the file does not promise
+// that they fit the samples.
 struct QXFldEventCam {
     int32_t ID = 0;
     int32_t Param[3] = {};  // for the event-camera command
     int32_t nSampleCnt = 0;
     std::unique_ptr<QXEventCamKey[]> pCam;
+    QXEventCamData Path{0, 0, nullptr};  // the parameters and the samples, for the camera manager
 };
 static_assert(sizeof(QXEventCamKey) == 76);
 

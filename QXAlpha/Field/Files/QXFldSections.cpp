@@ -130,6 +130,7 @@ void ReadEventCam(QXGidReader& a_rReader, QXFldEventCam& a_rCam)
         key.fNear = a_rReader.Float();
         key.fFar = a_rReader.Float();
     }
+    a_rCam.Path = QXEventCamData{a_rCam.Param[1], a_rCam.Param[2], a_rCam.pCam.get()};
 }
 
 }  // namespace

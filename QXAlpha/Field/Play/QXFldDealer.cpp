@@ -46,7 +46,6 @@ QXFldDealer::QXFldDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
       m_nInteractTarget(-1),
       m_vStartPosition(0, 0, 0),
       m_vStartDirection(0, 0, 0),
-      m_pEventPicture(nullptr),
       m_pEncounterTrasition(nullptr),
       m_pFadeInCurtain(nullptr),
       m_pFadeOutCurtain(nullptr),

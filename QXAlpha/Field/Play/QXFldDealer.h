@@ -20,6 +20,7 @@ class QXFActiveObj;
 class QXFActiveObjBase;
 class QXFChr;
 class QXFLevel;
+class QXFadeCurtain;
 class QXFadeInCurtain;
 class QXFadeOutCurtain;
 class QXFrame;
@@ -106,6 +107,8 @@ public:
     void StartBattle();
 
     static QXFldFog FogOf(int32_t a_nFogDensity);
+    // Fog on the renderer: the colour table's first colour at alpha 0.2, the fog class's distances.
+    void SetFog(int32_t a_nColorTable, int32_t a_nFogDensity);
 
     // Play modes: 2 play, 3 battle start, 4 encounter transition, 5 menu, 6 event, 7 exit, 10 an
     // event-only field. The mode and its tick restart at 0, then the new mode's entry applies; an
@@ -194,6 +197,21 @@ public:
     QXFrame* GetCompassNeedle() const { return m_pCompassNeedle; }
     QXFrame* GetCompassLinkObj() const { return m_pCompassLinkObj; }
     QXFrame* GetEventPicture() const { return m_pEventPicture; }
+    // The one picture over the field replaced by a frame of that screen definition, one depth level
+    // below the event window (asserts "pFrame != NULL"); the frame.
+    QXFrame* ReplaceEventPicture(int32_t a_nScreen);
+    void DeleteEventPicture();
+
+    // What the event commands drive: the event curtains, the field's own curtains, and the object
+    // under which their sounds, voices and music play.
+    QXFadeInCurtain* GetFadeInCurtain() const { return m_pFadeInCurtain; }
+    QXFadeOutCurtain* GetFadeOutCurtain() const { return m_pFadeOutCurtain; }
+    QXFadeInCurtain* GetFadeIn() const { return m_pFadeIn; }
+    QXFadeOutCurtain* GetFadeOut() const { return m_pFadeOut; }
+    QXRuleObject* GetEnvironment() const { return m_pEnvironmentObj; }
+    // A curtain running and shown: the field keeps its curtains hidden until a fade needs them, and
+    // an event's fade leaves its curtain frozen, still drawn, until the next fade.
+    static void RunCurtain(QXFadeCurtain* a_pCurtain);
 
     QXFLevel* GetLevel() const { return m_pLevel; }
     QXFChr* GetPlayActor() const { return m_pPlayActor; }

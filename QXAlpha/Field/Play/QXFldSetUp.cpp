@@ -182,11 +182,16 @@ void QXFldDealer::ApplyFog()
         gOrvel->orvDisable(GL_FOG);
         return;
     }
+    SetFog(m_FldInfo.FogColor, m_FldInfo.FogDensity);
+}
+
+void QXFldDealer::SetFog(int32_t a_nColorTable, int32_t a_nFogDensity)
+{
     QXWinDiData colors;
-    colors.Load(m_FldInfo.FogColor);
+    colors.Load(a_nColorTable);
     const ORVVector3 vColor = colors.GetColor(0);
     const float fColor[4] = {vColor.x, vColor.y, vColor.z, 0.2f};
-    const QXFldFog fog = FogOf(m_FldInfo.FogDensity);
+    const QXFldFog fog = FogOf(a_nFogDensity);
     gOrvel->orvFogf(GL_FOG_DENSITY, fog.fDensity);
     gOrvel->orvFogi(GL_FOG_MODE, GL_EXP);
     gOrvel->orvFogfv(GL_FOG_COLOR, fColor);

@@ -25,6 +25,30 @@ constexpr int QXOID_EVENT_PICTURE = 45;
 
 }  // namespace
 
+QXFrame* QXFldDealer::ReplaceEventPicture(int32_t a_nScreen)
+{
+    DeleteEventPicture();
+    auto* pFrame = new QXFrame(0, 0, a_nScreen, g_pWindowSystem, QXOID_EVENT_PICTURE);
+    ASSERT(pFrame != NULL);
+    pFrame->SetVisualPosition(0, 0, EventMenuDepth(1));
+    pFrame->TransformTree();
+    m_pEventPicture = pFrame;
+    return pFrame;
+}
+
+void QXFldDealer::RunCurtain(QXFadeCurtain* a_pCurtain)
+{
+    a_pCurtain->SetDisableTime(0);
+    a_pCurtain->SetPauseTime(0);
+    a_pCurtain->SetHideTime(0);
+}
+
+void QXFldDealer::DeleteEventPicture()
+{
+    delete m_pEventPicture;
+    m_pEventPicture = nullptr;
+}
+
 void QXFldDealer::ProcessEncounterTransition()
 {
     if (m_nModeTick == 0)
@@ -60,20 +84,13 @@ void QXFldDealer::ProcessEncounterBanner()
 {
     if (m_nModeTick == kBannerStart) {
         m_pMainWnd->SetMenuMode(QXFMM_NONE);
-        delete m_pEventPicture;
-        m_pEventPicture = nullptr;
         const int32_t nScreen = g_CreateInfo.m_nWidth < 700 ? kBannerScreenSmall : kBannerScreen;
-        auto* pFrame = new QXFrame(0, 0, nScreen, g_pWindowSystem, QXOID_EVENT_PICTURE);
-        ASSERT(pFrame != NULL);
-        pFrame->SetVisualPosition(0, 0, EventMenuDepth(1));
-        pFrame->TransformTree();
-        pFrame->PlayDecorationSounds();
-        m_pEventPicture = pFrame;
+        ReplaceEventPicture(nScreen)->PlayDecorationSounds();
         g_pMM->Stop(0);
         g_pMM->Stop(1);
     } else if (m_nModeTick == kBannerFade) {
         m_pFadeOut->Start(3, 100, 8, 30, 0);
-        m_pFadeOut->SetHideTime(0);
+        RunCurtain(m_pFadeOut);
     }
     ++m_nModeTick;
 }

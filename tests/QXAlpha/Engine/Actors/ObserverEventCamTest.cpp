@@ -67,6 +67,28 @@ TEST_F(ObserverEventCamTest, APathOfTenFramesPlaysTicksOneToTenAndGivesTheViewBa
     EXPECT_DOUBLE_EQ(m_pWorld->GetFar(), 7777.0);
 }
 
+TEST_F(ObserverEventCamTest, AHoldKeepsTheLastKeyForThatManyTicksAfterTheLastPlay)
+{
+    const std::vector<QXEventCamKey> keys = Keys(3);
+    const QXEventCamData data{10, 5, keys.data()};
+    const int32_t nID = m_pObserver->AddEventCam(QXEVENTCAM_WORLD, &data, nullptr, nullptr, 1, 0, 0, 3);
+    for (int nTick = 1; nTick <= 10; ++nTick)
+        m_pObserver->Process();
+    EXPECT_NEAR(CameraPlace().z, 18.0f, 1e-4f);
+    // Three ticks on the last key itself, with its view angles.
+    for (int nTick = 11; nTick <= 13; ++nTick) {
+        SCOPED_TRACE(nTick);
+        m_pObserver->Process();
+        EXPECT_NEAR(CameraPlace().z, 20.0f, 1e-4f);
+        EXPECT_NEAR(m_pWorld->GetFovY(), HorzToVertFov(60), 1e-4);
+        EXPECT_EQ(m_pObserver->IsEventCamDone(nID), 0);
+    }
+    m_pObserver->Process();
+    EXPECT_EQ(m_pObserver->IsEventCamDone(nID), 1);
+    EXPECT_TRUE(VectorNear(m_pObserver->GetEye(), ORVVector3(0, 0, 20)));
+    EXPECT_DOUBLE_EQ(m_pWorld->GetFovY(), 33.0);
+}
+
 TEST_F(ObserverEventCamTest, ARepeatCountPlaysThePathThatManyTimes)
 {
     const std::vector<QXEventCamKey> keys = Keys(3);

@@ -178,16 +178,6 @@ TEST_F(FieldEventTest, AnUnknownCodeStaysLiveBlocksTheWaitAndIsNotedOnce)
     EXPECT_EQ(strOut.find("command 222", nAt + 1), std::string::npos) << strOut;
 }
 
-TEST_F(FieldEventTest, ACodeNotInThisBuildEndsAtOnceSoThePlanRunsOn)
-{
-    Build("plan 0\nthen 0 1\nplan 1\nthen 505 1\nthen 1\nthen 100 3 1\n");
-    testing::internal::CaptureStderr();
-    Tick();
-    const std::string strOut = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(m_pEvent->m_pSwitch[3], 1);
-    EXPECT_NE(strOut.find("command 505 PlayMovie"), std::string::npos) << strOut;
-}
-
 TEST_F(FieldEventTest, TheEventCamerasStillListedAreRemovedWhenTheObjectDies)
 {
     Build();

@@ -352,6 +352,10 @@ TEST_F(FieldFile, EventCameraOfThreeStepsCarriesFourSamples)
     EXPECT_FLOAT_EQ(cam.pCam[3].fFov, 350);
     EXPECT_FLOAT_EQ(cam.pCam[3].fNear, 300.5f);
     EXPECT_FLOAT_EQ(cam.pCam[3].fFar, 1200);
+    // The camera manager's path: parameters 1 and 2 as its frame count and frames per key.
+    EXPECT_EQ(cam.Path.nFrames, 93);
+    EXPECT_EQ(cam.Path.nFramesPerKey, 94);
+    EXPECT_EQ(cam.Path.pKeys, cam.pCam.get());
     EXPECT_EQ(m_Info.pEventCam[1].ID, 95);
     EXPECT_EQ(m_Info.pEventCam[1].nSampleCnt, 1);
     EXPECT_FLOAT_EQ(m_Info.pEventCam[1].pCam[1].fFov, 58);

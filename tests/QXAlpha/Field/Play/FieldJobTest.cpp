@@ -4,6 +4,7 @@
 // save, and the tear-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -11,10 +12,12 @@
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -142,13 +145,23 @@ TEST_F(FieldRunTest, TheCornerRegionEventTurnsThePlayerAndCarriesItBackIntoTheRo
     Tick(1);
     EXPECT_EQ(dealer.GetMode(), 6);
     int32_t nTicks = 1;
-    while (dealer.GetMode() == 6 && nTicks < 200) {
+    bool bLine = false;
+    uint32_t nDarkest = 0;
+    while (dealer.GetMode() == 6 && nTicks < 300) {
         Tick(1);
         ++nTicks;
+        for (QXGameObj2* pChild = dealer.GetMainWnd()->m_pEventMenu->m_pChildHead; pChild; pChild = pChild->m_pNext)
+            bLine = bLine || pChild->m_ID == 61;
+        if (const QXVBoxObj* pPanel = dealer.GetFadeOutCurtain()->GetPanel())
+            nDarkest = std::max(nDarkest, pPanel->m_nAlphaPercent);
     }
     EXPECT_EQ(dealer.GetMode(), 2);
-    // Ten frames of turning, then twenty of moving 80 units toward the centre.
-    EXPECT_GT(nTicks, 28);
+    // Ten frames of turning, the player's line, then twenty of moving 80 units toward the centre
+    // while the screen is dark; it is light again at the end.
+    EXPECT_GT(nTicks, 28 + datagen::DEMO_EVENT_LINE_LIFE + 30);
+    EXPECT_TRUE(bLine);
+    EXPECT_EQ(nDarkest, 100u);
+    EXPECT_EQ(dealer.GetFadeOutCurtain()->GetPanel(), nullptr);
     EXPECT_NEAR(pPlayer->GetLocation().x, 70, 0.5);
     EXPECT_NEAR(pPlayer->GetDirection().x, -1, 1e-3);
     EXPECT_EQ(dealer.GetEvent()->m_pSwitch[datagen::DEMO_EVENT_SWITCH], 1);
@@ -239,8 +252,9 @@ TEST_F(FieldRunTest, TheEncounterTransitionEndsTheFieldWithABattleRequestOnEithe
             ++nTicks;
         }
         EXPECT_EQ(dealer.GetMode(), 3);
-        if (bBanner)
+        if (bBanner) {
             EXPECT_EQ(nTicks, 61);  // the banner's ticks 1 to 61
+        }
         Tick(2);
         EXPECT_EQ(dealer.GetMode(), 7);
         EXPECT_TRUE(dealer.IsFinished());

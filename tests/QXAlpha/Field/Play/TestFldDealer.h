@@ -10,6 +10,7 @@
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Engine/Kinds/QXVWaterPlane.h"
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Field/Actors/QXFActiveChr.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
@@ -106,7 +107,15 @@ public:
     ORVVector3 StartPosition() const { return m_vStartPosition; }
     ORVVector3 StartDirection() const { return m_vStartDirection; }
 
+    // The object the event's sounds, voices and music play under, as the field's set-up makes it.
+    QXRuleObject* MakeEnvironment()
+    {
+        m_pEnvironmentObj = new QXRuleObject(this, 17);
+        return m_pEnvironmentObj;
+    }
+
     using QXFldDealer::ApplyFog;
+    using QXFldDealer::CreateCurtains;
     using QXFldDealer::CreateFieldObjects;
     using QXFldDealer::MakeActorSlots;
     QXFldInfo& FieldInfo() { return m_FldInfo; }

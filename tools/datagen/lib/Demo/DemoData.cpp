@@ -81,6 +81,7 @@ std::vector<Character> DemoCharacters()
         chr.nInt = 6 + n;
         chr.nDex = 9 + n;
         chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
+        chr.nTalkFace = -1;                // no portrait beside its lines
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files
         chr.Word[3] = -1;

@@ -80,19 +80,29 @@ FieldDesc DemoFieldDesc()
     field.Objects.push_back(centre);
 
     // A region by the +x wall: walking into it locks the player's control, turns the player toward
-    // the centre, carries it 80 units back into the room, counts the visit and gives control back.
+    // the centre, lets it say a line, carries it 80 units back into the room while the screen goes
+    // dark and comes back, counts the visit and gives control back.
     FieldRegion corner;
     corner.nID = DEMO_EVENT_REGION;
     corner.Corner = FieldBox(DEMO_EVENT_REGION_MIN, DEMO_EVENT_REGION_MAX);
     field.Regions.push_back(corner);
 
     // The player is actor 1: script id 10000 + 1.
+    const std::string strFade = std::to_string(DEMO_FADE_COLORS);
     std::string strPlans = "plan 0\nthen 0 1\nplan 0\n";
     strPlans += "if 304 10001 " + std::to_string(DEMO_EVENT_REGION) + "\n";
     strPlans += "then 7\n";                                                         // lock
     strPlans += "then 206 10001 " + std::to_string(DEMO_CENTRE_OBJECT) + " 9 1\n";  // turn in 10 frames
     strPlans += "then 1\n";
+    // The line, standing, in a box that closes by itself after DEMO_EVENT_LINE_LIFE ticks.
+    strPlans += "then 700 10001 100 -1 -1 -1 1 " + std::to_string(DEMO_EVENT_LINE) + " -1 " +
+                std::to_string(DEMO_EVENT_LINE_LIFE) + "\n";
+    strPlans += "then 1\n";
+    strPlans += "then 503 " + strFade + " 14 0 0 100\n";  // dark in 15 frames
+    strPlans += "then 1\n";
     strPlans += "then 205 10001 8 19\n";  // 80 units forward in 20 frames
+    strPlans += "then 1\n";
+    strPlans += "then 507 15 0\n";  // light again in 15 frames
     strPlans += "then 1\n";
     strPlans += "then 101 " + std::to_string(DEMO_EVENT_SWITCH) + " 0 1\n";  // one more visit
     strPlans += "then 8\n";                                                  // unlock
@@ -149,7 +159,8 @@ void WriteDemoField(const std::filesystem::path& a_Root)
                   EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")},
                                   {2, "Demo Room"},
                                   {3, Utf8ToCp949("이 방에 손님이 오다니 반갑습니다.")},
-                                  {4, Utf8ToCp949("작은 선물을 드릴게요. 상자도 열어 보세요.")}}));
+                                  {4, Utf8ToCp949("작은 선물을 드릴게요. 상자도 열어 보세요.")},
+                                  {DEMO_EVENT_LINE, Utf8ToCp949("벽이 가깝네. 방 가운데로 돌아가자.")}}));
 }
 
 }  // namespace datagen

@@ -34,12 +34,16 @@ constexpr int DEMO_FADE_COLORS = 8;
 constexpr int DEMO_BANNER_SCREEN_SMALL = 143;
 constexpr int DEMO_BANNER_SCREEN = 144;
 // The corner event: a region by the +x wall (DEMO_EVENT_REGION_MIN to _MAX) that turns the player
-// toward the room's centre object and carries it back 80 units, counting the visits in a local switch.
+// toward the room's centre object, lets it say a line, carries it back 80 units behind a fade to
+// black and back, counting the visits in a local switch.
 constexpr int DEMO_EVENT_REGION = 1;
 constexpr FieldVec3 DEMO_EVENT_REGION_MIN{120, -40, 0};
 constexpr FieldVec3 DEMO_EVENT_REGION_MAX{190, 40, 150};
 constexpr int DEMO_CENTRE_OBJECT = 20;
 constexpr int DEMO_EVENT_SWITCH = 0;
+// The line the player says in the corner event, and the ticks its box stays once typed.
+constexpr int DEMO_EVENT_LINE = 5;
+constexpr int DEMO_EVENT_LINE_LIFE = 40;
 
 // The demo field's records: the player (character 0, actor 1) in the middle of the room facing -y,
 // toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
