@@ -257,4 +257,3 @@ int QXFldEvent::DoThen(int a_nIndex)
     (this->*pCommand->pHandler)(a_nIndex);
     return 1;
 }
-

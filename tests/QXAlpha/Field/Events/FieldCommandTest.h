@@ -42,7 +42,6 @@ protected:
         datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook(lines));
         for (const int32_t nScreen : {15, 102, 103, 104, 106, 107, 108})
             WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
-        MakeFonts();
         // Colour table 8 black, the field's own fades; 9 for the event curtains.
         datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, 8, datagen::EncodeWinDiData({}));
         datagen::WriteDataFile(Work(), datagen::WINDI_DATA_FILE, 9, datagen::EncodeWinDiData({}));

@@ -7,7 +7,9 @@
 #include "tools/datagen/lib/Demo/DemoSprites.h"
 #include "tools/datagen/lib/Demo/DemoTestJobs.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
 #include "tools/datagen/lib/Media/IconWriter.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
@@ -81,7 +83,6 @@ std::vector<Character> DemoCharacters()
         chr.nInt = 6 + n;
         chr.nDex = 9 + n;
         chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
-        chr.nTalkFace = -1;                // no portrait beside its lines
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files
         chr.Word[3] = -1;
@@ -160,6 +161,17 @@ void WriteEngineData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
+    // The characters' face (0): the portrait beside their lines, a plain warm square.
+    Picture portrait;
+    portrait.nWidth = 64;
+    portrait.nHeight = 64;
+    portrait.Pixels.resize(64 * 64 * 3);
+    for (size_t i = 0; i < portrait.Pixels.size(); i += 3) {
+        portrait.Pixels[i] = 200;
+        portrait.Pixels[i + 1] = 150;
+        portrait.Pixels[i + 2] = 110;
+    }
+    WriteDataFile(a_Root, BGR_FILE, 0, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(portrait)));
     WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE, EncodeModelTable({{0, DEMO_FIGURE_MODEL}}));
 
     Party party;
