@@ -261,6 +261,17 @@ TEST_F(AffectCommandTest, AChildScriptRunsForTheSameOwnerAndItsParentWaitsForIt)
     delete pParent;
 }
 
+TEST_F(AffectCommandTest, AScriptThatEndsBeforeItsChildLastsUntilTheChildHasEnded)
+{
+    WritePlans(kChild, "plan 0\nthen 0 1\nplan 1\nthen 2 10\nthen 8\n");
+    WritePlans(kScript, "plan 0\nthen 0 1\nplan 1\nthen 4 6\nthen 8\n");
+    QXBtlAffect* pParent = Start(kScript);
+    // Ready at once, the parent's end and the child's start on the next tick, the child's plans
+    // from the tick after, its wait of ten ticks and its end.
+    EXPECT_EQ(Play(pParent), 14);
+    EXPECT_EQ(Dealer().List.nAdded, 2);
+}
+
 TEST_F(AffectCommandTest, AScriptStartingItselfNestsEightDeepAndThenUnwinds)
 {
     MessageBoxRecorder boxes;

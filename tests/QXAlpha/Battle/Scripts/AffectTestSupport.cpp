@@ -133,9 +133,8 @@ QXBtlAffect* AffectTest::Start(int32_t a_nNumber, TestAffectChr* a_pOwner)
 
 int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
 {
-    QXAffectHost* pHost = a_pAffect->m_pOwnerChr != nullptr
-                              ? static_cast<QXAffectHost*>(static_cast<TestAffectChr*>(a_pAffect->m_pOwnerChr))
-                              : &Dealer();
+    TestAffectList& list =
+        a_pAffect->m_pOwnerChr != nullptr ? static_cast<TestAffectChr*>(a_pAffect->m_pOwnerChr)->List : Dealer().List;
     int nStep = 1;
     for (int nTick = 1; nTick <= a_nMaxTicks; ++nTick) {
         // The owner steps after its children, as the tree processes them.
@@ -148,7 +147,8 @@ int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
             continue;
         }
         a_pAffect->TickTimers();
-        if (pHost->IsAffectDone(a_pAffect) != 0) {
+        // Child scripts share the list: the owner waits for all of them.
+        if (list.Affects.empty()) {
             a_pAffect->ReleaseObjects();
             delete a_pAffect;
             return nTick;

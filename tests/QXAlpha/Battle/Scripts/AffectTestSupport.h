@@ -77,7 +77,7 @@ protected:
     // loaded, bound and disabled.
     QXBtlAffect* Start(int32_t a_nNumber, TestAffectChr* a_pOwner = nullptr);
     // Steps 1 and 2, one tick at a time: CreateObjects until it answers 1, then the enabled script
-    // runs with the scene until its owner no longer lists it, when it is released and deleted.
+    // runs with the scene until its owner lists no player, when it is released and deleted.
     // Returns the ticks it took, or -1 when it still runs after a_nMaxTicks.
     int Play(QXBtlAffect* a_pAffect, int a_nMaxTicks = 100);
     // One tick of the scene: the controller's tree and the level's.
