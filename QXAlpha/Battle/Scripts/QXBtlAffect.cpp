@@ -116,14 +116,24 @@ void QXBtlAffect::Load(int32_t a_nScript)
     Create(2000, 150, 10);
     const CFilePtr pFile = QXOpenFieldFile("EffScr\\%04d.efs", a_nScript);
     QXGidReader reader(pFile.get(), "Effect Script File Error");
-    m_pObjExtra1 = ReadObjTable(reader, m_nObjExtra1);
-    m_pObjObs3 = ReadObjTable(reader, m_nObjObs3);
-    m_pObjMov = ReadObjTable(reader, m_nObjMov);
-    m_pObjExtra4 = ReadObjTable(reader, m_nObjExtra4);
-    m_pObjChr = ReadObjTable(reader, m_nObjChr);
-    m_pObjCamera = ReadObjTable(reader, m_nObjCamera);
-    m_pLocation = ReadLocations(reader, m_nLocation);
+    // Everything is read before anything is kept, so a refused file leaves no table behind.
+    std::unique_ptr<QXAffectObjRef[]> pTables[6];
+    int32_t nTables[6] = {};
+    for (int t = 0; t < 6; ++t)
+        pTables[t] = ReadObjTable(reader, nTables[t]);
+    int32_t nLocation = 0;
+    std::unique_ptr<QXAffectLocation[]> pLocation = ReadLocations(reader, nLocation);
     LoadPlans(pFile.get());
+
+    std::unique_ptr<QXAffectObjRef[]>* const pMembers[] = {&m_pObjExtra1, &m_pObjObs3, &m_pObjMov,
+                                                           &m_pObjExtra4, &m_pObjChr,  &m_pObjCamera};
+    int32_t* const pCounts[] = {&m_nObjExtra1, &m_nObjObs3, &m_nObjMov, &m_nObjExtra4, &m_nObjChr, &m_nObjCamera};
+    for (int t = 0; t < 6; ++t) {
+        *pMembers[t] = std::move(pTables[t]);
+        *pCounts[t] = nTables[t];
+    }
+    m_pLocation = std::move(pLocation);
+    m_nLocation = nLocation;
 }
 
 void QXBtlAffect::Bind(QXBChr* a_pOwnerChr, QXBLevel* a_pLevel)
@@ -146,10 +156,12 @@ int32_t QXBtlAffect::CreateObjects()
         if (row.Param1 != nullptr)
             continue;
         // A child of the level: the level's tree owns it until ReleaseObjects deletes it.
-        auto* pObs3 = new QXVObs3CountObj(row.Value, -1, 0, m_pBtlDealer->GetBattleLevel(), QXOID_VOBS3_COUNT);
+        auto* pObs3 =
+            new QXWatched<QXVObs3CountObj>(row.Value, -1, 0, m_pBtlDealer->GetBattleLevel(), QXOID_VOBS3_COUNT);
         ASSERT(pObs3 != NULL);
         pObs3->SetDisableTime(-1);
-        row.Param1 = pObs3;
+        row.Param1 = static_cast<QXVObs3CountObj*>(pObs3);
+        row.Obs3 = pObs3->GetWeakRef();
         bCreated = 1;
     }
     if (bCreated != 0)
@@ -181,7 +193,9 @@ void QXBtlAffect::ReleaseObjects()
 void QXBtlAffect::ReleaseHeldObjects()
 {
     for (int32_t i = 0; i < m_nObjObs3; ++i) {
-        delete m_pObjObs3[i].Get<QXVObs3CountObj>();
+        // A model the level took with it when it went is not there to delete.
+        delete m_pObjObs3[i].Obs3.Get();
+        m_pObjObs3[i].Obs3.Reset();
         m_pObjObs3[i].Param1 = nullptr;
     }
     for (int32_t i = 0; i < m_nObjCamera; ++i) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Transitions/QXWeakRef.h"
 #include "orvel/Math/ORVVector.h"
 
 class QXAffectDealerLink;
@@ -24,6 +25,7 @@ class QXAffectHost;
 class QXBChr;
 class QXBLevel;
 class QXRuleObject;
+class QXVObs3CountObj;
 
 constexpr int QXOID_BTLAFFECT = 8;
 
@@ -36,6 +38,8 @@ struct QXAffectObjRef {
     void* Param1 = nullptr;
     int32_t nWork1 = 0;
     int32_t nWork2 = 0;
+    // The model of a table 2 row while it lives: the level may go before the player.
+    QXWeakRef<QXVObs3CountObj> Obs3;
 
     template <class T>
     T* Get() const

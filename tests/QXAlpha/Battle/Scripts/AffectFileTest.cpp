@@ -102,6 +102,23 @@ TEST_F(AffectTest, AScriptThatEndsIsReleasedByItsOwnerAndLeavesNothing)
     EXPECT_EQ(ChildCount(pLevel), nBefore + 1);  // the owner itself
 }
 
+TEST_F(AffectTest, AnOwnerDeletedWithItsLevelFindsItsPlayersModelsGoneAlready)
+{
+    datagen::EffectScript script;
+    script.Table(datagen::EFFECT_MODELS) = {{1, kBattleFigure}, {2, 331}};
+    script.Plans = datagen::ParsePlans("plan 0\n");
+    WriteScript(kScript, script);
+    TestAffectChr& owner = MakeHostChr(0, QXBT_PARTY, 1);
+    QXBtlAffect* pAffect = Start(kScript, &owner);
+    EXPECT_EQ(pAffect->CreateObjects(), 0);
+    // The models are the level's newest children: the level deletes them before the owner, whose
+    // player must not delete them again.
+    QXBLevel* pLevel = m_pDealer->GetLevel();
+    EXPECT_EQ(pLevel->m_pChildHead, static_cast<QXGameObj2*>(pAffect->FindObs3(2)->Get<QXVObs3CountObj>()));
+    pLevel->DeleteChildren();
+    EXPECT_EQ(pLevel->m_nChild, 0);
+}
+
 TEST_F(AffectTest, EveryLookupFindsTheFirstRowOfItsKey)
 {
     datagen::EffectScript script;
@@ -144,6 +161,11 @@ TEST_F(AffectTest, ADamagedFileIsRefusedNamingIt)
         {"huge count", [](datagen::EffectScript& s) { s.nCounts[5] = 0x7fffffff; }, 0, "A table's rows do not fit"},
         {"locations", [](datagen::EffectScript& s) { s.nCounts[6] = 20; }, 0, "The location rows do not fit"},
         {"short header", [](datagen::EffectScript&) {}, 18, "Effect Script File Error"},
+        {"model row cut",
+         [](datagen::EffectScript& s) {
+             s.Table(datagen::EFFECT_MODELS) = {{1, kBattleFigure}};
+         },
+         22, "Effect Script File Error"},
         {"plans cut", [](datagen::EffectScript&) {}, -30, "Event Plan Error"},
     };
     for (const Case& c : cases) {
@@ -156,8 +178,11 @@ TEST_F(AffectTest, ADamagedFileIsRefusedNamingIt)
         if (c.nSize != 0)
             bytes.resize(c.nSize > 0 ? static_cast<size_t>(c.nSize) : bytes.size() - static_cast<size_t>(-c.nSize));
         datagen::WriteDataFile(Work(), datagen::EFFECT_SCRIPT_FILE, kScript, bytes);
+        // A refused file keeps no table: the player goes without touching a row.
         QXBtlAffect affect(m_pDealer.get(), nullptr, QXOID_BTLAFFECT);
         const std::string strError = SystemErrorText([&] { affect.Load(kScript); });
+        for (int nTable = 1; nTable <= 7; ++nTable)
+            EXPECT_EQ(affect.GetObjCount(nTable), 0) << c.szWhat << " " << nTable;
         EXPECT_NE(strError.find(c.szError), std::string::npos) << c.szWhat << ": " << strError;
         EXPECT_NE(strError.find("0005.efs"), std::string::npos) << c.szWhat << ": " << strError;
     }

@@ -27,6 +27,12 @@ int32_t TestAffectList::IsDone(QXBtlAffect* a_pAffect) const
     return std::find(Affects.begin(), Affects.end(), a_pAffect) == Affects.end() ? 1 : 0;
 }
 
+void DeleteAffects(QXGameObj2* a_pHost)
+{
+    while (QXGameObj2* pAffect = a_pHost->FindChild(QXOID_BTLAFFECT))
+        delete pAffect;
+}
+
 int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
                        QXBChr** a_ppChr, int32_t a_nMax)
 {

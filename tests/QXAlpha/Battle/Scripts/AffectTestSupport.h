@@ -32,8 +32,12 @@ public:
 int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
                        QXBChr** a_ppChr, int32_t a_nMax);
 
+// Deletes the players among the object's children, as a host does before it goes.
+void DeleteAffects(QXGameObj2* a_pHost);
+
 class TestAffectDealer : public TestBtlDealer, public QXAffectDealerLink {
 public:
+    ~TestAffectDealer() override { DeleteAffects(this); }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
         return StandInTargets(Command, nullptr, *this, a_nKind, a_ppChr, a_nMax);
@@ -51,6 +55,7 @@ public:
 class TestAffectChr : public TestBChr, public QXAffectHost {
 public:
     using TestBChr::TestBChr;
+    ~TestAffectChr() override { DeleteAffects(this); }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
         return StandInTargets(m_CommandWorkInfo, this, *GetLink(), a_nKind, a_ppChr, a_nMax);
