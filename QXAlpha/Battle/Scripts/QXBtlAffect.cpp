@@ -93,9 +93,19 @@ Handler FindHandler(int32_t a_nCode)
 QXBtlAffect::QXBtlAffect(QXGameObj2* a_pDealer, QXGameObj2* a_pParent, int a_ID)
     : QXEvent(a_pDealer, a_pParent, a_ID),
       m_pBtlDealer(dynamic_cast<QXAffectDealerLink*>(a_pDealer)),
-      m_pRemote(std::make_unique<QXRuleObject>(nullptr, nullptr, kRemoteKind))
+      m_pRemote(std::make_unique<QXRuleObject>(nullptr, nullptr, kRemoteKind)),
+      m_pFamily(std::make_shared<Family>())
 {
     ASSERT(m_pBtlDealer != NULL);
+    m_pFamily->nLive = 1;
+}
+
+void QXBtlAffect::JoinFamily(const QXBtlAffect& a_rParent)
+{
+    --m_pFamily->nLive;
+    m_pFamily = a_rParent.m_pFamily;
+    ++m_pFamily->nLive;
+    m_nNesting = a_rParent.m_nNesting + 1;
 }
 
 QXBtlAffect::~QXBtlAffect()
@@ -109,6 +119,7 @@ QXBtlAffect::~QXBtlAffect()
     m_pRemote.reset();
     Destroy();
     FreeAllocs();
+    --m_pFamily->nLive;
 }
 
 void QXBtlAffect::Load(int32_t a_nScript)
@@ -403,8 +414,8 @@ int QXBtlAffect::DoThen(int a_nIndex)
     }
     // A command this player does not know would hold its slot, and any plan waiting for its
     // actions, for ever.
-    if (m_bWarnedUnknown == 0) {
-        m_bWarnedUnknown = 1;
+    if (m_pFamily->bWarnedUnknown == 0) {
+        m_pFamily->bWarnedUnknown = 1;
         ErrorWarning("Unknown Affect Command [ %d ]\n", pObject->nKind);
     }
     FreeObject(a_nIndex);

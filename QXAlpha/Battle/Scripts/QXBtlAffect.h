@@ -81,6 +81,9 @@ class QXBtlAffect : public QXEvent {
 public:
     // Players nested through command 4 below the host's own, at most.
     static constexpr int32_t MAX_NESTING = 8;
+    // Players alive at once under one host's own player, itself included: a plan that starts
+    // children without waiting for them would otherwise multiply them tick by tick.
+    static constexpr int32_t MAX_FAMILY = 64;
     // Characters a command or condition asks for at most.
     static constexpr int32_t MAX_TARGETS = 64;
 
@@ -159,6 +162,7 @@ public:
     int32_t GetObjCount(int a_nTable) const;
     int32_t GetLocationCount() const { return m_nLocation; }
     int32_t GetNesting() const { return m_nNesting; }
+    int32_t GetFamilySize() const { return m_pFamily->nLive; }
     QXRuleObject* GetRemote() const { return m_pRemote.get(); }
 
     QXAffectDealerLink* m_pBtlDealer;
@@ -193,6 +197,16 @@ private:
     static void CalcSwitch(int32_t* a_pSwitch, int32_t a_nOp, int32_t a_nValue);
 
     QXAffectHost* m_pOwnerHost = nullptr;
+    // What a host's own player and the children it starts, directly or not, share: how many are
+    // alive, and the warnings already shown, so that a script warns of each kind of fault once.
+    struct Family {
+        int32_t nLive = 0;
+        int32_t bWarnedUnknown = 0;
+        int32_t bWarnedChild = 0;
+    };
+    // A child of a_rParent's family, one level deeper.
+    void JoinFamily(const QXBtlAffect& a_rParent);
+
+    std::shared_ptr<Family> m_pFamily;
     int32_t m_nNesting = 0;  // 0 for a host's own player, one more for each command 4 below it
-    int32_t m_bWarnedUnknown = 0;
 };

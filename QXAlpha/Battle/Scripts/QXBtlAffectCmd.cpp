@@ -117,16 +117,23 @@ void QXBtlAffect::CmdSubScript(int a_nIndex)
 {
     QXEventObject* pObject = GetObject(a_nIndex);
     if (pObject->nTicks == 0) {
-        // A script that starts itself, directly or through others, would nest without end.
-        if (m_nNesting >= MAX_NESTING) {
-            ErrorWarning("Affect Script Nested Too Deep [ %d ]\n", pObject->pParam[0]);
+        // A script that starts itself, directly or through others, would nest without end, and one
+        // that starts children without waiting for them would multiply them.
+        const char* szRefused = m_nNesting >= MAX_NESTING        ? "Affect Script Nested Too Deep"
+                                : m_pFamily->nLive >= MAX_FAMILY ? "Too Many Affect Scripts"
+                                                                 : nullptr;
+        if (szRefused != nullptr) {
+            if (m_pFamily->bWarnedChild == 0) {
+                m_pFamily->bWarnedChild = 1;
+                ErrorWarning("%s [ %d ]\n", szRefused, pObject->pParam[0]);
+            }
             FreeObject(a_nIndex);
             return;
         }
         // A child in the tree: the parent's processing runs it, and deleting the parent deletes it.
         auto* pAffect = new QXBtlAffect(m_pOwner, this, QXOID_BTLAFFECT);
         ASSERT(pAffect != NULL);
-        pAffect->m_nNesting = m_nNesting + 1;
+        pAffect->JoinFamily(*this);
         pObject->temp1.pObject = pAffect;
         pObject->nStep = 0;
         AddAffect(pAffect);

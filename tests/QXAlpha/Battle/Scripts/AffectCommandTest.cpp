@@ -284,6 +284,19 @@ TEST_F(AffectCommandTest, AScriptStartingItselfNestsEightDeepAndThenUnwinds)
     EXPECT_NE(RecordedBoxes()[0].strText.find("Nested Too Deep"), std::string::npos);
 }
 
+TEST_F(AffectCommandTest, AScriptStartingChildrenWithoutWaitingStopsAtSixtyFourPlayers)
+{
+    MessageBoxRecorder boxes;
+    WritePlans(kChild, "plan 0\nthen 0 1\nplan 1\nthen 2 1000\nthen 8\n");
+    QXBtlAffect* pParent = Run("plan 0\nthen 0 1\nplan 0\nthen 4 6\n", 100);
+    EXPECT_EQ(Dealer().List.Affects.size(), static_cast<size_t>(QXBtlAffect::MAX_FAMILY));
+    EXPECT_EQ(pParent->GetFamilySize(), QXBtlAffect::MAX_FAMILY);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Too Many Affect Scripts [ 6 ]"), std::string::npos);
+    delete pParent;
+    EXPECT_TRUE(Dealer().List.Affects.empty());
+}
+
 TEST_F(AffectCommandTest, AParentDeletedWhileItsChildRunsLeavesNoPointerToTheChild)
 {
     datagen::EffectScript child;
