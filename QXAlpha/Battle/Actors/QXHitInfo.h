@@ -10,6 +10,10 @@ enum : int32_t {
     QXHIT_RECOVER = 1,
 };
 
+// How a blow lands, the hit record's method: 0 to 8.
+constexpr int32_t QXDM_SLASH = 0;
+constexpr int32_t QXDM_MAGIC = 8;
+
 struct QXHitInfo {
     int32_t nKind = QXHIT_DAMAGE;
     int32_t nMethod = 0;    // how the blow lands; carried, not read by the defender

@@ -151,6 +151,9 @@ public:
     QXEventObject* GetObject(int a_nIndex);
     int IsFired() const { return m_bFired; }
     void Enable() { m_bEnable = 1; }
+    // No plan starts while disabled; running actions go on.
+    void Disable() { m_bEnable = 0; }
+    int IsEnabled() const { return m_bEnable; }
 
     QXEventPlan* GetPlan(int a_nIndex) { return &m_pPlan[a_nIndex]; }
     int GetPlanCount() const { return m_nPlan; }

@@ -151,12 +151,10 @@ QXGameObj2* QXGameObj2::FindChild(int a_ID)
 
 void QXGameObj2::DeleteChildren()
 {
-    QXGameObj2* pChild = m_pChildHead;
-    while (pChild) {
-        QXGameObj2* pNext = pChild->m_pNext;
-        delete pChild;  // its destructor detaches it from this object
-        pChild = pNext;
-    }
+    // Always the current head: a child's destructor detaches it, and may take a sibling with it
+    // (an object may delete what it made beside itself).
+    while (m_pChildHead)
+        delete m_pChildHead;
 }
 
 int QXGameObj2::IsSelfOrAncestor(QXGameObj2* a_pObj)

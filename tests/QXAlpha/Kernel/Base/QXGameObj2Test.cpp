@@ -419,6 +419,30 @@ TEST(QXGameObj2, DeletingARootDeletesItsWholeTree)
     EXPECT_EQ(g_nObjectCount, nStart);
 }
 
+// Deletes the sibling it was given as it goes, as a player deletes its models under one level.
+class TakesSibling : public QXGameObj2 {
+public:
+    TakesSibling(QXGameObj2* a_pParent, QXGameObj2* a_pSibling) : QXGameObj2(a_pParent, 0), m_pSibling(a_pSibling) {}
+    ~TakesSibling() override { delete m_pSibling; }
+
+private:
+    QXGameObj2* m_pSibling;
+};
+
+TEST(QXGameObj2, AChildTakingItsNextSiblingWithItLeavesTheRestToBeDeleted)
+{
+    const int nStart = g_nObjectCount;
+    Log log;
+    Mortal* pRoot = new Mortal(nullptr, "root", &log);
+    new Mortal(pRoot, "A", &log);
+    Mortal* pB = new Mortal(pRoot, "B", &log);
+    new TakesSibling(pRoot, pB);  // the head; B comes right after it
+    new Mortal(pRoot, "C", &log);
+    delete pRoot;
+    EXPECT_EQ(log, (Log{"root", "C", "B", "A"}));
+    EXPECT_EQ(g_nObjectCount, nStart);
+}
+
 TEST(QXGameObj2, DeletingAChildDetachesIt)
 {
     const int nStart = g_nObjectCount;

@@ -1,0 +1,96 @@
+// Effect scripts under test: stand-ins for the controller and the battle character as hosts of
+// players (affect lists, the target kinds read from a command record, the battle level and a camera
+// manager), the owner's three steps of running a script, and script files written in a temporary
+// data root.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "tests/QXAlpha/Battle/Actors/BattleChrTestSupport.h"
+#include "tools/datagen/lib/Battle/EffectScriptWriter.h"
+
+// The list of players a host keeps, with what was asked of it.
+class TestAffectList {
+public:
+    void Add(QXBtlAffect* a_pAffect);
+    // Removing a player that is not listed is a test failure.
+    void Remove(QXBtlAffect* a_pAffect);
+    int32_t IsDone(QXBtlAffect* a_pAffect) const;
+
+    std::vector<QXBtlAffect*> Affects;
+    int nAdded = 0;
+    int nDeepest = 0;  // the deepest nesting of a listed player
+};
+
+// The target kinds as the battle character a_pSelf answers them from its command record, or the
+// controller when a_pSelf is null.
+int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
+                       QXBChr** a_ppChr, int32_t a_nMax);
+
+// Deletes the players among the object's children, as a host does before it goes.
+void DeleteAffects(QXGameObj2* a_pHost);
+
+class TestAffectDealer : public TestBtlDealer, public QXAffectDealerLink {
+public:
+    ~TestAffectDealer() override { DeleteAffects(this); }
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
+    {
+        return StandInTargets(Command, nullptr, *this, a_nKind, a_ppChr, a_nMax);
+    }
+    void AddAffect(QXBtlAffect* a_pAffect) override { List.Add(a_pAffect); }
+    void RemoveAffect(QXBtlAffect* a_pAffect) override { List.Remove(a_pAffect); }
+    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override { return List.IsDone(a_pAffect); }
+    QXBLevel* GetBattleLevel() override { return GetLevel(); }
+    QXObserver* GetObserver() override { return &Observer; }
+
+    TestAffectList List;
+    QXObserver Observer;
+};
+
+class TestAffectChr : public TestBChr, public QXAffectHost {
+public:
+    using TestBChr::TestBChr;
+    ~TestAffectChr() override { DeleteAffects(this); }
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
+    {
+        return StandInTargets(m_CommandWorkInfo, this, *GetLink(), a_nKind, a_ppChr, a_nMax);
+    }
+    void AddAffect(QXBtlAffect* a_pAffect) override { List.Add(a_pAffect); }
+    void RemoveAffect(QXBtlAffect* a_pAffect) override { List.Remove(a_pAffect); }
+    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override { return List.IsDone(a_pAffect); }
+
+    TestAffectList List;
+};
+
+class AffectTest : public BattleChrTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestAffectDealer& Dealer() { return *m_pAffectDealer; }
+    // A character of the team in the serial's slot.
+    TestAffectChr& MakeHostChr(int32_t a_nChrID, int32_t a_nTeam, int32_t a_nSerial, ORVVector3 a_vAt = {0, 0, 0});
+    void WriteScript(int32_t a_nNumber, const datagen::EffectScript& a_Script);
+    // A script of only these plans (the text form of the plan writer).
+    void WritePlans(int32_t a_nNumber, const std::string& a_strPlans);
+    // Step 0 of the owner: the player made under the owner (the controller without one), listed,
+    // loaded, bound and disabled.
+    QXBtlAffect* Start(int32_t a_nNumber, TestAffectChr* a_pOwner = nullptr);
+    // Steps 1 and 2, one tick at a time: CreateObjects until it answers 1, then the enabled script
+    // runs with the scene until its owner lists no player, when it is released and deleted.
+    // Returns the ticks it took, or -1 when it still runs after a_nMaxTicks.
+    int Play(QXBtlAffect* a_pAffect, int a_nMaxTicks = 100);
+    // One tick of the scene: the controller's tree and the level's.
+    void Tick();
+
+    TestAffectDealer* m_pAffectDealer = nullptr;
+    std::unique_ptr<QXEvent> m_pGlobal;
+};
+
+// A camera path of one frame, as CreateObjects loads it.
+void WriteCameraPath(const std::filesystem::path& a_Root, int32_t a_nNumber);
