@@ -80,6 +80,6 @@ protected:
     // The level is a child of the scene root, the characters are the level's children.
     QXBLevel* m_pLevel = nullptr;
     QXBChr* m_pActors[QX_BTL_MAX_ACTOR] = {};  // slot 0 stays empty
-    int32_t m_nActors = 0;                      // slots in use, slot 0 counted
-    std::unique_ptr<QXGameObj2> m_pRemote;      // the root of the battle scene
+    int32_t m_nActors = 0;                     // slots in use, slot 0 counted
+    std::unique_ptr<QXGameObj2> m_pRemote;     // the root of the battle scene
 };

@@ -60,8 +60,7 @@ void QXBtlStatusPanel::AddEntry(int32_t a_nKind, QXBChr* a_pChr)
     auto* pGraph = new QXWGraph(nScreen, kBarColors, kBarLayer, nX, offset.y, this, this, kBarChannel);
     ASSERT(pGraph != NULL);
     const int32_t nMaxHP = a_pChr->GetMaxHP();
-    const auto nShare =
-        nMaxHP > 0 ? static_cast<int32_t>(static_cast<int64_t>(a_pChr->GetHP()) * 100 / nMaxHP) : 0;
+    const auto nShare = nMaxHP > 0 ? static_cast<int32_t>(static_cast<int64_t>(a_pChr->GetHP()) * 100 / nMaxHP) : 0;
     pGraph->SetFill(nShare, 100);
     pGraph->Update();
     if (a_nKind == 1) {

@@ -15,9 +15,9 @@ class QXWGraph;
 class QXBtlStatusPanel : public QXWindow {
 public:
     struct Entry {
-        int32_t nKind;    // 1 the acting character, 0 the others
-        QXWGraph* pWin;   // a child of the panel
-        QXBChr* pChr;     // not owned
+        int32_t nKind;   // 1 the acting character, 0 the others
+        QXWGraph* pWin;  // a child of the panel
+        QXBChr* pChr;    // not owned
     };
 
     // An empty panel: the battle menu passes screen 216 at (0, 0), itself as owner and parent,
