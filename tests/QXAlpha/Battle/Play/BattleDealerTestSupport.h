@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,14 @@ public:
 };
 
 using CountingBLevel = CountingLevel<QXBLevel>;
+
+// Every screen the pop-ups, the status panel and the reward window name, each a_nScreen pixels wide
+// and 20 high so that a window tells which screen it was built from; the bar screens with their
+// own rectangle as hit region. Colour table 43 (the bars) is red.
+void WriteBattleScreens(const std::filesystem::path& a_Root);
+constexpr uint32_t kBarColor = 0xFFE03010u;  // A8R8G8B8 of (224, 48, 16)
+// The font sets the texts of the panels are drawn with.
+void WriteBattleFonts(const std::filesystem::path& a_Root);
 
 class BattleDealerTest : public BattleChrTest {
 protected:
