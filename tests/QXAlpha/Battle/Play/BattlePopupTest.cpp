@@ -168,6 +168,18 @@ TEST_F(BattlePopupTest, ANumberShowsItsDigitsFromItsKindsScreensInTheMenu)
               "a_pHost != NULL");
 }
 
+TEST_F(BattlePopupTest, ARestHealShowsItsRecoveryOverTheCharacter)
+{
+    // 5 % of 500 for each of the three actions' worth of TP left.
+    m_pHost->SetHP(100);
+    m_pHost->SetTP(30);
+    EXPECT_EQ(m_pHost->RestHeal(), 75);
+    auto* pPopup = static_cast<QXBtlNumberPopup*>(m_pHost->FindChild(kRecoverKind));
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(pPopup->GetNumberObj()->GetNumber(), 75);
+    EXPECT_EQ(DigitScreens(pPopup->GetNumberObj()), (std::vector<int32_t>{86, 84}));
+}
+
 TEST_F(BattlePopupTest, ANumberRisesOverItsHostAndDeletesItselfAtTheTop)
 {
     std::vector<int> ticks;

@@ -67,6 +67,20 @@ TEST_F(BattleLookupTest, AFreeSlotIsTheFirstEmptyOneInUse)
     EXPECT_EQ(m_pBattle->FindFreeSlot(), -1);
 }
 
+TEST_F(BattleLookupTest, ElementBonusesAddUp)
+{
+    m_pBattle->AddRunelBonus(2, 5);
+    m_pBattle->AddRunelBonus(2, 7);
+    m_pBattle->AddRunelBonus(6, 1);
+    EXPECT_EQ(m_pBattle->GetRunelBonus(2), 12);
+    EXPECT_EQ(m_pBattle->GetRunelBonus(6), 1);
+    EXPECT_EQ(m_pBattle->GetRunelBonus(0), 0);
+    for (int32_t nElement : {-1, 7})
+        EXPECT_EQ(FailedAssertion([&] { m_pBattle->AddRunelBonus(nElement, 1); }),
+                  "a_nElement >= 0 && a_nElement < MAX_RUNEL_ELEMENT")
+            << nElement;
+}
+
 class BattleSweepTest : public BattleDealerTest {
 protected:
     // The controller over these blocks with two characters: the mover (serial 1, the current
