@@ -114,6 +114,14 @@ public:
     // True when the mover is a battle character and the point lies closer than 30 to this one.
     bool BlocksMove(const QXGameObj2* a_pMover, const ORVVector3& a_rPoint) const;
 
+    // The characters that a target kind of the effect scripts names, from this character's command,
+    // into a_ppChr (room for a_nChr): 0 itself; 1 the targets (at most the room); 2 to 9 the target
+    // at index kind - 2; 10 to 12 the friend at index kind - 10; 13 all friends (-1 when there are
+    // none or the room is smaller); 14 itself and then its friends within the room (-1 without
+    // friends); 15 nobody (0); 16 the targets but the first within the room (-1 for one target).
+    // Answers the number written, -1 when the kind names nobody or a single one finds no room.
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nChr);
+
     int32_t GetSerial() const { return m_nSerial; }
     void SetSerial(int32_t a_nSerial) { m_nSerial = a_nSerial; }
     QXCommandWorkInfo& GetCommandWorkInfo() { return m_CommandWorkInfo; }

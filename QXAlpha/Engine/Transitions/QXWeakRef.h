@@ -13,6 +13,10 @@ class QXWeakRef {
 public:
     QXWeakRef() = default;
     QXWeakRef(T* a_pObj, std::weak_ptr<const void> a_Alive) : m_pObj(a_pObj), m_Alive(std::move(a_Alive)) {}
+    // A reference to an object of a derived kind, held as its base.
+    template <class U>
+    QXWeakRef(const QXWeakRef<U>& a_rOther) : m_pObj(a_rOther.m_pObj), m_Alive(a_rOther.m_Alive)
+    {}
 
     // The object while it lives, else null.
     T* Get() const { return m_Alive.expired() ? nullptr : m_pObj; }
@@ -25,6 +29,9 @@ public:
     bool operator==(std::nullptr_t) const { return m_pObj == nullptr; }
 
 private:
+    template <class U>
+    friend class QXWeakRef;
+
     T* m_pObj = nullptr;
     std::weak_ptr<const void> m_Alive;
 };

@@ -1,5 +1,6 @@
 // The field dealer's collision sweeps: every field character moves against the level through them.
 #include "QXAlpha/Field/Level/QXFLevel.h"
+#include "QXAlpha/Field/Level/QXFLevelSweep.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "platform/pivrel/Exception.h"
 
@@ -7,8 +8,7 @@ namespace {
 
 // A move of one tick is the velocity times this.
 constexpr float kTickMove = 0.03f;
-// The steps by which a blocked move is walked: tenths of a straight move, hundredths of a tick's.
-constexpr double kMoveSample = 0.1;
+// The steps by which a blocked tick's move is walked: hundredths.
 constexpr float kTickSample = 0.01f;
 
 }  // namespace
@@ -16,17 +16,7 @@ constexpr float kTickSample = 0.01f;
 ORVVector3 QXFldDealer::SweepMove(ORVVector3 a_vStart, ORVVector3 a_vMove)
 {
     ASSERT(m_pLevel != NULL);
-    const ORVVector3 vEnd = a_vStart + a_vMove;
-    if (m_pLevel->TestSegment(a_vStart.x, a_vStart.y, a_vStart.z, vEnd.x, vEnd.y, vEnd.z) == 0)
-        return vEnd;
-    ORVVector3 vLast = a_vStart;
-    for (double t = 0.0; t <= 1.0; t += kMoveSample) {
-        const ORVVector3 q = a_vStart + a_vMove * static_cast<float>(t);
-        if (m_pLevel->TestPoint(q.x, q.y, q.z) != 0)
-            return vLast;
-        vLast = q;
-    }
-    return vEnd;
+    return SweepSampled(*m_pLevel, a_vStart, a_vMove, [](const ORVVector3&) { return false; });
 }
 
 ORVVector3 QXFldDealer::SweepMoveBounce(QXActorObj*, const ORVVector3* a_pPoints, int32_t a_nPoints,
@@ -57,7 +47,7 @@ ORVVector3 QXFldDealer::SweepMoveBounce(QXActorObj*, const ORVVector3* a_pPoints
             const ORVVector3 q = s + vMove * k;
             if (m_pLevel->TestSegment(s.x, s.y, s.z, q.x, q.y, q.z) != 0) {
                 const ORVVector3 n = m_pLevel->GetHitNormal();
-                vKept = (v - n * (2.0f * v.Dot(n))) * a_fBounce;
+                vKept = BounceVelocity(v, n, a_fBounce);
                 fFreeMax = fFree;
                 break;
             }

@@ -34,6 +34,25 @@ std::vector<datagen::Character> TestCharacters(int16_t a_nOddHeightClass = 0);
 // Every character a save keeps: the test characters, and copies of character 0 for the other ids.
 std::vector<datagen::Character> SavedCharacters();
 
+// A field or battle level that counts the point and segment tests it is asked.
+template <class Level>
+class CountingLevel : public Level {
+public:
+    using Level::Level;
+    int TestPoint(float a_fX, float a_fY, float a_fZ) override
+    {
+        ++nPoints;
+        return Level::TestPoint(a_fX, a_fY, a_fZ);
+    }
+    int TestSegment(float a_fX1, float a_fY1, float a_fZ1, float a_fX2, float a_fY2, float a_fZ2) override
+    {
+        ++nSegments;
+        return Level::TestSegment(a_fX1, a_fY1, a_fZ1, a_fX2, a_fY2, a_fZ2);
+    }
+    int nPoints = 0;
+    int nSegments = 0;
+};
+
 class FieldStageTest : public ModelObjTest {
 protected:
     void SetUp() override;

@@ -17,26 +17,6 @@ using datagen::BoxBlock;
 using datagen::FloorBlock;
 using datagen::WallBlock;
 
-// A level that counts the questions it is asked.
-class CountingLevel : public QXFLevel {
-public:
-    CountingLevel(int32_t a_nMap, QXFldDealer* a_pDealer, QXGameObj2* a_pParent)
-        : QXFLevel(a_nMap, a_pDealer, a_pParent, QXOID_FLEVEL)
-    {}
-    int TestPoint(float a_fX, float a_fY, float a_fZ) override
-    {
-        ++nPoints;
-        return QXFLevel::TestPoint(a_fX, a_fY, a_fZ);
-    }
-    int TestSegment(float a_fX1, float a_fY1, float a_fZ1, float a_fX2, float a_fY2, float a_fZ2) override
-    {
-        ++nSegments;
-        return QXFLevel::TestSegment(a_fX1, a_fY1, a_fZ1, a_fX2, a_fY2, a_fZ2);
-    }
-    int nPoints = 0;
-    int nSegments = 0;
-};
-
 class SweepTest : public FieldStageTest {
 protected:
     // The dealer over a map of these blocks, asking a counting level.
@@ -44,7 +24,7 @@ protected:
     {
         WriteLevel(kMap, a_Blocks);
         m_pDealer = std::make_unique<TestFldDealer>(-1);
-        m_pLevel = new CountingLevel(kMap, m_pDealer.get(), m_pDealer->GetRemote());
+        m_pLevel = new CountingLevel<QXFLevel>(kMap, m_pDealer.get(), m_pDealer->GetRemote(), QXOID_FLEVEL);
         m_pDealer->ReplaceLevel(m_pLevel);
         return *m_pDealer;
     }
@@ -55,7 +35,7 @@ protected:
     }
 
     std::unique_ptr<TestFldDealer> m_pDealer;
-    CountingLevel* m_pLevel = nullptr;
+    CountingLevel<QXFLevel>* m_pLevel = nullptr;
 };
 
 TEST_F(SweepTest, AFreeMoveEndsAtItsEndWithoutSampling)

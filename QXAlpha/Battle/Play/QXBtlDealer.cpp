@@ -1,0 +1,82 @@
+// The battle controller's actor table and what the battle characters ask of it.
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "platform/pivrel/Exception.h"
+
+namespace {
+
+// Type ids of the number pop-ups.
+constexpr int kDamagePopupKind = 38;
+constexpr int kRecoverPopupKind = 39;
+
+}  // namespace
+
+QXBtlDealer::QXBtlDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID) : QXDealer(a_pJob, a_pParent, a_ID) {}
+
+QXBtlDealer::~QXBtlDealer()
+{
+    // The scene goes first: its characters still reach the controller while they are deleted.
+    m_pRemote.reset();
+}
+
+QXBChr* QXBtlDealer::GetActor(int32_t a_No)
+{
+    ASSERT(a_No > 0 && a_No < m_nActors);
+    if (m_pActors[a_No] == nullptr)
+        RaiseAssertionFailedException("m_pActors[ a_No ] != NULL", __FILE__, __LINE__);
+    return m_pActors[a_No];
+}
+
+QXBChr* QXBtlDealer::FindActorByChrID(int32_t a_nChrID)
+{
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        if (m_pActors[i] != nullptr && m_pActors[i]->GetChrID() == a_nChrID)
+            return m_pActors[i];
+    }
+    return nullptr;
+}
+
+int32_t QXBtlDealer::FindFreeSlot() const
+{
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        if (m_pActors[i] == nullptr)
+            return i;
+    }
+    return -1;
+}
+
+QXBChr* QXBtlDealer::FindActor(int32_t a_nSerial)
+{
+    if (a_nSerial < 1 || a_nSerial >= m_nActors)
+        return nullptr;
+    return m_pActors[a_nSerial];
+}
+
+void QXBtlDealer::AddRunelBonus(int32_t a_nElement, int32_t a_nAmount)
+{
+    ASSERT(a_nElement >= 0 && a_nElement < MAX_RUNEL_ELEMENT);
+    m_RunelBonus[a_nElement] += a_nAmount;
+}
+
+int32_t QXBtlDealer::GetRunelBonus(int32_t a_nElement) const
+{
+    ASSERT(a_nElement >= 0 && a_nElement < MAX_RUNEL_ELEMENT);
+    return m_RunelBonus[a_nElement];
+}
+
+void QXBtlDealer::EmitParticles(int32_t, int32_t, const ORVVector3&, const ORVVector3&) {}
+
+void QXBtlDealer::ShowDamagePopup(QXBChr* a_pChr, int32_t a_nValue)
+{
+    auto* pPopup = new QXBtlDamagePopup(a_nValue, a_pChr, this, a_pChr, kDamagePopupKind);
+    ASSERT(pPopup != NULL);
+}
+
+void QXBtlDealer::ShowRecoverPopup(QXBChr* a_pChr, int32_t a_nValue)
+{
+    auto* pPopup = new QXBtlRecoverPopup(a_nValue, a_pChr, this, a_pChr, kRecoverPopupKind);
+    ASSERT(pPopup != NULL);
+}

@@ -1,0 +1,53 @@
+// The battle controller under test: a scene root and a battle level set up by hand, characters
+// placed in the actor table, the current actor and the battle menu chosen by the test, as the
+// battle's set-up will leave them; with levels that count the collision questions they are asked.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "tests/QXAlpha/Battle/Actors/BattleChrTestSupport.h"
+
+class TestBattleDealer : public QXBtlDealer {
+public:
+    // Every slot of the table in use and no level yet.
+    TestBattleDealer();
+
+    // The level made by the test with this dealer and GetRemote() as parent.
+    void SetLevel(QXBLevel* a_pLevel) { m_pLevel = a_pLevel; }
+    void SetSlotsInUse(int32_t a_nActors) { m_nActors = a_nActors; }
+    void Place(QXBChr* a_pChr, int32_t a_nSerial);
+    void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
+    void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
+};
+
+using CountingBLevel = CountingLevel<QXBLevel>;
+
+// Every screen the pop-ups, the status panel and the reward window name, each a_nScreen pixels wide
+// and 20 high so that a window tells which screen it was built from; the bar screens with their
+// own rectangle as hit region. Colour table 43 (the bars) is red.
+void WriteBattleScreens(const std::filesystem::path& a_Root);
+constexpr uint32_t kBarColor = 0xFFE03010u;  // A8R8G8B8 of (224, 48, 16)
+// The font sets the texts of the panels are drawn with.
+void WriteBattleFonts(const std::filesystem::path& a_Root);
+
+class BattleDealerTest : public BattleChrTest {
+protected:
+    void TearDown() override;
+
+    // The tables of BattleChrTest over these characters, and the controller over a level of map
+    // 3 made of the blocks (no ground without any).
+    void MakeBattle(const std::vector<datagen::Character>& a_Characters,
+                    const std::vector<datagen::SolidBlock>& a_Blocks = {});
+    // A character of the team in the serial's slot at the point.
+    TestBChr& AddChr(int32_t a_nChrID, int32_t a_nTeam, int32_t a_nSerial, ORVVector3 a_vAt = {0, 0, 0});
+    // a_nTicks of the battle scene's processing.
+    void RunScene(int a_nTicks);
+
+    std::unique_ptr<TestBattleDealer> m_pBattle;
+    CountingBLevel* m_pBLevel = nullptr;
+};
