@@ -10,7 +10,10 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/UI/QXWListItem.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
@@ -67,6 +70,31 @@ protected:
             const QXFldDealer* pDealer = Dealer();
             return pDealer != nullptr && pDealer->GetMode() == kFieldPlayMode && pDealer->GetModeTick() > 10;
         };
+    }
+    static QXFldMenu* Menu() { return Dealer() != nullptr ? Dealer()->GetMainWnd() : nullptr; }
+    // An entry of the field's system menu, while it shows.
+    static QXWindow* SystemEntry(int a_nKey)
+    {
+        const QXFldMenu* pMenu = Menu();
+        if (pMenu == nullptr || pMenu->GetMenuMode() != QXFMM_SYSTEM)
+            return nullptr;
+        const QXWListInfo* pInfo = pMenu->m_pSystemMenu->FindInfoByType(a_nKey);
+        return pInfo != nullptr ? pInfo->pWindow : nullptr;
+    }
+    static QXTitleMenu* TitleMenu()
+    {
+        const QXTitle* pTitle = FindRunningJob<QXTitle>();
+        return pTitle != nullptr && pTitle->GetScene() != nullptr ? pTitle->GetScene()->GetMenu() : nullptr;
+    }
+    static QXWindow* TitleWindow(int a_ID)
+    {
+        const QXTitleMenu* pMenu = TitleMenu();
+        return pMenu != nullptr ? static_cast<QXWindow*>(pMenu->GetButton(a_ID)) : nullptr;
+    }
+    // A right click in the middle of the screen.
+    ScriptedPlayer::Step RightClick()
+    {
+        return m_Player.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
     }
     static QXFldDealer* Dealer()
     {
@@ -130,11 +158,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     m_Player.Then("Esc skips the opening", 2, m_Player.Tap(SDL_SCANCODE_ESCAPE));
     m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
     m_Player.Then("the title looks right", 3, LooksLike("title"));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] {
-        const QXTitle* pTitle = FindRunningJob<QXTitle>();
-        return pTitle != nullptr ? static_cast<QXWindow*>(pTitle->GetScene()->GetMenu()->GetButton(QXOID_TITLE_START))
-                                 : nullptr;
-    }));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
     m_Player.Then("the field plays", 900, FieldPlays());
     m_Player.Then("the field looks right", 3, LooksLike("field"));
     m_Player.Then("the start is noted", 1, [&] {
@@ -153,14 +177,10 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     EXPECT_EQ(QXSaveFile::ReadFieldID(0), QX_NEW_GAME_FIELD);
 }
 
-TEST_F(PlaythroughTest, ThePlayerOpensTheBoxAndTalksToTheCharacterForItsGift)
+TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTitle)
 {
     m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] {
-        const QXTitle* pTitle = FindRunningJob<QXTitle>();
-        return pTitle != nullptr ? static_cast<QXWindow*>(pTitle->GetScene()->GetMenu()->GetButton(QXOID_TITLE_START))
-                                 : nullptr;
-    }));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
     m_Player.Then("the field plays", 900, FieldPlays());
     // The box opens as the player walks up to it, and its item goes into the pack.
     m_Player.Then("walks up to the box", 600, WalkTo(40, -60, 8));
@@ -190,7 +210,63 @@ TEST_F(PlaythroughTest, ThePlayerOpensTheBoxAndTalksToTheCharacterForItsGift)
         m_Player.SetKey(SDL_SCANCODE_SPACE, false);
         return true;
     });
+    // Saved into slot 1 from the right button's menu.
+    ORVVector3 vSaved{};
+    m_Player.Then("the right button opens the menu", 5, RightClick());
+    m_Player.Then("Save is clicked", 100, m_Player.Click([] { return SystemEntry(QXFM_KEY_SAVE); }));
+    m_Player.Then("slot 1 is clicked", 100, m_Player.Click([] {
+        const QXFldMenu* pMenu = Menu();
+        return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_SAVE
+                   ? dynamic_cast<QXWindow*>(pMenu->m_pSaveMenu->FindChild(QXFM_SAVE_ROW + 1))
+                   : nullptr;
+    }));
+    m_Player.Then("yes is clicked", 100, m_Player.Click([] {
+        const QXFldMenu* pMenu = Menu();
+        return pMenu != nullptr && pMenu->m_pConfirmBox != nullptr
+                   ? dynamic_cast<QXWindow*>(pMenu->m_pConfirmBox->FindChild(QXFM_SAVE_YES))
+                   : nullptr;
+    }));
+    m_Player.Then("slot 1 holds the save", 60, [&] {
+        if (!QXSaveFile::Exists(1))
+            return false;
+        vSaved = Dealer()->GetPlayActor()->GetLocation();
+        return true;
+    });
+    m_Player.Then("the right button leaves the save screen", 5, RightClick());
+    m_Player.Then("the player walks again", 60,
+                  [] { return Menu() != nullptr && Menu()->GetMenuMode() == QXFMM_ADVENTURE; });
+    // Back to the title, and slot 1 loaded from its list.
+    m_Player.Then("the right button opens the menu again", 5, RightClick());
+    m_Player.Then("Quit is clicked", 100, m_Player.Click([] { return SystemEntry(QXFM_KEY_QUIT); }));
+    m_Player.Then("the title's menu waits", 900, TitleIn(QXTS_IDLE));
+    m_Player.Then("Load Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_LOAD); }));
+    m_Player.Then("slot 1 is chosen", 300, m_Player.Click([] {
+        const QXTitleMenu* pMenu = TitleMenu();
+        return pMenu != nullptr && pMenu->GetSlotList() != nullptr
+                   ? dynamic_cast<QXWindow*>(pMenu->GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 1))
+                   : nullptr;
+    }));
+    m_Player.Then("the load is confirmed", 300, m_Player.Click([] {
+        const QXTitleMenu* pMenu = TitleMenu();
+        return pMenu != nullptr && pMenu->GetConfirm() != nullptr
+                   ? dynamic_cast<QXWindow*>(pMenu->GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK))
+                   : nullptr;
+    }));
+    m_Player.Then("the field plays again", 900, FieldPlays());
+    m_Player.Then("the player stands where it saved, with the gift and the box's item", 1, [&] {
+        const ORVVector3 vAt = Dealer()->GetPlayActor()->GetLocation();
+        EXPECT_LT(std::hypot(vAt.x - vSaved.x, vAt.y - vSaved.y), 1.0f);
+        EXPECT_NE(Dealer()->GetParty().HasItem(datagen::DEMO_BOX_ITEM), 0);
+        EXPECT_NE(Dealer()->GetParty().HasItem(datagen::DEMO_GIFT_ITEM), 0);
+        EXPECT_EQ(g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH], 3);
+        return true;
+    });
     Play("/job:51 /file:-1");
+    // The save read back as the game checks it (its length and CRC): the load above would have
+    // ended the game with a message box otherwise.
+    QXSaveHeader header;
+    ASSERT_TRUE(QXSaveFile::ReadHeader(1, &header));
+    EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
 }
 
 }  // namespace

@@ -70,25 +70,25 @@ ScriptedPlayer::Step ScriptedPlayer::Hold(SDL_Scancode a_nScancode, int32_t a_nT
     };
 }
 
-ScriptedPlayer::Step ScriptedPlayer::ClickAt(int a_nX, int a_nY)
+ScriptedPlayer::Step ScriptedPlayer::ClickAt(int a_nX, int a_nY, int a_nButton)
 {
     // The events carry window points; in full screen the picture sits scaled between bars.
     // a_nX, a_nY: a picture pixel. The pointer rests on the point for a tick before the button goes down, and the button is
     // held for two ticks, as a hand would.
     auto nTick = std::make_shared<int32_t>(0);
-    return [this, a_nX, a_nY, nTick] {
+    return [this, a_nX, a_nY, a_nButton, nTick] {
         const POINT window = PictureToWindow(static_cast<HWND>(g_CreateInfo.m_hWnd), POINT{a_nX, a_nY});
         switch ((*nTick)++) {
         case 0:
             PushMotion(window.x, window.y);
             return false;
         case 1:
-            PushButton(SDL_BUTTON_LEFT, true, window.x, window.y);
+            PushButton(a_nButton, true, window.x, window.y);
             return false;
         case 2:
             return false;
         default:
-            PushButton(SDL_BUTTON_LEFT, false, window.x, window.y);
+            PushButton(a_nButton, false, window.x, window.y);
             *nTick = 0;
             return true;
         }

@@ -30,8 +30,9 @@ public:
     // the pointer moved to a picture pixel and the left button clicked there.
     Step Tap(SDL_Scancode a_nScancode);
     Step Hold(SDL_Scancode a_nScancode, int32_t a_nTicks);
-    Step ClickAt(int a_nX, int a_nY);
-    // A click on the middle of where the window answers the pointer, searched on the screen.
+    Step ClickAt(int a_nX, int a_nY, int a_nButton = SDL_BUTTON_LEFT);
+    // A click on the middle of where the window answers the pointer, searched on the screen; it
+    // waits while there is no window or it answers nowhere.
     Step Click(const std::function<QXWindow*()>& a_GetWindow);
 
     // A key put down or up within a step of the script's own; nothing is pushed when the key
