@@ -2,7 +2,7 @@
 // the engine layer over the demo data set, and job 31 on the demo field entered as a new game. A
 // script job ticking beside the field puts the player's keys and mouse into the window layer's
 // event queue and closes the window when it is done; the right button's menu saves and sets a
-// volume there.
+// volume there, and a walk into the encounter area ends in a battle that returns to the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The field set up on the engine layer over the demo field and run tick by tick: where the player
 // starts for each way into the field, the automatic save, the event-only field, the corner event of
-// the field's plans, walking into a wall, the encounter transition into a battle request, loading a
-// save, and the tear-down.
+// the field's plans, walking into a wall, the encounter transition into a battle request, where the
+// demo field's encounters lie, loading a save, and the tear-down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
