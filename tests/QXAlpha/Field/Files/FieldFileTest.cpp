@@ -552,15 +552,22 @@ TEST_F(DemoField, NewGameFieldLoadsWithItsRoomAndTexts)
     TestEvent event;
     QXFldCommon::LoadField(datagen::DEMO_FIELD, &info, &event);
     EXPECT_EQ(info.LevelID, datagen::DEMO_ROOM_MAP);
-    EXPECT_EQ(info.EncounterFreq, 5);
     ASSERT_EQ(info.nActor, 1);
     EXPECT_EQ(info.pActor[0].CharID, 0);  // the demo party's field player
     EXPECT_EQ(info.nCCTV, 1);
     EXPECT_EQ(info.nLight, 1);
     // The top-level list and the corner event with its region.
     EXPECT_EQ(event.GetPlanCount(), 2);
-    ASSERT_EQ(info.nRegion, 1);
+    ASSERT_EQ(info.nRegion, 2);
     EXPECT_EQ(info.pRegion[0].ID, datagen::DEMO_EVENT_REGION);
+    // One encounter row, on the room as its battle map, bounded by the region it lies outside of.
+    EXPECT_EQ(info.EncounterFreq, datagen::DEMO_ENCOUNTER_FREQ);
+    EXPECT_EQ(info.DefaultEncounter.MapID, -1);
+    EXPECT_EQ(info.Encounter[0].MapID, datagen::DEMO_ROOM_MAP);
+    EXPECT_EQ(info.Encounter[0].Region[0], datagen::DEMO_ENCOUNTER_REGION);
+    EXPECT_EQ(info.Encounter[1].MapID, -1);
+    EXPECT_EQ(info.pRegion[1].ID, datagen::DEMO_ENCOUNTER_REGION);
+    EXPECT_EQ(info.MonsterGroup[0], datagen::DEMO_MONSTER_GROUP);
     EXPECT_EQ(info.PlayBook.FindText(1), Utf8ToCp949("어서 오세요."));
 }
 

@@ -2,7 +2,7 @@
 // the engine layer over the demo data set, and job 31 on the demo field entered as a new game. A
 // script job ticking beside the field puts the player's keys and mouse into the window layer's
 // event queue and closes the window when it is done; the right button's menu saves and sets a
-// volume there.
+// volume there, and a walk into the encounter area ends in a battle that returns to the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -121,11 +122,11 @@ protected:
     }
 
     // The field job as its entry runs it, with the script job registered beside it; the script
-    // sees the field's dealer.
-    void RunField(const std::function<bool(int32_t, QXFldDealer&)>& a_Script)
+    // sees the field's dealer. Without a parameter the field is entered as a new game.
+    void RunField(const std::function<bool(int32_t, QXFldDealer&)>& a_Script,
+                  std::unique_ptr<QXFieldParam> pParam = std::make_unique<QXFieldParam>())
     {
         QXField field;
-        auto pParam = std::make_unique<QXFieldParam>();
         ClearFreeRun();
         QXJob* const hField = g_JobManager.AddJob(33, &field);
         field.Init(datagen::DEMO_FIELD, std::move(pParam));
@@ -323,6 +324,97 @@ TEST_F(FieldHeadlessTest, TheRightButtonsMenuSavesIntoASlotAndSetsTheMusicVolume
     EXPECT_EQ(modes[75], QXFMM_SOUND);
     EXPECT_EQ(m_Sound.GetBgmVolume(), 50);
     EXPECT_EQ(modes[88], QXFMM_ADVENTURE);
+}
+
+TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleReturnsToTheSamePlace)
+{
+    // Turned toward -x with the right arrow, the player walks until it is well inside the encounter
+    // area and stops there; an encounter comes due within the field's rate and leads through the
+    // transition to the battle's start, which ends the field.
+    constexpr int32_t kTurnDown = 10, kEnd = 900;
+    const float fInside = datagen::DEMO_ENCOUNTER_EDGE_X - 30;
+    int32_t nUpDown = 0, nUpUp = 0, nTransition = 0, nBattleStart = 0;
+    ORVVector3 vStop, vAtTransition, vFacing;
+    bool bStrayed = false;
+    RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+        const QXFChr* pPlayer = a_rDealer.GetPlayActor();
+        const ORVVector3 vAt = pPlayer->GetLocation();
+        if (a_rDealer.GetMode() == 4 && nTransition == 0) {
+            nTransition = a_nTick;
+            vAtTransition = vAt;
+        }
+        if (a_rDealer.GetMode() == 3 && nBattleStart == 0)
+            nBattleStart = a_nTick;
+        if (a_nTick == kTurnDown) {
+            PushKey(SDL_SCANCODE_RIGHT, true);
+        } else if (a_nTick > kTurnDown && nUpDown == 0 && pPlayer->GetDirection().x < -0.98f) {
+            PushKey(SDL_SCANCODE_RIGHT, false);
+            PushKey(SDL_SCANCODE_UP, true);
+            nUpDown = a_nTick;
+        } else if (nUpDown != 0 && nUpUp == 0 && vAt.x < fInside) {
+            PushKey(SDL_SCANCODE_UP, false);
+            nUpUp = a_nTick;
+        } else if (nUpUp != 0 && a_nTick == nUpUp + 5) {
+            vStop = vAt;
+            vFacing = pPlayer->GetDirection();
+        }
+        // The walk stays clear of the walls and of the character's stroll.
+        if (std::fabs(vAt.y) > 40)
+            bStrayed = true;
+        return a_nTick < kEnd;
+    });
+    EXPECT_TRUE(RecordedBoxes().empty());
+    ASSERT_NE(nUpUp, 0) << "the player never reached the encounter area";
+    EXPECT_FALSE(bStrayed);
+    // No encounter on the way: the transition starts inside the area, and the battle after it.
+    ASSERT_NE(nTransition, 0) << "no encounter came";
+    EXPECT_LT(vAtTransition.x, datagen::DEMO_ENCOUNTER_EDGE_X);
+    EXPECT_GT(nTransition, nUpDown);
+    EXPECT_GT(nBattleStart, nTransition);
+    EXPECT_LT(m_nScriptTicks, kEnd);
+
+    // The battle is requested with the room as its map, the demo's monster group, and the place and
+    // facing the player stood at.
+    int32_t nJob = 0, nNumber = 0;
+    void* pVoid = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pVoid);
+    auto* pBattle = static_cast<QXBattleParam*>(pVoid);
+    ASSERT_EQ(nJob, 41);
+    ASSERT_NE(pBattle, nullptr);
+    EXPECT_EQ(pBattle->nType, QXBPT_FIELD);
+    EXPECT_EQ(pBattle->MapID, datagen::DEMO_ROOM_MAP);
+    EXPECT_EQ(pBattle->nFromField, datagen::DEMO_FIELD);
+    EXPECT_EQ(pBattle->nMonsterGroup, datagen::DEMO_MONSTER_GROUP);
+    EXPECT_NEAR((pBattle->vPosition - vStop).Length(), 0, 0.01);
+    EXPECT_NEAR((pBattle->vDirection - vFacing).Length(), 0, 0.01);
+    const ORVVector3 vBattleAt = pBattle->vPosition;
+    const ORVVector3 vBattleFacing = pBattle->vDirection;
+
+    // The battle's stand-in takes its parameter and names the field again, at that place.
+    QXBattleJobEntry(nNumber, pBattle);
+    void* pBack = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pBack);
+    std::unique_ptr<QXFieldParam> pReturn(static_cast<QXFieldParam*>(pBack));
+    ASSERT_EQ(nJob, 31);
+    EXPECT_EQ(nNumber, datagen::DEMO_FIELD);
+    ASSERT_NE(pReturn, nullptr);
+    EXPECT_EQ(pReturn->nKind, QXFPK_BATTLE);
+
+    // The field starts again with the player where the encounter found it, facing the same way.
+    ORVVector3 vBackAt, vBackFacing;
+    int32_t nBackMode = 0;
+    RunField(
+        [&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+            vBackAt = a_rDealer.GetPlayActor()->GetLocation();
+            vBackFacing = a_rDealer.GetPlayActor()->GetDirection();
+            nBackMode = a_rDealer.GetMode();
+            return a_nTick < 3;
+        },
+        std::move(pReturn));
+    EXPECT_TRUE(RecordedBoxes().empty());
+    EXPECT_EQ(nBackMode, 2);
+    EXPECT_NEAR((vBackAt - vBattleAt).Length(), 0, 0.01);
+    EXPECT_NEAR((vBackFacing - vBattleFacing).Length(), 0, 0.01);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The field set up on the engine layer over the demo field and run tick by tick: where the player
 // starts for each way into the field, the automatic save, the event-only field, the corner event of
-// the field's plans, walking into a wall, the encounter transition into a battle request, loading a
-// save, and the tear-down.
+// the field's plans, walking into a wall, the encounter transition into a battle request, where the
+// demo field's encounters lie, loading a save, and the tear-down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,6 +268,34 @@ TEST_F(FieldRunTest, TheEncounterTransitionEndsTheFieldWithABattleRequestOnEithe
         // Leaving with the banner still up frees it once.
         Leave();
     }
+}
+
+TEST_F(FieldRunTest, TheDemoFieldsEncountersLieOnlyBeyondItsFarEdgeOnTheMinusXSide)
+{
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    const float fEdge = datagen::DEMO_ENCOUNTER_EDGE_X;
+    const float fWall = datagen::DEMO_ROOM_HALF - 10;
+    const struct {
+        const char* pWhere;
+        ORVVector3 vAt;
+        bool bBattle;
+    } cases[] = {
+        {"the start", {0, 0, 0}, false},
+        {"before the box", {40, -60, 0}, false},
+        {"the character's stroll, far end", {-80, -70, 0}, false},
+        {"the corner event", {150, 0, 0}, false},
+        {"just short of the edge", {fEdge + 5, 0, 0}, false},
+        {"just past the edge", {fEdge - 5, 0, 0}, true},
+        {"the -x wall's middle", {-fWall, 0, 0}, true},
+        {"the +y corner", {-fWall, fWall, 0}, true},
+        {"the -y corner", {-fWall, -fWall, 0}, true},
+        {"up in the air", {fEdge - 5, 0, 100}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pWhere);
+        EXPECT_EQ(dealer.FindEncounterMap(c.vAt).MapID, c.bBattle ? datagen::DEMO_ROOM_MAP : -1);
+    }
+    Leave();
 }
 
 TEST_F(FieldRunTest, LoadingASaveEndsTheFieldAndAsksForTheSavedFieldWithItsSlot)

@@ -23,7 +23,10 @@ FieldDesc DemoFieldDesc()
     FieldDesc field;
     field.nLevelID = DEMO_ROOM_MAP;
     field.nPlayBookID = DEMO_PLAY_BOOK;
-    field.nEncounterFreq = 5;  // no encounters
+    field.nEncounterFreq = DEMO_ENCOUNTER_FREQ;
+    field.Encounter[0].nMap = DEMO_ROOM_MAP;
+    field.Encounter[0].Region[0] = DEMO_ENCOUNTER_REGION;
+    field.MonsterGroup[0] = DEMO_MONSTER_GROUP;
     field.strName = "Demo Room";
     field.fNear = 1;
     field.fFar = 2000;
@@ -86,6 +89,14 @@ FieldDesc DemoFieldDesc()
     corner.nID = DEMO_EVENT_REGION;
     corner.Corner = FieldBox(DEMO_EVENT_REGION_MIN, DEMO_EVENT_REGION_MAX);
     field.Regions.push_back(corner);
+
+    // Everything of the room but the encounter area, reaching past the walls, floor and ceiling:
+    // the encounter row applies outside it.
+    FieldRegion rest;
+    rest.nID = DEMO_ENCOUNTER_REGION;
+    const float fOuter = DEMO_ROOM_HALF + 50;
+    rest.Corner = FieldBox({DEMO_ENCOUNTER_EDGE_X, -fOuter, -50}, {fOuter, fOuter, DEMO_ROOM_HEIGHT + 50});
+    field.Regions.push_back(rest);
 
     // The player is actor 1: script id 10000 + 1.
     const std::string strFade = std::to_string(DEMO_FADE_COLORS);

@@ -44,10 +44,19 @@ constexpr int DEMO_EVENT_SWITCH = 0;
 // The line the player says in the corner event, and the ticks its box stays once typed.
 constexpr int DEMO_EVENT_LINE = 5;
 constexpr int DEMO_EVENT_LINE_LIFE = 40;
+// The encounter area: the far -x part of the room, x below DEMO_ENCOUNTER_EDGE_X, away from the
+// start, the character, the box and the corner event. An encounter row applies where the player
+// stands outside its regions, so the row names DEMO_ENCOUNTER_REGION, the rest of the room. The
+// battle's map is the room (DEMO_ROOM_MAP), its enemies monster group DEMO_MONSTER_GROUP.
+constexpr float DEMO_ENCOUNTER_EDGE_X = -120;
+constexpr int DEMO_ENCOUNTER_REGION = 2;
+constexpr int DEMO_MONSTER_GROUP = 0;
+// The slowest encounter class: one comes due every so many play ticks (game value 47).
+constexpr int DEMO_ENCOUNTER_FREQ = 4;
 
 // The demo field's records: the player (character 0, actor 1) in the middle of the room facing -y,
 // toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
-// compass target and the corner event.
+// compass target, the corner event and the encounter area.
 FieldDesc DemoFieldDesc();
 // Writes "Field\0651.fld" with its sound, its screens and the field menu's, and "FPB\0651.fpb"
 // under a_Root.
