@@ -139,8 +139,7 @@ QXBtlAffect* AffectTest::Start(int32_t a_nNumber, TestAffectChr* a_pOwner)
 
 int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
 {
-    TestAffectList& list =
-        a_pAffect->m_pOwnerChr != nullptr ? static_cast<TestAffectChr*>(a_pAffect->m_pOwnerChr)->List : Dealer().List;
+    QXBChr* pOwner = a_pAffect->m_pOwnerChr;
     int nStep = 1;
     for (int nTick = 1; nTick <= a_nMaxTicks; ++nTick) {
         // The owner steps after its children, as the tree processes them.
@@ -154,7 +153,7 @@ int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
         }
         a_pAffect->TickTimers();
         // Child scripts share the list: the owner waits for all of them.
-        if (list.Affects.empty()) {
+        if (pOwner != nullptr ? pOwner->IsAffectTerminate() == 1 : Dealer().List.Affects.empty()) {
             a_pAffect->ReleaseObjects();
             delete a_pAffect;
             return nTick;
