@@ -195,6 +195,9 @@ void QXBChr::Act()
     QXGameObj2* pDealer = m_pDealer;
     ASSERT(pDealer != NULL);
     if (m_nActingStep == 0) {
+        // Checked before the player is made, so that a refused act leaves nothing half made.
+        if (m_nActingMode != QXBAM_ABILITY)
+            ASSERT(m_AffectActingID != -1);
         auto* pLink = dynamic_cast<QXAffectDealerLink*>(pDealer);
         ASSERT(pLink != NULL);
         m_pAffect = new QXBtlAffect(pDealer, this, QXOID_BTLAFFECT);
@@ -209,7 +212,6 @@ void QXBChr::Act()
             MakeAttack(m_CommandWorkInfo.Key, &m_SendHit);
             m_pAffect->Load(QXTargetWord(*pTarget, QX_TARGET_WORD_SCRIPT));
         } else {
-            ASSERT(m_AffectActingID != -1);
             m_pAffect->Load(m_AffectActingID);
         }
         m_pAffect->Bind(this, pLink->GetBattleLevel());
