@@ -27,10 +27,10 @@ public:
     int nDeepest = 0;  // the deepest nesting of a listed player
 };
 
-// The target kinds as the battle character a_pSelf answers them from its command record, or the
-// controller when a_pSelf is null.
-int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
-                       QXBChr** a_ppChr, int32_t a_nMax);
+// The target kinds as the controller answers them from its command record: the caster is the first
+// friend.
+int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBtlDealerLink& a_rDealer, int32_t a_nKind, QXBChr** a_ppChr,
+                       int32_t a_nMax);
 
 // Deletes the players among the object's children, as a host does before it goes.
 void DeleteAffects(QXGameObj2* a_pHost);
@@ -40,7 +40,7 @@ public:
     ~TestAffectDealer() override { DeleteAffects(this); }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
-        return StandInTargets(Command, nullptr, *this, a_nKind, a_ppChr, a_nMax);
+        return StandInTargets(Command, *this, a_nKind, a_ppChr, a_nMax);
     }
     void AddAffect(QXBtlAffect* a_pAffect) override { List.Add(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override { List.Remove(a_pAffect); }
