@@ -255,6 +255,11 @@ void QXBChr::StartAction(int32_t a_nKind, int32_t a_nCostume, int32_t a_nMotion,
 
 void QXBChr::PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume)
 {
+    PlayMotionModel(a_nAct, a_nCostume);
+}
+
+void QXBChr::PlayMotionModel(int32_t a_nAct, int32_t a_nCostume)
+{
     ASSERT(m_pVChr != NULL);
     if (a_nCostume != -1 && a_nCostume != m_nCostume)
         QXFChr::PlayMotion(a_nAct, a_nCostume);

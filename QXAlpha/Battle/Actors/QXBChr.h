@@ -208,8 +208,9 @@ public:
     // An enemy's element stones by its drop type, drawn from the game's random numbers.
     void DropRunel();
 
-    // The act from its first frame, changing the costume first when it is neither -1 nor the
-    // current one.
+    // The act from its first frame, also when it already plays, changing the costume first when it
+    // is neither -1 nor the current one. The two do the same; effect commands name either.
+    virtual void PlayMotionModel(int32_t a_nAct, int32_t a_nCostume);
     virtual void PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume);
     void SetMotionLoop();
     void ClearMotionLoop();

@@ -298,6 +298,26 @@ TEST_F(BattleActionTest, APlayNextEndsInItsFollowUpOrInTheClosingMotion)
     EXPECT_EQ(chr.GetModel()->GetAct(), QXBACT_WALK);
 }
 
+TEST_F(BattleActionTest, AModelMotionRestartsItsActAlsoWhenItPlays)
+{
+    MakeStage();
+    TestBChr& chr = AddChr(0, QXBT_PARTY, 1);
+    for (const bool bLoop : {false, true}) {
+        chr.PlayMotion(4, -1);
+        RunScene(5);
+        const uint32_t nFrame = chr.GetModel()->m_pObs3->m_nFrame;
+        ASSERT_GT(nFrame, 0u) << bLoop;
+        chr.PlayMotion(4, -1);
+        EXPECT_EQ(chr.GetModel()->m_pObs3->m_nFrame, nFrame) << bLoop;  // the plain one goes on
+        if (bLoop)
+            chr.PlayMotionLoopModel(4, -1);
+        else
+            chr.PlayMotionModel(4, -1);
+        EXPECT_EQ(chr.GetModel()->GetAct(), 4) << bLoop;
+        EXPECT_LT(chr.GetModel()->m_pObs3->m_nFrame, nFrame) << bLoop;
+    }
+}
+
 TEST_F(BattleActionTest, TheMarksReplaceOneAnother)
 {
     MakeStage();
