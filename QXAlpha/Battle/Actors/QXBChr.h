@@ -1,10 +1,13 @@
 // One fighter on a battle map: a party member, an enemy or a guest on the party's side. A field
 // character with its own copy of the character record, its team, the stats derived from the record,
 // current HP and TP, the hit records that carry an attack from attacker to defender, and the rules
-// of damage, recovery, rest, walking prices and the element stones an enemy leaves.
+// of damage, recovery, rest, walking prices and the element stones an enemy leaves. It is driven by
+// one action at a time (stand, walk, run to a point, take a hit, die, play then follow up, rest),
+// acts effect scripts beside its action as their host, and carries a turn mark and two target marks
+// over its head.
 //
 // The character reaches the battle controller through its dealer, which must implement
-// QXBtlDealerLink for the operations that ask it.
+// QXBtlDealerLink for the operations that ask it, and QXAffectDealerLink for its acts.
 #pragma once
 
 #include <cstdint>
