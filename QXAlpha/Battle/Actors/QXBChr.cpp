@@ -7,6 +7,7 @@
 #include "QXAlpha/Battle/Actors/QXBtlTables.h"
 #include "QXAlpha/Battle/Files/QXBtlCommon.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
@@ -62,6 +63,10 @@ QXBChr::QXBChr(int32_t a_nTeam, int32_t a_nActorKey, int32_t a_nChrID, QXGameObj
 
 QXBChr::~QXBChr()
 {
+    // A player leaving the list on its way out needs the list whole.
+    while (QXGameObj2* pAffect = FindChild(QXOID_BTLAFFECT))
+        delete pAffect;
+    m_pAffect = nullptr;
     ASSERT(m_pTurnIcon != NULL);
     ASSERT(m_pFriendlyIcon != NULL);
     ASSERT(m_pEnemyIcon != NULL);
@@ -248,19 +253,12 @@ void QXBChr::StartAction(int32_t a_nKind, int32_t a_nCostume, int32_t a_nMotion,
     m_NextAction.vStart = m_vLocation;
 }
 
-void QXBChr::ProcessAction()
+void QXBChr::PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume)
 {
-    if (m_NextAction.nKind != QXFCA_NONE) {
-        SetAction(m_NextAction);
-        m_NextAction.nKind = QXFCA_NONE;
-    }
-    if (m_Action.nKind == QXBCA_HIT)
-        ActHit();
-    else
-        QXFChr::ProcessAction();
+    PlayMotionModel(a_nAct, a_nCostume);
 }
 
-void QXBChr::PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume)
+void QXBChr::PlayMotionModel(int32_t a_nAct, int32_t a_nCostume)
 {
     ASSERT(m_pVChr != NULL);
     if (a_nCostume != -1 && a_nCostume != m_nCostume)

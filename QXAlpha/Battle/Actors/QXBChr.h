@@ -1,15 +1,20 @@
 // One fighter on a battle map: a party member, an enemy or a guest on the party's side. A field
 // character with its own copy of the character record, its team, the stats derived from the record,
 // current HP and TP, the hit records that carry an attack from attacker to defender, and the rules
-// of damage, recovery, rest, walking prices and the element stones an enemy leaves.
+// of damage, recovery, rest, walking prices and the element stones an enemy leaves. It is driven by
+// one action at a time (stand, walk, run to a point, take a hit, die, play then follow up, rest),
+// acts effect scripts beside its action as their host, and carries a turn mark and two target marks
+// over its head.
 //
 // The character reaches the battle controller through its dealer, which must implement
-// QXBtlDealerLink for the operations that ask it.
+// QXBtlDealerLink for the operations that ask it, and QXAffectDealerLink for its acts.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "QXAlpha/Battle/Actors/QXAffectHost.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
 #include "QXAlpha/Battle/Actors/QXHitInfo.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
@@ -29,7 +34,23 @@ enum : int32_t {
 enum : int32_t {
     QXBCA_HIT = 8,
     QXBCA_DIE = 9,
+    QXBCA_PLAY_NEXT = 10,
     QXBCA_REST = 11,
+};
+
+// Acts of the battle models.
+enum : int32_t {
+    QXBACT_STAND = 0,
+    QXBACT_RUN = 2,
+    QXBACT_WALK = 3,
+    QXBACT_APOCALYPSE = 11,  // the stand of a character whose Apocalypse gauge is full
+    QXBACT_PLAY_DONE = 100,  // played when a play-next action has no follow-up
+};
+
+// How an act finds its effect script.
+enum : int32_t {
+    QXBAM_SCRIPT = 0,   // the script given to BeginActing
+    QXBAM_ABILITY = 1,  // the script of the controller's current ability
 };
 
 constexpr int32_t QXBCS_NORMAL = 0;
@@ -41,11 +62,13 @@ constexpr int QX_MSG_DELIVER = 1027;  // a model's act event asks for the attack
 
 constexpr int32_t MAX_ACTION_COUNT = 3;  // the TP of an ability in whole actions
 
-class QXBChr : public QXFChr {
+// Also the host of the effect scripts it acts: it lists them and answers their target kinds.
+class QXBChr : public QXFChr, public QXAffectHost {
 public:
     // The character of a_nChrID in the detail costume under the level, with its three marks hidden.
     // Anyone but a party member gets the HP spread. A record with no max TP ends the game.
     QXBChr(int32_t a_nTeam, int32_t a_nActorKey, int32_t a_nChrID, QXGameObj2* a_pDealer, QXGameObj2* a_pLevel);
+    // Deletes the players still working for it first.
     ~QXBChr() override;
 
     // The actor's Transform only: a battle character never splashes water.
@@ -120,7 +143,35 @@ public:
     // none or the room is smaller); 14 itself and then its friends within the room (-1 without
     // friends); 15 nobody (0); 16 the targets but the first within the room (-1 for one target).
     // Answers the number written, -1 when the kind names nobody or a single one finds no room.
-    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nChr);
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nChr) override;
+
+    // The players at work for this character, its act's and their children.
+    void AddAffect(QXBtlAffect* a_pAffect) override;
+    void RemoveAffect(QXBtlAffect* a_pAffect) override;
+    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    // True when no player works for this character.
+    int32_t IsAffectTerminate() const { return m_AffectList.empty() ? 1 : 0; }
+    const std::vector<QXBtlAffect*>& GetAffectList() const { return m_AffectList; }
+
+    // The act runs beside the actions from the next ProcessAction: in mode QXBAM_SCRIPT it plays
+    // script a_nScriptID, in mode QXBAM_ABILITY the controller's current ability.
+    void BeginActing(int32_t a_nMode, int32_t a_nScriptID);
+    void EndActing() { m_bActing = 0; }
+    int32_t IsActing() const { return m_bActing; }
+    QXBtlAffect* GetActingAffect() const { return m_pAffect; }
+
+    // The turn mark on (TP back to the maximum, the target marks off) and off again.
+    void BeginTurn();
+    void EndTurn();
+    // A target mark replaces the turn mark and the friendly mark.
+    void ShowFriendlyIcon();
+    void HideFriendlyIcon();
+    void ShowEnemyIcon();
+    void HideEnemyIcon();
+    void HideMarkIcons();
+
+    int32_t GetApocalypse() const { return m_ChrParam.m_ApocalypseGauge; }
+    void SetApocalypse(int32_t a_nValue) { m_ChrParam.m_ApocalypseGauge = a_nValue; }
 
     int32_t GetSerial() const { return m_nSerial; }
     void SetSerial(int32_t a_nSerial) { m_nSerial = a_nSerial; }
@@ -130,6 +181,27 @@ public:
     void StartAction(int32_t a_nKind, int32_t a_nCostume, int32_t a_nMotion, int32_t a_nLoop, int32_t a_nNextCostume,
                      int32_t a_nNextMotion, const ORVVector3& a_rTarget);
     const QXFChrAction& GetNextAction() const { return m_NextAction; }
+    // A run to the point: stands on it once there, past it, or held up on the way.
+    void MoveTo(const ORVVector3& a_rPoint);
+
+    // The impulse along the facing at the move speed, and a run is started.
+    void MoveForward() override;
+    // The impulse along the facing at a_fSpeed; the action stays.
+    void SetForwardSpeed(float a_fSpeed);
+    // No impulse, no velocity, and a stand is started.
+    void Stop() override;
+
+    // The stand turns into the Apocalypse stance while the gauge is full.
+    void PlayMotion(int32_t a_nAct, int32_t a_nCostume) override;
+    // Handlers of the action kinds.
+    void ActStand() override;
+    void ActWalk() override;
+    void ActRun() override;
+    void ActPlayNext();
+    void ActDie();
+    void ActRest();
+    // One step of the act, after the action's handler.
+    void Act();
 
     // Action kind 8: takes the stored hit on its first tick, then stands once the hit motion ran.
     virtual void ActHit();
@@ -139,8 +211,9 @@ public:
     // An enemy's element stones by its drop type, drawn from the game's random numbers.
     void DropRunel();
 
-    // The act from its first frame, changing the costume first when it is neither -1 nor the
-    // current one.
+    // The act from its first frame, also when it already plays, changing the costume first when it
+    // is neither -1 nor the current one. The two do the same; effect commands name either.
+    virtual void PlayMotionModel(int32_t a_nAct, int32_t a_nCostume);
     virtual void PlayMotionLoopModel(int32_t a_nAct, int32_t a_nCostume);
     void SetMotionLoop();
     void ClearMotionLoop();
@@ -159,6 +232,12 @@ protected:
     // The element value of a body part's type; a part of type 0 (none) has none.
     int32_t ElementOf(int16_t a_nType) const;
     void SpreadHPBase();
+    // Status dead and an enemy's drop.
+    void Die();
+    // (kind, -1, -1, 1, -1, -1, origin): how most actions are started.
+    void StartSimpleAction(int32_t a_nKind);
+    void ShowIcon(QXVObs3Obj* a_pIcon);
+    void HideIcon(QXVObs3Obj* a_pIcon);
 
     std::unique_ptr<QXVObs3Obj> m_pTurnIcon;  // children of the visual container
     std::unique_ptr<QXVObs3Obj> m_pFriendlyIcon;
@@ -173,4 +252,11 @@ protected:
     QXHitInfo m_RecvHit;
     QXHitInfo m_SendHit;
     int32_t m_nStatus;
+
+    QXBtlAffect* m_pAffect = nullptr;  // the act's player, a child of this character
+    std::vector<QXBtlAffect*> m_AffectList;
+    int32_t m_nActingMode = QXBAM_SCRIPT;
+    int32_t m_AffectActingID = -1;
+    int32_t m_bActing = 0;
+    int32_t m_nActingStep = 0;
 };

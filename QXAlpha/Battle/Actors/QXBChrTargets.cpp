@@ -17,7 +17,6 @@ enum : int32_t {
     QXBAT_FRIEND_LAST = 12,
     QXBAT_ALL_FRIENDS = 13,
     QXBAT_SELF_AND_FRIENDS = 14,
-    QXBAT_NONE = 15,
     QXBAT_ALL_BUT_FIRST = 16,
 };
 

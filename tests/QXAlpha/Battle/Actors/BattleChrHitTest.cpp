@@ -197,6 +197,25 @@ std::vector<int32_t> Draws(uint32_t a_nSeed, int a_nCount)
     return draws;
 }
 
+TEST_F(BattleChrLife, ARestThatHealsHoldsThirtyTicksAndOneThatCannotEndsAtOnce)
+{
+    TestBChr& chr = MakeChr(0, QXBT_PARTY, 1);
+    chr.StartAction(QXBCA_REST, -1, -1, 1, -1, -1, ORVVector3(0, 0, 0));
+    Run(1);
+    EXPECT_EQ(chr.GetNextAction().nKind, QXFCA_STAND);  // full HP
+    chr.SetHP(1);
+    chr.StartAction(QXBCA_REST, -1, -1, 1, -1, -1, ORVVector3(0, 0, 0));
+    Run(1);
+    EXPECT_GT(chr.GetHP(), 1);
+    EXPECT_EQ(m_pDealer->Popups.size(), 1u);
+    EXPECT_EQ(chr.GetNextAction().nKind, QXFCA_NONE);
+    Run(29);
+    EXPECT_EQ(chr.GetActionKind(), QXBCA_REST);
+    EXPECT_EQ(chr.GetNextAction().nKind, QXFCA_NONE);
+    Run(1);
+    EXPECT_EQ(chr.GetNextAction().nKind, QXFCA_STAND);
+}
+
 TEST_F(BattleChrLife, EnemiesDropElementBonusesByTheirDropTypeInDrawOrder)
 {
     TestBChr& enemy = MakeChr(0, QXBT_ENEMY, 1);

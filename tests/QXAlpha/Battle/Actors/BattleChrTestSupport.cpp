@@ -51,7 +51,7 @@ void BattleChrTest::SetUp()
     BattleStageTest::SetUp();
     WriteAni(kAnim, SlideAni({0, 0}));
     datagen::ModelFile figure = datagen::BoxModel(5, -1);
-    for (uint32_t nAct : {0u, 4u, 100u, 101u, 102u})
+    for (uint32_t nAct : {0u, 2u, 3u, 4u, 11u, 100u, 101u, 102u})
         figure.Acts.push_back(PlainAct(nAct, kAnim, 2, 4, 8));
     WriteModel(kBattleFigure, figure);
     datagen::WriteDataFile(Work(), datagen::MODEL_TABLE_FILE, kModelTable,
@@ -72,10 +72,12 @@ void BattleChrTest::MakeTables(const std::vector<datagen::Character>& a_Characte
     for (int32_t nType : {0, 1, 2, 3, a_nOddType}) {
         datagen::TargetRow target;
         target.nID = 100 + static_cast<int32_t>(targets.size());
-        // Words numbered from the row's start: 3 type, 6 value, 7 second value, 9 UseTP.
+        // Words numbered from the row's start: 3 type, 6 value, 7 second value, 8 effect script, 9
+        // UseTP.
         target.Word[2] = nType;
         target.Word[5] = nType == 3 ? 50 : 150;
         target.Word[6] = 77;
+        target.Word[7] = kAbilityScript;
         target.Word[8] = a_nUseTP;
         datagen::AbilityRow ability;
         ability.nID = 1 + static_cast<int32_t>(abilities.size());
@@ -86,10 +88,14 @@ void BattleChrTest::MakeTables(const std::vector<datagen::Character>& a_Characte
     }
     datagen::WriteDataFile(Work(), datagen::TARGET_FILE, 0, datagen::EncodeTargetTable(targets));
     datagen::WriteDataFile(Work(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
-    datagen::WriteDataFile(
-        Work(), datagen::VALUE_FILE, 1,
-        datagen::EncodeValueTable(
-            {{38, kMinDamage}, {49, kDropTwo}, {50, kDropOne}, {51, kDropRare}, {52, a_nDropSpread}, {53, kDropFive}}));
+    datagen::WriteDataFile(Work(), datagen::VALUE_FILE, 1,
+                           datagen::EncodeValueTable({{38, kMinDamage},
+                                                      {49, kDropTwo},
+                                                      {50, kDropOne},
+                                                      {51, kDropRare},
+                                                      {52, a_nDropSpread},
+                                                      {53, kDropFive},
+                                                      {56, kApocalypseFull}}));
     MakeDataManager(a_Characters);
     m_pDM->ZDLQ_0();
     m_pDM->ZDLQ_1();

@@ -91,5 +91,9 @@ constexpr int32_t kDropOne = 11;
 constexpr int32_t kDropTwo = 22;
 constexpr int32_t kDropRare = 33;
 constexpr int32_t kDropFive = 55;
-// The model every battle test character wears in both battle costumes; it has the hit act 4.
+constexpr int32_t kApocalypseFull = 100;
+// The effect script of every ability's targeting row.
+constexpr int32_t kAbilityScript = 40;
+// The model every battle test character wears in both battle costumes; it has the battle acts 0,
+// 2, 3, 4 (the hit) and 11, and the field's 100 to 102.
 constexpr int32_t kBattleFigure = 12;

@@ -1,5 +1,9 @@
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -46,6 +50,25 @@ TestBattleDealer::TestBattleDealer() : QXBtlDealer(nullptr, nullptr, -1)
 {
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, 9);
     m_nActors = QX_BTL_MAX_ACTOR;
+}
+
+int32_t TestBattleDealer::GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax)
+{
+    (void)a_ppChr;
+    (void)a_nMax;
+    return a_nKind == QXBAT_NONE ? 0 : -1;
+}
+
+void TestBattleDealer::RemoveAffect(QXBtlAffect* a_pAffect)
+{
+    const auto it = std::find(Affects.begin(), Affects.end(), a_pAffect);
+    ASSERT_NE(it, Affects.end()) << "removing a player that is not listed";
+    Affects.erase(it);
+}
+
+int32_t TestBattleDealer::IsAffectDone(QXBtlAffect* a_pAffect)
+{
+    return std::find(Affects.begin(), Affects.end(), a_pAffect) == Affects.end() ? 1 : 0;
 }
 
 void TestBattleDealer::Place(QXBChr* a_pChr, int32_t a_nSerial)

@@ -10,12 +10,22 @@
 
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
 #include "tests/QXAlpha/Battle/Actors/BattleChrTestSupport.h"
 
-class TestBattleDealer : public QXBtlDealer {
+// The controller's own scripts stand in: a list of them, no target kinds but nobody (15), no camera
+// manager; the characters' acts find their battle level through it.
+class TestBattleDealer : public QXBtlDealer, public QXAffectDealerLink {
 public:
     // Every slot of the table in use and no level yet.
     TestBattleDealer();
+
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override;
+    void AddAffect(QXBtlAffect* a_pAffect) override { Affects.push_back(a_pAffect); }
+    void RemoveAffect(QXBtlAffect* a_pAffect) override;
+    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    QXBLevel* GetBattleLevel() override { return m_pLevel; }
+    QXObserver* GetObserver() override { return nullptr; }
 
     // The level made by the test with this dealer and GetRemote() as parent.
     void SetLevel(QXBLevel* a_pLevel) { m_pLevel = a_pLevel; }
@@ -23,6 +33,8 @@ public:
     void Place(QXBChr* a_pChr, int32_t a_nSerial);
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
     void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
+
+    std::vector<QXBtlAffect*> Affects;
 };
 
 using CountingBLevel = CountingLevel<QXBLevel>;

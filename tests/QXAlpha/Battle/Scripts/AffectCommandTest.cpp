@@ -207,7 +207,7 @@ TEST_F(AffectCommandTest, AHitSendsTheCastersRecordWithTheMethodToEveryCharacter
         EXPECT_EQ(FailedAssertion([&] { Run(std::string("plan 0\nthen 0 1\nplan 1\n") + szThen + "\n", 1, &caster); }),
                   szAssert)
             << szThen;
-        delete caster.List.Affects.back();
+        delete caster.GetAffectList().back();
     }
 }
 
@@ -240,8 +240,8 @@ TEST_F(AffectCommandTest, AChildScriptRunsForTheSameOwnerAndItsParentWaitsForIt)
     WritePlans(kChild, "plan 0\nthen 0 1\nplan 1\nthen 2 2\nthen 8\n");
     QXBtlAffect* pParent = Run("plan 0\nthen 0 1\nplan 1\nthen 4 6\nthen 1\nthen 8\n", 1, &caster);
     // The child was made, loaded and enabled in that tick; its plans start in the next one.
-    ASSERT_EQ(caster.List.Affects.size(), 2u);
-    QXBtlAffect* pChild = caster.List.Affects[1];
+    ASSERT_EQ(caster.GetAffectList().size(), 2u);
+    QXBtlAffect* pChild = caster.GetAffectList()[1];
     EXPECT_EQ(pChild->m_pParent, pParent);
     EXPECT_EQ(pChild->m_pOwnerChr, &caster);
     EXPECT_EQ(pChild->GetNesting(), 1);
@@ -251,13 +251,13 @@ TEST_F(AffectCommandTest, AChildScriptRunsForTheSameOwnerAndItsParentWaitsForIt)
     EXPECT_EQ(pChild->GetRunningCount(), 1);
     Tick();
     Tick();
-    EXPECT_EQ(caster.List.Affects.size(), 2u);  // the child still waits
+    EXPECT_EQ(caster.GetAffectList().size(), 2u);  // the child still waits
     Tick();
     // The child's end; the parent's command sees it in the same tick and lets it go.
-    EXPECT_EQ(caster.List.Affects, std::vector<QXBtlAffect*>{pParent});
+    EXPECT_EQ(caster.GetAffectList(), std::vector<QXBtlAffect*>{pParent});
     EXPECT_EQ(pParent->FindChild(QXOID_BTLAFFECT), nullptr);
     Tick();
-    EXPECT_TRUE(caster.List.Affects.empty());
+    EXPECT_TRUE(caster.GetAffectList().empty());
     delete pParent;
 }
 
@@ -307,16 +307,19 @@ TEST_F(AffectCommandTest, AParentDeletedWhileItsChildRunsLeavesNoPointerToTheChi
     const int nLevelChildren = pLevel->m_nChild;
     for (bool bOwner : {false, true}) {
         TestAffectChr* pOwner = bOwner ? &MakeHostChr(0, QXBT_PARTY, 1) : nullptr;
-        TestAffectList& list = bOwner ? pOwner->List : Dealer().List;
+        const auto Listed = [&] { return bOwner ? pOwner->GetAffectList() : Dealer().List.Affects; };
         QXBtlAffect* pParent = Run("plan 0\nthen 0 1\nplan 1\nthen 4 6\nthen 1\nthen 8\n", 3, pOwner);
-        ASSERT_EQ(list.Affects.size(), 2u);
-        EXPECT_EQ(list.Affects[1]->GetRunningCount(), 1);
+        ASSERT_EQ(Listed().size(), 2u);
+        EXPECT_EQ(Listed()[1]->GetRunningCount(), 1);
         EXPECT_EQ(pLevel->m_nChild, nLevelChildren + (bOwner ? 2 : 1));
         // The owner gives up on the parent as the victory skip does: off the list, released, gone.
-        list.Remove(pParent);
+        if (bOwner)
+            pOwner->RemoveAffect(pParent);
+        else
+            Dealer().List.Remove(pParent);
         pParent->ReleaseObjects();
         delete pParent;
-        EXPECT_TRUE(list.Affects.empty());
+        EXPECT_TRUE(Listed().empty());
         EXPECT_EQ(pLevel->m_nChild, nLevelChildren + (bOwner ? 1 : 0));  // the child's model went too
         EXPECT_EQ(m_pDealer->FindChild(QXOID_BTLAFFECT), nullptr);
         if (pOwner != nullptr) {

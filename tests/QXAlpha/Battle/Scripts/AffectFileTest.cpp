@@ -94,11 +94,11 @@ TEST_F(AffectTest, AScriptThatEndsIsReleasedByItsOwnerAndLeavesNothing)
     TestAffectChr& owner = MakeHostChr(0, QXBT_PARTY, 1);
     QXBtlAffect* pAffect = Start(kScript, &owner);
     EXPECT_EQ(pAffect->m_pParent, &owner);
-    EXPECT_EQ(owner.List.Affects, std::vector<QXBtlAffect*>{pAffect});
+    EXPECT_EQ(owner.GetAffectList(), std::vector<QXBtlAffect*>{pAffect});
     EXPECT_TRUE(Dealer().List.Affects.empty());
     // Ready on the second call, plans from the tick after, a wait of three ticks, then the end.
     EXPECT_EQ(Play(pAffect), 7);
-    EXPECT_TRUE(owner.List.Affects.empty());
+    EXPECT_TRUE(owner.GetAffectList().empty());
     EXPECT_EQ(ChildCount(pLevel), nBefore + 1);  // the owner itself
 }
 

@@ -33,8 +33,8 @@ void DeleteAffects(QXGameObj2* a_pHost)
         delete pAffect;
 }
 
-int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
-                       QXBChr** a_ppChr, int32_t a_nMax)
+int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBtlDealerLink& a_rDealer, int32_t a_nKind, QXBChr** a_ppChr,
+                       int32_t a_nMax)
 {
     std::vector<QXBChr*> found;
     const auto Targets = [&](int32_t a_nFrom) {
@@ -46,9 +46,9 @@ int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDe
             found.push_back(a_rDealer.FindActor(a_rCmd.Friendly[i]));
     };
     if (a_nKind == 0) {
-        if (a_pSelf == nullptr && a_rCmd.nFriendly < 1)
+        if (a_rCmd.nFriendly < 1)
             return -1;
-        found.push_back(a_pSelf != nullptr ? a_pSelf : a_rDealer.FindActor(a_rCmd.Friendly[0]));
+        found.push_back(a_rDealer.FindActor(a_rCmd.Friendly[0]));
     } else if (a_nKind == 1) {
         Targets(0);
     } else if (a_nKind >= 2 && a_nKind <= 9) {
@@ -66,15 +66,9 @@ int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDe
     } else if (a_nKind == 14) {
         if (a_rCmd.nFriendly == 0)
             return -1;
-        if (a_pSelf != nullptr)
-            found.push_back(a_pSelf);
         Friends();
     } else if (a_nKind == QXBAT_NONE) {
         return 0;
-    } else if (a_nKind == QXBAT_TARGETS_BUT_FIRST && a_pSelf != nullptr) {
-        if (a_rCmd.nTarget <= 1)
-            return -1;
-        Targets(1);
     } else {
         return -1;
     }
@@ -139,8 +133,7 @@ QXBtlAffect* AffectTest::Start(int32_t a_nNumber, TestAffectChr* a_pOwner)
 
 int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
 {
-    TestAffectList& list =
-        a_pAffect->m_pOwnerChr != nullptr ? static_cast<TestAffectChr*>(a_pAffect->m_pOwnerChr)->List : Dealer().List;
+    QXBChr* pOwner = a_pAffect->m_pOwnerChr;
     int nStep = 1;
     for (int nTick = 1; nTick <= a_nMaxTicks; ++nTick) {
         // The owner steps after its children, as the tree processes them.
@@ -154,7 +147,7 @@ int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
         }
         a_pAffect->TickTimers();
         // Child scripts share the list: the owner waits for all of them.
-        if (list.Affects.empty()) {
+        if (pOwner != nullptr ? pOwner->IsAffectTerminate() == 1 : Dealer().List.Affects.empty()) {
             a_pAffect->ReleaseObjects();
             delete a_pAffect;
             return nTick;

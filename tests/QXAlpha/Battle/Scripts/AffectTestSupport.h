@@ -1,6 +1,6 @@
-// Effect scripts under test: stand-ins for the controller and the battle character as hosts of
-// players (affect lists, the target kinds read from a command record, the battle level and a camera
-// manager), the owner's three steps of running a script, and script files written in a temporary
+// Effect scripts under test: a stand-in for the controller as host of players (its affect list,
+// the target kinds read from its command record, the battle level and a camera manager), battle
+// characters as the hosts they are, the owner's three steps of running a script, and script files written in a temporary
 // data root.
 #pragma once
 
@@ -27,10 +27,10 @@ public:
     int nDeepest = 0;  // the deepest nesting of a listed player
 };
 
-// The target kinds as the battle character a_pSelf answers them from its command record, or the
-// controller when a_pSelf is null.
-int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBChr* a_pSelf, QXBtlDealerLink& a_rDealer, int32_t a_nKind,
-                       QXBChr** a_ppChr, int32_t a_nMax);
+// The target kinds as the controller answers them from its command record: the caster is the first
+// friend.
+int32_t StandInTargets(const QXCommandWorkInfo& a_rCmd, QXBtlDealerLink& a_rDealer, int32_t a_nKind, QXBChr** a_ppChr,
+                       int32_t a_nMax);
 
 // Deletes the players among the object's children, as a host does before it goes.
 void DeleteAffects(QXGameObj2* a_pHost);
@@ -40,7 +40,7 @@ public:
     ~TestAffectDealer() override { DeleteAffects(this); }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
-        return StandInTargets(Command, nullptr, *this, a_nKind, a_ppChr, a_nMax);
+        return StandInTargets(Command, *this, a_nKind, a_ppChr, a_nMax);
     }
     void AddAffect(QXBtlAffect* a_pAffect) override { List.Add(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override { List.Remove(a_pAffect); }
@@ -52,20 +52,8 @@ public:
     QXObserver Observer;
 };
 
-class TestAffectChr : public TestBChr, public QXAffectHost {
-public:
-    using TestBChr::TestBChr;
-    ~TestAffectChr() override { DeleteAffects(this); }
-    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
-    {
-        return StandInTargets(m_CommandWorkInfo, this, *GetLink(), a_nKind, a_ppChr, a_nMax);
-    }
-    void AddAffect(QXBtlAffect* a_pAffect) override { List.Add(a_pAffect); }
-    void RemoveAffect(QXBtlAffect* a_pAffect) override { List.Remove(a_pAffect); }
-    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override { return List.IsDone(a_pAffect); }
-
-    TestAffectList List;
-};
+// A battle character hosts the players it owns itself: its list and its target kinds.
+using TestAffectChr = TestBChr;
 
 class AffectTest : public BattleChrTest {
 protected:
