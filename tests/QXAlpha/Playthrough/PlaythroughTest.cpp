@@ -230,6 +230,11 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
         if (!QXSaveFile::Exists(1))
             return false;
         vSaved = Dealer()->GetPlayActor()->GetLocation();
+        // Read back as the game reads a save: its length and CRC hold, and it holds the pack.
+        QXSaveGame game;
+        EXPECT_TRUE(
+            QXSaveFile::Load(1, QX_NEW_GAME_FIELD, Dealer()->GetEvent()->m_nSwitch, g_pEvent->m_nSwitch, &game));
+        EXPECT_NE(game.Party.HasItem(datagen::DEMO_GIFT_ITEM), 0);
         return true;
     });
     m_Player.Then("the right button leaves the save screen", 5, RightClick());
