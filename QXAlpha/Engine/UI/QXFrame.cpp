@@ -256,6 +256,9 @@ void QXFrame::SetName(const char* a_pName)
     ASSERT(strlen(a_pName) > 0);
     m_pVNameObj = new QXVFont2Obj(a_pName, m_pVObject.get(), QX_FRAME_NAME_TYPE);
     m_pVNameObj->SetPosition(0, 0, GetDepth(kNameDepth));
+    // Placed at once: a name given after the frame's tree was last transformed (a row filled in
+    // later) would otherwise draw at the container's own depth, behind the frame's panels.
+    m_pVNameObj->Transform();
 }
 
 void QXFrame::ClearName()

@@ -91,6 +91,35 @@ protected:
         const QXTitleMenu* pMenu = TitleMenu();
         return pMenu != nullptr ? static_cast<QXWindow*>(pMenu->GetButton(a_ID)) : nullptr;
     }
+    // A step that counts the light pixels (a text's strokes) inside a window's hit region on the
+    // next picture shown.
+    static ScriptedPlayer::Step CountLightPixels(std::function<QXWindow*()> a_GetWindow, int* a_pCount)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_GetWindow, a_pCount, bAsked] {
+            if (!*bAsked) {
+                AskForNextPicture();
+                *bAsked = true;
+                return false;
+            }
+            BackBufferImage image;
+            if (!TakeShownPicture(&image))
+                return false;
+            *bAsked = false;
+            const QXWindow* pWindow = a_GetWindow();
+            *a_pCount = 0;
+            for (int y = 0; pWindow != nullptr && y < image.nHeight; ++y) {
+                for (int x = 0; x < image.nWidth; ++x) {
+                    const uint32_t dwPixel = image.At(x, y);
+                    const bool bLight =
+                        ((dwPixel >> 16) & 0xFF) > 200 && ((dwPixel >> 8) & 0xFF) > 200 && (dwPixel & 0xFF) > 200;
+                    if (bLight && pWindow->IsInRegion(x, y) != 0)
+                        ++*a_pCount;
+                }
+            }
+            return true;
+        };
+    }
     // A right click in the middle of the screen.
     ScriptedPlayer::Step RightClick()
     {
@@ -214,6 +243,16 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
     ORVVector3 vSaved{};
     m_Player.Then("the right button opens the menu", 5, RightClick());
     m_Player.Then("Save is clicked", 100, m_Player.Click([] { return SystemEntry(QXFM_KEY_SAVE); }));
+    // The automatic save's row names the field it was made in.
+    int nRowText = 0;
+    const auto automaticRow = [] {
+        const QXFldMenu* pMenu = Menu();
+        return pMenu != nullptr ? dynamic_cast<QXWindow*>(pMenu->m_pSaveMenu->FindChild(QXFM_SAVE_ROW)) : nullptr;
+    };
+    m_Player.Then("the save screen shows", 100, [automaticRow] {
+        return Menu() != nullptr && Menu()->GetMenuMode() == QXFMM_SAVE && automaticRow() != nullptr;
+    });
+    m_Player.Then("the automatic save's row is read", 3, CountLightPixels(automaticRow, &nRowText));
     m_Player.Then("slot 1 is clicked", 100, m_Player.Click([] {
         const QXFldMenu* pMenu = Menu();
         return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_SAVE
@@ -267,6 +306,7 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
         return true;
     });
     Play("/job:51 /file:-1");
+    EXPECT_GT(nRowText, 20) << "the automatic save's row shows no text";
     // The save read back as the game checks it (its length and CRC): the load above would have
     // ended the game with a message box otherwise.
     QXSaveHeader header;

@@ -110,6 +110,8 @@ TEST_F(FramePixelTest, PicturePanelAndNameTextShowWhereTheScreenPutsThem)
         nNames += p->m_ID == QX_FRAME_NAME_TYPE ? 1 : 0;
     EXPECT_EQ(nNames, 1);
     EXPECT_FLOAT_EQ(m_pFrame->GetNameObj()->GetPosition().z, -3 * 0.0001f);
+    // Its place holds before the frame's tree is transformed again.
+    EXPECT_FLOAT_EQ(m_pFrame->GetNameObj()->GetMatrix().m[14], -3 * 0.0001f);
 
     const BackBufferImage image = Draw();
     ASSERT_EQ(image.nWidth, kClientWidth);
