@@ -33,6 +33,7 @@ public:
     void Place(QXBChr* a_pChr, int32_t a_nSerial);
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
     void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
+    void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
 
     std::vector<QXBtlAffect*> Affects;
 };

@@ -1,0 +1,213 @@
+// The battle's turn order and state machine: who acts in which round, the states of one turn, the
+// battle-event nesting and a battle with nobody left to act.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
+#include "tests/support/AssertionText.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+namespace {
+
+class BattleStateTest : public BattleDealerTest {
+protected:
+    // Actors in slots 1 up with these m_WTP values, teams as given (enemy when none).
+    void MakeActors(const std::vector<int32_t>& a_WTP, const std::vector<int32_t>& a_Teams = {})
+    {
+        std::vector<datagen::Character> characters;
+        for (int32_t nID = 0; nID < static_cast<int32_t>(a_WTP.size()); ++nID)
+            characters.push_back(BattleCharacter(nID));
+        MakeBattle(characters);
+        m_pBattle->SetSlotsInUse(static_cast<int32_t>(a_WTP.size()) + 1);
+        for (int32_t i = 0; i < static_cast<int32_t>(a_WTP.size()); ++i) {
+            const int32_t nTeam = i < static_cast<int32_t>(a_Teams.size()) ? a_Teams[i] : QXBT_ENEMY;
+            TestBChr& chr = AddChr(i, nTeam, i + 1);
+            chr.Param().m_WTP = a_WTP[i];
+            chr.StartAction(QXFCA_STAND, -1, -1, 1, -1, -1, ORVVector3(0, 0, 0));  // as the set-up places them
+            chr.ProcessAction();
+        }
+    }
+    TestBChr& Actor(int32_t a_nSerial) { return static_cast<TestBChr&>(*m_pBattle->FindActor(a_nSerial)); }
+    // The slots given the turn by a_nCalls calls, grouped by round.
+    std::vector<std::vector<int32_t>> Turns(int a_nCalls)
+    {
+        std::vector<std::vector<int32_t>> rounds;
+        for (int i = 0; i < a_nCalls; ++i) {
+            EXPECT_TRUE(m_pBattle->NextActor());
+            const int32_t nRound = m_pBattle->GetRound();
+            if (static_cast<int32_t>(rounds.size()) <= nRound)
+                rounds.resize(nRound + 1);
+            rounds[nRound].push_back(m_pBattle->GetCurActorNo());
+            EXPECT_EQ(m_pBattle->GetCurActor(), m_pBattle->FindActor(m_pBattle->GetCurActorNo()));
+        }
+        return rounds;
+    }
+    // Ticks of the scene and the state machine until the state is reached; false after a_nMax.
+    bool RunUntil(int32_t a_nState, int a_nMax = 200)
+    {
+        for (int i = 0; i < a_nMax; ++i) {
+            if (m_pBattle->GetState() == a_nState)
+                return true;
+            RunScene(1);
+            m_pBattle->UpdateState();
+        }
+        return m_pBattle->GetState() == a_nState;
+    }
+};
+
+TEST_F(BattleStateTest, RoundsGiveTheTurnToEveryActorWhoseWTPDividesThem)
+{
+    MakeActors({1, 2, 3});
+    const std::vector<std::vector<int32_t>> expected{{1, 2, 3}, {1}, {1, 2}, {1, 3}, {1, 2}, {1}};
+    EXPECT_EQ(Turns(11), expected);
+}
+
+TEST_F(BattleStateTest, ARoundNobodyActsInIsPassedWithinOneCall)
+{
+    MakeActors({2, 2});
+    EXPECT_EQ(Turns(2), (std::vector<std::vector<int32_t>>{{1, 2}}));
+    ASSERT_TRUE(m_pBattle->NextActor());
+    EXPECT_EQ(m_pBattle->GetRound(), 2);
+    EXPECT_EQ(m_pBattle->GetCurActorNo(), 1);
+}
+
+TEST_F(BattleStateTest, DeadActorsAndEmptySlotsAreSkippedAndTheLastLiveActorTakesEveryTurn)
+{
+    MakeActors({1, 1, 1});
+    Actor(1).SetStatus(QXBCS_DEAD);
+    Actor(3).SetStatus(QXBCS_DEAD);
+    EXPECT_EQ(Turns(3), (std::vector<std::vector<int32_t>>{{2}, {2}, {2}}));
+}
+
+TEST_F(BattleStateTest, ALiveActorWithoutWTPFailsTheSearch)
+{
+    MakeActors({1, 0});
+    EXPECT_EQ(FailedAssertion([&] { Turns(2); }), "m_pActors[i]->m_ChrParam.m_WTP > 0");
+}
+
+TEST_F(BattleStateTest, WithNobodyAliveTheNextActorStateWaitsWithoutAnActor)
+{
+    MakeActors({1, 2});
+    Actor(1).SetStatus(QXBCS_DEAD);
+    Actor(2).SetStatus(QXBCS_DEAD);
+    EXPECT_FALSE(m_pBattle->NextActor());
+    EXPECT_EQ(m_pBattle->GetCurActor(), nullptr);
+    EXPECT_EQ(m_pBattle->GetCurActorNo(), 0);
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    for (int i = 0; i < 5; ++i)
+        m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_NEXT_ACTOR);
+    EXPECT_EQ(m_pBattle->GetStep(), 0);
+    // An event can still take over and end the battle.
+    m_pBattle->BeginEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_EVENT);
+}
+
+TEST_F(BattleStateTest, EventSequencesNestAndOnlyTheOutermostEndResumesTheBattle)
+{
+    MakeActors({1});
+    m_pBattle->SetState(QXBS_PLAYER);
+    m_pBattle->BeginEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_EVENT);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetMenuMode(), QXBMM_EVENT);
+    m_pBattle->BeginEvent();
+    m_pBattle->EndEvent();
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_EVENT);
+    m_pBattle->EndEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_NEXT_ACTOR);
+    EXPECT_EQ(m_pBattle->GetStep(), 0);
+}
+
+TEST_F(BattleStateTest, AnUnknownStateOnlyWarns)
+{
+    MakeActors({1});
+    MessageBoxRecorder boxes;
+    m_pBattle->SetState(QXBS_REST);
+    for (int32_t nBad : {0, 2, 13, 16}) {
+        m_pBattle->SetState(nBad);
+        EXPECT_EQ(m_pBattle->GetState(), QXBS_REST) << nBad;
+    }
+    ASSERT_EQ(RecordedBoxes().size(), 4u);
+    EXPECT_NE(RecordedBoxes()[1].strText.find("Unknown Battle State [ 2 ]"), std::string::npos);
+}
+
+TEST_F(BattleStateTest, APlayerWaitRestsAndPassesTheTurnToTheNextActor)
+{
+    MakeActors({1, 1}, {QXBT_PARTY, QXBT_ENEMY});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    EXPECT_EQ(m_pBattle->GetCurActorNo(), 1);
+    EXPECT_EQ(Actor(1).GetTP(), Actor(1).GetMaxTP());  // refilled at the turn start
+    EXPECT_EQ(m_pBattle->GetCommand().Key, Actor(1).GetFirstAbility());
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetMenuMode(), QXBMM_INPUT);
+    // A pending state equal to the current one changes nothing.
+    m_pBattle->SetPendingState(QXBS_PLAYER);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetStep(), 1);
+    m_pBattle->ClearPendingState();
+    m_pBattle->GetCommand().Type = QXCWT_WAIT;
+    m_pBattle->SetCommandReady();
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_REST);
+    // The rest ends the turn; the enemy's stand-in decision waits, so the turn comes back round.
+    ASSERT_TRUE(RunUntil(QXBS_AI));
+    EXPECT_EQ(m_pBattle->GetCurActorNo(), 2);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    EXPECT_EQ(m_pBattle->GetCurActorNo(), 1);
+    EXPECT_EQ(m_pBattle->GetRound(), 1);
+}
+
+TEST_F(BattleStateTest, ACommandOfAnUnknownTypeFailsTheInput)
+{
+    MakeActors({1}, {QXBT_PARTY});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    m_pBattle->UpdateState();
+    m_pBattle->GetCommand().Type = QXCWT_NONE;
+    m_pBattle->SetCommandReady();
+    EXPECT_EQ(FailedAssertion([&] { m_pBattle->UpdateState(); }), "0");
+}
+
+TEST_F(BattleStateTest, DefeatingTheEnemiesKillsThemAndEndsTheInputWithAWait)
+{
+    MakeActors({1, 1, 1}, {QXBT_PARTY, QXBT_ENEMY, QXBT_GUEST});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    m_pBattle->UpdateState();
+    m_pBattle->SetDefeatEnemies(1);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_REST);
+    EXPECT_LE(Actor(2).GetHP(), 0);
+    EXPECT_GT(Actor(1).GetHP(), 0);
+    EXPECT_GT(Actor(3).GetHP(), 0);
+}
+
+TEST_F(BattleStateTest, AnActorHeldInAnotherActionIsMadeToStandAfterTheActWaitedLongEnough)
+{
+    MakeActors({1, 1}, {QXBT_PARTY, QXBT_ENEMY});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    MessageBoxRecorder boxes;
+    Actor(2).StartAction(QXBCA_REST, -1, -1, -1, -1, -1, ORVVector3(0, 0, 0));
+    Actor(2).ProcessAction();
+    m_pBattle->SetState(QXBS_ACT);
+    m_pBattle->UpdateState();  // step 0 starts the act
+    Actor(1).EndActing();      // the act itself has ended
+    for (int32_t i = 0; i < QXBtlDealer::kStandTimeout - 1; ++i)
+        m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_ACT);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_DEATHS);
+    EXPECT_EQ(Actor(2).GetActionKind(), QXFCA_STAND);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("[ 2 ]"), std::string::npos);
+}
+
+}  // namespace
