@@ -14,6 +14,9 @@
 #include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
 #include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "orvel/Math/ORVVector.h"
 
@@ -127,6 +130,16 @@ public:
     int32_t GetMenuMode() const { return m_nMenuMode; }
     QXCommandWorkInfo& GetCommand() { return m_CommandWorkInfo; }
 
+    // The actor table from the stage's actors, the monster group of the parameter and the party's
+    // battle order, on the stage's start positions. Surplus enemies or members beyond the start
+    // positions are left out with a warning.
+    void CreateActors(const QXBattleParam* a_pParam);
+    // Deletes every actor of the table; no slots are in use after.
+    void DeleteActors();
+    // A character of the team in the first free slot, standing at the position and heading.
+    QXBChr* CreateActor(int32_t a_nTeam, int32_t a_nChrID, int32_t a_nActorKey, const ORVVector3& a_rPosition,
+                        const ORVVector3& a_rDirection);
+
     // Ticks that state 11 waits for every live actor to stand before it stands them.
     static constexpr int32_t kStandTimeout = 300;
 
@@ -158,6 +171,9 @@ protected:
     // Camera manager and battle event of the battle; null until the battle's set-up makes them.
     virtual QXObserver* GetStateObserver() { return nullptr; }
     QXEvent* m_pEvent = nullptr;
+    QXPartyData m_PartyData{};  // the game state; written back at the end
+    QXFldInfo m_BtlInfo;        // the stage
+    QXBattleParam m_BtlCallParam{};
 
     int32_t m_nRound = 0;
     int32_t m_nCurActor = 0;  // slot of the current actor; 0 none

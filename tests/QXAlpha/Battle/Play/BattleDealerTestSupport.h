@@ -34,6 +34,8 @@ public:
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
     void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
+    QXFldInfo& Stage() { return m_BtlInfo; }
+    QXPartyData& Party() { return m_PartyData; }
 
     std::vector<QXBtlAffect*> Affects;
 };

@@ -2,14 +2,19 @@
 // battle-event nesting and a battle with nobody left to act.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Files/QXBtlCommon.h"
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/support/AssertionText.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
 
 namespace {
 
@@ -208,6 +213,129 @@ TEST_F(BattleStateTest, AnActorHeldInAnotherActionIsMadeToStandAfterTheActWaited
     EXPECT_EQ(Actor(2).GetActionKind(), QXFCA_STAND);
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_NE(RecordedBoxes()[0].strText.find("[ 2 ]"), std::string::npos);
+}
+
+class BattleActorsTest : public BattleDealerTest {
+protected:
+    void SetUp() override
+    {
+        BattleDealerTest::SetUp();
+        std::vector<datagen::Character> characters;
+        for (int32_t nID = 0; nID < 12; ++nID)
+            characters.push_back(BattleCharacter(nID));
+        MakeBattle(characters);
+        QXPartyData& party = m_pBattle->Party();
+        for (int32_t& nID : party.m_ActorID)
+            nID = -1;
+        for (int32_t& nMember : party.m_BtlActor)
+            nMember = -1;
+        // Members 0 and 1 are characters 1 and 2; the battle order names member 1, a gap, member 0.
+        party.m_ActorID[0] = 1;
+        party.m_ActorID[1] = 2;
+        party.m_BtlActor[0] = 1;
+        party.m_BtlActor[2] = 0;
+    }
+    // Start positions: a_nFriendly friendly ones at x 100, 110... and a_nEnemy enemy ones at x
+    // 200, 210..., each heading 0.5 about z.
+    void Positions(int32_t a_nFriendly, int32_t a_nEnemy)
+    {
+        QXFldInfo& stage = m_pBattle->Stage();
+        stage.nObj = a_nFriendly + a_nEnemy;
+        stage.pObj = std::make_unique<QXFldObjInfo[]>(stage.nObj);
+        for (int32_t i = 0; i < stage.nObj; ++i) {
+            const bool bFriendly = i < a_nFriendly;
+            stage.pObj[i].Kind = bFriendly ? QXFOT_FRIENDLY_START : QXFOT_ENEMY_START;
+            stage.pObj[i].Pos = ORVVector3(bFriendly ? 100.0f + 10 * i : 200.0f + 10 * (i - a_nFriendly), 0, 0);
+            stage.pObj[i].Rot = ORVVector3(0, 0, 0.5f);
+        }
+    }
+    // Stage actors with these team words, characters 9, 10, 11..., keys 500, 501...
+    void StageActors(const std::vector<int16_t>& a_Words)
+    {
+        QXFldInfo& stage = m_pBattle->Stage();
+        stage.nActor = static_cast<int32_t>(a_Words.size());
+        stage.pActor = std::make_unique<QXFldActorInfo[]>(stage.nActor);
+        for (int32_t i = 0; i < stage.nActor; ++i) {
+            stage.pActor[i].ActorID = 500 + i;
+            stage.pActor[i].CharID = 9 + i;
+            stage.pActor[i].Pos = ORVVector3(0, 50.0f * i, 0);
+            stage.pActor[i].Block[2] = a_Words[i];
+        }
+    }
+    void Group(const std::array<int32_t, 8>& a_Ids)
+    {
+        datagen::WriteDataFile(Work(), datagen::MONSTER_GROUP_FILE, 4, datagen::EncodeMonsterGroup(a_Ids));
+    }
+    // Team and character id of every filled slot from 1 up.
+    std::vector<std::pair<int32_t, int32_t>> Table()
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t i = 1; i < m_pBattle->GetActorCount(); ++i) {
+            QXBChr* pChr = m_pBattle->FindActor(i);
+            if (pChr == nullptr)
+                continue;
+            EXPECT_EQ(pChr->GetSerial(), i);
+            out.emplace_back(pChr->GetTeam(), pChr->GetChrID());
+        }
+        return out;
+    }
+    static QXBattleParam Param(int32_t a_nGroup)
+    {
+        QXBattleParam param;
+        param.nMonsterGroup = a_nGroup;
+        return param;
+    }
+};
+
+TEST_F(BattleActorsTest, StageActorsFightOnTheSideOfTheirTeamWord)
+{
+    Positions(0, 0);
+    StageActors({0, 1, 2});
+    m_pBattle->CreateActors(nullptr);
+    // Three stage actors and two battle members make the table; a party actor keeps the members out.
+    EXPECT_EQ(m_pBattle->GetActorCount(), 6);
+    EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{{QXBT_ENEMY, 9}, {QXBT_GUEST, 10}, {QXBT_PARTY, 11}}));
+    EXPECT_EQ(m_pBattle->FindActor(2)->GetActorID(), 501);
+    EXPECT_FLOAT_EQ(m_pBattle->FindActor(3)->GetLocation().y, 100.0f);
+}
+
+TEST_F(BattleActorsTest, GroupGapsTakeNoPositionAndOnlyTheFirstFiveEntriesAreRead)
+{
+    Positions(2, 4);
+    Group({-1, 5, -1, 6, 7, 8, 8, 8});
+    const QXBattleParam param = Param(4);
+    m_pBattle->CreateActors(&param);
+    EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{
+                           {QXBT_ENEMY, 5}, {QXBT_ENEMY, 6}, {QXBT_ENEMY, 7}, {QXBT_PARTY, 2}, {QXBT_PARTY, 1}}));
+    EXPECT_FLOAT_EQ(m_pBattle->FindActor(2)->GetLocation().x, 210.0f);
+    EXPECT_FLOAT_EQ(m_pBattle->FindActor(5)->GetLocation().x, 110.0f);
+    EXPECT_NEAR(m_pBattle->FindActor(5)->GetDirection().x, std::sin(0.5f), 1e-4f);  // the heading applied
+}
+
+TEST_F(BattleActorsTest, EnemiesAndMembersBeyondTheStartPositionsAreLeftOutWithAWarning)
+{
+    Positions(1, 2);
+    Group({5, 6, 7, -1, -1, -1, -1, -1});
+    const QXBattleParam param = Param(4);
+    MessageBoxRecorder boxes;
+    m_pBattle->CreateActors(&param);
+    EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{{QXBT_ENEMY, 5}, {QXBT_ENEMY, 6}, {QXBT_PARTY, 2}}));
+    ASSERT_EQ(RecordedBoxes().size(), 2u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("[ 7 ]"), std::string::npos);
+    EXPECT_NE(RecordedBoxes()[1].strText.find("[ 1 ]"), std::string::npos);
+}
+
+TEST_F(BattleActorsTest, NoGroupWithoutAParameterOrWithGroupMinusOne)
+{
+    Positions(2, 2);
+    Group({5, 6, -1, -1, -1, -1, -1, -1});
+    for (const bool bParam : {false, true}) {
+        SCOPED_TRACE(bParam);
+        m_pBattle->DeleteActors();
+        const QXBattleParam param = Param(-1);
+        m_pBattle->CreateActors(bParam ? &param : nullptr);
+        EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{{QXBT_PARTY, 2}, {QXBT_PARTY, 1}}));
+    }
 }
 
 }  // namespace
