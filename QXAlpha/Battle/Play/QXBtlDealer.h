@@ -134,6 +134,13 @@ public:
     // battle order, on the stage's start positions. Surplus enemies or members beyond the start
     // positions are left out with a warning.
     void CreateActors(const QXBattleParam* a_pParam);
+    // The element bonuses won: none, and added to the game state's element stock.
+    void ClearRunelBonus();
+    void ApplyRunelBonus();
+    // Stores the characters of ids 0 to 6 and 20 in the table (a full Apocalypse gauge as 0, and
+    // the HP base from before the enemy spread), adds the battle's play time and copies the game
+    // state over the data manager's.
+    void WriteBack();
     // Deletes every actor of the table; no slots are in use after.
     void DeleteActors();
     // A character of the team in the first free slot, standing at the position and heading.
@@ -174,6 +181,7 @@ protected:
     QXPartyData m_PartyData{};  // the game state; written back at the end
     QXFldInfo m_BtlInfo;        // the stage
     QXBattleParam m_BtlCallParam{};
+    uint32_t m_dwPlayStart = 0;  // from when the play time is counted
 
     int32_t m_nRound = 0;
     int32_t m_nCurActor = 0;  // slot of the current actor; 0 none

@@ -36,6 +36,7 @@ public:
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
     QXFldInfo& Stage() { return m_BtlInfo; }
     QXPartyData& Party() { return m_PartyData; }
+    void SetPlayStart(uint32_t a_dwStart) { m_dwPlayStart = a_dwStart; }
 
     std::vector<QXBtlAffect*> Affects;
 };

@@ -13,6 +13,8 @@
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/support/AssertionText.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "platform/win32/Win32Time.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
 
@@ -336,6 +338,71 @@ TEST_F(BattleActorsTest, NoGroupWithoutAParameterOrWithGroupMinusOne)
         m_pBattle->CreateActors(bParam ? &param : nullptr);
         EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{{QXBT_PARTY, 2}, {QXBT_PARTY, 1}}));
     }
+}
+
+class BattleEndTest : public BattleDealerTest {
+protected:
+    void SetUp() override
+    {
+        BattleDealerTest::SetUp();
+        std::vector<datagen::Character> characters;
+        for (int32_t nID : {0, 1, 3, 7, 20})
+            characters.push_back(BattleCharacter(nID));
+        MakeBattle(characters);
+        m_pBattle->Party() = g_pDM->m_PartyData;
+    }
+    const QXChrParam& Stored(int32_t a_nID) { return *g_pDM->FindCharacter(a_nID); }
+};
+
+TEST_F(BattleEndTest, TheWriteBackStoresMembersAndId20WithAFullGaugeEmptied)
+{
+    m_pBattle->SetSlotsInUse(5);
+    AddChr(0, QXBT_PARTY, 1).SetApocalypse(kApocalypseFull);
+    AddChr(1, QXBT_PARTY, 2).SetApocalypse(kApocalypseFull - 1);
+    AddChr(20, QXBT_ENEMY, 3).SetHP(7);
+    AddChr(7, QXBT_PARTY, 4).SetHP(9);
+    m_pBattle->FindActor(1)->SetHP(12);
+    const int32_t nOutsiderHP = Stored(7).m_CurHP;
+    m_pBattle->WriteBack();
+    EXPECT_EQ(Stored(0).m_ApocalypseGauge, 0);
+    EXPECT_EQ(Stored(0).m_CurHP, 12);
+    EXPECT_EQ(Stored(1).m_ApocalypseGauge, kApocalypseFull - 1);
+    EXPECT_EQ(Stored(20).m_CurHP, 7);
+    EXPECT_EQ(Stored(7).m_CurHP, nOutsiderHP);
+}
+
+TEST_F(BattleEndTest, AGuestKeepsItsStoredHPBaseOverTenBattles)
+{
+    const int32_t nBase = Stored(3).m_HPBase;
+    bool bSpread = false;
+    for (int nBattle = 0; nBattle < 10; ++nBattle) {
+        m_pBattle->SetSlotsInUse(2);
+        TestBChr& guest = AddChr(3, QXBT_GUEST, 1);
+        bSpread = bSpread || guest.GetChrParam().m_HPBase != nBase;
+        m_pBattle->WriteBack();
+        EXPECT_EQ(Stored(3).m_HPBase, nBase) << nBattle;
+        m_pBattle->DeleteActors();
+    }
+    EXPECT_TRUE(bSpread);  // the battle itself fought with the spread
+}
+
+TEST_F(BattleEndTest, TheWriteBackAddsThePlayTimeAndTheWonBonusesOnlyWhenApplied)
+{
+    m_pBattle->SetSlotsInUse(1);
+    m_pBattle->Party().m_PlayTime = 5000;
+    m_pBattle->Party().m_RunelPool[2] = 4;
+    m_pBattle->SetPlayStart(timeGetTime() - 2000);
+    m_pBattle->AddRunelBonus(2, 3);
+    m_pBattle->AddRunelBonus(6, 1);
+    m_pBattle->ApplyRunelBonus();
+    m_pBattle->ClearRunelBonus();
+    m_pBattle->ApplyRunelBonus();
+    m_pBattle->WriteBack();
+    EXPECT_GE(g_pDM->m_PartyData.m_PlayTime, 7000);
+    EXPECT_LT(g_pDM->m_PartyData.m_PlayTime, 60000);
+    EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[2], 7);
+    EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[6], 1);
+    EXPECT_EQ(m_pBattle->GetRunelBonus(2), 0);
 }
 
 }  // namespace
