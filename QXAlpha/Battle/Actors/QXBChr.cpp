@@ -56,6 +56,7 @@ QXBChr::QXBChr(int32_t a_nTeam, int32_t a_nActorKey, int32_t a_nChrID, QXGameObj
     TransformTree();
 
     m_NextAction.nKind = QXFCA_NONE;
+    m_nStoredHPBase = m_ChrParam.m_HPBase;
     if (m_nTeam != QXBT_PARTY)
         SpreadHPBase();
     m_ChrParam.m_CurHP = GetMaxHP();

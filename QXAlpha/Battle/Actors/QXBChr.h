@@ -173,6 +173,8 @@ public:
     int32_t GetApocalypse() const { return m_ChrParam.m_ApocalypseGauge; }
     void SetApocalypse(int32_t a_nValue) { m_ChrParam.m_ApocalypseGauge = a_nValue; }
 
+    // The HP base of the stored record, from before the spread an enemy or a guest is given.
+    int32_t GetStoredHPBase() const { return m_nStoredHPBase; }
     int32_t GetSerial() const { return m_nSerial; }
     void SetSerial(int32_t a_nSerial) { m_nSerial = a_nSerial; }
     QXCommandWorkInfo& GetCommandWorkInfo() { return m_CommandWorkInfo; }
@@ -248,6 +250,7 @@ protected:
     ORVVector3 m_vMoveOrigin{0, 0, 0};
     ORVVector3 m_vLastRunPos{0, 0, 0};
     int32_t m_nSerial;
+    int32_t m_nStoredHPBase = 0;
     QXCommandWorkInfo m_CommandWorkInfo;
     QXHitInfo m_RecvHit;
     QXHitInfo m_SendHit;

@@ -14,12 +14,43 @@
 #include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
 #include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "orvel/Math/ORVVector.h"
 
 class QXBChr;
 class QXBLevel;
+class QXEvent;
+class QXObserver;
 class QXWindow;
+
+// Battle states; 2 and 13 are not states.
+enum : int32_t {
+    QXBS_EVENT = 1,         // a battle-event sequence runs
+    QXBS_TURN_START = 3,    // one tick
+    QXBS_TURN_END = 4,      // one tick
+    QXBS_PLAYER = 5,        // player input, until a pending state is set
+    QXBS_AI = 6,            // AI input, until a pending state is set
+    QXBS_REST = 7,          // until the rest action ends
+    QXBS_NEXT_ACTOR = 8,    // until the camera has arrived
+    QXBS_MOVE = 9,          // until the walk ends
+    QXBS_CANCEL_MOVE = 10,  // one tick
+    QXBS_ACT = 11,          // until every character stands and the act has ended
+    QXBS_DEATHS = 12,       // until the dying have died
+    QXBS_CONFIRM = 14,      // until a pending state is set
+    QXBS_END = 15,          // the end of the battle
+};
+
+// Battle menu modes the states set.
+enum : int32_t {
+    QXBMM_NONE = 0,
+    QXBMM_INPUT = 1,
+    QXBMM_EVENT = 2,
+    QXBMM_CONFIRM = 4,
+    QXBMM_RESULT = 7,
+};
 
 class QXBtlDealer : public QXDealer, public QXBtlDealerLink {
 public:
@@ -70,7 +101,99 @@ public:
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
     int32_t GetRunelBonus(int32_t a_nElement) const;
 
+    // One tick of the state machine: while the battle event has fired it runs instead; otherwise
+    // the current state's handler, whose answer (not 0 and not the state itself) becomes the state.
+    void UpdateState();
+    // Enters a state at step 0 (entering the player input also frees the steering); any other number
+    // only warns.
+    void SetState(int32_t a_nState);
+    int32_t GetState() const { return m_nState; }
+    int32_t GetStep() const { return m_nStep; }
+    void SetPendingState(int32_t a_nState) { m_nPendingState = a_nState; }
+    int32_t GetPendingState() const { return m_nPendingState; }
+    bool HasPendingState() const { return m_nPendingState != 0; }
+    void ClearPendingState() { m_nPendingState = 0; }
+    void SetCommandReady() { m_bCommandReady = 1; }
+    // Battle-event sequences nest; the outermost holds the battle in state 1, and its end resumes it
+    // with the choice of the next actor.
+    void BeginEvent();
+    void EndEvent();
+
+    // The next actor in turn order: the live actors after the current slot whose m_WTP divides the
+    // round, round after round. With no live actor left the current actor stays null and false is
+    // answered (a live actor with m_WTP >= 1 is found within m_WTP rounds).
+    bool NextActor();
+    // The first slot after the current one holding a live actor whose m_WTP divides the round; -1.
+    int32_t FindTurnActor(int32_t a_nRound);
+    int32_t GetRound() const { return m_nRound; }
+    int32_t GetCurActorNo() const { return m_nCurActor; }
+    int32_t GetMenuMode() const { return m_nMenuMode; }
+    QXCommandWorkInfo& GetCommand() { return m_CommandWorkInfo; }
+
+    // The actor table from the stage's actors, the monster group of the parameter and the party's
+    // battle order, on the stage's start positions. Surplus enemies or members beyond the start
+    // positions are left out with a warning.
+    void CreateActors(const QXBattleParam* a_pParam);
+    // The element bonuses won: none, and added to the game state's element stock.
+    void ClearRunelBonus();
+    void ApplyRunelBonus();
+    // Stores the characters of ids 0 to 6 and 20 in the table (a full Apocalypse gauge as 0, and
+    // the HP base from before the enemy spread), adds the battle's play time and copies the game
+    // state over the data manager's.
+    void WriteBack();
+    // Deletes every actor of the table; no slots are in use after.
+    void DeleteActors();
+    // A character of the team in the first free slot, standing at the position and heading.
+    QXBChr* CreateActor(int32_t a_nTeam, int32_t a_nChrID, int32_t a_nActorKey, const ORVVector3& a_rPosition,
+                        const ORVVector3& a_rDirection);
+
+    // Ticks that state 11 waits for every live actor to stand before it stands them.
+    static constexpr int32_t kStandTimeout = 300;
+
 protected:
+    // The states' handlers; each answers the next state, or 0 to stay.
+    int32_t OnStateEvent();
+    int32_t OnStateTurnStart();
+    int32_t OnStateTurnEnd();
+    int32_t OnStateInput(bool a_bPlayer);
+    int32_t OnStateConfirm();
+    int32_t OnStateRest();
+    int32_t OnStateNextActor();
+    int32_t OnStateMove();
+    int32_t OnStateCancelMove();
+    int32_t OnStateAct();
+    int32_t OnStateDeaths();
+    // The end of the battle; the battle's end fills it.
+    virtual int32_t OnStateEnd() { return 0; }
+    // The pending state a ready command leads to, by its type (the act's state given).
+    int32_t PendingOfCommand(int32_t a_nActState) const;
+    // A ready command becomes the pending state; the answer is the pending state, or 0.
+    int32_t AnswerReadyCommand(int32_t a_nActState);
+    // What decides an enemy's or a guest's command; a wait until the battle's AI comes.
+    virtual void DecideCommand();
+    // The camera manager's look at the current actor; nothing without a camera manager.
+    void LookAtActor(int32_t a_nMode, int32_t a_bUseMover, bool a_bClear);
+    // The battle menu's mode; the menu reads it.
+    void SetMenuMode(int32_t a_nMode) { m_nMenuMode = a_nMode; }
+    // Camera manager and battle event of the battle; null until the battle's set-up makes them.
+    virtual QXObserver* GetStateObserver() { return nullptr; }
+    QXEvent* m_pEvent = nullptr;
+    QXPartyData m_PartyData{};  // the game state; written back at the end
+    QXFldInfo m_BtlInfo;        // the stage
+    QXBattleParam m_BtlCallParam{};
+    uint32_t m_dwPlayStart = 0;  // from when the play time is counted
+
+    int32_t m_nRound = 0;
+    int32_t m_nCurActor = 0;  // slot of the current actor; 0 none
+    int32_t m_nState = 0;
+    int32_t m_nStep = 0;
+    int32_t m_nEventDepth = 0;
+    int32_t m_nPendingState = 0;
+    int32_t m_bCommandReady = 0;
+    int32_t m_bSteerLock = 0;
+    int32_t m_bDefeatEnemies = 0;
+    int32_t m_nMenuMode = QXBMM_NONE;
+    int32_t m_nStandWait = 0;       // ticks state 11 has waited for everyone to stand
     QXBChr* m_pCurActor = nullptr;  // null between rounds
     QXCommandWorkInfo m_CommandWorkInfo;
     int32_t m_RunelBonus[MAX_RUNEL_ELEMENT] = {};

@@ -52,6 +52,15 @@ struct QXFldActorInfo {
 
     // Above 0: the character is made when the field starts.
     int16_t StartFlag() const { return Block[1]; }
+    // On a battle stage: the side the actor fights on (QXFAT_*); record byte 36.
+    int16_t TeamWord() const { return Block[2]; }
+};
+
+// Team words of a battle stage's actors.
+enum : int16_t {
+    QXFAT_ENEMY = 0,
+    QXFAT_GUEST = 1,
+    QXFAT_PARTY = 2,
 };
 
 // One placed object. The block's int16 fields depend on the kind (byte offset 2 x i is Block[i]):

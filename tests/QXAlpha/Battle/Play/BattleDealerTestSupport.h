@@ -33,6 +33,10 @@ public:
     void Place(QXBChr* a_pChr, int32_t a_nSerial);
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
     void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
+    void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
+    QXFldInfo& Stage() { return m_BtlInfo; }
+    QXPartyData& Party() { return m_PartyData; }
+    void SetPlayStart(uint32_t a_dwStart) { m_dwPlayStart = a_dwStart; }
 
     std::vector<QXBtlAffect*> Affects;
 };

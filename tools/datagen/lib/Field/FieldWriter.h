@@ -37,7 +37,9 @@ struct FieldActor {
     std::int32_t nCharID = 0;
     FieldVec3 Pos{};
     FieldVec3 Rot{};
-    std::array<std::int16_t, 10> Block{};  // int16 at byte offset 2 x i; [1] is the start flag
+    // int16 at byte offset 2 x i; [1] is the start flag; on a battle stage [2] (record byte 36) is
+    // the team word: 0 enemy, 1 guest, 2 party.
+    std::array<std::int16_t, 10> Block{};
 };
 
 struct FieldObject {
