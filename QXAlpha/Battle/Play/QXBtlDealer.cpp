@@ -4,6 +4,10 @@
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {

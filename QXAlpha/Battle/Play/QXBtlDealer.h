@@ -3,16 +3,18 @@
 // battle character against the level: the field's sweeps, except that the current actor may not
 // leave its move range and battle characters block one another.
 //
-// The battle's set-up, state machine and end fill the members below; until then the scene root,
-// the level, the actor table, the current actor and the battle menu are set by whoever builds the
-// battle.
+// Initialize builds a battle from its stage and Terminate releases it; a controller made without
+// them (as the tests make it) has its scene root, level, actor table, current actor and battle menu
+// set by whoever builds it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
+#include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
@@ -22,9 +24,15 @@
 
 class QXBChr;
 class QXBLevel;
+class QXCamera;
 class QXEvent;
+class QXFadeInCurtain;
+class QXFadeOutCurtain;
+class QXLight;
 class QXObserver;
+class QXRuleObject;
 class QXWindow;
+class QXWorld;
 
 // Battle states; 2 and 13 are not states.
 enum : int32_t {
@@ -52,11 +60,41 @@ enum : int32_t {
     QXBMM_RESULT = 7,
 };
 
-class QXBtlDealer : public QXDealer, public QXBtlDealerLink {
+class QXBtlDealer : public QXDealer, public QXBtlDealerLink, public QXAffectDealerLink {
 public:
     QXBtlDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID);
     // Deletes the battle scene with its level and characters.
     ~QXBtlDealer() override;
+
+    // Builds the battle of the stage (the field file of that number with its play book and plans):
+    // the event, the view, the menu, the camera manager, the level (the parameter's map, or the
+    // stage's own for a map of -1 or no parameter), the actors, lights, decoration, camera zones
+    // (a follow camera with a warning when the stage has none), the fades and the fog (off below
+    // 0; 40 and more is refused). The parameter is copied; null gives a zeroed record.
+    void Initialize(int32_t a_nStage, const QXBattleParam* a_pParam);
+    // Releases everything Initialize built.
+    void Terminate();
+    // Once a tick: the countdowns, the input and the interface, then unless paused the camera
+    // manager, the scene and the state machine.
+    void Process() override;
+    // The scene, unless hidden.
+    void Render() override;
+    // Only the battle menu's messages are taken; its input modes are answered by the battle's
+    // commands.
+    int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
+
+    // What the controller's own effect scripts ask: nobody for kind 15, no other kind yet.
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override;
+    void AddAffect(QXBtlAffect* a_pAffect) override { m_AffectList.push_back(a_pAffect); }
+    void RemoveAffect(QXBtlAffect* a_pAffect) override;
+    int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    QXBLevel* GetBattleLevel() override { return m_pLevel; }
+    QXObserver* GetObserver() override { return m_pObserver.get(); }
+
+    // The start parameter's copy, zero when none was given; 1 with a parameter, 2 without.
+    const QXBattleParam& GetCallParam() const { return m_BtlCallParam; }
+    int32_t GetBattleType() const { return m_BtlType; }
+    const QXFldInfo& GetStage() const { return m_BtlInfo; }
 
     // The actor of a serial in 1 to the slots in use - 1, whose slot must be filled.
     QXBChr* GetActor(int32_t a_No);
@@ -176,11 +214,12 @@ protected:
     // The battle menu's mode; the menu reads it.
     void SetMenuMode(int32_t a_nMode) { m_nMenuMode = a_nMode; }
     // Camera manager and battle event of the battle; null until the battle's set-up makes them.
-    virtual QXObserver* GetStateObserver() { return nullptr; }
+    virtual QXObserver* GetStateObserver() { return m_pObserver.get(); }
     QXEvent* m_pEvent = nullptr;
     QXPartyData m_PartyData{};  // the game state; written back at the end
     QXFldInfo m_BtlInfo;        // the stage
     QXBattleParam m_BtlCallParam{};
+    int32_t m_BtlType = 0;       // 1 with a start parameter, 2 without
     uint32_t m_dwPlayStart = 0;  // from when the play time is counted
 
     int32_t m_nRound = 0;
@@ -205,4 +244,14 @@ protected:
     QXBChr* m_pActors[QX_BTL_MAX_ACTOR] = {};  // slot 0 stays empty
     int32_t m_nActors = 0;                     // slots in use, slot 0 counted
     std::unique_ptr<QXGameObj2> m_pRemote;     // the root of the battle scene
+    std::unique_ptr<QXObserver> m_pObserver;   // the camera manager; null until Initialize
+    std::unique_ptr<QXWorld> m_pWorld;
+    std::unique_ptr<QXCamera> m_pCamera;
+    std::unique_ptr<QXLight> m_pLight;
+    QXRuleObject* m_pEnvironmentObj = nullptr;  // a child of the controller
+    QXFadeInCurtain* m_pFadeIn = nullptr;       // the four fades are the battle menu's children
+    QXFadeOutCurtain* m_pFadeOut = nullptr;
+    QXFadeInCurtain* m_pFadeInCurtain = nullptr;
+    QXFadeOutCurtain* m_pFadeOutCurtain = nullptr;
+    std::vector<QXBtlAffect*> m_AffectList;  // effect-script players at work for the controller
 };

@@ -1,18 +1,8 @@
 #include "QXAlpha/Field/Play/QXField.h"
 
-#include "QXAlpha/Engine/Startup/QXEngine.h"
-#include "QXAlpha/Engine/Startup/QXMouseCursor.h"
-#include "QXAlpha/Engine/View/QXCamera.h"
-#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/Startup/QXModeFrame.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
-#include "QXAlpha/Kernel/System/QXJobManager.h"
-#include "QXAlpha/Kernel/System/QXMainWindow.h"
-#include "QXAlpha/Kernel/System/QXScreen.h"
-#include "QXAlpha/Kernel/System/QXSystem.h"
-#include "QXAlpha/Kernel/System/QXWindowSystem.h"
-#include "orvel/Queue/ORVRender.h"
-#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/pivrel/Exception.h"
 
 QXField::QXField() = default;
@@ -39,36 +29,12 @@ void QXField::Tick()
 
 void QXField::Draw()
 {
-    m_pDealer->RenderTree();
-    gOrvel->orvColor3f(1, 1, 1);
-    g_pWorld->Apply();
-    g_pCamera->Apply();
-    ORVRender(gOrvel);
-
-    gOrvel->orvLoadIdentity();
-    UpdateMouseCursor();
-    ORVClearRender();
-
-    // The interface is drawn without the field's fog, which stays on for the next frame.
-    ORVboolean bFog = 0;
-    gOrvel->orvGetBooleanv(GL_FOG, &bFog);
-    gOrvel->orvDisable(GL_FOG);
-    g_pWindowSystem->RenderTree();
-    gOrvel->orvColor4f(1, 1, 1, 1);
-    ORVRender(gOrvel);
-    if (bFog)
-        gOrvel->orvEnable(GL_FOG);
+    QXDrawModeScene(m_pDealer.get());
 }
 
 bool QXField::Frame()
 {
-    ClearScreen();
-    ORVClearRender();
-    g_JobManager.Update();
-    Draw();
-    m_pDealer->AfterFrame();
-    PresentScreen();
-    return PumpMessages() != 0;
+    return QXRunModeFrame(m_pDealer.get());
 }
 
 int32_t QXField::Run()

@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Field/Files/QXWalkSounds.h"
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Math/ORVVector.h"
@@ -33,11 +34,6 @@ class QXWorld;
 struct QXFieldParam;
 
 // Fog of a field's fog class d (0 to 39): density d x 0.00025, from d x 2 to d x 50 units.
-struct QXFldFog {
-    float fDensity;
-    float fStart;
-    float fEnd;
-};
 
 class QXFldDealer : public QXDealer {
 public:

@@ -23,6 +23,7 @@
 #include "QXAlpha/Field/Level/QXFLevel.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -32,10 +33,6 @@
 
 namespace {
 
-// Game values: the music, voice and effect volumes used while the player has set none.
-constexpr int32_t kValueBgmVolume = 39;
-constexpr int32_t kValueVoiceVolume = 40;
-constexpr int32_t kValueEffectVolume = 41;
 // Game values: the encounter rates of frequency classes 0 to 4; other classes use the fourth.
 constexpr int32_t kValueRate0 = 43;
 constexpr int32_t kValueRateOther = 46;
@@ -44,21 +41,6 @@ constexpr int32_t kEnvironmentSound = 21;
 constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_VSND3OBJ = 345;
-
-void DefaultVolumes()
-{
-    QXSoundSystem* pSound = g_pSoundSystem;
-    if (pSound->GetBgmVolume() < 0)
-        pSound->SetBgmVolume(g_pDM->GetValue(kValueBgmVolume));
-    if (pSound->GetVoiceVolume() < 0)
-        pSound->SetVoiceVolume(g_pDM->GetValue(kValueVoiceVolume));
-    if (pSound->GetEffectVolume() < 0)
-        pSound->SetEffectVolume(g_pDM->GetValue(kValueEffectVolume));
-    pSound->SetMasterVolume(pSound->GetMaxVolume());
-    pSound->SetBgmCurrent(pSound->GetBgmVolume());
-    pSound->SetVoiceCurrent(pSound->GetVoiceVolume());
-    pSound->SetEffectCurrent(pSound->GetEffectVolume());
-}
 
 }  // namespace
 
@@ -75,16 +57,7 @@ void QXFldDealer::CreateWaters()
 
 void QXFldDealer::CreateCCTVs()
 {
-    for (int32_t i = 0; i < m_FldInfo.nCCTV; ++i) {
-        const QXFldCCTV& rRecord = m_FldInfo.pCCTV[i];
-        QXCCTVInfo info;
-        info.nKey = rRecord.Key;
-        info.vCamera = rRecord.Camera;
-        info.nSpeedLevel = rRecord.WordA;
-        info.fKeepDistance = static_cast<float>(rRecord.CornerScale * 10);
-        info.bSmooth = rRecord.WordB;
-        m_pObserver->CreateCCTV(info, rRecord.Corner);
-    }
+    QXCreateStageCCTVs(m_pObserver.get(), m_FldInfo);
 }
 
 void QXFldDealer::StartMusic()
@@ -109,26 +82,17 @@ void QXFldDealer::RestartMusic()
 
 void QXFldDealer::CreateCurtains()
 {
-    QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
-    m_pFadeIn = new QXFadeInCurtain(pEventMenu, QXOID_FADE_CURTAIN);
-    m_pFadeOut = new QXFadeOutCurtain(pEventMenu, QXOID_FADE_CURTAIN);
-    m_pFadeInCurtain = new QXFadeInCurtain(pEventMenu, QXOID_FADE_CURTAIN);
-    m_pFadeOutCurtain = new QXFadeOutCurtain(pEventMenu, QXOID_FADE_CURTAIN);
-    const std::pair<QXFadeCurtain*, int32_t> curtains[] = {
-        {m_pFadeIn, -20}, {m_pFadeOut, -19}, {m_pFadeInCurtain, -4}, {m_pFadeOutCurtain, -3}};
-    for (const auto& [pCurtain, nDepth] : curtains) {
-        ASSERT(pCurtain != NULL);
-        pCurtain->SetDepthBase(nDepth);
-        pCurtain->UpdateVisualPosition();
-        pCurtain->SetHideTime(-1);
-    }
-    g_pWindowSystem->TransformTree();
+    const QXEventCurtains curtains = QXCreateEventCurtains(m_pMainWnd->m_pEventMenu);
+    m_pFadeIn = curtains.pFadeIn;
+    m_pFadeOut = curtains.pFadeOut;
+    m_pFadeInCurtain = curtains.pFadeInCurtain;
+    m_pFadeOutCurtain = curtains.pFadeOutCurtain;
 }
 
 void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pParam)
 {
     ShowMouseCursor();
-    DefaultVolumes();
+    QXApplyDefaultVolumes();
 
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
     m_pEvent = new QXFldEvent(this, m_pRemote.get(), QXOID_FLDEVENT);

@@ -13,6 +13,7 @@
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
@@ -171,32 +172,15 @@ void QXFldDealer::CreateFieldObjects()
 
 QXFldFog QXFldDealer::FogOf(int32_t a_nFogDensity)
 {
-    ASSERT(a_nFogDensity >= 0 && a_nFogDensity < 40);
-    const auto d = static_cast<float>(a_nFogDensity);
-    return {d * 0.00025f, d * 2.0f, d * 50.0f};
+    return QXFogOf(a_nFogDensity);
 }
 
 void QXFldDealer::ApplyFog()
 {
-    if (m_FldInfo.FogDensity < 0) {
-        gOrvel->orvDisable(GL_FOG);
-        return;
-    }
-    SetFog(m_FldInfo.FogColor, m_FldInfo.FogDensity);
+    QXApplyStageFog(m_FldInfo);
 }
 
 void QXFldDealer::SetFog(int32_t a_nColorTable, int32_t a_nFogDensity)
 {
-    QXWinDiData colors;
-    colors.Load(a_nColorTable);
-    const ORVVector3 vColor = colors.GetColor(0);
-    const float fColor[4] = {vColor.x, vColor.y, vColor.z, 0.2f};
-    const QXFldFog fog = FogOf(a_nFogDensity);
-    gOrvel->orvFogf(GL_FOG_DENSITY, fog.fDensity);
-    gOrvel->orvFogi(GL_FOG_MODE, GL_EXP);
-    gOrvel->orvFogfv(GL_FOG_COLOR, fColor);
-    gOrvel->orvHint(GL_FOG_HINT, GL_NICEST);
-    gOrvel->orvFogf(GL_FOG_START, fog.fStart);
-    gOrvel->orvFogf(GL_FOG_END, fog.fEnd);
-    gOrvel->orvEnable(GL_FOG);
+    QXSetFog(a_nColorTable, a_nFogDensity);
 }

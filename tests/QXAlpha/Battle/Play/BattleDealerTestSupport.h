@@ -15,7 +15,7 @@
 
 // The controller's own scripts stand in: a list of them, no target kinds but nobody (15), no camera
 // manager; the characters' acts find their battle level through it.
-class TestBattleDealer : public QXBtlDealer, public QXAffectDealerLink {
+class TestBattleDealer : public QXBtlDealer {
 public:
     // Every slot of the table in use and no level yet.
     TestBattleDealer();

@@ -1,8 +1,10 @@
 // The battle's turn order and state machine: who acts in which round, the states of one turn, the
-// battle-event nesting and a battle with nobody left to act.
+// battle-event nesting and a battle with nobody left to act; the battle jobs of a field without a
+// battle stage.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -14,6 +16,10 @@
 #include "tests/support/AssertionText.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobEntries.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/win32/Win32Time.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
@@ -403,6 +409,89 @@ TEST_F(BattleEndTest, TheWriteBackAddsThePlayTimeAndTheWonBonusesOnlyWhenApplied
     EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[2], 7);
     EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[6], 1);
     EXPECT_EQ(m_pBattle->GetRunelBonus(2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle jobs of a field that lists no battle (stage -1): the test battle's file is read, and
+// the game goes back to the field named by the battle's parameter.
+class BattleJobTest : public BattleDealerTest {
+protected:
+    void SetUp() override
+    {
+        BattleDealerTest::SetUp();
+        MakeBattle({BattleCharacter(0)});
+        datagen::Party party;
+        party.ActorID = {4, 2, -1, -1, -1, -1, -1};
+        party.BtlActor = {1, 0, -1, -1};
+        datagen::WriteDataFile(Work(), datagen::PARTY_FILE, 7, datagen::EncodePartyFile(party));
+    }
+    void TearDown() override
+    {
+        int32_t nJob = 0;
+        int32_t nNumber = 0;
+        void* pParam = nullptr;
+        g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+        delete static_cast<QXFieldParam*>(pParam);
+        SetFreeRun();
+        BattleDealerTest::TearDown();
+    }
+    // The next job's number and field parameter.
+    std::pair<int32_t, std::unique_ptr<QXFieldParam>> TakeFieldJob()
+    {
+        int32_t nJob = 0;
+        int32_t nNumber = -1;
+        void* pParam = nullptr;
+        g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+        EXPECT_EQ(nJob, 31);
+        return {nNumber, std::unique_ptr<QXFieldParam>(static_cast<QXFieldParam*>(pParam))};
+    }
+};
+
+TEST_F(BattleJobTest, TheTestBattleLoadsThePartyOfItsFileAndKeepsAGivenParameter)
+{
+    datagen::WriteDataFile(Work(), datagen::AFFECT_FILE, 0, datagen::EncodeAffectFile(7, 9, 4));
+    auto* pParam = new QXBattleParam;
+    pParam->MapID = 3;
+    pParam->nMonsterGroup = -1;
+    pParam->nFromField = 651;
+    pParam->vPosition = ORVVector3(10, 20, 30);
+    QXBattleTestJobEntry(-1, pParam);
+
+    EXPECT_EQ(g_pDM->m_PartyData.m_ActorID[0], 4);
+    EXPECT_EQ(g_pDM->m_PartyData.m_ActorID[1], 2);
+    EXPECT_EQ(g_pDM->m_PartyData.m_BtlActor[0], 1);
+    const auto [nField, pField] = TakeFieldJob();
+    EXPECT_EQ(nField, 651);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_EQ(pField->nKind, QXFPK_BATTLE);
+    EXPECT_FLOAT_EQ(pField->vPosition.y, 20);
+}
+
+TEST_F(BattleJobTest, TheTestBattleWithoutAParameterReturnsToFieldZero)
+{
+    datagen::WriteDataFile(Work(), datagen::AFFECT_FILE, 0, datagen::EncodeAffectFile(7, 9, 4));
+    SetFreeRun();
+    QXBattleTestJobEntry(-1, nullptr);
+    EXPECT_EQ(g_bFreeRun, 0);
+    EXPECT_EQ(g_pDM->m_PartyData.m_ActorID[0], 4);
+    const auto [nField, pField] = TakeFieldJob();
+    EXPECT_EQ(nField, 0);
+    ASSERT_NE(pField, nullptr);
+    EXPECT_FLOAT_EQ(pField->vPosition.x, 0);
+}
+
+TEST_F(BattleJobTest, AMissingTestBattleFileIsTheFileLayersOpenError)
+{
+    try {
+        QXBattleTestJobEntry(-1, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const SystemError& e) {
+        EXPECT_NE(std::string(e.what()).find("File Open Error : Affect.dat"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(g_JobManager.HasNextJob(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The battle job, until the battle is built, frees its parameter and returns to the field it came
-// from with a battle-return parameter, as the battle's end will.
+// The battle job of a field that lists no battle (stage -1) frees its parameter and returns to the
+// field it came from with a battle-return parameter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,7 +31,7 @@ TEST_F(BattleReturnTest, BattleRequestsTheFieldItCameFromWithPositionAndDirectio
     pBattle->nFromField = 651;
     pBattle->vPosition = ORVVector3(10, 20, 30);
     pBattle->vDirection = ORVVector3(0, -1, 0.5f);
-    QXBattleJobEntry(7, pBattle);
+    QXBattleJobEntry(-1, pBattle);
 
     int32_t nJob = 0;
     int32_t nNumber = 0;
@@ -53,7 +53,7 @@ TEST_F(BattleReturnTest, BattleRequestsTheFieldItCameFromWithPositionAndDirectio
 
 TEST_F(BattleReturnTest, BattleWithoutAParameterNamesNoNextJob)
 {
-    QXBattleJobEntry(7, nullptr);
+    QXBattleJobEntry(-1, nullptr);
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 

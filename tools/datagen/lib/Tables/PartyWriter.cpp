@@ -30,4 +30,12 @@ std::vector<std::uint8_t> EncodeMonsterGroup(const std::array<std::int32_t, 8>& 
     return bytes;
 }
 
+std::vector<std::uint8_t> EncodeAffectFile(std::int32_t a_nParty, std::int32_t a_nMap, std::int32_t a_nGroup)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::int32_t nWord : {a_nParty, a_nMap, a_nGroup})
+        PutI32(bytes, nWord);
+    return bytes;
+}
+
 }  // namespace datagen

@@ -170,13 +170,15 @@ TEST_F(JobLoopTest, TableHoldsTheGameJobs)
 TEST_F(JobLoopTest, EntriesRunTheirJobAndClearFreeRunWhereTheTableSays)
 {
     FillJobTable();
-    // The field (31), the title (51) and the development jobs (1, 3, 11, 21) stand on the engine
-    // layer: their entries are tested with their modes.
-    const std::set<int> clearing = {41, 42};
-    for (int id : {2, 41, 42}) {
+    // The field (31), the title (51), the battle of a stage and the test battle of its file (41 and
+    // 42) and the development jobs (1, 3, 11, 21) stand on the engine layer or the data: their
+    // entries are tested with their modes. A battle of no stage (-1) goes nowhere without a
+    // parameter.
+    const std::set<int> clearing = {41};
+    for (int id : {2, 41}) {
         SCOPED_TRACE(id);
         SetFreeRun();
-        g_JobTable[id](0, nullptr);
+        g_JobTable[id](id == 41 ? -1 : 0, nullptr);
         EXPECT_EQ(g_bFreeRun, clearing.count(id) ? 0 : 1);
         EXPECT_EQ(g_JobManager.HasNextJob(), 0);
     }
@@ -254,7 +256,7 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
         {"", 0, nullptr, 1},  // no job at all
         {"/file:3", 0, nullptr, 1},
         {"/job:2", 0, nullptr, 1},
-        {"/job:41 /file:651", 0, nullptr, 0},  // the battle's entry ran
+        {"/job:41 /file:-1", 0, nullptr, 0},  // the battle's entry ran (no stage)
         {"/job:5", 1, nullptr, 1},
         {"/job:70", 0, "a_JobID >= 0 && a_JobID < MAX_JOB", 1},
     };

@@ -1,0 +1,202 @@
+// The battle controller's set-up and release, its tick, drawing and messages.
+#include <algorithm>
+
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Music/QXMusicManager.h"
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
+#include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Field/Files/QXFldCommon.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
+#include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
+#include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Time.h"
+
+namespace {
+
+constexpr int QXOID_BTLEVENT = 7;
+constexpr int QXOID_REMOTE = 9;
+constexpr int QXOID_LEVEL = 27;
+constexpr int QXOID_ENVIRONMENT = 17;
+constexpr int QXOID_BTLMENU = 246;
+constexpr int32_t kDecorKind = 338;
+constexpr int32_t kObjDecor = 1;  // stage objects of this kind are decoration
+
+}  // namespace
+
+void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
+{
+    QXApplyDefaultVolumes();
+
+    m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
+    // The battle's events run as the field's until the battle's own commands come.
+    m_pEvent = new QXEvent(this, nullptr, QXOID_BTLEVENT);
+    m_pEvent->Create(2000, 150, 10);
+    QXFldCommon::LoadField(a_nStage, &m_BtlInfo, m_pEvent);
+    m_BtlCallParam = a_pParam != nullptr ? *a_pParam : QXBattleParam{0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}};
+    g_pDM->CopyParty(&m_PartyData);
+
+    m_pCurActor = nullptr;
+    m_nEventDepth = 0;
+    m_bFinished = 0;
+    m_AffectList.clear();
+
+    m_pWorld = std::make_unique<QXWorld>();
+    m_pWorld->InitRenderState();
+    g_pWorld = m_pWorld.get();
+    m_pLight = std::make_unique<QXLight>();
+    g_pLight = m_pLight.get();
+    m_pCamera = std::make_unique<QXCamera>(m_pWorld.get());
+    m_pCamera->Init();
+    m_pCamera->Set(0, -600, 100, 0, 1, -0.3f, 120);
+    g_pCamera = m_pCamera.get();
+
+    // The battle menu stands in as a plain window until the menu itself comes.
+    m_pMainWnd = new QXWindow(g_pWindowSystem, QXOID_BTLMENU);
+    m_pObserver = std::make_unique<QXObserver>();
+    m_pEnvironmentObj = new QXRuleObject(this, QXOID_ENVIRONMENT);
+    if (m_BtlInfo.MusicID != -1)
+        g_pMM->Play(0, m_BtlInfo.MusicID, 0);
+
+    int32_t nLevel = m_BtlInfo.LevelID;
+    if (a_pParam != nullptr) {
+        m_BtlType = 1;
+        if (a_pParam->MapID != -1)
+            nLevel = a_pParam->MapID;
+    } else {
+        m_BtlType = 2;
+    }
+    m_pLevel = new QXBLevel(nLevel, this, m_pRemote.get(), QXOID_LEVEL);
+    CreateActors(a_pParam);
+
+    for (int32_t i = 0; i < m_BtlInfo.nLight; ++i)
+        m_pLight->AddLight(m_BtlInfo.pLight[i]);
+    for (int32_t i = 0; i < m_BtlInfo.nObj; ++i) {
+        const QXFldObjInfo& rObj = m_BtlInfo.pObj[i];
+        if (rObj.Kind == kObjDecor)
+            m_pLevel->AddDecor(kDecorKind, rObj.ID, rObj.FileID, 0, -1, rObj.Pos, rObj.Rot);
+    }
+    QXCreateStageCCTVs(m_pObserver.get(), m_BtlInfo);
+    if (m_BtlInfo.nCCTV == 0) {
+        QXCCTVInfo follow;
+        follow.nSpeedLevel = 15;
+        follow.fKeepDistance = 100.0f;
+        const ORVVector3 corners[8] = {};
+        m_pObserver->CreateCCTV(follow, corners);
+        ErrorWarning("Follow Camera가 설치되지 않아 임의로 한대 설치하였습니다.");
+    }
+    m_pEvent->StartTimer(0);
+
+    const QXEventCurtains curtains = QXCreateEventCurtains(m_pMainWnd);
+    m_pFadeIn = curtains.pFadeIn;
+    m_pFadeOut = curtains.pFadeOut;
+    m_pFadeInCurtain = curtains.pFadeInCurtain;
+    m_pFadeOutCurtain = curtains.pFadeOutCurtain;
+
+    SetState(QXBS_NEXT_ACTOR);
+    m_nCurActor = 0;
+    m_nRound = 0;
+    if (m_BtlInfo.FogDensity >= 40)
+        RaiseAssertionFailedException("m_BtlInfo.FogDensity >= 0 && m_BtlInfo.FogDensity < 40", __FILE__, __LINE__);
+    QXApplyStageFog(m_BtlInfo);
+    m_bDefeatEnemies = 0;
+
+    ShowMouseCursor();
+    ClearRunelBonus();
+    m_dwPlayStart = timeGetTime();
+}
+
+void QXBtlDealer::Terminate()
+{
+    m_AffectList.clear();
+    QXFldCommon::FreeField(&m_BtlInfo);
+    DeleteActors();
+    // The fades go with the battle menu, their parent.
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    m_pFadeIn = m_pFadeInCurtain = nullptr;
+    m_pFadeOut = m_pFadeOutCurtain = nullptr;
+    if (m_pEvent != nullptr) {
+        m_pEvent->Destroy();
+        delete m_pEvent;
+        m_pEvent = nullptr;
+    }
+    if (g_pCamera == m_pCamera.get())
+        g_pCamera = nullptr;
+    if (g_pWorld == m_pWorld.get())
+        g_pWorld = nullptr;
+    m_pCamera.reset();
+    m_pWorld.reset();
+    if (m_pLight != nullptr) {
+        m_pLight->RemoveAll();
+        m_pLight.reset();
+        g_pLight = nullptr;
+    }
+    m_pObserver.reset();
+    delete m_pEnvironmentObj;
+    m_pEnvironmentObj = nullptr;
+    // The level and its decoration go with the scene root.
+    m_pRemote.reset();
+    m_pLevel = nullptr;
+    if (g_pMM->IsUsed(0))
+        g_pMM->Stop(0);
+}
+
+void QXBtlDealer::Process()
+{
+    QXDealer::Process();
+    UpdateInput();
+    if (m_pMainWnd != nullptr) {
+        m_pMainWnd->DispatchKeys();
+        m_pMainWnd->DispatchMouse();
+    }
+    g_pWindowSystem->ProcessTree();
+    if (IsPaused())
+        return;
+    if (m_pObserver != nullptr)
+        m_pObserver->Process();
+    m_pRemote->ProcessTree();
+    UpdateState();
+}
+
+void QXBtlDealer::Render()
+{
+    if (!IsHidden() && m_pRemote != nullptr)
+        m_pRemote->RenderTree();
+}
+
+int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int /*a_nCode*/, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
+{
+    if (a_pFrom == nullptr || a_pFrom->m_ID != QXOID_BTLMENU)
+        return 0;
+    // The menu's input modes are the battle commands' to answer.
+    return 0;
+}
+
+int32_t QXBtlDealer::GetTargets(int32_t a_nKind, QXBChr** /*a_ppChr*/, int32_t /*a_nMax*/)
+{
+    return a_nKind == QXBAT_NONE ? 0 : -1;
+}
+
+void QXBtlDealer::RemoveAffect(QXBtlAffect* a_pAffect)
+{
+    const auto it = std::find(m_AffectList.begin(), m_AffectList.end(), a_pAffect);
+    if (it != m_AffectList.end())
+        m_AffectList.erase(it);
+}
+
+int32_t QXBtlDealer::IsAffectDone(QXBtlAffect* a_pAffect)
+{
+    return std::find(m_AffectList.begin(), m_AffectList.end(), a_pAffect) == m_AffectList.end() ? 1 : 0;
+}
