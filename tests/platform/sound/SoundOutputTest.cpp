@@ -235,11 +235,14 @@ TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
     WaitFor([&] { return std::chrono::steady_clock::now() > until; });
     AIL_shutdown();
     const StereoSamples out = ReadWaveOutput();
-    // The dry tone is the loud part; what follows it is the room.
+    // The dry tone is the loud part; what follows it is the room. The tail is measured from the
+    // tone's last loud sample: a feeding thread slowed down (as under a thread checker) may let the
+    // tone stall and finish later than its length after its start.
     const auto [nFirst, nEnd] = LoudSpan(out.Left, 8000);
     ASSERT_GT(nEnd, nFirst);
-    const size_t nTailEnd = std::min(out.Left.size(), nFirst + kRate / 10 + kRate / 4);
-    const std::vector<int16_t> tail(out.Left.begin() + static_cast<long>(nFirst + kRate / 10 + 50),
+    ASSERT_LT(nEnd + 50, out.Left.size());
+    const size_t nTailEnd = std::min(out.Left.size(), nEnd + kRate / 4);
+    const std::vector<int16_t> tail(out.Left.begin() + static_cast<long>(nEnd + 50),
                                     out.Left.begin() + static_cast<long>(nTailEnd));
     if (GetParam().bTail)
         EXPECT_GT(Peak(tail), 50);
