@@ -2,7 +2,9 @@
 
 #include "QXAlpha/Engine/Models/QXObs3.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "QXAlpha/Kernel/System/QXSetting.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Files/ORVFile.h"
@@ -116,4 +118,19 @@ void FieldRoomPixelTest::DrawScene()
     ORVRegColor4f(1, 1, 1, 1);
     m_pDealer->GetRemote()->RenderTree();
     ORVRender(o);
+}
+
+BackBufferImage FieldRoomPixelTest::DrawSceneAndInterface()
+{
+    ORVEL* o = m_pOrvel.get();
+    DrawScene();
+    ORVClearRender();
+    QXWorld world;
+    world.Apply();
+    o->orvLoadIdentity();
+    g_pWindowSystem->RenderTree();
+    ORVRender(o);
+    BackBufferImage image;
+    EXPECT_TRUE(ReadBackBuffer(o, &image));
+    return image;
 }

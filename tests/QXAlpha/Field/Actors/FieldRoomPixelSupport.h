@@ -24,6 +24,9 @@ protected:
     // The level with its characters queued and drawn from above over blue; the frame stays in the
     // back buffer.
     void DrawScene();
+    // The scene, then the interface over it as the field draws a frame (the window system's view in
+    // the world's projection), read back.
+    BackBufferImage DrawSceneAndInterface();
 
     static constexpr int32_t kModel = 10;
     TempDir m_Temp;

@@ -68,21 +68,6 @@ protected:
         FieldRoomPixelTest::TearDown();
     }
 
-    // The scene from above, then the interface over it, as the field draws a frame.
-    BackBufferImage Frame()
-    {
-        ORVEL* o = m_pOrvel.get();
-        DrawScene();
-        ORVClearRender();
-        QXWorld world;
-        world.Apply();
-        o->orvLoadIdentity();
-        g_pWindowSystem->RenderTree();
-        ORVRender(o);
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(o, &image));
-        return image;
-    }
     int NotBlack(const BackBufferImage& a_rImage) const
     {
         return a_rImage.CountOther(kBlack, RECT{0, 0, kClientWidth, kClientHeight});
@@ -96,7 +81,7 @@ protected:
 
 TEST_F(FadePixelTest, AFadeToBlackDarkensFrameByFrameAndIsBlackOnItsLastFrame)
 {
-    const BackBufferImage before = Frame();
+    const BackBufferImage before = DrawSceneAndInterface();
     EXPECT_EQ(NotBlack(before), kClientWidth * kClientHeight);
 
     m_Command.nKind = 516;
@@ -110,11 +95,11 @@ TEST_F(FadePixelTest, AFadeToBlackDarkensFrameByFrameAndIsBlackOnItsLastFrame)
         m_pEvent->RunObject(nSlot);
         ++nTicks;
         if (nTicks == 30)
-            halfway = Frame();
+            halfway = DrawSceneAndInterface();
         else if (nTicks == 50)
-            late = Frame();
+            late = DrawSceneAndInterface();
         else if (nTicks == 60)
-            last = Frame();
+            last = DrawSceneAndInterface();
     }
     EXPECT_GE(nTicks, 60);
     EXPECT_LE(nTicks, 62);
@@ -128,7 +113,7 @@ TEST_F(FadePixelTest, AFadeToBlackDarkensFrameByFrameAndIsBlackOnItsLastFrame)
     // The sixtieth step is the last: all black, and so it stays once the command has ended.
     EXPECT_EQ(NotBlack(last), 0);
     g_pWindowSystem->ProcessTree();
-    EXPECT_EQ(NotBlack(Frame()), 0) << "the curtain stays drawn";
+    EXPECT_EQ(NotBlack(DrawSceneAndInterface()), 0) << "the curtain stays drawn";
 }
 
 }  // namespace

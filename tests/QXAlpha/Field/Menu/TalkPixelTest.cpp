@@ -123,23 +123,6 @@ protected:
         write(15, line);
     }
 
-    // The scene from above, then the interface over it.
-    BackBufferImage Frame()
-    {
-        ORVEL* o = m_pOrvel.get();
-        DrawScene();
-        // The interface as the field draws it: the window system's view in the world's projection.
-        ORVClearRender();
-        QXWorld world;
-        world.Apply();
-        o->orvLoadIdentity();
-        g_pWindowSystem->RenderTree();
-        ORVRender(o);
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(o, &image));
-        return image;
-    }
-
     ORVCreateInfo m_SavedInfo{};
     QXSoundSystem m_Sound;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
@@ -174,13 +157,13 @@ TEST_F(TalkPixelTest, ATalkLineShowsOverTheFieldWhereItsScreenPutsIt)
     std::copy(strLine.c_str(), strLine.c_str() + strLine.size() + 1, rInfo.PlayBook.pString.get());
 
     m_pTalkDealer->SetMode(2);
-    const BackBufferImage before = Frame();
+    const BackBufferImage before = DrawSceneAndInterface();
     m_pTalkDealer->ProcessPlay();
     m_pTalkDealer->OnReceive(m_pTalkDealer->GetMainWnd(), QXKEY_SPACE + QXKS_HELD, 0, 0);
     m_pTalkDealer->ProcessPlay();
     for (int i = 0; i < 200; ++i)
         g_pWindowSystem->ProcessTree();
-    const BackBufferImage image = Frame();
+    const BackBufferImage image = DrawSceneAndInterface();
 
     // The field shows around the line: the player and the character in white, the floor elsewhere.
     EXPECT_TRUE(White(image.At(PixelX(0), PixelY(0)))) << std::hex << image.At(PixelX(0), PixelY(0));
