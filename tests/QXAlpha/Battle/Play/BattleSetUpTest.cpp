@@ -24,6 +24,8 @@
 #include "QXAlpha/Engine/Objects/QXObs2Obj.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXVObject.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
@@ -489,6 +491,96 @@ TEST_F(BattleSetUpTest, TheResidentPicturesModelsAndSpritesStayLoadedAndHiddenUn
     EXPECT_EQ(Holders(g_pOM->ObjSlotBgr(), kResidentPicture), 0u);
     EXPECT_EQ(Holders(g_pOM->ObjSlotObs3(), 331), 0u);
     EXPECT_EQ(Holders(g_pOM->ObjSlotObs2(), 231), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Stage, arrangement and test-battle data that do not hold up, each fed to a battle job: the job
+// ends in an error that names the fault, and no world, camera, light, menu or job of the battle
+// that never began is left behind.
+TEST_F(BattleSetUpTest, BadStagesEndInAClearErrorAndLeaveNoBattleBehind)
+{
+    datagen::FieldActor stranger;
+    stranger.nActorID = 5;
+    stranger.nCharID = 999;  // no such character
+    struct Case {
+        const char* szName;
+        std::function<void(datagen::FieldDesc&)> Damage;
+        int32_t nGroup;
+        const char* szError;
+        size_t nCut = 0;  // the stage file cut to this many bytes; 0 whole
+    };
+    const Case cases[] = {
+        {"stage actor of an unknown character", [&](datagen::FieldDesc& a_rStage) { a_rStage.Actors = {stranger}; }, -1,
+         "pChrParam != NULL"},
+        {"group of an unknown character", [](datagen::FieldDesc&) {}, 8, "pChrParam != NULL"},
+        {"more actors than the table holds",
+         [](datagen::FieldDesc& a_rStage) {
+             for (int32_t i = 0; i < QX_BTL_MAX_ACTOR; ++i) {
+                 datagen::FieldActor actor;
+                 actor.nActorID = i;
+                 actor.nCharID = 3;
+                 a_rStage.Actors.push_back(actor);
+             }
+         },
+         -1, "m_nActors <= QX_BTL_MAX_ACTOR"},
+        {"a level that does not exist", [](datagen::FieldDesc& a_rStage) { a_rStage.nLevelID = kMissingMap; }, -1,
+         "File Open Error"},
+        {"fog density 40", [](datagen::FieldDesc& a_rStage) { a_rStage.nFogDensity = 40; }, -1,
+         "m_BtlInfo.FogDensity >= 0 && m_BtlInfo.FogDensity < 40"},
+        {"fog density 1000", [](datagen::FieldDesc& a_rStage) { a_rStage.nFogDensity = 1000; }, -1,
+         "m_BtlInfo.FogDensity >= 0 && m_BtlInfo.FogDensity < 40"},
+        {"a stage cut inside its start positions", [](datagen::FieldDesc&) {}, -1,
+         "The object count does not fit the file", datagen::FIELD_HEADER_SIZE + 40},
+    };
+    datagen::WriteDataFile(Root(), datagen::MONSTER_GROUP_FILE, 8,
+                           datagen::EncodeMonsterGroup({3, 999, -1, -1, -1, -1, -1, -1}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        datagen::FieldDesc stage = Stage();
+        c.Damage(stage);
+        std::vector<uint8_t> bytes = datagen::EncodeField(stage);
+        if (c.nCut != 0)
+            bytes.resize(c.nCut);
+        datagen::WriteDataFile(Root(), datagen::FIELD_FILE, kStage, bytes);
+        std::string strError;
+        try {
+            QXBattleJobEntry(kStage, Param(-1, c.nGroup).release());
+        } catch (const std::exception& e) {
+            strError = e.what();
+        }
+        EXPECT_NE(strError.find(c.szError), std::string::npos) << strError;
+        EXPECT_EQ(g_pWorld, nullptr);
+        EXPECT_EQ(g_pCamera, nullptr);
+        EXPECT_EQ(g_pLight, nullptr);
+        EXPECT_EQ(g_pWindowSystem->FindChild(246), nullptr) << "the battle menu went with the battle";
+        EXPECT_EQ(g_JobManager.GetJobCount(), 0);
+    }
+}
+
+// Faults that end the game: the box names them and the process ends.
+TEST_F(BattleSetUpTest, BadStagesThatEndTheGameNameTheirFault)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    datagen::FieldActor odd;
+    odd.nActorID = 5;
+    odd.nCharID = 3;
+    odd.Block[2] = 3;  // team word 3: no side
+    datagen::FieldDesc stage = Stage();
+    stage.Actors = {odd};
+    WriteStage(stage);
+    EXPECT_EXIT(QXBattleJobEntry(kStage, Param(-1, -1).release()), testing::ExitedWithCode(1),
+                "Unknown Actor Team Type \\[ 3 \\]");
+
+    // A test battle naming a party file that does not exist, or a monster group out of range.
+    WriteStage(Stage());
+    datagen::WriteDataFile(Root(), datagen::AFFECT_FILE, 0, datagen::EncodeAffectFile(55, datagen::DEMO_ROOM_MAP, -1));
+    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Pat.0055.pat");
+    datagen::WriteDataFile(Root(), datagen::AFFECT_FILE, 0,
+                           datagen::EncodeAffectFile(kParty, datagen::DEMO_ROOM_MAP, -7));
+    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Mon");
 }
 
 }  // namespace
