@@ -334,11 +334,24 @@ TEST_F(BattleSetUpTest, TheBattleJobRunsTheFirstTurnOnTheStageUntilTheWindowClos
     WriteStage(Stage());
     std::vector<int32_t> states;
     std::vector<int32_t> actors;
+    int32_t nLooksAtActor = 0;  // ticks the camera manager looked at the current actor
+    int32_t nStrayLooks = 0;    // ticks it looked elsewhere
     const int32_t nTicks = RunJob(QXBattleJobEntry, Param(-1, kGroup), [&](int32_t a_nTick, QXBtlDealer& a_rDealer) {
         states.push_back(a_rDealer.GetState());
         actors.push_back(a_rDealer.GetCurActorNo());
+        const QXLookInfo* pLook = a_rDealer.GetObserver()->GetCurrentLook();
+        if (pLook != nullptr && a_rDealer.GetCurActor() != nullptr) {
+            // A followed look keeps the actor's position; a fixed one (the arrival) a copy of it.
+            const ORVVector3* pAt = a_rDealer.GetCurActor()->GetLocalPosRef();
+            if (pLook->pvLook == pAt || (pLook->pvLook == &pLook->vOwnPoint && pLook->vOwnPoint == *pAt))
+                ++nLooksAtActor;
+            else
+                ++nStrayLooks;
+        }
         return a_nTick < 60;
     });
+    EXPECT_GT(nLooksAtActor, 0);
+    EXPECT_EQ(nStrayLooks, 0);
     EXPECT_EQ(nTicks, 60);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front(), QXBS_NEXT_ACTOR);
