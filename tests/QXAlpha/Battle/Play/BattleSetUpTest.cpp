@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Data/QXDataManager.h"
@@ -479,6 +480,33 @@ TEST_F(BattleSetUpTest, AStageWithoutFixedCamerasWarnsOnceAndPlaysWithTheFollowC
     ASSERT_NE(pStaged, nullptr);
     EXPECT_EQ(pStaged->nKey, 3);
     EXPECT_FLOAT_EQ(pStaged->fKeepDistance, 50.0f);
+}
+
+TEST_F(BattleSetUpTest, EveryStageLightIsLitAndOnlyObjectsOfKindOneBecomeDecoration)
+{
+    datagen::FieldDesc stage = Stage();
+    datagen::FieldLight light;
+    light.nID = 1;
+    stage.Lights = {light, light};
+    datagen::FieldObject decor;
+    decor.nID = 40;
+    decor.nFileID = 335;
+    decor.nKind = 1;
+    decor.Pos = {12, -8, 3};
+    datagen::FieldObject other = decor;
+    other.nID = 41;
+    other.nKind = 5;
+    stage.Objects.push_back(decor);
+    stage.Objects.push_back(other);
+    WriteStage(stage);
+    SetUpDealer& dealer = Build(nullptr);
+    EXPECT_EQ(g_pLight->GetLightCount(), 2);
+    QXVObject* pDecor = dealer.GetLevel()->FindDecor(40);
+    ASSERT_NE(pDecor, nullptr);
+    EXPECT_EQ(pDecor->GetPosition(), ORVVector3(12, -8, 3));
+    EXPECT_EQ(dealer.GetLevel()->FindDecor(41), nullptr);
+    // Start positions are no decoration either.
+    EXPECT_EQ(dealer.GetLevel()->FindDecor(0), nullptr);
 }
 
 TEST_F(BattleSetUpTest, TheResidentPicturesModelsAndSpritesStayLoadedAndHiddenUntilTheRelease)
