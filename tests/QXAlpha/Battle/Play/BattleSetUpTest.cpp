@@ -618,10 +618,10 @@ TEST_F(BattleSetUpTest, BadStagesThatEndTheGameNameTheirFault)
     // A test battle naming a party file that does not exist, or a monster group out of range.
     WriteStage(Stage());
     datagen::WriteDataFile(Root(), datagen::AFFECT_FILE, 0, datagen::EncodeAffectFile(55, datagen::DEMO_ROOM_MAP, -1));
-    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Pat.0055.pat");
+    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Pat.0055.pat. Fiile Open Error");
     datagen::WriteDataFile(Root(), datagen::AFFECT_FILE, 0,
                            datagen::EncodeAffectFile(kParty, datagen::DEMO_ROOM_MAP, -7));
-    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Mon");
+    EXPECT_EXIT(QXBattleTestJobEntry(kStage, nullptr), testing::ExitedWithCode(1), "Mon.-007.mon");
 }
 
 }  // namespace
