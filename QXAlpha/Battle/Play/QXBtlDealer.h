@@ -212,6 +212,8 @@ protected:
     int32_t AnswerReadyCommand(int32_t a_nActState);
     // What decides an enemy's or a guest's command; a wait until the battle's AI comes.
     virtual void DecideCommand();
+    // The menu's face and TP graph of the current actor, or neither between rounds.
+    void ShowTurnOnMenu();
     // The camera manager's look at the current actor; nothing without a camera manager.
     void LookAtActor(int32_t a_nMode, int32_t a_bUseMover, bool a_bClear);
     // Switches the battle menu to the mode (and keeps it for a battle without a menu).

@@ -562,4 +562,34 @@ TEST_F(BattleMenuTest, TheControllerSwitchesItsMenuAndReadsTheMenusMode)
     m_pBattle->SetMainWnd(nullptr);
 }
 
+TEST_F(BattleMenuTest, EachTurnShowsItsActorsFaceAndTheTPGraphAndItsEndTheGaugeNoMore)
+{
+    auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
+    pMenu->Create();
+    m_pBattle->SetMainWnd(pMenu);
+    m_pBattle->SetCurActor(nullptr);
+    TestBChr& other = AddChr(1, QXBT_PARTY, 2);
+    m_pActing->Param().m_TurnFace = 43;
+    other.Param().m_TurnFace = 53;
+    for (int32_t nFace : {43, 53, 43}) {
+        ASSERT_TRUE(m_pBattle->NextActor());
+        ASSERT_NE(pMenu->m_pTurnFace, nullptr);
+        EXPECT_EQ(ScreenOf(pMenu->m_pTurnFace), nFace);
+        EXPECT_EQ(ChildrenOf(pMenu, QXBM_DECOR).size(), 13u) << "the frame, eleven decorations and one face";
+        EXPECT_TRUE(Shown(pMenu->m_pTPGraph));
+    }
+    pMenu->ShowApocalypse(2);
+    m_pBattle->SetState(QXBS_TURN_END);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(pMenu->m_pApocalypse, nullptr);
+    EXPECT_EQ(pMenu->GetMode(), QXBMENU_IDLE);
+    // With nobody left to act there is no face and no graph.
+    m_pActing->SetStatus(QXBCS_DEAD);
+    other.SetStatus(QXBCS_DEAD);
+    EXPECT_FALSE(m_pBattle->NextActor());
+    EXPECT_EQ(pMenu->m_pTurnFace, nullptr);
+    EXPECT_FALSE(Shown(pMenu->m_pTPGraph));
+    m_pBattle->SetMainWnd(nullptr);
+}
+
 }  // namespace
