@@ -521,7 +521,8 @@ void QXBtlMenu::FillAbilityMenu()
         const QXWListInfo* pInfo = m_pAbilityMenuCommand->FindInfo(nKey);
         ASSERT(pInfo != NULL);
         ASSERT(pInfo->pWindow != NULL);
-        ASSERT(pInfo->pWindow->GetNameObj() != NULL);
+        if (pInfo->pWindow->GetNameObj() == nullptr)
+            RaiseAssertionFailedException("pInfo->pWindow->m_pVNameObj != NULL", __FILE__, __LINE__);
         for (const QXFrame* pFrame :
              {static_cast<const QXFrame*>(pInfo->pWindow), static_cast<const QXFrame*>(pInfo->pWindow->m_pFocusWindow),
               static_cast<const QXFrame*>(pInfo->pWindow->m_pPushWindow)}) {
