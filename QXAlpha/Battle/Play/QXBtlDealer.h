@@ -24,6 +24,7 @@
 
 class QXBChr;
 class QXBLevel;
+class QXBtlMenu;
 class QXCamera;
 class QXEvent;
 class QXFadeInCurtain;
@@ -136,7 +137,8 @@ public:
     QXBChr* GetCurActor() const { return m_pCurActor; }
     int32_t GetActorCount() const { return m_nActors; }
     // The battle menu: owner and parent of the pop-ups' windows and the status panel.
-    QXWindow* GetMainWnd() const { return m_pMainWnd; }
+    QXWindow* GetMainWnd() const;
+    QXBtlMenu* GetMenu() const { return m_pMainWnd; }
     QXGameObj2* GetRemote() const { return m_pRemote.get(); }
     int32_t GetRunelBonus(int32_t a_nElement) const;
 
@@ -166,7 +168,8 @@ public:
     int32_t FindTurnActor(int32_t a_nRound);
     int32_t GetRound() const { return m_nRound; }
     int32_t GetCurActorNo() const { return m_nCurActor; }
-    int32_t GetMenuMode() const { return m_nMenuMode; }
+    // The battle menu's mode; the last one the states set while there is no menu.
+    int32_t GetMenuMode() const;
     QXCommandWorkInfo& GetCommand() { return m_CommandWorkInfo; }
 
     // The actor table from the stage's actors, the monster group of the parameter and the party's
@@ -210,10 +213,12 @@ protected:
     int32_t AnswerReadyCommand(int32_t a_nActState);
     // What decides an enemy's or a guest's command; a wait until the battle's AI comes.
     virtual void DecideCommand();
+    // The menu's face and TP graph of the current actor, or neither between rounds.
+    void ShowTurnOnMenu();
     // The camera manager's look at the current actor; nothing without a camera manager.
     void LookAtActor(int32_t a_nMode, int32_t a_bUseMover, bool a_bClear);
-    // The battle menu's mode; the menu reads it.
-    void SetMenuMode(int32_t a_nMode) { m_nMenuMode = a_nMode; }
+    // Switches the battle menu to the mode (and keeps it for a battle without a menu).
+    void SetMenuMode(int32_t a_nMode);
     // Camera manager and battle event of the battle; null until the battle's set-up makes them.
     virtual QXObserver* GetStateObserver() { return m_pObserver.get(); }
     QXEvent* m_pEvent = nullptr;
@@ -237,9 +242,9 @@ protected:
     QXBChr* m_pCurActor = nullptr;  // null between rounds
     QXCommandWorkInfo m_CommandWorkInfo;
     int32_t m_RunelBonus[MAX_RUNEL_ELEMENT] = {};
-    // The battle menu, a child of the window system; not deleted here until the battle's set-up
-    // makes it.
-    QXWindow* m_pMainWnd = nullptr;
+    // The battle menu, a child of the window system; made and deleted by the battle's set-up and
+    // release.
+    QXBtlMenu* m_pMainWnd = nullptr;
     // The level is a child of the scene root, the characters are the level's children.
     QXBLevel* m_pLevel = nullptr;
     QXBChr* m_pActors[QX_BTL_MAX_ACTOR] = {};  // slot 0 stays empty

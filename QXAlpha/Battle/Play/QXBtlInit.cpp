@@ -3,6 +3,7 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
@@ -33,7 +34,6 @@ constexpr int QXOID_BTLEVENT = 7;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_LEVEL = 27;
 constexpr int QXOID_ENVIRONMENT = 17;
-constexpr int QXOID_BTLMENU = 246;
 constexpr int32_t kDecorKind = 338;
 constexpr int32_t kObjDecor = 1;  // stage objects of this kind are decoration
 
@@ -93,8 +93,8 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
     m_pCamera->Set(0, -600, 100, 0, 1, -0.3f, 120);
     g_pCamera = m_pCamera.get();
 
-    // The battle menu stands in as a plain window until the menu itself comes.
-    m_pMainWnd = new QXWindow(g_pWindowSystem, QXOID_BTLMENU);
+    m_pMainWnd = new QXBtlMenu(this, this, g_pWindowSystem, QXBM_MAIN);
+    m_pMainWnd->Create();
     m_pObserver = std::make_unique<QXObserver>();
     m_pEnvironmentObj = new QXRuleObject(this, QXOID_ENVIRONMENT);
     if (m_BtlInfo.MusicID != -1)
@@ -211,10 +211,27 @@ void QXBtlDealer::Render()
 
 int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int /*a_nCode*/, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
 {
-    if (a_pFrom == nullptr || a_pFrom->m_ID != QXOID_BTLMENU)
+    if (a_pFrom == nullptr || a_pFrom->m_ID != QXBM_MAIN)
         return 0;
     // The menu's input modes are the battle commands' to answer.
     return 0;
+}
+
+QXWindow* QXBtlDealer::GetMainWnd() const
+{
+    return m_pMainWnd;
+}
+
+void QXBtlDealer::SetMenuMode(int32_t a_nMode)
+{
+    m_nMenuMode = a_nMode;
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SetMode(a_nMode);
+}
+
+int32_t QXBtlDealer::GetMenuMode() const
+{
+    return m_pMainWnd != nullptr ? m_pMainWnd->GetMode() : m_nMenuMode;
 }
 
 int32_t QXBtlDealer::GetTargets(int32_t a_nKind, QXBChr** /*a_ppChr*/, int32_t /*a_nMax*/)

@@ -1,7 +1,9 @@
 // The battle's state machine and turn order: one step a tick, one actor's turn at a time.
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
@@ -136,6 +138,7 @@ bool QXBtlDealer::NextActor()
             // The end of a round: nobody has the turn until the next one finds its first actor.
             m_nCurActor = 0;
             m_pCurActor = nullptr;
+            ShowTurnOnMenu();
             if (!bAnyAlive)
                 return false;
             ++nRound;
@@ -148,8 +151,22 @@ bool QXBtlDealer::NextActor()
         m_nRound = nRound;
         if (m_pEvent != nullptr)
             m_pEvent->EvaluateAll();
+        ShowTurnOnMenu();
         return true;
     }
+}
+
+void QXBtlDealer::ShowTurnOnMenu()
+{
+    if (m_pMainWnd == nullptr || m_pMainWnd->m_pTPGraph == nullptr)
+        return;
+    m_pMainWnd->HideTurnFace();
+    if (m_pCurActor == nullptr) {
+        m_pMainWnd->m_pTPGraph->Disable();
+        return;
+    }
+    m_pMainWnd->ShowTurnFace(m_pCurActor->GetChrParam().m_TurnFace);
+    m_pMainWnd->m_pTPGraph->Enable();
 }
 
 void QXBtlDealer::LookAtActor(int32_t a_nMode, int32_t a_bUseMover, bool a_bClear)
@@ -329,6 +346,8 @@ int32_t QXBtlDealer::OnStateTurnEnd()
 {
     if (m_pCurActor != nullptr)
         m_pCurActor->EndTurn();
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->ShowApocalypse(-1);
     SetMenuMode(QXBMM_NONE);
     return QXBS_NEXT_ACTOR;
 }

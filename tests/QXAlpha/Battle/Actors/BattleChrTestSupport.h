@@ -91,7 +91,7 @@ constexpr int32_t kDropOne = 11;
 constexpr int32_t kDropTwo = 22;
 constexpr int32_t kDropRare = 33;
 constexpr int32_t kDropFive = 55;
-constexpr int32_t kApocalypseFull = 100;
+constexpr int32_t kApocalypseFull = 3;  // at most what the battle menu shows
 // The effect script of every ability's targeting row.
 constexpr int32_t kAbilityScript = 40;
 // The model every battle test character wears in both battle costumes; it has the battle acts 0,

@@ -37,6 +37,18 @@ void WriteBattleScreens(const std::filesystem::path& a_Root)
     datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, kBarColors, datagen::EncodeCornerColors(red));
 }
 
+void WriteBattleMenuScreens(const std::filesystem::path& a_Root)
+{
+    WriteBattleScreens(a_Root);
+    constexpr int32_t kMenuScreens[] = {16, 17, 20, 22, 25, 26, 27, 28, 29,  30,  33,  34,  35,  36,  37,  40, 43,
+                                        44, 47, 48, 53, 54, 55, 56, 57, 100, 206, 238, 239, 258, 259, 260, 261};
+    for (int32_t nScreen : kMenuScreens)
+        WriteScreen(a_Root, nScreen, false);
+    WriteScreen(a_Root, 58, true);
+    const std::uint8_t green[4][3] = {{16, 200, 32}, {16, 200, 32}, {16, 200, 32}, {16, 200, 32}};
+    datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, 31, datagen::EncodeCornerColors(green));
+}
+
 void WriteBattleFonts(const std::filesystem::path& a_Root)
 {
     static const datagen::GameFonts fonts = datagen::RasteriseFonts(datagen::DEFAULT_FONT_FACE, 16);

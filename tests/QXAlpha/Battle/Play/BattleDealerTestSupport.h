@@ -32,7 +32,7 @@ public:
     void SetSlotsInUse(int32_t a_nActors) { m_nActors = a_nActors; }
     void Place(QXBChr* a_pChr, int32_t a_nSerial);
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
-    void SetMainWnd(QXWindow* a_pMenu) { m_pMainWnd = a_pMenu; }
+    void SetMainWnd(QXBtlMenu* a_pMenu) { m_pMainWnd = a_pMenu; }
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
     QXFldInfo& Stage() { return m_BtlInfo; }
     QXPartyData& Party() { return m_PartyData; }
@@ -48,6 +48,10 @@ using CountingBLevel = CountingLevel<QXBLevel>;
 // own rectangle as hit region. Colour table 43 (the bars) is red.
 void WriteBattleScreens(const std::filesystem::path& a_Root);
 constexpr uint32_t kBarColor = 0xFFE03010u;  // A8R8G8B8 of (224, 48, 16)
+// Every screen the battle menu names, built the same way (a_nScreen pixels wide, 20 high), the TP
+// graph's (58) with its rectangle as hit region and colour table 31 for its bar; the list's scroll
+// buttons too.
+void WriteBattleMenuScreens(const std::filesystem::path& a_Root);
 // The font sets the texts of the panels are drawn with.
 void WriteBattleFonts(const std::filesystem::path& a_Root);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Battle/Popups/QXGetRunelInfo.h"
@@ -83,7 +84,7 @@ protected:
         MakeBattle(characters);
         m_pWindowSystem = std::make_unique<QXWindowSystem>();
         g_pWindowSystem = m_pWindowSystem.get();
-        m_pMenu = new QXWindow(-1, 0, 0, nullptr, m_pWindowSystem.get(), 246);
+        m_pMenu = new QXBtlMenu(m_pBattle.get(), nullptr, m_pWindowSystem.get(), QXBM_MAIN);
         m_pBattle->SetMainWnd(m_pMenu);
         m_pHost = &AddChr(0, QXBT_PARTY, 1);
         Aim(100, 200);
@@ -131,7 +132,7 @@ protected:
     }
 
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
-    QXWindow* m_pMenu = nullptr;
+    QXBtlMenu* m_pMenu = nullptr;
     TestBChr* m_pHost = nullptr;
     ORVCreateInfo m_SavedInfo{};
 };

@@ -128,7 +128,7 @@ std::vector<ValueRow> DemoValues()
         {42, 110},  // version 1.10
         {48, 100},  // encounter countdown divisor
         {52, 3},    // most stones a defeated character leaves
-        {56, 100},  // a full Apocalypse gauge
+        {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
     for (std::int32_t nKey : {35, 36, 37})
         values.push_back({nKey, 1});

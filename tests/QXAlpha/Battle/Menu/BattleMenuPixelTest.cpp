@@ -1,0 +1,130 @@
+// The battle menu drawn by the Direct3D driver's renderer object and read back: the command list
+// shows while the player chooses a command and goes when the steering starts, while the TP graph and
+// the Apocalypse gauge stay near the bottom-right corner.
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Engine/UI/QXWGraph.h"
+#include "tests/QXAlpha/Battle/Play/BattlePixelTestSupport.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
+
+namespace {
+
+constexpr uint32_t kAttackColor = 0xFFE03010u;  // (224, 48, 16)
+constexpr uint32_t kWaitColor = 0xFFE0E010u;    // (224, 224, 16)
+constexpr uint32_t kGraphColor = 0xFF10C820u;   // (16, 200, 32): colour table 31
+constexpr uint32_t kGaugeColor = 0xFFC010C0u;   // (192, 16, 192)
+
+class BattleMenuPixelTest : public BattlePixelTest {
+protected:
+    BattleMenuPixelTest() : BattlePixelTest(640, 480, {BattleCharacter(0)}) {}
+
+    void WriteScreen(int32_t a_nScreen, datagen::ScreenLayout a_Layout)
+    {
+        datagen::WriteDataFile(m_Temp.Path(), datagen::FRAME_DATA_FILE, a_nScreen, datagen::EncodeScreen(a_Layout));
+    }
+    static datagen::ScreenLayout Panel(int32_t a_nW, int32_t a_nH, int32_t a_nColorTable)
+    {
+        datagen::ScreenLayout layout;
+        layout.Size[0] = a_nW;
+        layout.Size[1] = a_nH;
+        datagen::ScreenDecoration panel;
+        panel.nKind = datagen::SCREEN_PANEL;
+        panel.nColorTable = a_nColorTable;
+        panel.nWidth = a_nW;
+        panel.nHeight = a_nH;
+        layout.Decorations = {panel};
+        return layout;
+    }
+    // The list screen, 100 pixels down, room for the three commands in a row, each 60 x 20: the
+    // attack red, the abilities nothing, the wait yellow; the TP graph 100 x 10; the gauge of
+    // count 2 a magenta square.
+    void WriteData() override
+    {
+        WriteBattleMenuScreens(m_Temp.Path());
+        const std::pair<int, std::array<std::uint8_t, 3>> colors[] = {
+            {8, {224, 48, 16}}, {9, {224, 224, 16}}, {10, {192, 16, 192}}};
+        for (const auto& [nTable, rgb] : colors) {
+            const std::uint8_t corners[4][3] = {
+                {rgb[0], rgb[1], rgb[2]}, {rgb[0], rgb[1], rgb[2]}, {rgb[0], rgb[1], rgb[2]}, {rgb[0], rgb[1], rgb[2]}};
+            datagen::WriteDataFile(m_Temp.Path(), datagen::WINDI_DATA_FILE, nTable,
+                                   datagen::EncodeCornerColors(corners));
+        }
+        datagen::ScreenLayout list;
+        list.Pos[1] = 100;
+        list.Size[0] = 200;
+        list.Size[1] = 40;
+        WriteScreen(56, list);
+        WriteScreen(238, Panel(60, 20, 8));
+        datagen::ScreenLayout plain;
+        plain.Size[0] = 60;
+        plain.Size[1] = 20;
+        WriteScreen(43, plain);
+        WriteScreen(53, Panel(60, 20, 9));
+        datagen::ScreenLayout graph;
+        graph.Size[0] = 100;
+        graph.Size[1] = 10;
+        graph.bRegion = true;
+        WriteScreen(58, graph);
+        WriteScreen(260, Panel(40, 40, 10));
+        datagen::TargetRow target;
+        target.nID = 1;
+        datagen::AbilityRow ability;
+        ability.nID = 1;
+        ability.nTarget = 1;
+        datagen::WriteDataFile(m_Temp.Path(), datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({target}));
+        datagen::WriteDataFile(m_Temp.Path(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({ability}));
+        datagen::WriteDataFile(m_Temp.Path(), datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{56, 3}}));
+    }
+    BackBufferImage Draw(QXBtlMenu& a_rMenu)
+    {
+        LoadScreenView(m_pOrvel.get(), m_nClientWidth, m_nClientHeight);
+        return DrawInterfaceTree(m_pOrvel.get(), a_rMenu);
+    }
+};
+
+TEST_F(BattleMenuPixelTest, TheCommandsShowOnlyWhileChosenAndTheGaugesStayInTheCorner)
+{
+    m_pDM->ZDLQ_0();
+    m_pDM->ZDLQ_1();
+    m_pDM->ZDLQ_3();
+    QXBChr* pActing = MakeChr(0, 1);
+    m_pBattle->SetCurActor(pActing);
+    auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
+    pMenu->Create();
+    m_pBattle->SetMainWnd(pMenu);
+    pMenu->m_pTPGraph->Enable();
+    pMenu->SetTPGraph(60);
+    pMenu->ShowApocalypse(2);
+
+    const RECT attack{1, 101, 58, 118}, wait{121, 101, 178, 118};
+    const RECT graphFull{1, 1, 48, 9}, graphEmpty{52, 1, 98, 9};
+    const RECT gauge{538, 358, 575, 395};
+    struct TCase {
+        int32_t nMode;
+        bool bCommands;
+    };
+    for (const TCase& c : {TCase{QXBMENU_COMMAND, true}, TCase{QXBMENU_STEER, false}, TCase{QXBMENU_COMMAND, true},
+                           TCase{QXBMENU_IDLE, false}}) {
+        pMenu->SetMode(c.nMode);
+        const BackBufferImage image = Draw(*pMenu);
+        const std::string strAt = "mode " + std::to_string(c.nMode);
+        ASSERT_EQ(image.nWidth, m_nClientWidth);
+        if (c.bCommands) {
+            EXPECT_EQ(image.CountOther(kAttackColor, attack), 0) << strAt;
+            EXPECT_EQ(image.CountOther(kWaitColor, wait), 0) << strAt;
+            EXPECT_EQ(image.CountOther(kBackground, RECT{61, 101, 118, 118}), 0) << strAt;
+        } else {
+            EXPECT_EQ(image.CountOther(kBackground, RECT{1, 101, 178, 118}), 0) << strAt;
+        }
+        // Sixty of 120 TP fill half the graph.
+        EXPECT_EQ(image.CountOther(kGraphColor, graphFull), 0) << strAt;
+        EXPECT_EQ(image.CountOther(kBackground, graphEmpty), 0) << strAt;
+        EXPECT_EQ(image.CountOther(kGaugeColor, gauge), 0) << strAt;
+        EXPECT_EQ(image.CountOther(kBackground, RECT{200, 200, 400, 300}), 0) << strAt;
+    }
+    m_pBattle->SetCurActor(nullptr);
+    m_pBattle->SetMainWnd(nullptr);
+}
+
+}  // namespace
