@@ -40,8 +40,8 @@ void WriteBattleScreens(const std::filesystem::path& a_Root)
 void WriteBattleMenuScreens(const std::filesystem::path& a_Root)
 {
     WriteBattleScreens(a_Root);
-    constexpr int32_t kMenuScreens[] = {16, 17, 20, 22, 25, 26, 27, 28, 29,  30,  33,  34,  35,  36,  37,  40, 43,
-                                        44, 47, 48, 53, 54, 55, 56, 57, 100, 206, 238, 239, 258, 259, 260, 261};
+    constexpr int32_t kMenuScreens[] = {0,  16, 17, 20, 22, 25, 26, 27, 28, 29,  30,  33,  34,  35,  36,  37,  40,
+                                        43, 44, 47, 48, 53, 54, 55, 56, 57, 100, 206, 238, 239, 258, 259, 260, 261};
     for (int32_t nScreen : kMenuScreens)
         WriteScreen(a_Root, nScreen, false);
     WriteScreen(a_Root, 58, true);

@@ -36,6 +36,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "platform/pivrel/Exception.h"
+#include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
 #include "tests/QXAlpha/Engine/Startup/EngineTestSupport.h"
 #include "tests/support/AssertionText.h"
@@ -143,6 +144,7 @@ protected:
         datagen::WriteDemoRoom(root);
         datagen::WriteDemoWorld(root);
         datagen::WriteDemoModels(root);
+        WriteBattleMenuScreens(root);
         datagen::WriteDataFile(root, datagen::PLAY_BOOK_FILE, kPlayBook, datagen::EncodePlayBook({{1, "stage"}}));
 
         datagen::Picture picture;
