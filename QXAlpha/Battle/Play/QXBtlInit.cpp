@@ -176,17 +176,22 @@ void QXBtlDealer::Render()
         m_pRemote->RenderTree();
 }
 
-int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int /*a_nCode*/, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
+int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom == nullptr || a_pFrom->m_ID != QXOID_BTLMENU)
         return 0;
-    // The menu's input modes are the battle commands' to answer.
-    return 0;
-}
-
-int32_t QXBtlDealer::GetTargets(int32_t a_nKind, QXBChr** /*a_ppChr*/, int32_t /*a_nMax*/)
-{
-    return a_nKind == QXBAT_NONE ? 0 : -1;
+    switch (m_nMenuMode) {
+    case QXBMM_INPUT:
+        return OnKey(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_CONFIRM:
+        return OnCommand(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_ABILITY:
+        return OnAbilityChoice(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_RESULT:
+        return OnResultInput(a_pFrom, a_nCode, a_nA, a_nB);
+    default:
+        return 0;
+    }
 }
 
 void QXBtlDealer::RemoveAffect(QXBtlAffect* a_pAffect)
