@@ -13,6 +13,7 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
+#include "QXAlpha/Battle/Commands/QXBtlBurst.h"
 #include "QXAlpha/Battle/Commands/QXBtlCommandMenu.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
@@ -52,6 +53,7 @@ enum : int32_t {
     kStrong1 = 13,  // value 80, UseTP 1
     kWeak2 = 14,    // value 50, UseTP 2
     kHeavy = 15,    // UseTP 3, six tiles
+    kSweep = 16,    // a box in front of the actor
 };
 constexpr AbilitySpec kAbilities[] = {
     {kStrike, 0, 0, 3, 50, 1, {kLink1, kLink2, kLink3}, -1},
@@ -68,6 +70,7 @@ constexpr AbilitySpec kAbilities[] = {
     {kStrong1, 0, 0, 3, 80, 1, {-1, -1, -1}, -1},
     {kWeak2, 0, 0, 3, 50, 2, {-1, -1, -1}, -1},
     {kHeavy, 0, 0, 6, 50, 3, {-1, -1, -1}, -1},
+    {kSweep, 2, 0, 4, 50, 1, {-1, -1, -1}, -1},
 };
 constexpr int32_t kHitScript = 41;  // every ability's script: one hit on its targets
 
@@ -736,6 +739,123 @@ TEST_F(BattleCommandTest, TwoAISidesFightASeededBattleToItsEnd)
         20000);
     EXPECT_TRUE(bEnded);
     EXPECT_GT(nActs, 2);
+}
+
+TEST_F(BattleCommandTest, ABoxMarksTheNearestInFrontYetTheActHitsEveryListedOne)
+{
+    MakeCommandBattle(5, {{0, {kSweep}}});
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});  // facing -y
+    TestBChr& a = Put(1, QXBT_ENEMY, {0, -12, 0});
+    TestBChr& b = Put(2, QXBT_ENEMY, {5, -30, 0});
+    Put(3, QXBT_ENEMY, {0, 12, 0});    // behind
+    Put(4, QXBT_ENEMY, {40, -20, 0});  // beside the box
+    BeginTurn(chr);
+    EXPECT_EQ(Serials(m_pBattle->GetTargetingList()), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(m_pBattle->GetCurTargetActor(), &a);
+    EXPECT_EQ(b.GetEnemyIcon()->IsHidden(), 1);
+    PressAt({0});  // the first ability: its combo window runs out
+    const QXCommandWorkInfo& cmd = m_pBattle->GetCommand();
+    EXPECT_EQ(std::vector<int32_t>(cmd.Target, cmd.Target + cmd.nTarget), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(chr.GetTP(), 20);
+}
+
+TEST_F(BattleCommandTest, TheCommandAndAbilityListsSetTheActOrTheWait)
+{
+    MakeCommandBattle(2, {{0, {kStrike, -1, -1, -1, -1, kBlast}}});
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    Put(1, QXBT_ENEMY, {0, -10, 0});
+    BeginTurn(chr);
+    // Row 275 is the ability of slot 5.
+    m_pBattle->OnAbilityChoice(nullptr, 71, 262, 275);
+    EXPECT_EQ(m_pBattle->GetCommand().Key, kBlast);
+    EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_PLAYER);
+    EXPECT_EQ(FailedAssertion([&] { m_pBattle->OnAbilityChoice(nullptr, 71, 262, 272); }), "key != -1");
+    EXPECT_EQ(FailedAssertion([&] { m_pBattle->OnAbilityChoice(nullptr, 71, 262, 290); }),
+              "QXOID_BCAM_HEAD < a_Param2 && QXOID_BCAM_TAIL > a_Param2");
+    m_pBattle->ClearPendingState();
+    m_pBattle->OnCommand(nullptr, 71, 261, 0);
+    EXPECT_EQ(m_pBattle->GetCommand().Key, kStrike);
+    EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_PLAYER);
+    m_pBattle->OnCommand(nullptr, 71, 267, 0);
+    EXPECT_EQ(m_pBattle->GetCommand().Type, QXCWT_WAIT);
+    // Esc undoes a walk only.
+    m_pBattle->ClearPendingState();
+    m_pBattle->OnKey(nullptr, 40, 0, 0);
+    EXPECT_EQ(m_pBattle->GetPendingState(), 0);
+    chr.SetLocation(5, 0, kAboveFloor);
+    m_pBattle->OnKey(nullptr, 40, 0, 0);
+    EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_CANCEL_MOVE);
+}
+
+// The controller's own kinds (the test dealer answers its scripts with a stand-in).
+TEST_F(BattleCommandTest, TheControllersTargetKindsReadItsCommand)
+{
+    MakeCommandBattle(5);
+    for (int32_t nID = 0; nID < 5; ++nID)
+        Put(nID, nID < 2 ? QXBT_PARTY : QXBT_ENEMY, {20.0f * static_cast<float>(nID), 0, 0});
+    const int32_t targets[] = {3, 4};
+    const int32_t friends[] = {2, 1};
+    m_pBattle->SetActCommand(kStrike, kStrike, {0, 0, 0}, {0, -1, 0}, targets, 2, friends, 2);
+    struct Case {
+        int32_t nKind, nMax, nAnswer;
+        std::vector<int32_t> Serials;
+    };
+    const Case cases[] = {
+        {0, 4, 1, {2}},     {0, 0, -1, {}},  {1, 4, 2, {3, 4}}, {1, 1, 1, {3}},  {2, 4, 1, {3}},
+        {3, 4, 1, {4}},     {5, 4, -1, {}},  {10, 4, 1, {2}},   {11, 4, 1, {1}}, {12, 4, -1, {}},
+        {13, 4, 2, {2, 1}}, {13, 1, -1, {}}, {14, 1, 1, {2}},   {15, 4, 0, {}},  {16, 4, -1, {}},
+    };
+    for (const Case& c : cases) {
+        QXBChr* found[4] = {};
+        const int32_t nAnswer = m_pBattle->QXBtlDealer::GetTargets(c.nKind, found, c.nMax);
+        EXPECT_EQ(nAnswer, c.nAnswer) << c.nKind << " max " << c.nMax;
+        if (c.nAnswer > 0 && nAnswer == c.nAnswer)
+            EXPECT_EQ(Serials({found, found + c.nAnswer}), c.Serials) << c.nKind;
+    }
+    m_pBattle->SetActCommand(kStrike, kStrike, {0, 0, 0}, {0, -1, 0}, nullptr, 0, nullptr, 0);
+    QXBChr* found[4] = {};
+    EXPECT_EQ(FailedAssertion([&] { m_pBattle->QXBtlDealer::GetTargets(2, found, 4); }),
+              "m_CommandWorkInfo.nTarget > 0");
+    EXPECT_EQ(FailedAssertion([&] { m_pBattle->QXBtlDealer::GetTargets(13, found, 4); }),
+              "m_CommandWorkInfo.nFriendly > 0");
+}
+
+TEST(BattleBurstTest, SpreadsPlaceParticlesFromMinusSToSMinusOneAndNoSpeedNoVelocity)
+{
+    QXParticleData row{};
+    row.nWord[QX_PARTICLE_WORD_SPREAD_X] = 10;
+    row.nWord[QX_PARTICLE_WORD_SPREAD_Z] = 1;
+    std::srand(7);
+    float fMin = 100, fMax = -100;
+    for (int i = 0; i < 2000; ++i) {
+        const ORVVector3 v = QXBurstPlace(row, {100, 50, 0});
+        fMin = std::min(fMin, v.x - 100);
+        fMax = std::max(fMax, v.x - 100);
+        EXPECT_EQ(v.y, 50.0f);
+        EXPECT_TRUE(v.z == -1.0f || v.z == 0.0f);
+    }
+    EXPECT_EQ(fMin, -10.0f);
+    EXPECT_EQ(fMax, 9.0f);
+    row.nWord[QX_PARTICLE_WORD_SPREAD_Y] = -1;
+    EXPECT_EQ(FailedAssertion([&] { QXBurstPlace(row, {0, 0, 0}); }), "pParticleInfo->nDistanceY >= 0");
+
+    for (const int32_t nSpeed : {0, -3}) {
+        std::srand(7);
+        const ORVVector3 v = QXBurstVelocity(nSpeed);
+        const int nNext = std::rand();
+        std::srand(7);
+        EXPECT_EQ(nNext, std::rand()) << "no draw for speed " << nSpeed;
+        EXPECT_EQ(v.x, 0.0f);
+        EXPECT_EQ(v.y, 0.0f);
+        EXPECT_EQ(v.z, 0.0f);
+    }
+    for (int i = 0; i < 200; ++i) {
+        const ORVVector3 v = QXBurstVelocity(2);
+        for (const float f : {v.x, v.y, v.z}) {
+            EXPECT_GE(f, -60.0f);
+            EXPECT_LE(f, 59.0f);
+        }
+    }
 }
 
 }  // namespace
