@@ -858,4 +858,35 @@ TEST(BattleBurstTest, SpreadsPlaceParticlesFromMinusSToSMinusOneAndNoSpeedNoVelo
     }
 }
 
+TEST_F(BattleCommandTest, APlayersTurnActsThroughTheStatesAndEndsWithAWait)
+{
+    MakeCommandBattle(2);
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    TestBChr& enemy = Put(1, QXBT_ENEMY, {0, -12, 0});
+    chr.SetApocalypse(0);
+    m_pCmd->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunStates([&] { return m_pBattle->GetState() == QXBS_PLAYER && m_pBattle->GetStep() == 1; }, 50));
+    EXPECT_EQ(m_pBattle->GetCurActor(), &chr);
+    EXPECT_EQ(m_pBattle->GetMenuMode(), QXBMM_INPUT);
+    EXPECT_EQ(m_pBattle->GetCurTargetActor(), &enemy);
+    ASSERT_GT(m_pBLevel->GetRangeCount(), 0);
+    // The first ability's combo window runs out with one press: the ability itself.
+    m_pBattle->OnKey(nullptr, kSpace, 0, 0);
+    ASSERT_TRUE(RunStates([&] { return m_pBattle->GetState() == QXBS_ACT && m_pBattle->GetStep() == 1; }, 50));
+    EXPECT_EQ(m_pBLevel->GetRangeCount(), 0);
+    EXPECT_EQ(chr.GetCommandWorkInfo().Key, kStrike);
+    EXPECT_EQ(chr.GetCommandWorkInfo().Target[0], 2);
+    ASSERT_TRUE(RunStates([&] { return m_pBattle->GetState() == QXBS_PLAYER && m_pBattle->GetStep() == 1; }, 200));
+    EXPECT_LT(enemy.GetHP(), enemy.GetMaxHP());
+    EXPECT_EQ(chr.GetTP(), 20);
+    EXPECT_EQ(m_pBattle->IsComboActive(), 0);
+    EXPECT_EQ(m_pBattle->GetCommand().Key, kStrike);
+    EXPECT_EQ(m_pBattle->GetCommand().nTarget, 0);
+    EXPECT_EQ(m_pBLevel->GetRange(0).nTiles, 2) << "two thirds of the TP left";
+    m_pBattle->OnKey(nullptr, 24, 0, 0);  // D: wait
+    ASSERT_TRUE(RunStates([&] { return m_pBattle->GetState() == QXBS_NEXT_ACTOR; }, 200));
+    EXPECT_EQ(m_pBLevel->GetRangeCount(), 0);
+    EXPECT_EQ(m_Menu.Gauge, -1);
+}
+
 }  // namespace
