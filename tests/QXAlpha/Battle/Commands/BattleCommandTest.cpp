@@ -15,7 +15,9 @@
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
 #include "QXAlpha/Battle/Commands/QXBtlBurst.h"
 #include "QXAlpha/Battle/Commands/QXBtlCommandMenu.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -96,11 +98,12 @@ public:
     void ClearTargetingSeq() override { Faces.clear(); }
     void AddTargetingEntry(int32_t a_nFace) override { Faces.push_back(a_nFace); }
     void ShowApocalypse(int32_t a_nValue) override { Gauge = a_nValue; }
-    QXBtlStatusPanel* GetStrategyInfo() override { return nullptr; }
+    QXBtlStatusPanel* GetStrategyInfo() override { return pPanel; }
 
     std::vector<int32_t> TPGraph;
     std::vector<int32_t> Faces;
     int32_t Gauge = -2;
+    QXBtlStatusPanel* pPanel = nullptr;  // a child of the menu window when set
 };
 
 class CommandDealer : public TestBattleDealer {
@@ -227,6 +230,7 @@ protected:
     void EndBattle()
     {
         m_pCmd = nullptr;
+        m_Menu.pPanel = nullptr;
         m_pBattle.reset();
         if (m_pWindowSystem != nullptr) {
             m_pWindowSystem->DeleteChildren();
@@ -887,6 +891,48 @@ TEST_F(BattleCommandTest, APlayersTurnActsThroughTheStatesAndEndsWithAWait)
     ASSERT_TRUE(RunStates([&] { return m_pBattle->GetState() == QXBS_NEXT_ACTOR; }, 200));
     EXPECT_EQ(m_pBLevel->GetRangeCount(), 0);
     EXPECT_EQ(m_Menu.Gauge, -1);
+}
+
+// With the fonts the acting character's bar writes its HP with.
+class StatusPanelTest : public BattleCommandTest {
+protected:
+    void SetUp() override
+    {
+        BattleCommandTest::SetUp();
+        WriteBattleFonts(Work());
+        g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+        g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+        g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
+    }
+    void TearDown() override
+    {
+        EndBattle();
+        g_pOM->DestroyObjSlotFont();
+        BattleCommandTest::TearDown();
+    }
+};
+
+TEST_F(StatusPanelTest, TheStatusPanelListsTheLivePartySideWithTheCurrentActorFlagged)
+{
+    MakeCommandBattle(4);
+    m_Menu.pPanel = new QXBtlStatusPanel(216, 0, 0, m_pMenuWnd, m_pMenuWnd, 42);
+    Put(0, QXBT_ENEMY, {-60, 0, 0});
+    TestBChr& member = Put(1, QXBT_PARTY, {-20, 0, 0});
+    TestBChr& guest = Put(2, QXBT_GUEST, {20, 0, 0});
+    TestBChr& fallen = Put(3, QXBT_PARTY, {60, 0, 0});
+    fallen.SetStatus(QXBCS_DEAD);
+    m_pBattle->SetCurActor(&guest);
+    m_pBattle->UpdateStatusPanel();
+    ASSERT_EQ(m_Menu.pPanel->GetEntryCount(), 2);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(0).pChr, &member);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(0).nKind, 0);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(1).pChr, &guest);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(1).nKind, 1);
+    m_pBattle->SetCurActor(&member);
+    m_pBattle->UpdateStatusPanel();
+    ASSERT_EQ(m_Menu.pPanel->GetEntryCount(), 2);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(0).nKind, 1);
+    EXPECT_EQ(m_Menu.pPanel->GetEntry(1).nKind, 0);
 }
 
 }  // namespace
