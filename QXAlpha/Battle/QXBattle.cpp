@@ -12,7 +12,15 @@ QXBattle::~QXBattle() = default;
 void QXBattle::Init(int32_t a_nStage, std::unique_ptr<QXBattleParam> a_pParam)
 {
     m_pDealer = std::make_unique<QXBtlDealer>(this, nullptr, -1);
-    m_pDealer->Initialize(a_nStage, a_pParam.get());
+    try {
+        m_pDealer->Initialize(a_nStage, a_pParam.get());
+    } catch (...) {
+        // A stage that cannot be built leaves nothing behind: no world, camera or menu of a battle
+        // that never began stays published while the error goes up.
+        m_pDealer->Terminate();
+        m_pDealer.reset();
+        throw;
+    }
     a_pParam.reset();
 }
 

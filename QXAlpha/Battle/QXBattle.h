@@ -16,7 +16,8 @@ public:
     ~QXBattle() override;
 
     // Makes the controller and sets the battle of the stage up; the controller keeps its own copy
-    // of the parameter, which is freed here.
+    // of the parameter, which is freed here. A set-up that fails releases what it built and lets
+    // the error go on.
     void Init(int32_t a_nStage, std::unique_ptr<QXBattleParam> a_pParam);
     // Tears the battle down and deletes the controller.
     void Term();

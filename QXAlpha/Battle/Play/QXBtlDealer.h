@@ -74,8 +74,9 @@ public:
     // Builds the battle of the stage (the field file of that number with its play book and plans):
     // the event, the view, the menu, the camera manager, the level (the parameter's map, or the
     // stage's own for a map of -1 or no parameter), the actors, lights, decoration, camera zones
-    // (a follow camera with a warning when the stage has none), the fades and the fog (off below
-    // 0; 40 and more is refused). The parameter is copied; null gives a zeroed record.
+    // (a follow camera with a warning when the stage has none), the fades, the resident pictures,
+    // models and sprites (hidden, held until the release) and the fog (off below 0; 40 and more is
+    // refused). The parameter is copied; null gives a zeroed record.
     void Initialize(int32_t a_nStage, const QXBattleParam* a_pParam);
     // Releases everything Initialize built.
     void Terminate();

@@ -7,13 +7,16 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
+#include "QXAlpha/Engine/Sprites/QXVObs2Obj.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/Visual/QXVBgrObj.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -21,6 +24,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Time.h"
 
 namespace {
@@ -32,6 +36,33 @@ constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_BTLMENU = 246;
 constexpr int32_t kDecorKind = 338;
 constexpr int32_t kObjDecor = 1;  // stage objects of this kind are decoration
+
+// What the battle keeps loaded for its whole length, hidden, so that the pictures, models and
+// sprites its effects, marks and ranges show are never read in the middle of a fight.
+constexpr int kResidentBgrKind = 332;
+constexpr int kResidentObs3Kind = 338;
+constexpr int kResidentObs2Kind = 335;
+constexpr int32_t kResidentBgr = 44;
+constexpr int32_t kResidentModels[] = {331, 335, 337, 338, 350};
+constexpr int32_t kResidentSprites[] = {194, 195, 218, 220, 221, 219, 222, 223, 231, 225, 227, 229, 228, 230, 231};
+
+// The resident pictures, models and sprites under the holder, each hidden at once.
+void CreateResidentVisuals(QXGameObj2* a_pHolder)
+{
+    auto* pBgr = new QXVBgrObj(kResidentBgr, a_pHolder, kResidentBgrKind);
+    ASSERT(pBgr != NULL);
+    pBgr->SetHideTime(-1);
+    for (const int32_t nModel : kResidentModels) {
+        auto* pObs3 = new QXVObs3Obj(nModel, 0, a_pHolder, kResidentObs3Kind);
+        ASSERT(pObs3 != NULL);
+        pObs3->SetHideTime(-1);
+    }
+    for (const int32_t nSprite : kResidentSprites) {
+        auto* pObs2 = new QXVObs2Obj(nSprite, 0, a_pHolder, kResidentObs2Kind);
+        ASSERT(pObs2 != NULL);
+        pObs2->SetHideTime(-1);
+    }
+}
 
 }  // namespace
 
@@ -94,7 +125,8 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
         follow.fKeepDistance = 100.0f;
         const ORVVector3 corners[8] = {};
         m_pObserver->CreateCCTV(follow, corners);
-        ErrorWarning("Follow Camera가 설치되지 않아 임의로 한대 설치하였습니다.");
+        // Game texts are code page 949, as the box shows them.
+        ErrorWarning("%s", Utf8ToCp949("Follow Camera가 설치되지 않아 임의로 한대 설치하였습니다.").c_str());
     }
     m_pEvent->StartTimer(0);
 
@@ -105,6 +137,7 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
     m_pFadeOutCurtain = curtains.pFadeOutCurtain;
 
     SetState(QXBS_NEXT_ACTOR);
+    CreateResidentVisuals(m_pEnvironmentObj->GetVObject());
     m_nCurActor = 0;
     m_nRound = 0;
     if (m_BtlInfo.FogDensity >= 40)
