@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "QXAlpha/Battle/Commands/QXBtlCommandMenu.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
 
 class QXBtlDealer;
@@ -63,7 +64,7 @@ enum QXBtlMenuMode : int32_t {
     QXBMENU_RESULT = 7,
 };
 
-class QXBtlMenu : public QXWindow {
+class QXBtlMenu : public QXWindow, public QXBtlCommandMenu {
 public:
     // No screen definition, at (0, 0); no child windows until Create, no Apocalypse gauge shown.
     QXBtlMenu(QXBtlDealer* a_pDealer, QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID);
@@ -77,15 +78,16 @@ public:
     int32_t GetMode() const { return m_nMode; }
 
     // The acting character's TP out of 120.
-    void SetTPGraph(int32_t a_nValue);
+    void SetTPGraph(int32_t a_nValue) override;
     // The acting character's face of that screen near the bottom-right corner; none may show yet.
     void ShowTurnFace(int32_t a_nScreen);
     void HideTurnFace();
     // One entry of that screen at the end of the chosen targets, and all of them away.
-    void AddTargetingEntry(int32_t a_nScreen);
-    void ClearTargetingSeq();
+    void AddTargetingEntry(int32_t a_nScreen) override;
+    void ClearTargetingSeq() override;
     // The gauge window of a count from 0 to 3, or none for -1; another count is a critical error.
-    void ShowApocalypse(int32_t a_nCount);
+    void ShowApocalypse(int32_t a_nCount) override;
+    QXBtlStatusPanel* GetStrategyInfo() override { return m_pStrategyInfo; }
     int32_t GetApocalypseCount() const { return m_nApocalypse; }
 
     // A child's message by its sender's channel; other senders are dropped. Answers 0.

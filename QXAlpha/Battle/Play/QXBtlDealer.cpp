@@ -2,6 +2,7 @@
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Commands/QXBtlAI.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
@@ -18,10 +19,17 @@ constexpr int kRecoverPopupKind = 39;
 
 }  // namespace
 
-QXBtlDealer::QXBtlDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID) : QXDealer(a_pJob, a_pParent, a_ID) {}
+QXBtlDealer::QXBtlDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID)
+    : QXDealer(a_pJob, a_pParent, a_ID), m_pAI(std::make_unique<QXBtlAI>(this))
+{}
 
 QXBtlDealer::~QXBtlDealer()
 {
+    // The combo marks go before the characters they stand over.
+    m_pCombo1.reset();
+    m_pCombo2.reset();
+    m_pCombo3.reset();
+    m_pFinalCrash.reset();
     // The scene goes first: its characters still reach the controller while they are deleted.
     m_pRemote.reset();
 }

@@ -25,6 +25,9 @@
 class QXBChr;
 class QXBLevel;
 class QXBtlMenu;
+class QXBtlAI;
+class QXBtlCommandMenu;
+class QXBtlComboPopup;
 class QXCamera;
 class QXEvent;
 class QXFadeInCurtain;
@@ -51,6 +54,8 @@ enum : int32_t {
     QXBS_CONFIRM = 14,      // until a pending state is set
     QXBS_END = 15,          // the end of the battle
 };
+
+constexpr int32_t QXBMM_ABILITY = 5;  // the battle menu's ability list
 
 // Battle menu modes the states set.
 enum : int32_t {
@@ -85,7 +90,9 @@ public:
     // commands.
     int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
 
-    // What the controller's own effect scripts ask: nobody for kind 15, no other kind yet.
+    // The characters of a target kind for the controller's own effect scripts, from its command:
+    // 0 the first friend, 1 the targets, 2 to 9 and 10 to 12 one target or friend, 13 and 14 the
+    // friends, 15 nobody; -1 when the kind names nobody.
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override;
     void AddAffect(QXBtlAffect* a_pAffect) override { m_AffectList.push_back(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override;
@@ -154,7 +161,6 @@ public:
     int32_t GetPendingState() const { return m_nPendingState; }
     bool HasPendingState() const { return m_nPendingState != 0; }
     void ClearPendingState() { m_nPendingState = 0; }
-    void SetCommandReady() { m_bCommandReady = 1; }
     // Battle-event sequences nest; the outermost holds the battle in state 1, and its end resumes it
     // with the choice of the next actor.
     void BeginEvent();
@@ -189,6 +195,67 @@ public:
     QXBChr* CreateActor(int32_t a_nTeam, int32_t a_nChrID, int32_t a_nActorKey, const ORVVector3& a_rPosition,
                         const ORVVector3& a_rDirection);
 
+    // The battle's commands (QXAlpha/Battle/Commands): the player's input in the battle menu's
+    // modes, the move range and the targeting, the execution of an act with its combo and
+    // Apocalypse key windows, and the AI's decisions.
+    int OnKey(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB);
+    int OnCommand(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nKey, QXMsgArg a_nB);
+    int OnAbilityChoice(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nKey, QXMsgArg a_nRow);
+    int OnResultInput(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB);
+    // The turn's move range around the saved move origin, shrunk by the TP spent, and the targeting.
+    void ShowMoveRange();
+    // The range area of the command's ability around the current actor.
+    void SetupAbility();
+    // The candidates of the command's ability, the TP gauge after the walk, and the marks when the
+    // act is affordable.
+    void BuildTargeting();
+    void HideRanges();
+    // The command is final: steering stops, the targeting is rebuilt.
+    void SetCommandReady();
+    void ClearCommand();
+    void SetWaitCommand();
+    void SetActCommand(int32_t a_nKey, int32_t a_nBaseKey, const ORVVector3& a_rPoint, const ORVVector3& a_rDir,
+                       const int32_t* a_pTargets, int32_t a_nTarget, const int32_t* a_pFriendly, int32_t a_nFriendly);
+    void UpdateStatusPanel();
+    // The actors in the actor's range area of key a_nKey (3 lists the actor itself first), nearest
+    // first with ties in slot order; -1 when more than a_nMax.
+    int32_t FindTargetsInArea(QXBChr* a_pChr, int32_t a_nKey, int32_t a_nShape, QXBChr** a_ppOut, int32_t a_nMax);
+    // 1 when the list changed (its marks hidden, the actors listed nearest first), 0 when the same.
+    int32_t UpdateTargetingList(const ORVVector3& a_rPoint, QXBChr** a_ppActors, int32_t a_nActors);
+    // The next listed actor becomes the marked target, the first after the last.
+    void CycleTarget();
+    // The first command of a turn: the actor's first ability, with the full gauge announced, or none.
+    void SetFirstCommand();
+    // The menu's Apocalypse gauge closed at the end of a turn.
+    void CloseApocalypseGauge();
+    // The act key; the key windows' clock, once a tick of the player's input.
+    void ProcessCombo();
+    void TickKeyWindows();
+    // The act carried out as far as ExecuteAbility goes: the command made ready when it committed.
+    void CommitAct();
+    // 1 when the act is committed and paid; 0 for no act command or a bonus window.
+    int32_t ExecuteAbility();
+    void AfterAction();
+    bool IsFirstAbilityCommand() const;
+    bool IsApocalypseReady() const;
+    // The bonus window's draw, rand() % 100 unless a test fixes it.
+    virtual int32_t DrawBonusChance();
+    // A one-shot sound at the level.
+    virtual void PlayCommandSound(int32_t a_nSound);
+
+    void SetCommandMenu(QXBtlCommandMenu* a_pMenu) { m_pCommandMenu = a_pMenu; }
+    QXBtlAI* GetAI() const { return m_pAI.get(); }
+    const std::vector<QXBChr*>& GetTargetingList() const { return m_TargetingActorList; }
+    QXBChr* GetCurTargetActor() const { return m_pCurTargetActor; }
+    int32_t IsTargetingReady() const { return m_bTargetingReady; }
+    int32_t IsRangeShown() const { return m_bRangeShown; }
+    int32_t IsFreeTP() const { return m_bFreeTP; }
+    int32_t IsComboActive() const { return m_bComboActive; }
+    int32_t IsApocalypseActive() const { return m_bApocalypseActive; }
+    int32_t IsBonusRetry() const { return m_bBonusRetry; }
+    int32_t GetComboTime(int32_t a_nPress) const { return m_ComboTime[a_nPress]; }
+    int32_t GetReqApocalypseValue() const { return m_nReqApocalypseValue; }
+
     // Ticks that state 11 waits for every live actor to stand before it stands them.
     static constexpr int32_t kStandTimeout = 300;
 
@@ -211,7 +278,7 @@ protected:
     int32_t PendingOfCommand(int32_t a_nActState) const;
     // A ready command becomes the pending state; the answer is the pending state, or 0.
     int32_t AnswerReadyCommand(int32_t a_nActState);
-    // What decides an enemy's or a guest's command; a wait until the battle's AI comes.
+    // The AI's decision for an enemy or a guest, carried out as far as this tick allows.
     virtual void DecideCommand();
     // The menu's face and TP graph of the current actor, or neither between rounds.
     void ShowTurnOnMenu();
@@ -260,4 +327,29 @@ protected:
     QXFadeInCurtain* m_pFadeInCurtain = nullptr;
     QXFadeOutCurtain* m_pFadeOutCurtain = nullptr;
     std::vector<QXBtlAffect*> m_AffectList;  // effect-script players at work for the controller
+
+    // The command being assembled (QXAlpha/Battle/Commands).
+    std::unique_ptr<QXBtlAI> m_pAI;
+    QXBtlCommandMenu* m_pCommandMenu = nullptr;  // not owned
+    std::vector<QXBChr*> m_TargetingActorList;   // nearest first; not owned
+    QXBChr* m_pCurTargetActor = nullptr;
+    int32_t m_bRangeShown = 0;
+    int32_t m_bMouseSteer = 0;
+    int32_t m_bTargetingReady = 0;
+    int32_t m_bFreeTP = 0;
+    int32_t m_bComboActive = 0;
+    int32_t m_nComboTimer = 0;
+    int32_t m_nComboCount = -1;
+    int32_t m_ComboTime[3] = {-1, -1, -1};
+    int32_t m_bApocalypseActive = 0;
+    int32_t m_nApocalypseTimer = 0;
+    int32_t m_nApocalypseKeyCount = -1;
+    std::vector<int32_t> m_pApocalypseCommand;  // a press's tick, -1 for none; sized by the constant
+    int32_t m_bBonusRetry = 0;
+    int32_t m_nBonusRetryDelay = -1;
+    int32_t m_nReqApocalypseValue = -1;
+    std::unique_ptr<QXBtlComboPopup> m_pCombo1;
+    std::unique_ptr<QXBtlComboPopup> m_pCombo2;
+    std::unique_ptr<QXBtlComboPopup> m_pCombo3;
+    std::unique_ptr<QXBtlComboPopup> m_pFinalCrash;
 };

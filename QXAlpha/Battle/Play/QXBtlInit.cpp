@@ -95,6 +95,7 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
 
     m_pMainWnd = new QXBtlMenu(this, this, g_pWindowSystem, QXBM_MAIN);
     m_pMainWnd->Create();
+    SetCommandMenu(m_pMainWnd);
     m_pObserver = std::make_unique<QXObserver>();
     m_pEnvironmentObj = new QXRuleObject(this, QXOID_ENVIRONMENT);
     if (m_BtlInfo.MusicID != -1)
@@ -156,6 +157,7 @@ void QXBtlDealer::Terminate()
     QXFldCommon::FreeField(&m_BtlInfo);
     DeleteActors();
     // The fades go with the battle menu, their parent.
+    SetCommandMenu(nullptr);
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_pFadeIn = m_pFadeInCurtain = nullptr;
@@ -209,12 +211,22 @@ void QXBtlDealer::Render()
         m_pRemote->RenderTree();
 }
 
-int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int /*a_nCode*/, QXMsgArg /*a_nA*/, QXMsgArg /*a_nB*/)
+int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB)
 {
     if (a_pFrom == nullptr || a_pFrom->m_ID != QXBM_MAIN)
         return 0;
-    // The menu's input modes are the battle commands' to answer.
-    return 0;
+    switch (GetMenuMode()) {
+    case QXBMM_INPUT:
+        return OnKey(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_CONFIRM:
+        return OnCommand(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_ABILITY:
+        return OnAbilityChoice(a_pFrom, a_nCode, a_nA, a_nB);
+    case QXBMM_RESULT:
+        return OnResultInput(a_pFrom, a_nCode, a_nA, a_nB);
+    default:
+        return 0;
+    }
 }
 
 QXWindow* QXBtlDealer::GetMainWnd() const
@@ -232,11 +244,6 @@ void QXBtlDealer::SetMenuMode(int32_t a_nMode)
 int32_t QXBtlDealer::GetMenuMode() const
 {
     return m_pMainWnd != nullptr ? m_pMainWnd->GetMode() : m_nMenuMode;
-}
-
-int32_t QXBtlDealer::GetTargets(int32_t a_nKind, QXBChr** /*a_ppChr*/, int32_t /*a_nMax*/)
-{
-    return a_nKind == QXBAT_NONE ? 0 : -1;
 }
 
 void QXBtlDealer::RemoveAffect(QXBtlAffect* a_pAffect)

@@ -219,15 +219,7 @@ int32_t QXBtlDealer::OnStateTurnStart()
     if (m_pCurActor == nullptr)
         RaiseAssertionFailedException("m_pCurActor != NULL", __FILE__, __LINE__);
     m_nStep = 1;
-    const int32_t nAbility = m_pCurActor->GetFirstAbility();
-    m_CommandWorkInfo = QXCommandWorkInfo();
-    if (nAbility != -1) {
-        m_CommandWorkInfo.Type = QXCWT_ACT;
-        m_CommandWorkInfo.Key = nAbility;
-        m_CommandWorkInfo.BaseKey = nAbility;
-        m_CommandWorkInfo.Point = m_pCurActor->GetLocation();
-        m_CommandWorkInfo.Dir = m_pCurActor->GetDirection();
-    }
+    SetFirstCommand();
     m_pCurActor->SavePosition();
     m_pCurActor->BeginTurn();
     m_bCommandReady = 0;
@@ -257,12 +249,6 @@ int32_t QXBtlDealer::AnswerReadyCommand(int32_t a_nActState)
     return HasPendingState() ? GetPendingState() : 0;
 }
 
-void QXBtlDealer::DecideCommand()
-{
-    m_CommandWorkInfo.Type = QXCWT_WAIT;
-    SetCommandReady();
-}
-
 int32_t QXBtlDealer::OnStateInput(bool a_bPlayer)
 {
     if (m_pCurActor == nullptr)
@@ -271,11 +257,12 @@ int32_t QXBtlDealer::OnStateInput(bool a_bPlayer)
         LookAtActor(QXLOOK_FOLLOW, 1, true);
         if (a_bPlayer)
             SetMenuMode(QXBMM_INPUT);
+        ShowMoveRange();
         ClearPendingState();
         m_bCommandReady = 0;
         m_nStep = 1;
         if (!m_pCurActor->CanAct()) {
-            m_CommandWorkInfo.Type = QXCWT_WAIT;
+            SetWaitCommand();
             SetCommandReady();
         }
     } else if (m_bDefeatEnemies == 1) {
@@ -288,13 +275,19 @@ int32_t QXBtlDealer::OnStateInput(bool a_bPlayer)
             bDefeated = true;
         }
         if (bDefeated) {
-            m_CommandWorkInfo.Type = QXCWT_WAIT;
+            SetWaitCommand();
             SetCommandReady();
         }
     }
+    if (a_bPlayer)
+        TickKeyWindows();
+    // A command already final (a wait for an actor that cannot act) is not decided over.
     if (!a_bPlayer && m_bCommandReady == 0)
         DecideCommand();
-    return AnswerReadyCommand(QXBS_ACT);
+    const int32_t nNext = AnswerReadyCommand(QXBS_ACT);
+    if (nNext != 0)
+        HideRanges();
+    return nNext;
 }
 
 int32_t QXBtlDealer::OnStateConfirm()
@@ -339,15 +332,17 @@ int32_t QXBtlDealer::OnStateRest()
     }
     if (m_pCurActor->GetActionKind() == QXBCA_REST || m_pCurActor->GetNextAction().nKind == QXBCA_REST)
         return 0;
+    UpdateStatusPanel();
     return QXBS_TURN_END;
 }
 
 int32_t QXBtlDealer::OnStateTurnEnd()
 {
-    if (m_pCurActor != nullptr)
+    if (m_pCurActor != nullptr) {
+        HideRanges();
         m_pCurActor->EndTurn();
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->ShowApocalypse(-1);
+    }
+    CloseApocalypseGauge();
     SetMenuMode(QXBMM_NONE);
     return QXBS_NEXT_ACTOR;
 }
@@ -385,6 +380,7 @@ int32_t QXBtlDealer::OnStateAct()
     if (bBusy)
         return 0;
     LookAtActor(QXLOOK_FOLLOW, 0, false);
+    AfterAction();
     if (m_pEvent != nullptr)
         m_pEvent->EvaluateAll();
     return QXBS_DEATHS;

@@ -3,6 +3,7 @@
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXCursorFacing.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -73,9 +74,8 @@ void QXFldDealer::EndSteering()
     m_pPlayActor->Stop();
 }
 
-void QXFldDealer::FaceCursor()
+ORVVector3 QXCursorFacing()
 {
-    ASSERT(m_pPlayActor != NULL);
     ASSERT(g_pCamera != NULL);
     const POINT cursor = GetCursorPosition();
     ORVVector3 vScreen(static_cast<float>(cursor.x - g_CreateInfo.m_nWidth / 2),
@@ -90,5 +90,12 @@ void QXFldDealer::FaceCursor()
     mCamera.m[14] = 0;
     ORVVector3 vWorld = mCamera * vView;
     vWorld.Normalize();
+    return vWorld;
+}
+
+void QXFldDealer::FaceCursor()
+{
+    ASSERT(m_pPlayActor != NULL);
+    const ORVVector3 vWorld = QXCursorFacing();
     m_pPlayActor->FaceToward(vWorld.x, vWorld.y, vWorld.z);
 }

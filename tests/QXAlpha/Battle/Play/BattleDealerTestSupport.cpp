@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -62,6 +63,12 @@ TestBattleDealer::TestBattleDealer() : QXBtlDealer(nullptr, nullptr, -1)
 {
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, 9);
     m_nActors = QX_BTL_MAX_ACTOR;
+}
+
+void TestBattleDealer::SetMainWnd(QXBtlMenu* a_pMenu)
+{
+    m_pMainWnd = a_pMenu;
+    SetCommandMenu(a_pMenu);
 }
 
 int32_t TestBattleDealer::GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax)

@@ -32,7 +32,8 @@ public:
     void SetSlotsInUse(int32_t a_nActors) { m_nActors = a_nActors; }
     void Place(QXBChr* a_pChr, int32_t a_nSerial);
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
-    void SetMainWnd(QXBtlMenu* a_pMenu) { m_pMainWnd = a_pMenu; }
+    // The menu, which is also what the commands show their gauges on, as the battle's set-up makes it.
+    void SetMainWnd(QXBtlMenu* a_pMenu);
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
     QXFldInfo& Stage() { return m_BtlInfo; }
     QXPartyData& Party() { return m_PartyData; }
