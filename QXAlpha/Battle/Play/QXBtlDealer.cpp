@@ -4,6 +4,7 @@
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
@@ -22,7 +23,10 @@ QXBtlDealer::QXBtlDealer(QXJob* a_pJob, QXGameObj2* a_pParent, int a_ID) : QXDea
 
 QXBtlDealer::~QXBtlDealer()
 {
-    // The scene goes first: its characters still reach the controller while they are deleted.
+    // The scene goes first: its characters still reach the controller while they are deleted. An
+    // ending script still playing is let go of while the controller can still answer it.
+    delete m_pAffect;
+    m_pAffect = nullptr;
     m_pRemote.reset();
 }
 

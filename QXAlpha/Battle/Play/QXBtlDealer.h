@@ -24,6 +24,8 @@
 
 class QXBChr;
 class QXBLevel;
+class QXBtlAffect;
+class QXGetRunelInfo;
 class QXCamera;
 class QXEvent;
 class QXFadeInCurtain;
@@ -185,6 +187,17 @@ public:
     QXBChr* CreateActor(int32_t a_nTeam, int32_t a_nChrID, int32_t a_nActorKey, const ORVVector3& a_rPosition,
                         const ORVVector3& a_rDirection);
 
+    // The battle's result, set by its event: 0 none, 1 victory, 2 game over.
+    int32_t GetBattleResult() const { return m_nBtlResult; }
+    void SetBattleResult(int32_t a_nResult) { m_nBtlResult = a_nResult; }
+    // The player asks to end the victory script early; read by the end of the battle.
+    void SetAffectPending() { m_bAffectSkip = 1; }
+    int32_t IsAffectPending() const { return m_bAffectSkip; }
+    void ClearAffectPending() { m_bAffectSkip = 0; }
+    // The controller's own running script (the ending's); null when none.
+    QXBtlAffect* GetAffect() const { return m_pAffect; }
+    QXGetRunelInfo* GetRunelInfo() const { return m_pGetRunelInfo; }
+
     // Ticks that state 11 waits for every live actor to stand before it stands them.
     static constexpr int32_t kStandTimeout = 300;
 
@@ -201,8 +214,19 @@ protected:
     int32_t OnStateCancelMove();
     int32_t OnStateAct();
     int32_t OnStateDeaths();
-    // The end of the battle; the battle's end fills it.
-    virtual int32_t OnStateEnd() { return 0; }
+    // The end of the battle: the ending script of the result, then the write-back (not after a
+    // game over); always 0, the state is never left.
+    int32_t OnStateEnd();
+    // Everyone's HP restored; with a_bSurvivors the live party side in slot order becomes the
+    // command's friendly list, else the list is emptied.
+    void RestoreForEnding(bool a_bSurvivors);
+    // The controller's own player of the script, listed, loaded, bound and disabled; step 1.
+    void StartEndingScript(int32_t a_nScript);
+    // Step 1: the script's objects, then the script enabled; 1 once it runs.
+    void WaitEndingScript();
+    void ReleaseEndingScript();
+    // The script has ended: the battle is finished, written back unless it was lost.
+    void FinishEnding(bool a_bWriteBack);
     // The pending state a ready command leads to, by its type (the act's state given).
     int32_t PendingOfCommand(int32_t a_nActState) const;
     // A ready command becomes the pending state; the answer is the pending state, or 0.
@@ -236,6 +260,12 @@ protected:
     QXBChr* m_pCurActor = nullptr;  // null between rounds
     QXCommandWorkInfo m_CommandWorkInfo;
     int32_t m_RunelBonus[MAX_RUNEL_ELEMENT] = {};
+    int32_t m_nBtlResult = 0;  // 0 none, 1 victory, 2 game over
+    int32_t m_bAffectSkip = 0;
+    // The ending script, a child of the controller, and the window of the bonuses won by a
+    // victory, a child of the battle menu; both deleted by the end of the battle.
+    QXBtlAffect* m_pAffect = nullptr;
+    QXGetRunelInfo* m_pGetRunelInfo = nullptr;
     // The battle menu, a child of the window system; not deleted here until the battle's set-up
     // makes it.
     QXWindow* m_pMainWnd = nullptr;

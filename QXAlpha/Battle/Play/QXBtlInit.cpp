@@ -4,6 +4,7 @@
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
@@ -119,10 +120,14 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
 
 void QXBtlDealer::Terminate()
 {
+    // An ending script cut short lets go of whatever objects it made so far.
+    delete m_pAffect;
+    m_pAffect = nullptr;
     m_AffectList.clear();
     QXFldCommon::FreeField(&m_BtlInfo);
     DeleteActors();
-    // The fades go with the battle menu, their parent.
+    // The fades and the bonus window go with the battle menu, their parent.
+    m_pGetRunelInfo = nullptr;
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_pFadeIn = m_pFadeInCurtain = nullptr;
