@@ -47,6 +47,29 @@ QXBChr* QXBtlDealer::FindActorByChrID(int32_t a_nChrID)
     return nullptr;
 }
 
+QXBChr* QXBtlDealer::FindActorByKey(int32_t a_nKey)
+{
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        if (m_pActors[i] != nullptr && m_pActors[i]->GetActorID() == a_nKey)
+            return m_pActors[i];
+    }
+    return nullptr;
+}
+
+const QXFldRegion* QXBtlDealer::FindRegion(int32_t a_nRegionID) const
+{
+    for (int32_t i = 0; i < m_BtlInfo.nRegion; ++i) {
+        if (m_BtlInfo.pRegion[i].ID == a_nRegionID)
+            return &m_BtlInfo.pRegion[i];
+    }
+    return nullptr;
+}
+
+const char* QXBtlDealer::FindText(int32_t a_nKey) const
+{
+    return m_BtlInfo.PlayBook.FindText(a_nKey);
+}
+
 int32_t QXBtlDealer::FindFreeSlot() const
 {
     for (int32_t i = 1; i < m_nActors; ++i) {

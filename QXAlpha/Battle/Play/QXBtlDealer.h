@@ -98,6 +98,15 @@ public:
     int32_t GetBattleType() const { return m_BtlType; }
     const QXFldInfo& GetStage() const { return m_BtlInfo; }
 
+    // The actor placed from the stage's actor record of the key (its field actor key), or null.
+    QXBChr* FindActorByKey(int32_t a_nKey);
+    // The stage's region record of the id, or null.
+    const QXFldRegion* FindRegion(int32_t a_nRegionID) const;
+    // The text of the key in the stage's play book, or null.
+    const char* FindText(int32_t a_nKey) const;
+    // The window the battle event's talk and text boxes stand under.
+    QXWindow* GetEventWindow() const { return m_pMainWnd; }
+
     // The actor of a serial in 1 to the slots in use - 1, whose slot must be filled.
     QXBChr* GetActor(int32_t a_No);
     // The first actor from slot 1 up whose character id matches, dead ones too; null when none.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Events/QXBtlEvent.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int QXOID_BTLEVENT = 7;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_LEVEL = 27;
 constexpr int QXOID_ENVIRONMENT = 17;
@@ -41,8 +41,7 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
     QXApplyDefaultVolumes();
 
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
-    // The battle's events run as the field's until the battle's own commands come.
-    m_pEvent = new QXEvent(this, nullptr, QXOID_BTLEVENT);
+    m_pEvent = new QXBtlEvent(this, nullptr, QXOID_BTLEVENT);
     m_pEvent->Create(2000, 150, 10);
     QXFldCommon::LoadField(a_nStage, &m_BtlInfo, m_pEvent);
     m_BtlCallParam = a_pParam != nullptr ? *a_pParam : QXBattleParam{0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}};

@@ -37,6 +37,14 @@ public:
     QXFldInfo& Stage() { return m_BtlInfo; }
     QXPartyData& Party() { return m_PartyData; }
     void SetPlayStart(uint32_t a_dwStart) { m_dwPlayStart = a_dwStart; }
+    // The battle event the states run; the test owns it.
+    void SetEvent(QXEvent* a_pEvent) { m_pEvent = a_pEvent; }
+    // The start parameter's copy and the battle's type (1 with a parameter, 2 without).
+    void SetCall(int32_t a_nType, const QXBattleParam& a_rParam)
+    {
+        m_BtlType = a_nType;
+        m_BtlCallParam = a_rParam;
+    }
 
     std::vector<QXBtlAffect*> Affects;
 };
