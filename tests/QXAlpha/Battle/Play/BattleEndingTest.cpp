@@ -21,6 +21,7 @@
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -31,6 +32,8 @@
 #include "tests/support/AssertionText.h"
 #include "orvel/Files/ORVFile.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
+#include "tools/datagen/lib/Battle/StageWriter.h"
+#include "tools/datagen/lib/Field/PlayBookWriter.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Tables/PlanWriter.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -480,6 +483,38 @@ TEST_F(BattleEventTest, TalkFindsItsSpeakerByActorKeyAndTextBoxesStandUnderTheEv
     ASSERT_NE(pBox, nullptr);
     EXPECT_EQ(pBox->m_pParent, m_pMenu);
     EXPECT_EQ(pBox->m_ID, 62);
+}
+
+TEST_F(BattleEventTest, AStageIsWrittenOnlyWithAPlanThatEndsTheBattle)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"plan 0\n", false},
+        {"plan 0\nthen 0 1\nplan 1\nif 302 1\nthen 12\n", false},  // a victory alone never ends it
+        {"plan 0\nplan 1\nthen 13\n", false},                      // a plan nothing starts
+        {"plan 0\nthen 0 1\nplan 1\nthen 0 1\n", false},           // a plan that calls itself
+        {"plan 0\nthen 0 1\nplan 1\nif 302 1\nthen 12\nthen 4 651\n", true},
+        {"plan 0\nthen 0 1\nplan 1\nthen 0 2\nplan 2\nthen 13\n", true},
+        {"plan 0\nthen 0 1\nplan 1\nthen 11\n", true},
+        {"plan 0\nthen 0 1\nplan 1\nthen 5 651 3 4\n", true},
+        {"plan 0\nthen 0 1\nplan 1\nthen 9 2\n", true},
+    };
+    for (const auto& [szPlans, bWritten] : cases) {
+        SCOPED_TRACE(szPlans);
+        const std::vector<datagen::PlanDesc> plans = datagen::ParsePlans(szPlans);
+        if (!bWritten) {
+            EXPECT_THROW(datagen::EncodeBattleStage({}, plans), std::runtime_error);
+            continue;
+        }
+        // The stage loads with its plans into the battle's event.
+        datagen::WriteDataFile(Work(), datagen::FIELD_FILE, 30, datagen::EncodeBattleStage({}, plans));
+        datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
+        QXFldInfo stage;
+        QXBtlEvent event(m_pBattle.get(), nullptr, QXOID_BTLEVENT);
+        event.Create(2000, 150, 10);
+        QXFldCommon::LoadField(30, &stage, &event);
+        EXPECT_EQ(event.GetPlanCount(), static_cast<int>(plans.size()));
+        QXFldCommon::FreeField(&stage);
+    }
 }
 
 }  // namespace
