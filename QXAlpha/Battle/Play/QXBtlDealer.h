@@ -104,7 +104,8 @@ public:
     const QXFldRegion* FindRegion(int32_t a_nRegionID) const;
     // The text of the key in the stage's play book, or null.
     const char* FindText(int32_t a_nKey) const;
-    // The window the battle event's talk and text boxes stand under.
+    // The window the battle event's talk and text boxes stand under: the battle menu's event
+    // window, the menu itself while it is a plain window.
     QXWindow* GetEventWindow() const { return m_pMainWnd; }
 
     // The actor of a serial in 1 to the slots in use - 1, whose slot must be filled.
@@ -231,7 +232,7 @@ protected:
     void RestoreForEnding(bool a_bSurvivors);
     // The controller's own player of the script, listed, loaded, bound and disabled; step 1.
     void StartEndingScript(int32_t a_nScript);
-    // Step 1: the script's objects, then the script enabled; 1 once it runs.
+    // Step 1: the script's objects made, then the script enabled and step 2.
     void WaitEndingScript();
     void ReleaseEndingScript();
     // The script has ended: the battle is finished, written back unless it was lost.

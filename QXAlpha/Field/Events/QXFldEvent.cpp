@@ -9,7 +9,6 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
-#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 

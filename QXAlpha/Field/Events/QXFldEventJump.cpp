@@ -8,7 +8,6 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
-#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -125,7 +124,7 @@ void QXFldEvent::EndToField(int a_nIndex)
 {
     const int32_t nField = Word(GetObject(a_nIndex), 1);
     m_pFldDealer->Exit();
-    QXStageEvent::RequestJob(kFieldJob, nField, std::make_unique<QXFieldParam>().release());
+    RequestJob(kFieldJob, nField, std::make_unique<QXFieldParam>().release());
     FreeObject(a_nIndex);
 }
 
@@ -134,7 +133,7 @@ void QXFldEvent::EndToFieldAt(int a_nIndex)
     const QXEventObject* pObj = GetObject(a_nIndex);
     SetFieldLink(Word(pObj, 2), Word(pObj, 3));
     m_pFldDealer->ExitWithLoadingFrame();
-    QXStageEvent::RequestJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>().release());
+    RequestJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>().release());
     FreeObject(a_nIndex);
 }
 
@@ -154,7 +153,7 @@ void QXFldEvent::EndToBattle(int a_nIndex)
 {
     const int32_t nBattle = Word(GetObject(a_nIndex), 1);
     m_pFldDealer->Exit();
-    QXStageEvent::RequestJob(kBattleJob, nBattle, nullptr);
+    RequestJob(kBattleJob, nBattle, nullptr);
     FreeObject(a_nIndex);
 }
 
@@ -168,7 +167,7 @@ void QXFldEvent::SetCompass(int a_nIndex)
 void QXFldEvent::EndToTitle(int a_nIndex)
 {
     m_pFldDealer->Exit();
-    QXStageEvent::RequestJob(kTitleJob, 0, nullptr);
+    RequestJob(kTitleJob, 0, nullptr);
     FreeObject(a_nIndex);
 }
 
