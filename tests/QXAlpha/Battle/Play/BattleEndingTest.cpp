@@ -15,6 +15,7 @@
 #include "QXAlpha/Battle/Events/QXBtlEvent.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Sprites/QXVObsObj.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
@@ -468,10 +469,13 @@ TEST_F(BattleEventTest, TalkFindsItsSpeakerByActorKeyAndTextBoxesStandUnderTheEv
 
     // Below the base the command names nobody and ends.
     EXPECT_FALSE(IsLive(Run(700, {9999, 0, 0, -1, -1, 1, 5, -1, 0})));
-    // With waits skipped the speaker (the actor of key 2) only acts.
+    // With waits skipped the speaker (the actor of the stage's key 77, in slot 4) only acts.
+    m_pBattle->SetSlotsInUse(5);
+    auto* pSpeaker = new TestBChr(QXBT_GUEST, 77, 7, m_pBattle.get(), m_pBLevel);
+    m_pBattle->Place(pSpeaker, 4);
     m_pEvent->m_bSkipWait = 1;
-    EXPECT_FALSE(IsLive(Run(700, {10002, 3, 1, -1, -1, 1, 5, -1, 0})));
-    EXPECT_EQ(m_pBattle->FindActor(2)->GetActionKind(), QXFCA_PLAY_THEN);
+    EXPECT_FALSE(IsLive(Run(700, {10077, 3, 1, -1, -1, 1, 5, -1, 0})));
+    EXPECT_EQ(pSpeaker->GetActionKind(), QXFCA_PLAY_THEN);
     EXPECT_NE(m_pBattle->FindActor(1)->GetActionKind(), QXFCA_PLAY_THEN);
     m_pEvent->m_bSkipWait = 0;
     EXPECT_EQ(FailedAssertion([&] { Run(700, {10009, 0, 0, -1, -1, 1, 5, -1, 0}); }), "pChr != NULL");
@@ -515,6 +519,23 @@ TEST_F(BattleEventTest, AStageIsWrittenOnlyWithAPlanThatEndsTheBattle)
         EXPECT_EQ(event.GetPlanCount(), static_cast<int>(plans.size()));
         QXFldCommon::FreeField(&stage);
     }
+}
+
+TEST_F(BattleEventTest, TalkWithTheCameraLooksAtTheSpeakerThroughTheBattlesCameraManagerFirst)
+{
+    QXObserver observer;
+    m_pBattle->SetObserver(&observer);
+    m_pBattle->FindActor(1)->SetLocation(10, 20, 0);
+    m_pBattle->FindActor(1)->TransformTree();
+    const int nSlot = Run(704, {10001, 0, 0, -1, -1, 1, 5, -1, 1, 0});
+    ASSERT_TRUE(IsLive(nSlot));
+    const QXLookInfo* pLook = observer.GetCurrentLook();
+    ASSERT_NE(pLook, nullptr);
+    EXPECT_FLOAT_EQ(pLook->fRate, 10.0f);
+    EXPECT_FLOAT_EQ(pLook->pvLook->x, 10.0f);  // the speaker's, found by its key
+    EXPECT_FLOAT_EQ(pLook->pvLook->y, 20.0f);
+    EXPECT_EQ(m_pEvent->GetObject(nSlot)->temp2.pObject, nullptr);  // no box before the camera arrives
+    m_pBattle->SetObserver(nullptr);
 }
 
 }  // namespace
