@@ -170,8 +170,9 @@ public:
     void EndEvent();
 
     // The next actor in turn order: the live actors after the current slot whose m_WTP divides the
-    // round, round after round. With no live actor left the current actor stays null and false is
-    // answered (a live actor with m_WTP >= 1 is found within m_WTP rounds).
+    // round, round after round. With no live actor left the current actor stays null, the battle's
+    // event weighs its plans and false is answered (a live actor with m_WTP >= 1 is found within
+    // m_WTP rounds).
     bool NextActor();
     // The first slot after the current one holding a live actor whose m_WTP divides the round; -1.
     int32_t FindTurnActor(int32_t a_nRound);

@@ -136,8 +136,13 @@ bool QXBtlDealer::NextActor()
             // The end of a round: nobody has the turn until the next one finds its first actor.
             m_nCurActor = 0;
             m_pCurActor = nullptr;
-            if (!bAnyAlive)
+            if (!bAnyAlive) {
+                // Nobody can take the turn: the battle's events are still weighed, as only they end
+                // the battle.
+                if (m_pEvent != nullptr)
+                    m_pEvent->EvaluateAll();
                 return false;
+            }
             ++nRound;
             continue;
         }

@@ -538,4 +538,17 @@ TEST_F(BattleEventTest, TalkWithTheCameraLooksAtTheSpeakerThroughTheBattlesCamer
     m_pBattle->SetObserver(nullptr);
 }
 
+TEST_F(BattleEventTest, WithNobodyLeftToActTheEventStillEndsTheBattle)
+{
+    MakeEvent("plan 0\nthen 0 1\nplan 1\nif 302 0\nthen 13\n");
+    for (int32_t i = 1; i <= 3; ++i)
+        m_pBattle->FindActor(i)->SetStatus(QXBCS_DEAD);
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    for (int i = 0; i < 5 && m_pBattle->GetState() != QXBS_END; ++i)
+        m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_END);
+    EXPECT_EQ(m_pBattle->GetBattleResult(), 2);
+    EXPECT_EQ(TakeJob().nJob, 51);
+}
+
 }  // namespace
