@@ -228,9 +228,12 @@ int QXBtlDealer::OnAbilityChoice(QXGameObj2*, int a_nCode, QXMsgArg a_nKey, QXMs
     return 0;
 }
 
-int QXBtlDealer::OnResultInput(QXGameObj2*, int, QXMsgArg, QXMsgArg)
+int QXBtlDealer::OnResultInput(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
 {
-    // The victory phase's input belongs to the end of the battle, which lets it end its script.
+    // Space or a left click during the victory script asks the end of the battle to cut it short.
+    if ((a_nCode == kSpacePressed || a_nCode == kLeftButtonReleased) && m_pAffect != nullptr &&
+        m_pAffect->IsEnabled() && IsAffectPending() == 0)
+        SetAffectPending();
     return 0;
 }
 

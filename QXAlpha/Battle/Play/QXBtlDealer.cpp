@@ -5,6 +5,7 @@
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
@@ -30,7 +31,10 @@ QXBtlDealer::~QXBtlDealer()
     m_pCombo2.reset();
     m_pCombo3.reset();
     m_pFinalCrash.reset();
-    // The scene goes first: its characters still reach the controller while they are deleted.
+    // The scene goes first: its characters still reach the controller while they are deleted. An
+    // ending script still playing is let go of while the controller can still answer it.
+    delete m_pAffect;
+    m_pAffect = nullptr;
     m_pRemote.reset();
 }
 
@@ -49,6 +53,29 @@ QXBChr* QXBtlDealer::FindActorByChrID(int32_t a_nChrID)
             return m_pActors[i];
     }
     return nullptr;
+}
+
+QXBChr* QXBtlDealer::FindActorByKey(int32_t a_nKey)
+{
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        if (m_pActors[i] != nullptr && m_pActors[i]->GetActorID() == a_nKey)
+            return m_pActors[i];
+    }
+    return nullptr;
+}
+
+const QXFldRegion* QXBtlDealer::FindRegion(int32_t a_nRegionID) const
+{
+    for (int32_t i = 0; i < m_BtlInfo.nRegion; ++i) {
+        if (m_BtlInfo.pRegion[i].ID == a_nRegionID)
+            return &m_BtlInfo.pRegion[i];
+    }
+    return nullptr;
+}
+
+const char* QXBtlDealer::FindText(int32_t a_nKey) const
+{
+    return m_BtlInfo.PlayBook.FindText(a_nKey);
 }
 
 int32_t QXBtlDealer::FindFreeSlot() const

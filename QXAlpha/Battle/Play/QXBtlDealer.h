@@ -28,6 +28,8 @@ class QXBtlMenu;
 class QXBtlAI;
 class QXBtlCommandMenu;
 class QXBtlComboPopup;
+class QXBtlAffect;
+class QXGetRunelInfo;
 class QXCamera;
 class QXEvent;
 class QXFadeInCurtain;
@@ -105,6 +107,16 @@ public:
     int32_t GetBattleType() const { return m_BtlType; }
     const QXFldInfo& GetStage() const { return m_BtlInfo; }
 
+    // The actor placed from the stage's actor record of the key (its field actor key), or null.
+    QXBChr* FindActorByKey(int32_t a_nKey);
+    // The stage's region record of the id, or null.
+    const QXFldRegion* FindRegion(int32_t a_nRegionID) const;
+    // The text of the key in the stage's play book, or null.
+    const char* FindText(int32_t a_nKey) const;
+    // The window the battle event's talk and text boxes stand under: the battle menu's event
+    // window (the menu itself before its windows are made).
+    QXWindow* GetEventWindow() const;
+
     // The actor of a serial in 1 to the slots in use - 1, whose slot must be filled.
     QXBChr* GetActor(int32_t a_No);
     // The first actor from slot 1 up whose character id matches, dead ones too; null when none.
@@ -167,8 +179,9 @@ public:
     void EndEvent();
 
     // The next actor in turn order: the live actors after the current slot whose m_WTP divides the
-    // round, round after round. With no live actor left the current actor stays null and false is
-    // answered (a live actor with m_WTP >= 1 is found within m_WTP rounds).
+    // round, round after round. With no live actor left the current actor stays null, the battle's
+    // event weighs its plans and false is answered (a live actor with m_WTP >= 1 is found within
+    // m_WTP rounds).
     bool NextActor();
     // The first slot after the current one holding a live actor whose m_WTP divides the round; -1.
     int32_t FindTurnActor(int32_t a_nRound);
@@ -256,6 +269,17 @@ public:
     int32_t GetComboTime(int32_t a_nPress) const { return m_ComboTime[a_nPress]; }
     int32_t GetReqApocalypseValue() const { return m_nReqApocalypseValue; }
 
+    // The battle's result, set by its event: 0 none, 1 victory, 2 game over.
+    int32_t GetBattleResult() const { return m_nBtlResult; }
+    void SetBattleResult(int32_t a_nResult) { m_nBtlResult = a_nResult; }
+    // The player asks to end the victory script early; read by the end of the battle.
+    void SetAffectPending() { m_bAffectSkip = 1; }
+    int32_t IsAffectPending() const { return m_bAffectSkip; }
+    void ClearAffectPending() { m_bAffectSkip = 0; }
+    // The controller's own running script (the ending's); null when none.
+    QXBtlAffect* GetAffect() const { return m_pAffect; }
+    QXGetRunelInfo* GetRunelInfo() const { return m_pGetRunelInfo; }
+
     // Ticks that state 11 waits for every live actor to stand before it stands them.
     static constexpr int32_t kStandTimeout = 300;
 
@@ -272,8 +296,19 @@ protected:
     int32_t OnStateCancelMove();
     int32_t OnStateAct();
     int32_t OnStateDeaths();
-    // The end of the battle; the battle's end fills it.
-    virtual int32_t OnStateEnd() { return 0; }
+    // The end of the battle: the ending script of the result, then the write-back (not after a
+    // game over); always 0, the state is never left.
+    int32_t OnStateEnd();
+    // Everyone's HP restored; with a_bSurvivors the live party side in slot order becomes the
+    // command's friendly list, else the list is emptied.
+    void RestoreForEnding(bool a_bSurvivors);
+    // The controller's own player of the script, listed, loaded, bound and disabled; step 1.
+    void StartEndingScript(int32_t a_nScript);
+    // Step 1: the script's objects made, then the script enabled and step 2.
+    void WaitEndingScript();
+    void ReleaseEndingScript();
+    // The script has ended: the battle is finished, written back unless it was lost.
+    void FinishEnding(bool a_bWriteBack);
     // The pending state a ready command leads to, by its type (the act's state given).
     int32_t PendingOfCommand(int32_t a_nActState) const;
     // A ready command becomes the pending state; the answer is the pending state, or 0.
@@ -309,6 +344,12 @@ protected:
     QXBChr* m_pCurActor = nullptr;  // null between rounds
     QXCommandWorkInfo m_CommandWorkInfo;
     int32_t m_RunelBonus[MAX_RUNEL_ELEMENT] = {};
+    int32_t m_nBtlResult = 0;  // 0 none, 1 victory, 2 game over
+    int32_t m_bAffectSkip = 0;
+    // The ending script, a child of the controller, and the window of the bonuses won by a
+    // victory, a child of the battle menu; both deleted by the end of the battle.
+    QXBtlAffect* m_pAffect = nullptr;
+    QXGetRunelInfo* m_pGetRunelInfo = nullptr;
     // The battle menu, a child of the window system; made and deleted by the battle's set-up and
     // release.
     QXBtlMenu* m_pMainWnd = nullptr;

@@ -1,7 +1,13 @@
-// The end of a battle: the element bonuses won and the write-back of the game state.
+// The end of a battle: the ending script of the result the battle event set, the element bonuses
+// won and the write-back of the game state.
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Popups/QXGetRunelInfo.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Time.h"
 
 namespace {
@@ -9,6 +15,13 @@ namespace {
 constexpr int32_t kValueFullGauge = 56;  // game value: the full Apocalypse gauge
 constexpr int32_t kLastMemberID = 6;     // character ids 0 to this and the one below are written back
 constexpr int32_t kExtraMemberID = 20;
+// The ending scripts: a victory, a game over, and any other end.
+constexpr int32_t kScriptVictory = 158;
+constexpr int32_t kScriptGameOver = 217;
+constexpr int32_t kScriptClosing = 218;
+constexpr int QXOID_GETRUNELINFO = 42;
+// Steps of the end of battle.
+enum : int32_t { kStepStart = 0, kStepObjects = 1, kStepPlaying = 2, kStepDone = 3 };
 
 }  // namespace
 
@@ -46,4 +59,105 @@ void QXBtlDealer::WriteBack()
         static_cast<int32_t>(static_cast<uint32_t>(m_PartyData.m_PlayTime) + (dwNow - m_dwPlayStart));
     m_dwPlayStart = dwNow;
     g_pDM->m_PartyData = m_PartyData;
+}
+
+void QXBtlDealer::RestoreForEnding(bool a_bSurvivors)
+{
+    QXCommandWorkInfo& rCmd = m_CommandWorkInfo;
+    rCmd.nFriendly = 0;
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        QXBChr* pChr = m_pActors[i];
+        if (pChr == nullptr)
+            continue;
+        pChr->SetHP(pChr->GetMaxHP());
+        if (a_bSurvivors && pChr->IsAlive() && pChr->IsPartySide())
+            rCmd.Friendly[rCmd.nFriendly++] = i;
+    }
+    for (int32_t i = rCmd.nFriendly; i < QX_BTL_MAX_ACTOR; ++i)
+        rCmd.Friendly[i] = -1;
+}
+
+void QXBtlDealer::StartEndingScript(int32_t a_nScript)
+{
+    m_pAffect = new QXBtlAffect(this, this, QXOID_BTLAFFECT);
+    ASSERT(m_pAffect != NULL);
+    AddAffect(m_pAffect);
+    m_pAffect->Load(a_nScript);
+    m_pAffect->Bind(nullptr, m_pLevel);
+    m_nStep = kStepObjects;
+    m_pAffect->Disable();
+}
+
+void QXBtlDealer::WaitEndingScript()
+{
+    ASSERT(m_pAffect != NULL);
+    if (m_pAffect->CreateObjects() != 1)
+        return;
+    m_nStep = kStepPlaying;
+    m_pAffect->Enable();
+}
+
+void QXBtlDealer::ReleaseEndingScript()
+{
+    ASSERT(m_pAffect != NULL);
+    m_pAffect->ReleaseObjects();
+    delete m_pAffect;
+    m_pAffect = nullptr;
+}
+
+void QXBtlDealer::FinishEnding(bool a_bWriteBack)
+{
+    ReleaseEndingScript();
+    m_bFinished = 1;
+    m_nStep = kStepDone;
+    HideMouseCursor();
+    if (a_bWriteBack)
+        WriteBack();
+}
+
+int32_t QXBtlDealer::OnStateEnd()
+{
+    const bool bVictory = m_nBtlResult == 1;
+    const bool bGameOver = m_nBtlResult == 2;
+    switch (m_nStep) {
+    case kStepStart:
+        if (bVictory)
+            SetMenuMode(QXBMM_RESULT);
+        RestoreForEnding(bVictory || bGameOver);
+        StartEndingScript(bVictory ? kScriptVictory : bGameOver ? kScriptGameOver : kScriptClosing);
+        if (bVictory) {
+            m_pGetRunelInfo = new QXGetRunelInfo(m_RunelBonus, this, m_pMainWnd, QXOID_GETRUNELINFO);
+            ASSERT(m_pGetRunelInfo != NULL);
+            ApplyRunelBonus();
+        }
+        return 0;
+    case kStepObjects:
+        WaitEndingScript();
+        return 0;
+    case kStepPlaying:
+        break;
+    default:
+        return 0;
+    }
+    ASSERT(m_pAffect != NULL);
+    m_pAffect->TickTimers();
+    const bool bEnded = IsAffectDone(m_pAffect) != 0;
+    if (!bEnded && !(bVictory && m_bAffectSkip == 1))
+        return 0;
+    if (bVictory) {
+        ASSERT(m_pGetRunelInfo != NULL);
+        delete m_pGetRunelInfo;
+        m_pGetRunelInfo = nullptr;
+    }
+    if (bEnded) {
+        FinishEnding(!bGameOver);
+        return 0;
+    }
+    // Skipped by the player: the closing script follows, the bonuses already added.
+    RemoveAffect(m_pAffect);
+    m_bAffectSkip = 0;
+    ReleaseEndingScript();
+    m_nBtlResult = 0;
+    m_nStep = kStepStart;
+    return 0;
 }

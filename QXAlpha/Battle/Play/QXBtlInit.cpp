@@ -2,9 +2,11 @@
 #include <algorithm>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Events/QXBtlEvent.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
@@ -30,7 +32,6 @@
 
 namespace {
 
-constexpr int QXOID_BTLEVENT = 7;
 constexpr int QXOID_REMOTE = 9;
 constexpr int QXOID_LEVEL = 27;
 constexpr int QXOID_ENVIRONMENT = 17;
@@ -71,8 +72,7 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
     QXApplyDefaultVolumes();
 
     m_pRemote = std::make_unique<QXGameObj2>(nullptr, QXOID_REMOTE);
-    // The battle's events run as the field's until the battle's own commands come.
-    m_pEvent = new QXEvent(this, nullptr, QXOID_BTLEVENT);
+    m_pEvent = new QXBtlEvent(this, nullptr, QXOID_BTLEVENT);
     m_pEvent->Create(2000, 150, 10);
     QXFldCommon::LoadField(a_nStage, &m_BtlInfo, m_pEvent);
     m_BtlCallParam = a_pParam != nullptr ? *a_pParam : QXBattleParam{0, 0, 0, 0, {0, 0, 0}, {0, 0, 0}};
@@ -153,11 +153,15 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
 
 void QXBtlDealer::Terminate()
 {
+    // An ending script cut short lets go of whatever objects it made so far.
+    delete m_pAffect;
+    m_pAffect = nullptr;
     m_AffectList.clear();
     QXFldCommon::FreeField(&m_BtlInfo);
     DeleteActors();
-    // The fades go with the battle menu, their parent.
+    // The fades and the bonus window go with the battle menu, their parent.
     SetCommandMenu(nullptr);
+    m_pGetRunelInfo = nullptr;
     delete m_pMainWnd;
     m_pMainWnd = nullptr;
     m_pFadeIn = m_pFadeInCurtain = nullptr;
@@ -232,6 +236,11 @@ int QXBtlDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMs
 QXWindow* QXBtlDealer::GetMainWnd() const
 {
     return m_pMainWnd;
+}
+
+QXWindow* QXBtlDealer::GetEventWindow() const
+{
+    return m_pMainWnd != nullptr && m_pMainWnd->m_pEventMenu != nullptr ? m_pMainWnd->m_pEventMenu : m_pMainWnd;
 }
 
 void QXBtlDealer::SetMenuMode(int32_t a_nMode)

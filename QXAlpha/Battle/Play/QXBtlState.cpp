@@ -139,8 +139,13 @@ bool QXBtlDealer::NextActor()
             m_nCurActor = 0;
             m_pCurActor = nullptr;
             ShowTurnOnMenu();
-            if (!bAnyAlive)
+            if (!bAnyAlive) {
+                // Nobody can take the turn: the battle's events are still weighed, as only they end
+                // the battle.
+                if (m_pEvent != nullptr)
+                    m_pEvent->EvaluateAll();
                 return false;
+            }
             ++nRound;
             continue;
         }

@@ -383,16 +383,11 @@ int QXBtlAffect::CheckIf(QXEventCommand* a_pItem)
     const int32_t* p = a_pItem->nParam;
     switch (a_pItem->nKind) {
     case 0:
-        return m_nTimer > 0 && m_pTimer[0].nTicks == 0 ? 1 : 0;
+        return IsFirstTimerTick();
     case 100:
-        // A switch outside the array holds for nothing.
-        if (p[0] < 0 || p[0] >= m_nSwitch)
-            return 0;
-        return Compare(m_pSwitch[p[0]], p[2], p[1]);
+        return CompareSwitch(this, p);
     case 101:
-        if (g_pEvent == nullptr || p[0] < 0 || p[0] >= g_pEvent->m_nSwitch)
-            return 0;
-        return Compare(g_pEvent->m_pSwitch[p[0]], p[2], p[1]);
+        return CompareSwitch(g_pEvent, p);
     case 200: {
         const int32_t target = p[0];
         ASSERT(target != QXBAT_NONE);

@@ -283,6 +283,13 @@ QXEventObject* QXEvent::GetObject(int a_nIndex)
     return &m_pObject[a_nIndex];
 }
 
+int QXEvent::CompareSwitch(const QXEvent* a_pEvent, const int32_t* a_pWords)
+{
+    if (a_pEvent == nullptr || a_pWords[0] < 0 || a_pWords[0] >= a_pEvent->m_nSwitch)
+        return 0;
+    return Compare(a_pEvent->m_pSwitch[a_pWords[0]], a_pWords[2], a_pWords[1]);
+}
+
 int QXEvent::CheckIf(QXEventCommand* /*a_pItem*/)
 {
     return 0;

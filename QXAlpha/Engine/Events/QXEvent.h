@@ -145,6 +145,11 @@ public:
     void StopTimer(int a_nIndex);
     void TickTimers();
     static int Compare(int a_nA, int a_nB, int a_nOp);
+    // The switch condition of a script item (words: switch, operator, value) on the event's
+    // switches: an index outside them, or no event, holds for nothing.
+    static int CompareSwitch(const QXEvent* a_pEvent, const int32_t* a_pWords);
+    // 1 until timer 0 has ticked once: a script's first tick.
+    int IsFirstTimerTick() const { return m_nTimer > 0 && m_pTimer[0].nTicks == 0 ? 1 : 0; }
     void FinishPlan(QXEventPlan* a_pPlan);
     int AllocObject(int a_nKind, int a_nPlan, const int32_t* a_pParam);
     void FreeObject(int a_nIndex);

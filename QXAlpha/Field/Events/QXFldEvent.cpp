@@ -9,13 +9,10 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
-#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
-
-constexpr int QXOID_EVENT_REMOTE = 17;
 
 using F = QXFldEvent;
 
@@ -134,13 +131,8 @@ const QXFldEvent::Command kCommands[] = {
 }  // namespace
 
 QXFldEvent::QXFldEvent(QXFldDealer* a_pDealer, QXGameObj2* a_pParent, int a_ID)
-    : QXEvent(a_pDealer, a_pParent, a_ID),
-      m_pFldDealer(a_pDealer),
-      m_nVoiceVolume(g_pSoundSystem != nullptr ? g_pSoundSystem->GetVoiceCurrent() : 0),
-      m_pRemote(std::make_unique<QXRuleObject>(nullptr, nullptr, QXOID_EVENT_REMOTE))
-{
-    ASSERT(m_pRemote != NULL);
-}
+    : QXStageEvent(a_pDealer, a_pParent, a_ID), m_pFldDealer(a_pDealer)
+{}
 
 QXFldEvent::~QXFldEvent()
 {

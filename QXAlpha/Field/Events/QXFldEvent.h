@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Field/Events/QXStageEvent.h"
 #include "orvel/Math/ORVVector.h"
 
 class QXFadeCurtain;
@@ -28,14 +28,9 @@ class QXVObs3CountObj;
 class QXTalkBox;
 struct QXFldObjInfo;
 
-constexpr int32_t QXV_FIELD_OBJ_BASE = 10000;
-
-// A precondition whose text names the member the command fills rather than the local it tests.
-#define ASSERT_TEXT(expr, text) \
-    ((expr) ? static_cast<void>(0) : RaiseAssertionFailedException(text, __FILE__, __LINE__))
 constexpr int QXOID_FLDEVENT = 6;
 
-class QXFldEvent : public QXEvent {
+class QXFldEvent : public QXStageEvent {
 public:
     using Handler = void (QXFldEvent::*)(int);
     // One entry of the command table.
@@ -81,11 +76,6 @@ public:
     void EndToBattle(int a_nIndex);
     void SetCompass(int a_nIndex);
     void EndToTitle(int a_nIndex);
-    // Switches. The arithmetic wraps at 32 bits; a division by 0 leaves the switch as it is.
-    void SetLocalSwitch(int a_nIndex);
-    void CalcLocalSwitch(int a_nIndex);
-    void SetGlobalSwitch(int a_nIndex);
-    void CalcGlobalSwitch(int a_nIndex);
     // Character records and the party.
     void SetCharacterValue(int a_nIndex);
     void CalcCharacterValue(int a_nIndex);
@@ -191,27 +181,24 @@ public:
     void SetEventVoiceVolume(int a_nIndex);
     void PlayMusicObject(int a_nIndex);
     void MoveFieldSound(int a_nIndex);
-    // Talk, text boxes and choices. A speaker id below QXV_FIELD_OBJ_BASE names no field character:
-    // the command ends at once. A choice answer outside the local switches fails its precondition.
-    void Talk(int a_nIndex);
-    void ShowText(int a_nIndex);
+    // Choices; the talk and text boxes are the stage's. A choice answer outside the local switches
+    // fails its precondition.
     void AskChoice(int a_nIndex);
     void AddChoice(int a_nIndex);
-    void TalkWithCamera(int a_nIndex);
-    void ShowText2(int a_nIndex);
 
     QXFldDealer* m_pFldDealer;
-    int32_t m_nVoiceVolume;
-    // The parent of every mover a command makes, outside the scene tree.
-    std::unique_ptr<QXRuleObject> m_pRemote;
     std::vector<int32_t> m_CamIDList;
 
+protected:
+    // The stage's answers to the talk commands: field characters, the field's play book, the field
+    // menu's event window and the field's camera manager.
+    QXFChr* ScriptCharacter(int32_t a_nID) override;
+    const char* GetStageText(int32_t a_nKey) override;
+    QXWindow* GetTalkWindow() override;
+    QXObserver* GetTalkObserver() override;
+    float GetTalkLookRate() const override { return 1.0f; }
+
 private:
-    // The command's word n (1 to 14).
-    static int32_t Word(const QXEventObject* a_pObj, int a_nWord) { return a_pObj->pParam[a_nWord - 1]; }
-    // The field character of a script id (QXV_FIELD_OBJ_BASE + actor id); null below the base, and
-    // an assertion when no such character is on the field.
-    QXFChr* ScriptCharacter(int32_t a_nID);
     // The field object record of the id; an assertion when there is none.
     QXFldObjInfo* ObjectRecord(int32_t a_nID);
     // The frame count n of a record word that holds n - 1.
@@ -233,8 +220,6 @@ private:
     // One step of the action's mover: 1 when it moved (the value in *a_pValue), 0 when it had
     // stopped: then it is deleted, a_pStand (when given) stands and the command ends.
     int StepMover(int a_nIndex, ORVVector3* a_pValue, QXFChr* a_pStand);
-    // The character of word 1; when the id names none, the command ends at once and this is null.
-    QXFChr* ActingCharacter(int a_nIndex);
     void PlayMotionThen(int a_nIndex, int32_t a_bFreeze);
     void GoToObject(int a_nIndex, float a_fSpeed, int32_t a_nAction, int32_t a_bWholeValue);
     void GlideTo(int a_nIndex, float a_fSpeed);
@@ -242,7 +227,6 @@ private:
     void SetCharacterPause(int a_nIndex, int32_t a_nTime);
     // The record of a data-table character id; an assertion when there is none.
     class QXChrParam* CharacterRecord(int32_t a_nID);
-    void CalcSwitch(int a_nIndex, QXEvent* a_pEvent, bool a_bGlobal);
     // The heading toward a_vTo seen from a_vFrom and the goal of a turn to it: *a_pHeading is brought
     // into -pi to pi; a_nDirection not 0 turns with rising angle, 0 with falling.
     static float TurnGoal(const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float* a_pHeading, int32_t a_nDirection);
@@ -284,13 +268,6 @@ private:
     int StepFade(QXEventObject* a_pObj, int32_t* a_pValue);
     // The master volume faded to a_nGoal; the command ends when it arrives.
     void FadeMasterVolume(int a_nIndex, int32_t a_nGoal, float a_fSpeed, int32_t a_nFrames);
-    // Talk commands.
-    QXTalkBox* MakeTalkBox(const QXFChr* a_pChr, const QXEventObject* a_pObj, int32_t a_nLife, const char* a_pText);
-    // The speaker acts and, unless waits are skipped, gets its talk box in a_rBox.
-    void StartTalk(int a_nIndex, QXFChr* a_pChr, int32_t a_nLifeWord, QXEventWord& a_rBox);
-    // Ends the command once its box (in a_rBox) is finished or waits are skipped.
-    void WaitBox(int a_nIndex, QXEventWord& a_rBox);
-    void ShowTextBox(int a_nIndex, int32_t a_nScreen);
     void WarnOnce(int32_t a_nCode, const char* a_szWhat);
 
     std::vector<int32_t> m_WarnedCodes;

@@ -111,14 +111,6 @@ int QXFldEvent::StepMover(int a_nIndex, ORVVector3* a_pValue, QXFChr* a_pStand)
     return 0;
 }
 
-QXFChr* QXFldEvent::ActingCharacter(int a_nIndex)
-{
-    QXFChr* pChr = ScriptCharacter(Word(GetObject(a_nIndex), 1));
-    if (pChr == nullptr)
-        FreeObject(a_nIndex);
-    return pChr;
-}
-
 void QXFldEvent::PlayMotionThen(int a_nIndex, int32_t a_bFreeze)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);

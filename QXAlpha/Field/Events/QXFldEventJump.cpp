@@ -8,7 +8,6 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
-#include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -21,45 +20,6 @@ namespace {
 constexpr int32_t kFieldJob = 31;
 constexpr int32_t kBattleJob = 41;
 constexpr int32_t kTitleJob = 51;
-// Global switches of a field link: pending, the arrival object, the direction object.
-constexpr int32_t kLinkPending = 5;
-constexpr int32_t kLinkArrival = 6;
-constexpr int32_t kLinkDirection = 7;
-
-// Names the next job. A jump already asked for in this tick gives way, its parameter record freed
-// with it, so two jumps never lose a record.
-void RequestJob(int32_t a_nJob, int32_t a_nValue, void* a_pParam)
-{
-    if (g_JobManager.HasNextJob() != 0) {
-        int32_t nJob = 0;
-        int32_t nValue = 0;
-        void* pParam = nullptr;
-        g_JobManager.TakeNextJob(&nJob, &nValue, &pParam);
-        if (nJob == kFieldJob)
-            delete static_cast<QXFieldParam*>(pParam);
-        else if (nJob == kBattleJob)
-            delete static_cast<QXBattleParam*>(pParam);
-    }
-    g_JobManager.SetNextJob(a_nJob, a_nValue, a_pParam);
-}
-
-// a op b on 32 bits as the machine wraps them: 0 add, 1 subtract, 2 multiply, 3 divide (toward
-// zero); a division by 0 and any other operation give a.
-int64_t Calculate(int64_t a_nA, int32_t a_nOp, int64_t a_nB)
-{
-    switch (a_nOp) {
-    case 0:
-        return a_nA + a_nB;
-    case 1:
-        return a_nA - a_nB;
-    case 2:
-        return a_nA * a_nB;
-    case 3:
-        return a_nB != 0 ? a_nA / a_nB : a_nA;
-    default:
-        return a_nA;
-    }
-}
 
 int32_t Wrap32(int64_t a_nValue)
 {
@@ -171,10 +131,7 @@ void QXFldEvent::EndToField(int a_nIndex)
 void QXFldEvent::EndToFieldAt(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    ASSERT(g_pEvent != NULL && g_pEvent->m_nSwitch > kLinkDirection);
-    g_pEvent->m_pSwitch[kLinkPending] = 1;
-    g_pEvent->m_pSwitch[kLinkArrival] = Word(pObj, 2);
-    g_pEvent->m_pSwitch[kLinkDirection] = Word(pObj, 3);
+    SetFieldLink(Word(pObj, 2), Word(pObj, 3));
     m_pFldDealer->ExitWithLoadingFrame();
     RequestJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>().release());
     FreeObject(a_nIndex);
@@ -214,50 +171,6 @@ void QXFldEvent::EndToTitle(int a_nIndex)
     FreeObject(a_nIndex);
 }
 
-void QXFldEvent::SetLocalSwitch(int a_nIndex)
-{
-    const QXEventObject* pObj = GetObject(a_nIndex);
-    const int32_t nSwitch = Word(pObj, 1);
-    ASSERT(nSwitch >= 0 && nSwitch < m_nSwitch);
-    m_pSwitch[nSwitch] = Word(pObj, 2);
-    FreeObject(a_nIndex);
-}
-
-void QXFldEvent::SetGlobalSwitch(int a_nIndex)
-{
-    const QXEventObject* pObj = GetObject(a_nIndex);
-    const int32_t nSwitch = Word(pObj, 1);
-    ASSERT(g_pEvent != NULL);
-    ASSERT(nSwitch >= 0 && nSwitch < g_pEvent->m_nSwitch);
-    g_pEvent->m_pSwitch[nSwitch] = Word(pObj, 2);
-    FreeObject(a_nIndex);
-}
-
-void QXFldEvent::CalcSwitch(int a_nIndex, QXEvent* a_pEvent, bool a_bGlobal)
-{
-    const QXEventObject* pObj = GetObject(a_nIndex);
-    const int32_t nSwitch = Word(pObj, 1);
-    if (a_bGlobal) {
-        ASSERT(g_pEvent != NULL);
-        ASSERT(nSwitch >= 0 && nSwitch < g_pEvent->m_nSwitch);
-    } else {
-        ASSERT(nSwitch >= 0 && nSwitch < m_nSwitch);
-    }
-    int32_t& rSwitch = a_pEvent->m_pSwitch[nSwitch];
-    rSwitch = Wrap32(Calculate(rSwitch, Word(pObj, 2), Word(pObj, 3)));
-    FreeObject(a_nIndex);
-}
-
-void QXFldEvent::CalcLocalSwitch(int a_nIndex)
-{
-    CalcSwitch(a_nIndex, this, false);
-}
-
-void QXFldEvent::CalcGlobalSwitch(int a_nIndex)
-{
-    CalcSwitch(a_nIndex, g_pEvent, true);
-}
-
 QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
 {
     ASSERT(g_pDM != NULL);
@@ -282,7 +195,8 @@ void QXFldEvent::CalcCharacterValue(int a_nIndex)
     QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
     const ChrValue value = SelectValue(*pChrParam, Word(pObj, 2));
     if (value.IsValid())
-        StoreValue(value, Word(pObj, 2), Wrap32(Calculate(value.Get(), Word(pObj, 3), Word(pObj, 4))));
+        StoreValue(value, Word(pObj, 2),
+                   QXStageEvent::Calculate(static_cast<int32_t>(value.Get()), Word(pObj, 3), Word(pObj, 4)));
     FreeObject(a_nIndex);
 }
 

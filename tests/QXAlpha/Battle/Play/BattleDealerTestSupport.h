@@ -13,8 +13,8 @@
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
 #include "tests/QXAlpha/Battle/Actors/BattleChrTestSupport.h"
 
-// The controller's own scripts stand in: a list of them, no target kinds but nobody (15), no camera
-// manager; the characters' acts find their battle level through it.
+// The controller's own scripts stand in: a list of them, no target kinds but nobody (15), a camera
+// manager only when the test gives one; the characters' acts find their battle level through it.
 class TestBattleDealer : public QXBtlDealer {
 public:
     // Every slot of the table in use and no level yet.
@@ -25,7 +25,7 @@ public:
     void RemoveAffect(QXBtlAffect* a_pAffect) override;
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
     QXBLevel* GetBattleLevel() override { return m_pLevel; }
-    QXObserver* GetObserver() override { return nullptr; }
+    QXObserver* GetObserver() override { return m_pTestObserver; }
 
     // The level made by the test with this dealer and GetRemote() as parent.
     void SetLevel(QXBLevel* a_pLevel) { m_pLevel = a_pLevel; }
@@ -35,11 +35,24 @@ public:
     // The menu, which is also what the commands show their gauges on, as the battle's set-up makes it.
     void SetMainWnd(QXBtlMenu* a_pMenu);
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
+    // The camera manager the battle's scripts and event look through; none unless set.
+    void SetObserver(QXObserver* a_pObserver) { m_pTestObserver = a_pObserver; }
     QXFldInfo& Stage() { return m_BtlInfo; }
     QXPartyData& Party() { return m_PartyData; }
     void SetPlayStart(uint32_t a_dwStart) { m_dwPlayStart = a_dwStart; }
+    // The battle event the states run; the test owns it.
+    void SetEvent(QXEvent* a_pEvent) { m_pEvent = a_pEvent; }
+    // The start parameter's copy and the battle's type (1 with a parameter, 2 without).
+    void SetCall(int32_t a_nType, const QXBattleParam& a_rParam)
+    {
+        m_BtlType = a_nType;
+        m_BtlCallParam = a_rParam;
+    }
 
     std::vector<QXBtlAffect*> Affects;
+
+private:
+    QXObserver* m_pTestObserver = nullptr;
 };
 
 using CountingBLevel = CountingLevel<QXBLevel>;
