@@ -38,6 +38,7 @@
 #include "tests/support/SdlEventPusher.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
@@ -390,8 +391,11 @@ TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleRetur
     const ORVVector3 vBattleAt = pBattle->vPosition;
     const ORVVector3 vBattleFacing = pBattle->vDirection;
 
-    // The battle's stand-in takes its parameter and names the field again, at that place.
-    QXBattleJobEntry(nNumber, pBattle);
+    // The encounter's battle is the demo's stage. Its way back to the field (the stage's return
+    // command) is stood in for by the battle of a field that lists none, which takes the parameter
+    // and names the field again, at that place, as that command does.
+    EXPECT_EQ(nNumber, datagen::DEMO_BATTLE_STAGE);
+    QXBattleJobEntry(-1, pBattle);
     void* pBack = nullptr;
     g_JobManager.TakeNextJob(&nJob, &nNumber, &pBack);
     std::unique_ptr<QXFieldParam> pReturn(static_cast<QXFieldParam*>(pBack));
