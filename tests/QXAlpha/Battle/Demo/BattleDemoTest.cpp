@@ -29,22 +29,15 @@
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
-#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
-#include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXJobEntries.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
-#include "QXAlpha/Kernel/System/QXMainWindow.h"
-#include "QXAlpha/Kernel/System/QXSetting.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
-#include "orvel/Queue/ORVRender.h"
-#include "platform/win32/Win32Input.h"
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
-#include "tests/support/DriverTestSupport.h"
+#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
-#include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -97,43 +90,15 @@ std::vector<int32_t> BattleValueKeys()
 
 // The demo data beside the program, as the jobs' fixture wrote it, read by the engine layer that
 // runs on the real driver and an offscreen game window.
-class BattleDemoTest : public D3DOrvelTest {
+class BattleDemoTest : public HeadlessGameTest {
 protected:
+    std::filesystem::path DataRoot() const override { return KR_DEMO_DATA_DIR; }
     void SetUp() override
     {
-        D3DOrvelTest::SetUp();
-        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
-        g_CreateInfo = ORVCreateInfo{0, m_hWnd, kClientWidth, kClientHeight, 32, 16, 0};
-        g_bWindowClosed = 0;
-        PumpMessages();
-        ResetInput();
-        m_pBoxes = std::make_unique<MessageBoxRecorder>(IDOK, true);
-        ORVSetRoots("", KR_DEMO_DATA_DIR);
-        ORVClearRender();
-        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
-        g_pSoundSystem = &m_Sound;
-        m_pWindowSystem = std::make_unique<QXWindowSystem>();
-        g_pWindowSystem = m_pWindowSystem.get();
-        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        HeadlessGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InitializeEngine();
-    }
-    void TearDown() override
-    {
-        if (g_pOM != nullptr)
-            TerminateEngine();
-        unsetenv("XDG_CONFIG_HOME");
-        g_pWindowSystem = nullptr;
-        m_pWindowSystem.reset();
-        g_pSoundSystem = nullptr;
-        g_pSetting.reset();
-        ORVClearRender();
-        ORVSetRoots("", "");
-        m_pBoxes.reset();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        g_bWindowClosed = 0;
-        g_CreateInfo.m_hWnd = nullptr;
-        SetFreeRun();
-        D3DOrvelTest::TearDown();
     }
 
     // The acts of model a_nModel as the object manager reads them.
@@ -158,11 +123,6 @@ protected:
         EXPECT_GT(pSet->nAct, a_nAct) << "sprite set " << a_nSet;
         g_pOM->ReleaseObs2Obj(pSet, a_nAct);
     }
-
-    std::unique_ptr<MessageBoxRecorder> m_pBoxes;
-    QXSoundSystem m_Sound;
-    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
-    TempDir m_Store;
 };
 
 TEST_F(BattleDemoTest, TheEncounterStageHasBothSidesACameraZoneAndTheEndingPlans)
