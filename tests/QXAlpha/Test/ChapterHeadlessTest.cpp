@@ -21,6 +21,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Input.h"
+#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SdlEventPusher.h"
@@ -49,7 +50,7 @@ private:
     bool m_bDone = false;
 };
 
-class ChapterHeadlessTest : public D3DOrvelTest, public SdlEventPusher {
+class ChapterHeadlessTest : public HeadlessGameTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -60,23 +61,12 @@ protected:
     }
     static void TearDownTestSuite() { g_pData.reset(); }
 
+    std::filesystem::path DataRoot() const override { return g_pData->Path(); }
     void SetUp() override
     {
-        D3DOrvelTest::SetUp();
-        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
-        g_CreateInfo = ORVCreateInfo{0, m_hWnd, kClientWidth, kClientHeight, 32, 16, 0};
-        SetEventWindow(m_hWnd);
-        g_bWindowClosed = 0;
-        PumpMessages();
-        ResetInput();
-        m_pBoxes = std::make_unique<MessageBoxRecorder>(IDOK, true);
-        ORVSetRoots("", g_pData->Path().c_str());
-        ORVClearRender();
-        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
-        g_pSoundSystem = &m_Sound;
-        m_pWindowSystem = std::make_unique<QXWindowSystem>();
-        g_pWindowSystem = m_pWindowSystem.get();
-        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        HeadlessGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_SavedCalls = g_EngineCalls;
         g_EngineCalls = QXEngineCalls{&InitializeEngine, &TerminateEngine};
         FillJobTable();
@@ -84,27 +74,9 @@ protected:
     void TearDown() override
     {
         g_EngineCalls = m_SavedCalls;
-        unsetenv("XDG_CONFIG_HOME");
-        g_pWindowSystem = nullptr;
-        m_pWindowSystem.reset();
-        g_pSoundSystem = nullptr;
-        g_pSetting.reset();
-        ORVClearRender();
-        ORVSetRoots("", "");
-        m_pBoxes.reset();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
-            SetScancodeState(i, false);
-        g_bWindowClosed = 0;
-        g_CreateInfo.m_hWnd = nullptr;
-        SetFreeRun();
-        D3DOrvelTest::TearDown();
+        HeadlessGameTest::TearDown();
     }
 
-    std::unique_ptr<MessageBoxRecorder> m_pBoxes;
-    QXSoundSystem m_Sound;
-    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
-    TempDir m_Store;  // XDG_CONFIG_HOME: where saves would go
     QXEngineCalls m_SavedCalls{};
 };
 

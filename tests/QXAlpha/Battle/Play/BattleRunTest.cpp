@@ -14,6 +14,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
 #include "tools/datagen/lib/Battle/StageWriter.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -33,6 +34,7 @@ protected:
         datagen::WriteDemoWorld(Root());
         datagen::WriteDemoModels(Root());
         datagen::WriteDemoField(Root());
+        datagen::WriteDemoBattle(Root());
     }
     void SetUp() override
     {

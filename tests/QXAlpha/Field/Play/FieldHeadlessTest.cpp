@@ -33,11 +33,13 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Input.h"
+#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SdlEventPusher.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
@@ -70,7 +72,7 @@ private:
     bool m_bDone = false;
 };
 
-class FieldHeadlessTest : public D3DOrvelTest, public SdlEventPusher {
+class FieldHeadlessTest : public HeadlessGameTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -79,46 +81,13 @@ protected:
     }
     static void TearDownTestSuite() { g_pData.reset(); }
 
+    std::filesystem::path DataRoot() const override { return g_pData->Path(); }
     void SetUp() override
     {
-        D3DOrvelTest::SetUp();
-        ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
-        g_CreateInfo = ORVCreateInfo{0, m_hWnd, kClientWidth, kClientHeight, 32, 16, 0};
-        SetEventWindow(m_hWnd);
-        g_bWindowClosed = 0;
-        PumpMessages();
-        ResetInput();
-        m_pBoxes = std::make_unique<MessageBoxRecorder>(IDOK, true);
-        ORVSetRoots("", g_pData->Path().c_str());
-        ORVClearRender();
-        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
-        g_pSoundSystem = &m_Sound;
-        m_pWindowSystem = std::make_unique<QXWindowSystem>();
-        g_pWindowSystem = m_pWindowSystem.get();
-        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        HeadlessGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         InitializeEngine();
-    }
-    void TearDown() override
-    {
-        if (g_pOM != nullptr)
-            TerminateEngine();
-        unsetenv("XDG_CONFIG_HOME");
-        g_pWindowSystem = nullptr;
-        m_pWindowSystem.reset();
-        g_pSoundSystem = nullptr;
-        g_pSetting.reset();
-        ORVClearRender();
-        ORVSetRoots("", "");
-        m_pBoxes.reset();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
-            SetScancodeState(i, false);
-        for (int nButton : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT})
-            SetMouseButtonState(nButton, false);
-        g_bWindowClosed = 0;
-        g_CreateInfo.m_hWnd = nullptr;
-        SetFreeRun();
-        D3DOrvelTest::TearDown();
     }
 
     // The field job as its entry runs it, with the script job registered beside it; the script
@@ -140,10 +109,6 @@ protected:
         m_nScriptTicks = script.GetTick();
     }
 
-    std::unique_ptr<MessageBoxRecorder> m_pBoxes;
-    QXSoundSystem m_Sound;
-    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
-    TempDir m_Store;  // XDG_CONFIG_HOME: where the saves go
     int32_t m_nScriptTicks = 0;
 };
 
@@ -390,8 +355,11 @@ TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleRetur
     const ORVVector3 vBattleAt = pBattle->vPosition;
     const ORVVector3 vBattleFacing = pBattle->vDirection;
 
-    // The battle's stand-in takes its parameter and names the field again, at that place.
-    QXBattleJobEntry(nNumber, pBattle);
+    // The encounter's battle is the demo's stage. Its way back to the field (the stage's return
+    // command) is stood in for by the battle of a field that lists none, which takes the parameter
+    // and names the field again, at that place, as that command does.
+    EXPECT_EQ(nNumber, datagen::DEMO_BATTLE_STAGE);
+    QXBattleJobEntry(-1, pBattle);
     void* pBack = nullptr;
     g_JobManager.TakeNextJob(&nJob, &nNumber, &pBack);
     std::unique_ptr<QXFieldParam> pReturn(static_cast<QXFieldParam*>(pBack));

@@ -1,6 +1,7 @@
 // The demo data set: the least the game needs to start a new game and fight a battle.
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -93,7 +94,7 @@ std::vector<Character> DemoCharacters()
             chr.BodyType[k] = static_cast<std::int16_t>((nElement - 1 + k) % 7 + 1);
         for (int e = 0; e < 7; ++e)
             chr.RunelElement[e] = static_cast<std::int16_t>(e + 1 == nElement ? 30 : 8 + 2 * e);
-        chr.Ability[0] = 0;
+        chr.Ability = {DEMO_ABILITY_STRIKE, DEMO_ABILITY_BLAST, DEMO_ABILITY_MEND, -1, -1, -1, -1, -1, -1, -1};
         characters.push_back(chr);
     }
     // The first three wear a few of the demo items; the first has a Singi.
@@ -102,7 +103,7 @@ std::vector<Character> DemoCharacters()
     characters[1].Equip = {-1, DEMO_ITEM_CAP, -1, -1};
     characters[2].Equip = {-1, -1, DEMO_ITEM_BRACER, -1};
     Character enemy;
-    enemy.nID = 100;
+    enemy.nID = DEMO_ENEMY_ID;
     enemy.strName = "Enemy";
     enemy.nMaxTP = 10;
     enemy.nWTP = 3;
@@ -112,7 +113,11 @@ std::vector<Character> DemoCharacters()
     enemy.nInt = 4;
     enemy.nDex = 7;
     enemy.RunelElement = {10, 0, 0, 0, 0, 0, 0};
-    enemy.Ability[0] = 0;
+    enemy.nAdvModel = DEMO_ENEMY_MODEL_TABLE;
+    enemy.Word[0] = 3;
+    enemy.Word[2] = -1;
+    enemy.Word[3] = -1;
+    enemy.Ability[0] = DEMO_ABILITY_STRIKE;
     characters.push_back(enemy);
     return characters;
 }
@@ -130,14 +135,21 @@ std::vector<ValueRow> DemoValues()
         {52, 3},    // most stones a defeated character leaves
         {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
-    for (std::int32_t nKey : {35, 36, 37})
-        values.push_back({nKey, 1});
+    // The combo keys: a press every 10 ticks, landing within 5 of its beat, a perfect one within 3.
+    values.push_back({35, 10});
+    values.push_back({36, 5});
+    values.push_back({37, 3});
     for (std::int32_t nKey = 43; nKey <= 47; ++nKey)
         values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
     for (std::int32_t nKey : {49, 50, 51, 53})
         values.push_back({nKey, 10});
-    for (std::int32_t nKey = 57; nKey <= 61; ++nKey)
-        values.push_back({nKey, 1});
+    // The Apocalypse keys: four presses within 60 ticks, the last 15 of them a lesser grade; a
+    // lesser grade earns another window one time in five, 30 ticks later.
+    values.push_back({57, 60});
+    values.push_back({58, 4});
+    values.push_back({59, 15});
+    values.push_back({60, 20});
+    values.push_back({61, 30});
     return values;
 }
 
@@ -172,29 +184,29 @@ void WriteEngineData(const std::filesystem::path& a_Root)
         portrait.Pixels[i + 2] = 110;
     }
     WriteDataFile(a_Root, BGR_FILE, 0, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(portrait)));
-    WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE, EncodeModelTable({{0, DEMO_FIGURE_MODEL}}));
+    // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight.
+    WriteDataFile(
+        a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE,
+        EncodeModelTable({{0, DEMO_FIGURE_MODEL}, {1, DEMO_BATTLE_FIGURE_MODEL}, {2, DEMO_BATTLE_FIGURE_MODEL}}));
+    WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_ENEMY_MODEL_TABLE,
+                  EncodeModelTable({{1, DEMO_ENEMY_MODEL}, {2, DEMO_ENEMY_MODEL}}));
 
     Party party;
     party.ActorID = {0, 1, 2, -1, -1, -1, -1};
-    party.BtlActor = {0, 1, 2, -1};
+    party.BtlActor = {0, 1, -1, -1};
     party.RunelPool = {5, 5, 5, 5, 5, 5, 5};
     WriteDataFile(a_Root, PARTY_FILE, 0, EncodePartyFile(party));
     WriteDataFile(a_Root, MONSTER_GROUP_FILE, 0, EncodeMonsterGroup({100, 100, -1, -1, -1, -1, -1, -1}));
 
-    TargetRow target;
-    target.Word[3] = 0;  // one enemy
-    WriteDataFile(a_Root, TARGET_FILE, 0, EncodeTargetTable({target}));
-    AbilityRow ability;
-    ability.strName = "Strike";
-    ability.strText = "A plain blow.";
-    WriteDataFile(a_Root, ABILITY_FILE, 0, EncodeAbilityTable({ability}));
+    WriteDataFile(a_Root, TARGET_FILE, 0, EncodeTargetTable(DemoTargetRows()));
+    WriteDataFile(a_Root, ABILITY_FILE, 0, EncodeAbilityTable(DemoAbilities()));
     WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable(DemoItems()));
     WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
     SingiRow singi;
     singi.strName = "Singi";
     singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
     WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
-    WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable({ParticleRow{}}));
+    WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable(DemoParticles()));
 
     // Two font sets (the second, larger one is loaded but not selected) and their colour tables.
     WriteFontSet(a_Root, 0, RasteriseFonts(DEFAULT_FONT_FACE, 16));
@@ -213,6 +225,7 @@ void WriteDemoData(const std::filesystem::path& a_Root)
     WriteDemoWorld(a_Root);
     WriteDemoModels(a_Root);
     WriteDemoField(a_Root);
+    WriteDemoBattle(a_Root);
     WriteDemoTitle(a_Root);
     WriteDemoTestJobs(a_Root);
 }

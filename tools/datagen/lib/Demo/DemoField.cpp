@@ -4,6 +4,7 @@
 
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -27,6 +28,7 @@ FieldDesc DemoFieldDesc()
     field.Encounter[0].nMap = DEMO_ROOM_MAP;
     field.Encounter[0].Region[0] = DEMO_ENCOUNTER_REGION;
     field.MonsterGroup[0] = DEMO_MONSTER_GROUP;
+    field.BattleID[0] = DEMO_BATTLE_STAGE;
     field.strName = "Demo Room";
     field.fNear = 1;
     field.fFar = 2000;

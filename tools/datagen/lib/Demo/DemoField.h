@@ -47,7 +47,8 @@ constexpr int DEMO_EVENT_LINE_LIFE = 40;
 // The encounter area: the far -x part of the room, x below DEMO_ENCOUNTER_EDGE_X, away from the
 // start, the character, the box and the corner event. An encounter row applies where the player
 // stands outside its regions, so the row names DEMO_ENCOUNTER_REGION, the rest of the room. The
-// battle's map is the room (DEMO_ROOM_MAP), its enemies monster group DEMO_MONSTER_GROUP.
+// battle's map is the room (DEMO_ROOM_MAP), its enemies monster group DEMO_MONSTER_GROUP, its
+// stage DEMO_BATTLE_STAGE (DemoBattle.h).
 constexpr float DEMO_ENCOUNTER_EDGE_X = -120;
 constexpr int DEMO_ENCOUNTER_REGION = 2;
 constexpr int DEMO_MONSTER_GROUP = 0;

@@ -32,15 +32,23 @@ ModelFile DemoBoxModel()
     return file;
 }
 
+ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts)
+{
+    ModelFile file = BoxModel(a_fHalf, -1);
+    for (const std::uint32_t nAct : a_Acts) {
+        ModelAct act;
+        act.nNumber = nAct;
+        act.nLength = 8;
+        act.nFramesPerKey = 4;
+        act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
+        file.Acts.push_back(act);
+    }
+    return file;
+}
+
 ModelFile DemoShadowModel()
 {
-    ModelFile file = BoxModel(6.0f, -1);
-    ModelAct act;
-    act.nLength = 8;
-    act.nFramesPerKey = 4;
-    act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
-    file.Acts = {act};
-    return file;
+    return DemoStillBox(6.0f, {0});
 }
 
 void WriteDemoModels(const std::filesystem::path& a_Root)

@@ -30,6 +30,8 @@ AniFile DemoFigureAni();
 ModelFile DemoFigureModel();
 ModelFile DemoBoxModel();
 ModelFile DemoShadowModel();
+// A static box of side 2 a_fHalf around its origin whose acts (looping) all hold it still.
+ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts);
 void WriteDemoModels(const std::filesystem::path& a_Root);
 
 }  // namespace datagen

@@ -4,9 +4,6 @@
 
 namespace datagen {
 
-namespace {
-
-// Palette: 0 the key (transparent), 1 black outline, 2 the fill colour.
 ObsSprite PaletteSprite(std::uint8_t a_nRed, std::uint8_t a_nGreen, std::uint8_t a_nBlue)
 {
     ObsSprite spr;
@@ -29,7 +26,32 @@ ObsAct ShowAct(std::int16_t a_nLength, std::vector<ObsEvent> a_Timed)
     return act;
 }
 
+namespace {
+
+// One frame of a_nSide x a_nSide pixels (palette indices) in the sprite, shown by act 0.
+ObsSet SingleFrameSet(ObsSprite a_Sprite, int a_nSide, const std::vector<std::uint8_t>& a_Pixels)
+{
+    ObsSet set;
+    set.nSprMax = 0;
+    set.nActMax = 0;
+    a_Sprite.nFrameMax = 0;
+    a_Sprite.Frames.push_back(MakeObsFrame(0, a_nSide, a_nSide, a_Pixels));
+    set.Sprites.push_back(a_Sprite);
+    set.Acts.push_back(ShowAct(0, {MakeObsEvent(0, 0, {0, 0})}));
+    return set;
+}
+
 }  // namespace
+
+ObsSet DemoBlockSet(int a_nSide, std::uint8_t a_nRed, std::uint8_t a_nGreen, std::uint8_t a_nBlue)
+{
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(a_nSide * a_nSide), 2);
+    for (int i = 0; i < a_nSide; ++i) {
+        pixels[static_cast<size_t>(i)] = pixels[static_cast<size_t>((a_nSide - 1) * a_nSide + i)] = 1;
+        pixels[static_cast<size_t>(i * a_nSide)] = pixels[static_cast<size_t>(i * a_nSide + a_nSide - 1)] = 1;
+    }
+    return SingleFrameSet(PaletteSprite(a_nRed, a_nGreen, a_nBlue), a_nSide, pixels);
+}
 
 ObsSet DemoCursorSet(int a_nID)
 {
@@ -38,16 +60,9 @@ ObsSet DemoCursorSet(int a_nID)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x <= y * 2 / 3 && x < kSide; ++x)
             pixels[static_cast<size_t>(y * kSide + x)] = x == 0 || x == y * 2 / 3 || y == kSide - 1 ? 1 : 2;
-    ObsSet set;
-    set.nSprMax = 0;
-    set.nActMax = 0;
-    ObsSprite spr = PaletteSprite(static_cast<std::uint8_t>(255 - (a_nID % 10) * 20), 255,
-                                  static_cast<std::uint8_t>(120 + (a_nID % 10) * 12));
-    spr.nFrameMax = 0;
-    spr.Frames.push_back(MakeObsFrame(0, kSide, kSide, pixels));
-    set.Sprites.push_back(spr);
-    set.Acts.push_back(ShowAct(0, {MakeObsEvent(0, 0, {0, 0})}));
-    return set;
+    return SingleFrameSet(PaletteSprite(static_cast<std::uint8_t>(255 - (a_nID % 10) * 20), 255,
+                                        static_cast<std::uint8_t>(120 + (a_nID % 10) * 12)),
+                          kSide, pixels);
 }
 
 ObsSet DemoMarkerSet()

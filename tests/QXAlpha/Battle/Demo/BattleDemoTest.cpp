@@ -1,0 +1,453 @@
+// The demo data set's battle: every resource a battle opens is in the data beside the program and
+// reads through the game's own reader, and the demo field's encounter stage runs as job 41 with
+// the real driver on an offscreen window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Files/QXBtlCommon.h"
+#include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/QXBattle.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
+#include "QXAlpha/Battle/Actors/QXBtlTables.h"
+#include "QXAlpha/Data/QXDataFile.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXFrameData.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Objects/QXBgrObj.h"
+#include "QXAlpha/Engine/Objects/QXMediaObj.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Objects/QXObs2Obj.h"
+#include "QXAlpha/Engine/ModelRes/QXObs3Act.h"
+#include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Field/Files/QXFldCommon.h"
+#include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Kernel/System/QXJobEntries.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
+#include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
+#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+
+namespace {
+
+// What a battle opens, by its own numbers.
+constexpr int32_t kBackground = 44;
+constexpr int32_t kResidentModels[] = {331, 335, 337, 338, 350};
+constexpr int32_t kMarkModels[] = {347, 348, 349};
+constexpr int32_t kParticles[] = {12, 13, 14};
+constexpr int32_t kEndingScripts[] = {158, 217, 218};
+constexpr int32_t kDeathScripts[] = {159, 160};
+// The ticks after which a dying character counts as dead: its death script must last longer.
+constexpr int kDeadAfter = 50;
+// The battle menu's windows, the pop-ups' marks and numbers, the status panel's bars and the
+// reward window.
+const std::vector<int32_t>& BattleScreens()
+{
+    static const std::vector<int32_t> screens = [] {
+        std::vector<int32_t> list = {57,  22,  16,  56,  238, 239, 43,  44,  53,  54,  47,  48,  17,  20,  55,
+                                     58,  100, 206, 216, 25,  26,  27,  28,  29,  30,  40,  139, 140, 141, 142,
+                                     258, 259, 260, 261, 262, 263, 264, 265, 267, 268, 245, 215, 216, 0};
+        for (int32_t n = 79; n <= 99; ++n)
+            list.push_back(n);
+        for (int32_t n : {177, 179, 181, 178, 182, 184, 183, 185, 218, 219, 217, 220, 222, 221, 223})
+            list.push_back(n);
+        return list;
+    }();
+    return screens;
+}
+std::vector<int32_t> BattleSounds()
+{
+    std::vector<int32_t> sounds = {221, 358, 538};
+    for (int32_t n = 566; n <= 581; ++n)
+        sounds.push_back(n);
+    return sounds;
+}
+std::vector<int32_t> BattleValueKeys()
+{
+    std::vector<int32_t> keys;
+    for (int32_t n = 35; n <= 41; ++n)
+        keys.push_back(n);
+    for (int32_t n = 49; n <= 53; ++n)
+        keys.push_back(n);
+    for (int32_t n = 56; n <= 61; ++n)
+        keys.push_back(n);
+    return keys;
+}
+
+// The demo data beside the program, as the jobs' fixture wrote it, read by the engine layer that
+// runs on the real driver and an offscreen game window.
+class BattleDemoTest : public HeadlessGameTest {
+protected:
+    std::filesystem::path DataRoot() const override { return KR_DEMO_DATA_DIR; }
+    void SetUp() override
+    {
+        HeadlessGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitializeEngine();
+    }
+
+    // The acts of model a_nModel as the object manager reads them.
+    static std::set<uint32_t> ModelActs(int32_t a_nModel)
+    {
+        std::set<uint32_t> acts;
+        QXObs3Obj* pModel = g_pOM->CreateObs3Obj(a_nModel, 0);
+        EXPECT_NE(pModel, nullptr) << "model " << a_nModel;
+        if (pModel == nullptr)
+            return acts;
+        for (int32_t i = 0; i < pModel->nActs; ++i)
+            acts.insert(pModel->pActs[i].nAct);
+        g_pOM->ReleaseObs3Obj(pModel);
+        return acts;
+    }
+    // Act a_nAct of sprite set a_nSet as the object manager reads it (a missing act or frame is
+    // a critical error).
+    static void ExpectSpriteAct(int32_t a_nSet, int32_t a_nAct)
+    {
+        QXObs2Obj* pSet = g_pOM->CreateObs2Obj(a_nSet, 0, a_nAct, 0);
+        ASSERT_NE(pSet, nullptr) << "sprite set " << a_nSet;
+        EXPECT_GT(pSet->nAct, a_nAct) << "sprite set " << a_nSet;
+        g_pOM->ReleaseObs2Obj(pSet, a_nAct);
+    }
+};
+
+TEST_F(BattleDemoTest, TheEncounterStageHasBothSidesACameraZoneAndTheEndingPlans)
+{
+    QXFldInfo field;
+    QXEvent fieldPlans(nullptr, nullptr, 6);
+    fieldPlans.Create(2000, 150, 10);
+    QXFldCommon::LoadField(datagen::DEMO_FIELD, &field, &fieldPlans);
+    const int32_t nStage = field.BattleID[0];
+    EXPECT_EQ(field.MonsterGroup[0], datagen::DEMO_MONSTER_GROUP);
+    QXFldCommon::FreeField(&field);
+    fieldPlans.Destroy();
+    ASSERT_EQ(nStage, datagen::DEMO_BATTLE_STAGE);
+
+    QXFldInfo stage;
+    QXEvent plans(nullptr, nullptr, 7);
+    plans.Create(2000, 150, 10);
+    QXFldCommon::LoadField(nStage, &stage, &plans);
+    EXPECT_EQ(stage.LevelID, datagen::DEMO_ROOM_MAP);
+    EXPECT_GE(stage.nCCTV, 1);  // no follow camera with its warning
+    EXPECT_LT(stage.FogDensity, 40);
+    QXBtlArrangeInfo arrange;
+    QXBtlCommon::BuildArrange(stage, arrange);
+    ASSERT_EQ(arrange.FriendlyPos.size(), 2u);
+    ASSERT_EQ(arrange.EnemyPos.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(arrange.FriendlyPos[i].vPosition.y, datagen::DEMO_BATTLE_SIDE_Y);
+        EXPECT_FLOAT_EQ(arrange.EnemyPos[i].vPosition.y, -datagen::DEMO_BATTLE_SIDE_Y);
+    }
+    QXBtlCommon::FreeArrange(arrange);
+
+    // Plan 0 starts the two endings: no enemy left (302 on team 1) wins and goes back to the field,
+    // no member left (302 on team 0) loses.
+    ASSERT_EQ(plans.GetPlanCount(), 3);
+    struct Ending {
+        int32_t nTeam;
+        std::vector<int32_t> thens;
+    };
+    const Ending endings[2] = {{1, {12, 11}}, {0, {13}}};
+    for (int p = 1; p <= 2; ++p) {
+        QXEventPlan* pPlan = plans.GetPlan(p);
+        ASSERT_EQ(pPlan->nIf, 1) << p;
+        EXPECT_EQ(pPlan->pIf[0].nKind, 302) << p;
+        EXPECT_EQ(pPlan->pIf[0].nParam[0], endings[p - 1].nTeam) << p;
+        std::vector<int32_t> thens;
+        for (int i = 0; i < pPlan->nThen; ++i)
+            thens.push_back(pPlan->pThen[i].nKind);
+        EXPECT_EQ(thens, endings[p - 1].thens) << p;
+    }
+    EXPECT_NE(stage.PlayBook.FindText(1), nullptr);
+    QXFldCommon::FreeField(&stage);
+    plans.Destroy();
+}
+
+TEST_F(BattleDemoTest, ThePartyOfTwoTheEnemiesAndTheirAbilitiesHaveModelsTablesAndScripts)
+{
+    EXPECT_EQ(g_pDM->m_PartyData.CountBattleMembers(), datagen::DEMO_BATTLE_MEMBERS);
+    int32_t group[8] = {};
+    g_pDM->LoadMonsterGroup(group, datagen::DEMO_MONSTER_GROUP);
+    std::vector<int32_t> fighters;
+    for (int32_t nID : group)
+        if (nID != -1)
+            fighters.push_back(nID);
+    EXPECT_EQ(fighters.size(), 2u);
+    for (int32_t i = 0; i < 4; ++i)
+        if (g_pDM->m_PartyData.m_BtlActor[i] != -1)
+            fighters.push_back(g_pDM->m_PartyData.GetMember(g_pDM->m_PartyData.m_BtlActor[i]));
+    ASSERT_EQ(fighters.size(), 4u);
+
+    std::set<int32_t> scripts;
+    for (int32_t nChr : fighters) {
+        const QXChrParam* pChr = g_pDM->FindCharacter(nChr);
+        ASSERT_NE(pChr, nullptr) << nChr;
+        EXPECT_GT(pChr->m_MaxTP, 0) << nChr;
+        EXPECT_GT(pChr->m_WTP, 0) << nChr;
+        // Both battle costumes wear a model with every act a battle plays.
+        for (int32_t nCostume : {1, 2}) {
+            const std::set<uint32_t> acts = ModelActs(pChr->FindModel(nCostume));
+            for (uint32_t nAct : datagen::DEMO_BATTLE_ACTS)
+                EXPECT_EQ(acts.count(nAct), 1u) << "character " << nChr << " act " << nAct;
+        }
+        EXPECT_NE(pChr->m_Ability[0], -1) << nChr;
+        for (int32_t nAbility : pChr->m_Ability) {
+            if (nAbility == -1)
+                continue;
+            const QXAbilityData* pAbility = g_pDM->FindAbility(nAbility);
+            ASSERT_NE(pAbility, nullptr) << nAbility;
+            const QXTargetData* pTarget = g_pDM->FindTarget(pAbility->nTarget);
+            ASSERT_NE(pTarget, nullptr) << nAbility;
+            const int32_t nUseTP = QXTargetWord(*pTarget, QX_TARGET_WORD_USE_TP);
+            EXPECT_TRUE(nUseTP >= 0 && nUseTP <= 3) << nAbility;
+            EXPECT_LE(nUseTP * 10, pChr->m_MaxTP) << nAbility;
+            scripts.insert(QXTargetWord(*pTarget, QX_TARGET_WORD_SCRIPT));
+        }
+    }
+    EXPECT_EQ(scripts.size(), 3u);
+
+    // Each ability's script loads with its camera paths and ends with a hit on its targets.
+    TestBattleDealer dealer;
+    auto* pLevel = new QXBLevel(-1, &dealer, dealer.GetRemote(), QXOID_FLEVEL);
+    dealer.SetLevel(pLevel);
+    for (int32_t nScript : scripts) {
+        QXBtlAffect script(&dealer, nullptr, QXOID_BTLAFFECT);
+        script.Load(nScript);
+        script.Bind(nullptr, pLevel);
+        int nCalls = 1;
+        while (script.CreateObjects() != 1 && nCalls < 5)
+            ++nCalls;
+        EXPECT_LT(nCalls, 5) << nScript;
+        bool bHit = false, bEnd = false;
+        for (int p = 0; p < script.GetPlanCount(); ++p) {
+            const QXEventPlan* pPlan = script.GetPlan(p);
+            for (int i = 0; i < pPlan->nThen; ++i) {
+                bHit = bHit || (pPlan->pThen[i].nKind == 800 && pPlan->pThen[i].nParam[0] == 1);
+                bEnd = bEnd || pPlan->pThen[i].nKind == 8;
+            }
+        }
+        EXPECT_TRUE(bHit) << nScript;
+        EXPECT_TRUE(bEnd) << nScript;
+        script.ReleaseObjects();
+    }
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(BattleDemoTest, EveryPictureModelSpriteParticleSoundAndConstantTheBattleOpensReads)
+{
+    QXBgrObj* pBgr = g_pOM->CreateBgrObj(kBackground, 0);
+    ASSERT_NE(pBgr, nullptr);
+    EXPECT_GT(pBgr->nWidth, 0);
+    EXPECT_NE(pBgr->nTexture, -1);
+    g_pOM->ReleaseBgrObj(pBgr);
+
+    for (int32_t nModel : kResidentModels)
+        EXPECT_EQ(ModelActs(nModel).count(0), 1u) << nModel;
+    for (int32_t nModel : kMarkModels)
+        EXPECT_EQ(ModelActs(nModel).count(0), 1u) << nModel;
+    for (int32_t nSet = 194; nSet <= 231; ++nSet)
+        ExpectSpriteAct(nSet, 0);
+
+    // A particle shows a sprite set (type 0) or a model (type 1) while it flies and, unless its
+    // destruction id is -1, another as it ends; its spreads are not negative.
+    for (int32_t nRow : kParticles) {
+        const QXParticleData* pRow = g_pDM->FindParticle(nRow);
+        ASSERT_NE(pRow, nullptr) << nRow;
+        for (int nLook : {0, 3}) {
+            const int32_t nType = pRow->nWord[nLook];
+            const int32_t nID = pRow->nWord[nLook + 1];
+            if (nLook == 3 && nID == -1)
+                continue;
+            ASSERT_TRUE(nType == 0 || nType == 1) << nRow;
+            if (nType == 0)
+                ExpectSpriteAct(nID, pRow->nWord[nLook + 2]);
+            else
+                EXPECT_EQ(ModelActs(nID).count(static_cast<uint32_t>(pRow->nWord[nLook + 2])), 1u) << nRow;
+        }
+        EXPECT_GT(pRow->nWord[6], 0) << nRow;  // life
+        for (int nSpread : {16, 17, 18})
+            EXPECT_GE(pRow->nWord[nSpread], 0) << nRow;
+    }
+
+    for (int32_t nSound : BattleSounds()) {
+        QXSndObj* pSound = g_pOM->CreateSndObj(nSound, 0);
+        ASSERT_NE(pSound, nullptr) << nSound;
+        EXPECT_GT(pSound->nDataLength, 0) << nSound;
+        g_pOM->ReleaseSndObj(pSound);
+    }
+    // A missing constant would end the game.
+    for (int32_t nKey : BattleValueKeys())
+        g_pDM->GetValue(nKey);
+    // The combo and Apocalypse windows can be met: a beat, its window within it, and keys to press.
+    EXPECT_GT(g_pDM->GetValue(35), 0);
+    EXPECT_GT(g_pDM->GetValue(36), 0);
+    EXPECT_LE(g_pDM->GetValue(36), g_pDM->GetValue(35));
+    EXPECT_GT(g_pDM->GetValue(58), 0);
+    EXPECT_GT(g_pDM->GetValue(57), g_pDM->GetValue(59));
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(BattleDemoTest, EveryScreenOfTheMenuPopupsAndPanelsBuildsAWindow)
+{
+    for (int32_t nScreen : BattleScreens()) {
+        QXFrameData data;
+        data.Load(nScreen);
+        EXPECT_GT(data.GetLayout()->Size2.sx, 0) << nScreen;
+        EXPECT_GT(data.GetLayout()->Size2.sy, 0) << nScreen;
+        auto* pWindow = new QXWindow(nScreen, 0, 0, nullptr, g_pWindowSystem, 46);
+        delete pWindow;
+    }
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDying)
+{
+    TestBattleDealer dealer;
+    auto* pLevel = new QXBLevel(-1, &dealer, dealer.GetRemote(), QXOID_FLEVEL);
+    dealer.SetLevel(pLevel);
+    // Played as the controller plays its ending: disabled until its objects exist, then ticked
+    // until it takes itself off the controller's list.
+    const auto play = [&](int32_t a_nScript) {
+        auto pScript = std::make_unique<QXBtlAffect>(&dealer, nullptr, QXOID_BTLAFFECT);
+        dealer.AddAffect(pScript.get());
+        pScript->Load(a_nScript);
+        pScript->Bind(nullptr, pLevel);
+        pScript->Disable();
+        while (pScript->CreateObjects() != 1) {}
+        pScript->Enable();
+        int nTicks = 0;
+        while (dealer.IsAffectDone(pScript.get()) == 0 && nTicks < 1000) {
+            pScript->ProcessTree();
+            pScript->TickTimers();
+            ++nTicks;
+        }
+        pScript->ReleaseObjects();
+        return nTicks;
+    };
+    for (int32_t nScript : kEndingScripts) {
+        const int nTicks = play(nScript);
+        EXPECT_GT(nTicks, 0) << nScript;
+        EXPECT_LT(nTicks, 300) << nScript;
+    }
+    for (int32_t nScript : kDeathScripts) {
+        const int nTicks = play(nScript);
+        EXPECT_GT(nTicks, kDeadAfter) << nScript;
+        EXPECT_LT(nTicks, 300) << nScript;
+    }
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+TEST_F(BattleDemoTest, TheTestBattlesFileNamesThePartyTheRoomAndTheDemoEnemies)
+{
+    int32_t words[3] = {};
+    {
+        const CFilePtr pFile(Cfopen("Affect.dat", "rb"));
+        QXReadData(pFile.get(), words, sizeof(words));
+    }
+    g_pDM->LoadPartyById(words[0]);
+    EXPECT_EQ(g_pDM->m_PartyData.CountBattleMembers(), datagen::DEMO_BATTLE_MEMBERS);
+    EXPECT_EQ(words[1], datagen::DEMO_ROOM_MAP);
+    EXPECT_EQ(words[2], datagen::DEMO_MONSTER_GROUP);
+}
+
+// The controller on the demo's stage. The member whose turn it is waits in the input state for
+// the player's command, which the test gives as the command list would.
+constexpr int32_t kPlayerState = 5;
+
+QXBtlDealer* RunningBattle()
+{
+    QXBattle* pBattle = FindRunningJob<QXBattle>();
+    return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
+}
+
+TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsBothEnemies)
+{
+    ScriptedPlayer player;
+    // The characters live as long as the battle; their ids are kept for after it.
+    std::vector<QXBChr*> enemies, members;
+    std::vector<int32_t> enemyIDs, memberIDs;
+    QXBChr* pStriker = nullptr;
+    player.Then("the battle sets up and the first member's turn comes", 300, [&] {
+        QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr || pDealer->GetState() != kPlayerState)
+            return false;
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr == nullptr)
+                continue;
+            (pChr->GetTeam() == QXBT_PARTY ? members : enemies).push_back(pChr);
+            (pChr->GetTeam() == QXBT_PARTY ? memberIDs : enemyIDs).push_back(pChr->GetChrID());
+        }
+        pStriker = pDealer->GetCurActor();
+        return true;
+    });
+    // Both enemies one point of HP from death; the strike's hit, if it lands, finishes them.
+    player.Then("the member strikes both enemies", 1, [&] {
+        QXBtlDealer* pDealer = RunningBattle();
+        QXCommandWorkInfo& rCmd = pDealer->GetCommand();
+        rCmd = QXCommandWorkInfo();
+        rCmd.Type = QXCWT_ACT;
+        rCmd.Key = rCmd.BaseKey = pStriker->GetChrParam().m_Ability[0];
+        for (QXBChr* pEnemy : enemies) {
+            pEnemy->TakeDamage(pEnemy->GetHP() - 1);
+            rCmd.Target[rCmd.nTarget++] = pEnemy->GetSerial();
+        }
+        for (QXBChr* pMember : members)
+            if (pMember != pStriker)
+                rCmd.Friendly[rCmd.nFriendly++] = pMember->GetSerial();
+        rCmd.Point = pStriker->GetLocation();
+        rCmd.Dir = pStriker->GetDirection();
+        pDealer->SetCommandReady();
+        return true;
+    });
+    player.Then("both enemies die and go", 400, [&] {
+        for (const QXBChr* pChr : enemies)
+            if (pChr->IsAlive() || pChr->IsDisabled() == 0)
+                return false;
+        return true;
+    });
+    player.Then("the victory's script plays", 400, [&] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        return pDealer == nullptr || pDealer->GetBattleResult() == 1;
+    });
+    QXJob* const hPlayer = g_JobManager.AddJob(33, &player);
+
+    auto* pParam = new QXBattleParam;
+    pParam->MapID = datagen::DEMO_ROOM_MAP;
+    pParam->nMonsterGroup = datagen::DEMO_MONSTER_GROUP;
+    pParam->nFromField = datagen::DEMO_FIELD;
+    QXBattleJobEntry(datagen::DEMO_BATTLE_STAGE, pParam);
+    g_JobManager.RemoveJob(hPlayer);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(enemyIDs, (std::vector<int32_t>{datagen::DEMO_ENEMY_ID, datagen::DEMO_ENEMY_ID}));
+    EXPECT_EQ(memberIDs, (std::vector<int32_t>{0, 1}));
+    // The stage's plan for a beaten enemy side wins the battle and goes back to the field it came from.
+    ASSERT_TRUE(g_JobManager.HasNextJob());
+    int32_t nJob = 0;
+    int32_t nValue = 0;
+    void* pNext = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
+    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
+    EXPECT_EQ(nJob, 31);
+    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include "platform/win32/Win32Text.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Battle/ArrangeWriter.h"
+#include "tools/datagen/lib/Battle/CameraWriter.h"
+#include "tools/datagen/lib/Battle/EffectScriptWriter.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
+#include "tools/datagen/lib/Demo/DemoSprites.h"
+#include "tools/datagen/lib/Field/PlayBookWriter.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
+#include "tools/datagen/lib/Tables/PlanWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
+
+namespace datagen {
+
+namespace {
+
+constexpr float kHalfTurn = 3.14159265f;
+
+// Colour tables of the battle's screens.
+constexpr int kEntryColors = 70, kFocusColors = 71, kGaugeColors = 72, kGaugeFocusColors = 73, kBackColors = 74,
+              kComboColors = 75, kRecoverColors = 76, kDamageColors = 77, kBarBackColors = 78, kApocalypseColors = 79;
+
+// The effect scripts a battle plays itself: the victory, the enemy's and a member's deaths, the
+// game over and any other end.
+constexpr int kVictoryScript = 158, kEnemyDeathScript = 159, kMemberDeathScript = 160, kGameOverScript = 217,
+              kClosingScript = 218;
+
+// The sprite sets the cursors already are (DemoSprites.h).
+bool IsCursorSet(int a_nID)
+{
+    return a_nID == 196 || (a_nID >= 198 && a_nID <= 205) || a_nID == 207;
+}
+
+void WriteScreen(const std::filesystem::path& a_Root, int a_nScreen, const ScreenLayout& a_Layout)
+{
+    WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(a_Layout));
+}
+
+// The background picture 44: a dark blue gradient.
+void WriteBackground(const std::filesystem::path& a_Root)
+{
+    Picture picture;
+    picture.nWidth = 64;
+    picture.nHeight = 64;
+    picture.Pixels.resize(64 * 64 * 3);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &picture.Pixels[static_cast<size_t>((y * 64 + x) * 3)];
+            p[0] = 16;
+            p[1] = static_cast<std::uint8_t>(24 + y / 2);
+            p[2] = static_cast<std::uint8_t>(64 + y);
+        }
+    }
+    WriteDataFile(a_Root, BGR_FILE, 44, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(picture)));
+}
+
+void WriteModels(const std::filesystem::path& a_Root)
+{
+    const std::vector<std::uint32_t> acts(std::begin(DEMO_BATTLE_ACTS), std::end(DEMO_BATTLE_ACTS));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(HumanoidModel(acts, DEMO_FIGURE_ANIM, -1)));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoStillBox(14.0f, acts)));
+    // The area markers (the box, the move circle with its ring, the circles) lie flat on the
+    // ground once scaled; the turn and target marks float over the characters' heads.
+    for (const int nModel : {331, 335, 337, 338, 350})
+        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(1.0f, {0})));
+    for (const int nModel : {347, 348, 349})
+        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(3.0f, {0})));
+}
+
+// Sets 194 to 231 but the cursors: the resident sprites and the particles' looks.
+void WriteSprites(const std::filesystem::path& a_Root)
+{
+    for (int nID = 194; nID <= 231; ++nID) {
+        if (IsCursorSet(nID))
+            continue;
+        const int n = nID - 194;
+        WriteDataFile(
+            a_Root, OBS_FILE, nID,
+            EncodeObs(DemoBlockSet(8, static_cast<std::uint8_t>(255 - n * 3), static_cast<std::uint8_t>(120 + n * 3),
+                                   static_cast<std::uint8_t>(40 + n * 5))));
+    }
+}
+
+// Short tones: the recovery (221), the hit (358), the death (566) and the combo and Apocalypse
+// keys' sounds (567 to 581). The reward sound 538 is the title's click.
+void WriteSounds(const std::filesystem::path& a_Root)
+{
+    std::vector<int> sounds = {221, 358};
+    for (int nSound = 566; nSound <= 581; ++nSound)
+        sounds.push_back(nSound);
+    for (const int nSound : sounds) {
+        const double fPitch = 220.0 + 10.0 * (nSound % 50);
+        WriteDataFile(a_Root, "SED\\%04d.sed", nSound,
+                      MakeSoundResource(1, 2, {}, MakeWav(MakeTone(2205, 1, 22050, fPitch, 0.3), 1, 22050)));
+    }
+}
+
+// The script of plan 1 alone, which plan 0 starts.
+EffectScript PlanScript(const std::string& a_strPlan)
+{
+    EffectScript script;
+    script.Plans = ParsePlans("plan 0\nthen 0 1\nplan 1\n" + a_strPlan);
+    return script;
+}
+
+// The camera placement at a_Eye looking at a_At, z up (column order: right, up, back, position).
+CameraSample LookFrom(const FieldVec3& a_Eye, const FieldVec3& a_At)
+{
+    FieldVec3 f{a_At[0] - a_Eye[0], a_At[1] - a_Eye[1], a_At[2] - a_Eye[2]};
+    const float fLen = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (float& c : f)
+        c /= fLen;
+    FieldVec3 r{f[1], -f[0], 0};
+    const float fRLen = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+    r[0] /= fRLen;
+    r[1] /= fRLen;
+    const FieldVec3 u{r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    CameraSample sample;
+    sample.Placement = {r[0],  r[1],  r[2],  0, u[0],     u[1],     u[2],     0,
+                        -f[0], -f[1], -f[2], 0, a_Eye[0], a_Eye[1], a_Eye[2], 1};
+    sample.fFar = 2000;
+    return sample;
+}
+
+void WriteScripts(const std::filesystem::path& a_Root)
+{
+    // The abilities: the owner strikes its targets (a slash, a spell, a recovery) a few ticks in
+    // and stands again.
+    const int methods[3] = {0, 8, 8};
+    for (int i = 0; i < 3; ++i) {
+        EffectScript script =
+            PlanScript("then 2 8\nthen 800 1 " + std::to_string(methods[i]) + "\nthen 2 20\nthen 8\n");
+        if (i == DEMO_ABILITY_BLAST)
+            script.Table(EFFECT_CAMERAS) = {{1, DEMO_BATTLE_CAMERA}};
+        WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, DEMO_ABILITY_SCRIPT_BASE + i, EncodeEffectScript(script));
+    }
+    // A death lasts past the 50 ticks after which the dead count as dead; the endings hold the
+    // screen a moment.
+    for (const int nScript : {kEnemyDeathScript, kMemberDeathScript})
+        WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(PlanScript("then 2 60\nthen 8\n")));
+    for (const int nScript : {kVictoryScript, kGameOverScript, kClosingScript})
+        WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(PlanScript("then 2 45\nthen 8\n")));
+
+    // Once around the middle of the room in 40 frames.
+    CameraPath path;
+    path.nFrames = 40;
+    path.nFramesPerKey = 10;
+    for (int k = 0; k <= 4; ++k) {
+        const float fAngle = kHalfTurn * 0.5f * static_cast<float>(k);
+        path.Samples.push_back(LookFrom({160 * std::sin(fAngle), -160 * std::cos(fAngle), 90}, {0, 0, 20}));
+    }
+    WriteDataFile(a_Root, CAMERA_FILE, DEMO_BATTLE_CAMERA, EncodeCameraFile(path));
+}
+
+// A digit of seven bars in a 12 x 20 screen.
+ScreenLayout DigitScreen(int a_nColors, int a_nDigit)
+{
+    // Segments a to g: top, upper right, lower right, bottom, lower left, upper left, middle.
+    static constexpr int kBars[7][4] = {{2, 0, 8, 2},  {10, 2, 2, 7}, {10, 11, 2, 7}, {2, 18, 8, 2},
+                                        {0, 11, 2, 7}, {0, 2, 2, 7},  {2, 9, 8, 2}};
+    static constexpr const char* kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                             "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    ScreenLayout digit;
+    digit.Size[0] = 12;
+    digit.Size[1] = 20;
+    for (const char* p = kLit[a_nDigit]; *p != '\0'; ++p) {
+        const int* bar = kBars[*p - 'a'];
+        digit.Decorations.push_back(Panel(a_nColors, bar[0], bar[1], bar[2], bar[3]));
+    }
+    return digit;
+}
+
+void WriteMenuScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kEntryColors, 0x3A4E6A);
+    WriteColors(a_Root, kFocusColors, 0x6A8EBA);
+    WriteColors(a_Root, kGaugeColors, 0x8A5A20);
+    WriteColors(a_Root, kGaugeFocusColors, 0xE0A040);
+    WriteColors(a_Root, kBackColors, 0x18202C);
+    // The command list's entries (attack, attack with a full gauge, abilities, wait) in their
+    // normal and focus screens, and the ability list's rows.
+    for (const int nScreen : {238, 43, 53})
+        WritePanelScreen(a_Root, nScreen, kEntryColors, 120, 26, true, 2);
+    for (const int nScreen : {239, 44, 54})
+        WritePanelScreen(a_Root, nScreen, kFocusColors, 120, 26, false, 2);
+    WritePanelScreen(a_Root, 47, kGaugeColors, 120, 26, true, 2);
+    WritePanelScreen(a_Root, 48, kGaugeFocusColors, 120, 26, false, 2);
+    WritePanelScreen(a_Root, 17, kEntryColors, 260, 24, true, 2);
+    WritePanelScreen(a_Root, 20, kFocusColors, 260, 24, false, 2);
+    // The scrolling lists' arrows (up, down, and their focus looks) and thumb.
+    for (const int nScreen : {33, 34, 35})
+        WritePanelScreen(a_Root, nScreen, kEntryColors, 12, 12, true);
+    for (const int nScreen : {36, 37})
+        WritePanelScreen(a_Root, nScreen, kFocusColors, 12, 12, false);
+    // The lists themselves, the TP graph's back, the frame at 800 pixels wide, the status panel,
+    // the decorations and the reward window.
+    WriteBlankScreen(a_Root, 56, 140, 90);
+    WriteBlankScreen(a_Root, 22, 200, 60);
+    WritePanelScreen(a_Root, 58, kBackColors, 124, 12, true);
+    WriteBlankScreen(a_Root, 206, 800, 60);
+    WriteBlankScreen(a_Root, 216, 640, 60);
+    for (const int nScreen : {25, 26, 27, 28, 29, 30, 40})
+        WriteBlankScreen(a_Root, nScreen, 64, 64);
+    WritePanelScreen(a_Root, 245, kBackColors, 200, 240, false);
+    // The Apocalypse gauge: counts 0 to 3 light that many of three cells.
+    WriteColors(a_Root, kApocalypseColors, 0xD04070);
+    for (int nCount = 0; nCount <= 3; ++nCount) {
+        ScreenLayout gauge;
+        gauge.Size[0] = 64;
+        gauge.Size[1] = 20;
+        gauge.Decorations = {Panel(kBackColors, 0, 0, 64, 20, 1)};
+        for (int c = 0; c < nCount; ++c)
+            gauge.Decorations.push_back(Panel(kApocalypseColors, 2 + 21 * c, 2, 18, 16));
+        WriteScreen(a_Root, 258 + nCount, gauge);
+    }
+}
+
+void WritePopupScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kRecoverColors, 0x60E070);
+    WriteColors(a_Root, kDamageColors, 0xFF7040);
+    WriteColors(a_Root, kComboColors, 0xF0D040);
+    WriteColors(a_Root, kBarBackColors, 0x202830);
+    for (int d = 0; d <= 9; ++d) {
+        WriteScreen(a_Root, 79 + d, DigitScreen(kRecoverColors, d));
+        WriteScreen(a_Root, 89 + d, DigitScreen(kDamageColors, d));
+    }
+    WriteBlankScreen(a_Root, 99, 60, 20);
+    for (const int nScreen : {139, 140, 141, 142})
+        WritePanelScreen(a_Root, nScreen, kComboColors, 60 + 10 * (nScreen - 139), 20, false);
+    for (const int nScreen : {262, 263, 264, 265, 267, 268})
+        WritePanelScreen(a_Root, nScreen, kApocalypseColors, 80, 20, false);
+    // The health bars: the others' and the acting character's, one screen per party character.
+    for (const int nScreen : {177, 178, 179, 181, 182, 183, 184, 185})
+        WritePanelScreen(a_Root, nScreen, kBarBackColors, 110, 24);
+    for (const int nScreen : {215, 217, 218, 219, 220, 221, 222, 223})
+        WritePanelScreen(a_Root, nScreen, kBarBackColors, 110, 40);
+}
+
+}  // namespace
+
+FieldDesc DemoBattleStageDesc()
+{
+    const FieldDesc room = DemoFieldDesc();
+    FieldDesc stage;
+    stage.nLevelID = DEMO_ROOM_MAP;
+    stage.nPlayBookID = DEMO_BATTLE_BOOK;
+    stage.strName = "Demo Arena";
+    stage.fNear = room.fNear;
+    stage.fFar = room.fFar;
+    stage.Lights = room.Lights;
+    stage.CCTVs = room.CCTVs;
+    for (int i = 0; i < 2; ++i) {
+        const float fX = (static_cast<float>(i) - 0.5f) * DEMO_BATTLE_SPACING;
+        stage.Objects.push_back(StartPosition(false, {fX, DEMO_BATTLE_SIDE_Y, 0}, {0, 0, 0}));
+        stage.Objects.push_back(StartPosition(true, {fX, -DEMO_BATTLE_SIDE_Y, 0}, {0, 0, kHalfTurn}));
+    }
+    stage.Plans = AssemblePlans(
+        "plan 0\nthen 0 1\nthen 0 2\n"
+        "plan 1\nif 302 1\nthen 12\nthen 11\n"
+        "plan 1\nif 302 0\nthen 13\n");
+    return stage;
+}
+
+std::vector<TargetRow> DemoTargetRows()
+{
+    // Words from the row's start: 1 shape, 2 side, 3 type, 5 size in tiles, 6 and 7 the values,
+    // 8 the effect script, 9 the actions of TP it costs.
+    struct Row {
+        std::int32_t nShape, nSide, nType, nSize, nValue, nValue2, nUseTP;
+    };
+    const Row rows[3] = {{0, 0, 0, 4, 0, 0, 1}, {1, 0, 1, 6, 120, 100, 2}, {0, 1, 3, 6, 0, 40, 1}};
+    std::vector<TargetRow> targets;
+    for (int i = 0; i < 3; ++i) {
+        TargetRow target;
+        target.nID = i;
+        target.Word[0] = rows[i].nShape;
+        target.Word[1] = rows[i].nSide;
+        target.Word[2] = rows[i].nType;
+        target.Word[4] = rows[i].nSize;
+        target.Word[5] = rows[i].nValue;
+        target.Word[6] = rows[i].nValue2;
+        target.Word[7] = DEMO_ABILITY_SCRIPT_BASE + i;
+        target.Word[8] = rows[i].nUseTP;
+        targets.push_back(target);
+    }
+    return targets;
+}
+
+std::vector<AbilityRow> DemoAbilities()
+{
+    const char* const names[3][2] = {
+        {"Strike", "A plain blow."}, {"Blast", "A burst on every enemy near."}, {"Mend", "Heals one friend."}};
+    std::vector<AbilityRow> abilities;
+    for (int i = 0; i < 3; ++i) {
+        AbilityRow ability;
+        ability.nID = i;
+        ability.strName = names[i][0];
+        ability.nTarget = i;
+        ability.strText = names[i][1];
+        abilities.push_back(ability);
+    }
+    return abilities;
+}
+
+std::vector<ParticleRow> DemoParticles()
+{
+    // Offsets from the row's start: 4 creation type, 8 its id, 12 its act, 16 destruction type,
+    // 20 its id, 24 its act, 28 life, 32 its range, 36 speed, 40 its range, 44 time step (a float),
+    // 52 the collision value (a float), 68 to 76 the start point's spread.
+    std::vector<ParticleRow> rows = {ParticleRow{}};
+    const std::int32_t looks[3][2] = {{208, 211}, {209, -1}, {210, -1}};
+    for (int i = 0; i < 3; ++i) {
+        ParticleRow row;
+        row.nID = 12 + i;
+        row.Word = {0, looks[i][0], 0, 0, looks[i][1], 0, 8 + 2 * i, 4, 2 + i, 1};
+        row.Word[10] = std::bit_cast<std::int32_t>(0.5f);
+        row.Word[12] = std::bit_cast<std::int32_t>(0.3f);
+        row.Word[16] = row.Word[17] = row.Word[18] = 4;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void WriteDemoBattle(const std::filesystem::path& a_Root)
+{
+    WriteDataFile(a_Root, FIELD_FILE, DEMO_BATTLE_STAGE, EncodeField(DemoBattleStageDesc()));
+    WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_BATTLE_BOOK,
+                  EncodePlayBook({{1, Utf8ToCp949("적이 나타났다!")}, {2, "Demo Arena"}}));
+    WriteBackground(a_Root);
+    WriteModels(a_Root);
+    WriteSprites(a_Root);
+    WriteSounds(a_Root);
+    WriteScripts(a_Root);
+    WriteMenuScreens(a_Root);
+    WritePopupScreens(a_Root);
+    // The test battle: the party file, the room and the demo's enemies.
+    WriteDataFile(a_Root, AFFECT_FILE, 0, EncodeAffectFile(0, DEMO_ROOM_MAP, DEMO_MONSTER_GROUP));
+}
+
+}  // namespace datagen

@@ -1,0 +1,58 @@
+// The demo's battle: the stage the demo field's encounter leads to (the room as its map, two start
+// positions a side, the room's camera zone and the plans that end it), the party's and the enemy's
+// battle models, the abilities with their targeting rows and effect scripts, and every resource a
+// battle opens: the resident picture, models and sprites, the marks, the particles, the sounds,
+// the ending and death scripts, the camera path, the menu's, pop-ups' and status panel's screens,
+// and the test battle's "Affect.dat".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
+
+namespace datagen {
+
+// "Field\0700.fld" with its play book "FPB\0700.fpb": the demo battle's stage.
+constexpr int DEMO_BATTLE_STAGE = 700;
+constexpr int DEMO_BATTLE_BOOK = 700;
+// The stage's start positions: the party's side at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies'
+// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x.
+constexpr float DEMO_BATTLE_SIDE_Y = 80;
+constexpr float DEMO_BATTLE_SPACING = 60;
+// Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", a
+// figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do", a big
+// box, through model table 2.
+constexpr int DEMO_BATTLE_FIGURE_MODEL = 3;
+constexpr int DEMO_ENEMY_MODEL = 4;
+constexpr int DEMO_ENEMY_MODEL_TABLE = 2;
+constexpr int DEMO_ENEMY_ID = 100;
+// The battle acts every battle model has: stand, run, walk, hit, the Apocalypse stance, and the
+// act a play falls back to.
+constexpr std::uint32_t DEMO_BATTLE_ACTS[] = {0, 2, 3, 4, 11, 100};
+// Abilities 0 (a blow on one enemy), 1 (a blast on every enemy around) and 2 (a recovery of one
+// friend), each on the targeting row of its number and playing the effect script of its number + 1.
+constexpr int DEMO_ABILITY_STRIKE = 0;
+constexpr int DEMO_ABILITY_BLAST = 1;
+constexpr int DEMO_ABILITY_MEND = 2;
+constexpr int DEMO_ABILITY_SCRIPT_BASE = 1;
+// "Camera\0001.cam": a swing around the middle of the room, which the blast's script holds.
+constexpr int DEMO_BATTLE_CAMERA = 1;
+// The party's battle order: members 0 and 1.
+constexpr std::int32_t DEMO_BATTLE_MEMBERS = 2;
+
+// The stage's records and plans: "302 on team 1" (no enemy left) ends the battle as a victory and
+// goes back to the field the encounter came from; "302 on team 0" (no member left) ends it lost.
+FieldDesc DemoBattleStageDesc();
+// Targeting rows and abilities 0 to 2.
+std::vector<TargetRow> DemoTargetRows();
+std::vector<AbilityRow> DemoAbilities();
+// Particle rows 0 (empty) and 12 to 14, the hit's sparks.
+std::vector<ParticleRow> DemoParticles();
+// Writes the stage, the models, the scripts and every resource above under a_Root; the tables the
+// engine loads at start-up come from the functions above.
+void WriteDemoBattle(const std::filesystem::path& a_Root);
+
+}  // namespace datagen
