@@ -256,6 +256,41 @@ TEST_F(BattleFxChrTest, ARunToALocationArrivesAtRunningSpeedAndStands)
     EXPECT_EQ(m_pCaster->GetNextAction().nKind, QXFCA_STAND);
 }
 
+TEST_F(BattleFxChrTest, MotionsEndAfterTheirPlaysOrWhenTheModelTurnsToAnotherAct)
+{
+    MakePair({0, 0, 0}, {0, -100, 0});
+    datagen::EffectScript script;
+    script.Table(datagen::EFFECT_CHARACTERS) = {{3, 1}};  // the target's character id
+    QXBtlAffect* pAffect = MakeScript(script);
+    // Endless plays end only when the model plays another act.
+    int n = Place(pAffect, 200, {3, 2, 0, -1});
+    EXPECT_TRUE(Call(pAffect, n));
+    EXPECT_EQ(m_pTarget->GetModel()->GetAct(), 2);
+    for (int i = 0; i < 40; ++i) {
+        Tick();
+        ASSERT_TRUE(Call(pAffect, n));
+    }
+    m_pTarget->PlayMotionModel(3, -1);
+    EXPECT_FALSE(Call(pAffect, n));
+    // One play of the act by the character of the row, and of every character of a kind.
+    for (int32_t nCode : {200, 201}) {
+        n = nCode == 200 ? Place(pAffect, 200, {3, 2, 0, 1}) : Place(pAffect, 201, {1, 2, 1});
+        int nCalls = 1;
+        EXPECT_TRUE(Call(pAffect, n)) << nCode;
+        while (nCalls < 200) {
+            Tick();
+            ++nCalls;
+            if (!Call(pAffect, n))
+                break;
+        }
+        EXPECT_GT(nCalls, 4) << nCode;
+        EXPECT_LT(nCalls, 200) << nCode;
+        EXPECT_TRUE(pAffect->m_AllocList.empty()) << nCode;
+    }
+    const int nMissing = Place(pAffect, 200, {4, 2, 0, 1});
+    EXPECT_EQ(FailedAssertion([&] { Call(pAffect, nMissing); }), "pObjChr != NULL");
+}
+
 // --- 3-D effect models ---
 
 QXVObs3CountObj& FxModel(QXBtlAffect* a_pAffect)
