@@ -11,11 +11,15 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Transitions/QXWeakRef.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
 
 constexpr float kPushFactor = 30.0f;
+// Particles one burst makes at most: each is a whole actor, and a count read from a damaged script
+// would otherwise have the game build objects until memory runs out.
+constexpr int32_t kMaxBurst = 1000;
 
 // The particles of a burst. They stand in the battle level, not under the script: a script that goes
 // before its burst has finished takes its particles along, and the level may have taken them first.
@@ -50,8 +54,12 @@ void QXBtlAffect::EmitParticles(int a_nIndex)
     QXEventObject* pObject = GetObject(a_nIndex);
     const int32_t* p = pObject->pParam;
     if (pObject->nTicks == 0) {
-        const int32_t nAmount = p[4];
+        int32_t nAmount = p[4];
         ASSERT(nAmount > 0);
+        if (nAmount > kMaxBurst) {
+            ErrorWarning("Too Many Particles [ %d ]\n", nAmount);
+            nAmount = kMaxBurst;
+        }
         ASSERT(g_pDM != NULL);
         const QXParticleData* pParticleInfo = g_pDM->FindParticle(p[0]);
         ASSERT(pParticleInfo != NULL);

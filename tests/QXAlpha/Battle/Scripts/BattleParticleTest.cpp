@@ -16,6 +16,7 @@
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Battle/Scripts/BattleFxSupport.h"
 #include "tests/support/AssertionText.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
@@ -241,6 +242,12 @@ TEST_F(BattleParticleTest, BurstPreconditions)
         pAffect->FreeObject(n);
     }
     EXPECT_TRUE(Particles().empty());
+    // A count past what a burst holds makes the most it holds, with a warning.
+    MessageBoxRecorder boxes;
+    Call(pAffect, Place(pAffect, 702, {kRow, kAtCaster, kAtCaster, kAtTarget, 2000000000}));
+    EXPECT_EQ(Particles().size(), 1000u);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("Too Many Particles [ 2000000000 ]"), std::string::npos);
 }
 
 TEST_F(BattleParticleTest, TheControllersBurstThrowsParticlesThatDeleteThemselves)
