@@ -430,7 +430,6 @@ int32_t QXBtlAffect::KindModels(int32_t a_nKind, QXObs3** a_ppModels)
 void QXBtlAffect::CmdChrEffect(int a_nIndex)
 {
     QXEventObject* pObject = GetObject(a_nIndex);
-    EffectMode(pObject->pParam[1]);
     QXObs3* pModels[MAX_TARGETS];
     const int32_t nModels = KindModels(pObject->pParam[0], pModels);
     if (nModels == 0 || EffectStep(pObject, pModels, nModels) == 1)

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr int32_t kCaster = 0;
-constexpr int32_t kTarget = 2;
 
 using BattleFxChrTest = BattleFxTest;
 

@@ -10,6 +10,9 @@
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "tests/QXAlpha/Battle/Scripts/AffectTestSupport.h"
 
+// Target kinds of the pair below: the caster, its first target.
+constexpr int32_t kCaster = 0;
+constexpr int32_t kTarget = 2;
 // Location keys of every script here: where the caster stands, where the first target stands.
 constexpr int32_t kAtCaster = 1;
 constexpr int32_t kAtTarget = 2;

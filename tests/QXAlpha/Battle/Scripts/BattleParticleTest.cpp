@@ -281,3 +281,26 @@ TEST_F(BattleParticleTest, TheControllersBurstThrowsParticlesThatDeleteThemselve
 }
 
 }  // namespace
+
+namespace {
+
+using BattleFxDeathTest = BattleParticleTest;
+
+TEST_F(BattleFxDeathTest, UnknownEffectAndParticleTypesEndTheGame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    datagen::ParticleRow odd = ParticleRow(kRow, 1);
+    odd.Word[0] = 2;  // creation type
+    LoadParticles({odd});
+    MakePair({0, 0, 0}, {0, 300, 0});
+    QXBtlAffect* pAffect = MakeScript();
+    MessageBoxRecorder boxes(IDOK, true);
+    const int nEffect = Place(pAffect, 208, {kTarget, 7, 0, 0});
+    EXPECT_EXIT(Call(pAffect, nEffect), ::testing::ExitedWithCode(1), "Unknown Effect Type \\[ 7 \\]");
+    // A kind that gives no character ends before the type is read.
+    EXPECT_FALSE(Call(pAffect, Place(pAffect, 208, {QXBAT_NONE, 7, 0, 0})));
+    const int nBurst = Place(pAffect, 702, {kRow, kAtCaster, kAtCaster, kAtTarget, 1});
+    EXPECT_EXIT(Call(pAffect, nBurst), ::testing::ExitedWithCode(1), "Unknown Particle Type \\[ 2 \\]");
+}
+
+}  // namespace
