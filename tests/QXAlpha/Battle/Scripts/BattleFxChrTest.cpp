@@ -93,6 +93,14 @@ TEST_F(BattleFxChrTest, AFacingAbovePiTurnsFromItsEquivalentBelowIt)
     EXPECT_NEAR(m_pCaster->GetAngles().z, (3.5f - 2 * kPi) / 2, 1e-4f);
     EXPECT_EQ(CallToEnd(pAffect, n), 3);
     EXPECT_NEAR(m_pCaster->GetAngles().z, 0.0f, 1e-4f);
+    // A facing too large for steps of 2 pi to bring back still turns to the point; one that is no
+    // number ends the command at once.
+    m_pCaster->SetFacing(1e30f);
+    const int nHuge = Place(pAffect, 206, {kCaster, kAtTarget, 3});
+    EXPECT_EQ(CallToEnd(pAffect, nHuge), 5);
+    EXPECT_NEAR(m_pCaster->GetAngles().z, 0.0f, 1e-4f);
+    m_pCaster->SetFacing(std::nanf(""));
+    EXPECT_EQ(CallToEnd(pAffect, Place(pAffect, 206, {kCaster, kAtTarget, 3})), 1);
 }
 
 TEST_F(BattleFxChrTest, TurnGoesByTheDegreesTheWayTheDirectionSaysOnTheAxisGiven)
