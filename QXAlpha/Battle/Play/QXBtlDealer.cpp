@@ -1,6 +1,8 @@
 // The battle controller's actor table and what the battle characters ask of it.
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 
+#include "QXAlpha/Battle/Particles/QXBEffect.h"
+
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
@@ -106,7 +108,11 @@ int32_t QXBtlDealer::GetRunelBonus(int32_t a_nElement) const
     return m_RunelBonus[a_nElement];
 }
 
-void QXBtlDealer::EmitParticles(int32_t, int32_t, const ORVVector3&, const ORVVector3&) {}
+void QXBtlDealer::EmitParticles(int32_t a_nParticle, int32_t a_nCount, const ORVVector3&, const ORVVector3& a_rAt)
+{
+    // The burst starts where it is aimed at; where the blow came from does not steer it.
+    QXEmitParticleBurst(a_nParticle, a_nCount, a_rAt, this, m_pLevel);
+}
 
 void QXBtlDealer::ShowDamagePopup(QXBChr* a_pChr, int32_t a_nValue)
 {

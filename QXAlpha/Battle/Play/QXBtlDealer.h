@@ -141,8 +141,7 @@ public:
     bool IsMoveBlocked(QXActorObj* a_pActor, const ORVVector3& a_rMove, const ORVVector3& a_rStart,
                        const ORVVector3& a_rEnd);
 
-    // What the battle characters ask of the controller. Particles stand in empty until the
-    // battle's particles come.
+    // What the battle characters ask of the controller.
     QXBChr* FindActor(int32_t a_nSerial) override;
     const QXCommandWorkInfo& GetCommandWorkInfo() const override { return m_CommandWorkInfo; }
     void AddRunelBonus(int32_t a_nElement, int32_t a_nAmount) override;

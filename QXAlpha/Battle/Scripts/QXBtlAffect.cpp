@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Files/QXBtlCommon.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
@@ -72,13 +73,50 @@ struct CommandEntry {
     Handler pHandler;
 };
 
-// Every effect command by its code, in code order.
+// Every effect command by its code, in code order, one a line.
+// clang-format off
 constexpr CommandEntry kCommands[] = {
-    {4, &QXBtlAffect::CmdSubScript},         {8, &QXBtlAffect::CmdEnd},
-    {100, &QXBtlAffect::CmdSetSwitch},       {101, &QXBtlAffect::CmdCalcSwitch},
-    {102, &QXBtlAffect::CmdSetGlobalSwitch}, {103, &QXBtlAffect::CmdCalcGlobalSwitch},
-    {104, &QXBtlAffect::CmdRandSwitch},      {800, &QXBtlAffect::Hit},
+    {4, &QXBtlAffect::CmdSubScript},
+    {8, &QXBtlAffect::CmdEnd},
+    {100, &QXBtlAffect::CmdSetSwitch},
+    {101, &QXBtlAffect::CmdCalcSwitch},
+    {102, &QXBtlAffect::CmdSetGlobalSwitch},
+    {103, &QXBtlAffect::CmdCalcGlobalSwitch},
+    {104, &QXBtlAffect::CmdRandSwitch},
+    {200, &QXBtlAffect::CmdChrMotion},
+    {201, &QXBtlAffect::CmdTargetMotion},
+    {202, &QXBtlAffect::CmdRunToLocation},
+    {204, &QXBtlAffect::CmdMoveToLocation},
+    {205, &QXBtlAffect::CmdMoveBy},
+    {206, &QXBtlAffect::CmdFaceLocation},
+    {207, &QXBtlAffect::CmdTurn},
+    {208, &QXBtlAffect::CmdChrEffect},
+    {209, &QXBtlAffect::CmdChrColor},
+    {210, &QXBtlAffect::CmdChrScale},
+    {213, &QXBtlAffect::CmdHideChr},
+    {214, &QXBtlAffect::CmdShowChr},
+    {215, &QXBtlAffect::CmdPauseChrModel},
+    {216, &QXBtlAffect::CmdResumeChrModel},
+    {300, &QXBtlAffect::CmdShowObs3},
+    {301, &QXBtlAffect::CmdDisableObs3},
+    {302, &QXBtlAffect::CmdUnhideObs3},
+    {303, &QXBtlAffect::CmdHideObs3},
+    {304, &QXBtlAffect::CmdMoveObs3},
+    {305, &QXBtlAffect::CmdMoveObs3By},
+    {306, &QXBtlAffect::CmdFaceObs3},
+    {307, &QXBtlAffect::CmdTurnObs3},
+    {308, &QXBtlAffect::CmdObs3Effect},
+    {309, &QXBtlAffect::CmdObs3Color},
+    {310, &QXBtlAffect::CmdScaleObs3},
+    {702, &QXBtlAffect::EmitParticles},
+    {800, &QXBtlAffect::Hit},
 };
+// clang-format on
+
+static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
+                             [](const CommandEntry& a_rA, const CommandEntry& a_rB) {
+                                 return a_rA.nCode < a_rB.nCode;
+                             }));
 
 Handler FindHandler(int32_t a_nCode)
 {
@@ -97,6 +135,7 @@ QXBtlAffect::QXBtlAffect(QXGameObj2* a_pDealer, QXGameObj2* a_pParent, int a_ID)
       m_pFamily(std::make_shared<Family>())
 {
     ASSERT(m_pBtlDealer != NULL);
+    m_pChrDealer = dynamic_cast<QXBtlDealerLink*>(a_pDealer);
     m_pFamily->nLive = 1;
 }
 
@@ -217,6 +256,7 @@ void QXBtlAffect::ReleaseHeldObjects()
 
 void QXBtlAffect::Destroy()
 {
+    StopRunners();
     QXEvent::Destroy();
     m_pObjExtra1.reset();
     m_nObjExtra1 = 0;

@@ -24,6 +24,9 @@ class QXAffectDealerLink;
 class QXAffectHost;
 class QXBChr;
 class QXBLevel;
+class QXBtlDealerLink;
+class QXObs3;
+class QXTimeMover;
 class QXRuleObject;
 class QXVObs3CountObj;
 
@@ -159,6 +162,36 @@ public:
     void CmdRandSwitch(int a_nIndex);        // 104
     void Hit(int a_nIndex);                  // 800
 
+    // Commands of characters, each given its action slot.
+    void CmdChrMotion(int a_nIndex);       // 200
+    void CmdTargetMotion(int a_nIndex);    // 201
+    void CmdRunToLocation(int a_nIndex);   // 202
+    void CmdMoveToLocation(int a_nIndex);  // 204
+    void CmdMoveBy(int a_nIndex);          // 205
+    void CmdFaceLocation(int a_nIndex);    // 206
+    void CmdTurn(int a_nIndex);            // 207
+    void CmdChrEffect(int a_nIndex);       // 208
+    void CmdChrColor(int a_nIndex);        // 209
+    void CmdChrScale(int a_nIndex);        // 210
+    void CmdHideChr(int a_nIndex);         // 213
+    void CmdShowChr(int a_nIndex);         // 214
+    void CmdPauseChrModel(int a_nIndex);   // 215
+    void CmdResumeChrModel(int a_nIndex);  // 216
+    // Commands of the 3-D effect models of table 2.
+    void CmdShowObs3(int a_nIndex);     // 300
+    void CmdDisableObs3(int a_nIndex);  // 301
+    void CmdUnhideObs3(int a_nIndex);   // 302
+    void CmdHideObs3(int a_nIndex);     // 303
+    void CmdMoveObs3(int a_nIndex);     // 304
+    void CmdMoveObs3By(int a_nIndex);   // 305
+    void CmdFaceObs3(int a_nIndex);     // 306
+    void CmdTurnObs3(int a_nIndex);     // 307
+    void CmdObs3Effect(int a_nIndex);   // 308
+    void CmdObs3Color(int a_nIndex);    // 309
+    void CmdScaleObs3(int a_nIndex);    // 310
+    // A particle burst, waited for until every particle has finished (702).
+    void EmitParticles(int a_nIndex);
+
     int32_t GetObjCount(int a_nTable) const;
     int32_t GetLocationCount() const { return m_nLocation; }
     int32_t GetNesting() const { return m_nNesting; }
@@ -188,6 +221,39 @@ public:
     int32_t m_nLocation = 0;
 
 private:
+    // What the commands of characters, models and particles share.
+    // The tick count of a frame word, which holds the count minus 1 ("nFrame > 0").
+    static int32_t FrameCount(int32_t a_nWord);
+    // The one character of the kind ("nChr == 1", "pChr != NULL").
+    QXBChr* OneChr(int32_t a_nKind);
+    // The character of a character-table row, dead or alive.
+    QXBChr* FindActorByChrID(int32_t a_nChrID);
+    // The anchor of a location row: its one character (kind texts as given).
+    QXBChr* LocationAnchor(const QXAffectLocation& a_rRow, const char* a_szCount, const char* a_szChr);
+    // The anchor of a location row for a model command: null when the kind gives no character,
+    // else its one character.
+    QXBChr* ModelAnchor(const QXAffectLocation& a_rRow, const char* a_szChr);
+    // The model object of a table 2 row.
+    QXVObs3CountObj* Obs3Of(int32_t a_nKey);
+    // A time mover under m_pRemote, left in temp1.
+    QXTimeMover* NewTimeMover(QXEventObject* a_pObject, const ORVVector3& a_vStart);
+    // Steps the mover of temp1: its value while it runs; once it has stopped it is deleted and the
+    // action is freed, and 0 is answered.
+    int StepTimeMover(int a_nIndex, ORVVector3* a_pValue);
+    // The models of the characters of the kind (at most MAX_TARGETS); 0 for none.
+    int32_t KindModels(int32_t a_nKind, QXObs3** a_ppModels);
+    // 208/308 and 209/309 over the models given; 1 when the command ends.
+    static int EffectStep(QXEventObject* a_pObject, QXObs3* const* a_ppModels, int32_t a_nModels);
+    static int ColorStep(QXEventObject* a_pObject, QXObs3* const* a_ppModels, int32_t a_nModels);
+    // The turn of 206 and 306 from the facing toward the point in a_nFrame ticks: a time mover from
+    // the facing brought into -pi to pi, left in temp1; 0 (and no mover) when already facing it or
+    // standing on it.
+    int32_t StartFacing(QXEventObject* a_pObject, const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float a_fFacing,
+                        int32_t a_nFrame);
+    // Characters a running 202 leaves where they stand when the script goes first.
+    void StopRunners();
+
+    QXBtlDealerLink* m_pChrDealer = nullptr;
     void* StoreAlloc(int32_t a_nType, void* a_pData, int32_t a_nValue, void (*a_pFree)(void*));
     // The owner character's host, else the controller.
     QXAffectHost* Host() const;
