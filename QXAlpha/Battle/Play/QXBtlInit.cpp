@@ -18,6 +18,7 @@
 #include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
@@ -32,6 +33,7 @@ constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int QXOID_BTLMENU = 246;
 constexpr int32_t kDecorKind = 338;
 constexpr int32_t kObjDecor = 1;  // stage objects of this kind are decoration
+constexpr uint32_t kBattleTick = 33;
 
 }  // namespace
 
@@ -162,12 +164,47 @@ void QXBtlDealer::Process()
         m_pMainWnd->DispatchMouse();
     }
     g_pWindowSystem->ProcessTree();
-    if (IsPaused())
+    ProcessScene();
+}
+
+void QXBtlDealer::ProcessScene()
+{
+    if (IsPaused()) {
+        m_MovieHold.ProcessHeld();
         return;
+    }
     if (m_pObserver != nullptr)
         m_pObserver->Process();
     m_pRemote->ProcessTree();
     UpdateState();
+}
+
+QXGameObj2* QXBtlDealer::GetMovieLayer()
+{
+    return m_pMainWnd != nullptr ? m_pMainWnd->GetVObject() : nullptr;
+}
+
+float QXBtlDealer::GetOverlayDepth()
+{
+    ASSERT(m_pMainWnd != NULL);
+    return m_pMainWnd->GetDepthAt(-4, -20);
+}
+
+void QXBtlDealer::BeginMovie(QXBtlAffect* a_pAffect)
+{
+    m_MovieHold.Begin(a_pAffect);
+    SetDisableCount(-1);
+    HideMouseCursor();
+}
+
+void QXBtlDealer::EndMovie(QXBtlAffect* a_pAffect)
+{
+    if (m_MovieHold.End(a_pAffect)) {
+        if (m_pJob != nullptr)
+            g_JobManager.SetInterval(kBattleTick, m_pJob);
+        SetDisableCount(0);
+        ShowMouseCursor();
+    }
 }
 
 void QXBtlDealer::Render()

@@ -74,11 +74,39 @@ struct CommandEntry {
 
 // Every effect command by its code, in code order.
 constexpr CommandEntry kCommands[] = {
-    {4, &QXBtlAffect::CmdSubScript},         {8, &QXBtlAffect::CmdEnd},
-    {100, &QXBtlAffect::CmdSetSwitch},       {101, &QXBtlAffect::CmdCalcSwitch},
-    {102, &QXBtlAffect::CmdSetGlobalSwitch}, {103, &QXBtlAffect::CmdCalcGlobalSwitch},
-    {104, &QXBtlAffect::CmdRandSwitch},      {800, &QXBtlAffect::Hit},
+    {4, &QXBtlAffect::CmdSubScript},
+    {8, &QXBtlAffect::CmdEnd},
+    {100, &QXBtlAffect::CmdSetSwitch},
+    {101, &QXBtlAffect::CmdCalcSwitch},
+    {102, &QXBtlAffect::CmdSetGlobalSwitch},
+    {103, &QXBtlAffect::CmdCalcGlobalSwitch},
+    {104, &QXBtlAffect::CmdRandSwitch},
+    // Camera, movies, screen, fog, music and level.
+    {500, &QXBtlAffect::CmdEventCamera},
+    {501, &QXBtlAffect::CmdLookAtTargets},
+    {502, &QXBtlAffect::CmdFadeInCurtain},
+    {503, &QXBtlAffect::CmdFadeOutCurtain},
+    {504, &QXBtlAffect::CmdPopLook},
+    {505, &QXBtlAffect::CmdPlayMovie},
+    {506, &QXBtlAffect::CmdPlayFadeIn},
+    {507, &QXBtlAffect::CmdPlayFadeOut},
+    {508, &QXBtlAffect::CmdMovieOverlay},
+    {511, &QXBtlAffect::CmdFog},
+    {512, &QXBtlAffect::CmdFogOff},
+    {515, &QXBtlAffect::CmdScreenFadeIn},
+    {516, &QXBtlAffect::CmdScreenFadeOut},
+    {605, &QXBtlAffect::CmdPlayMusic0},
+    {606, &QXBtlAffect::CmdStopMusic0},
+    {607, &QXBtlAffect::CmdPlayMusic1},
+    {608, &QXBtlAffect::CmdStopMusic1},
+    {700, &QXBtlAffect::CmdHideLevel},
+    {701, &QXBtlAffect::CmdShowLevel},
+    {800, &QXBtlAffect::Hit},
 };
+static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
+                             [](const CommandEntry& a_rA, const CommandEntry& a_rB) {
+                                 return a_rA.nCode < a_rB.nCode;
+                             }));
 
 Handler FindHandler(int32_t a_nCode)
 {
@@ -346,6 +374,9 @@ void QXBtlAffect::RemoveAllCamIDs()
     for (int32_t nID : m_CamIDList)
         if (pObserver != nullptr)
             pObserver->RemoveEventCam(nID);
+    // The battle's own camera takes over again once no script's camera is left.
+    if (pObserver != nullptr)
+        pObserver->EndEventCamMode();
     m_CamIDList.clear();
 }
 
