@@ -2,6 +2,7 @@
 // controller's camera manager, full-screen and overlay movies, the controller's curtains and screen
 // fades, fog, the music of channels 0 and 1, and whether the battle level is shown.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -117,9 +118,9 @@ void StartCurtain(QXBtlAffect& a_rAffect, int a_nIndex, QXFadeCurtain* a_pCurtai
     ASSERT(a_pCurtain != NULL);
     if (pObj->nTicks == 0) {
         const int32_t* p = pObj->pParam;
-        const int64_t nFrame64 = static_cast<int64_t>(p[1]) + 1;
-        ASSERT(nFrame64 > 0);
-        const auto nFrame = static_cast<int32_t>(nFrame64);
+        // The frame word is one less than the frames; the largest word stays the largest count.
+        const int32_t nFrame = p[1] == INT32_MAX ? INT32_MAX : p[1] + 1;
+        ASSERT(nFrame > 0);
         const int32_t nAccelFrame = p[2];
         ASSERT(nAccelFrame >= 0);
         const int32_t nBlend = p[3] >= 0 && p[3] <= kLastBlendSelector ? kFirstBlend + p[3] : kFirstBlend;
