@@ -4,6 +4,7 @@
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
@@ -24,6 +25,9 @@ QXBtlDealer::~QXBtlDealer()
 {
     // The scene goes first: its characters still reach the controller while they are deleted.
     m_pRemote.reset();
+    // So do the controller's own effect-script players, which are its children.
+    while (QXGameObj2* pAffect = FindChild(QXOID_BTLAFFECT))
+        delete pAffect;
 }
 
 QXBChr* QXBtlDealer::GetActor(int32_t a_No)

@@ -245,14 +245,14 @@ TEST_F(AffectEnvTest, ACrossFadeOnAFreeChannelStartsTheMusicSilentAndFadesItInWi
 TEST_F(AffectEnvTest, ACrossFadeFadesThePlayingMusicOutBeforeTheNewOneComesInAtOneAStepForSelectorTwo)
 {
     QXBtlAffect* pAffect = MakeAffect();
-    g_pMM->Play(1, kMusic, 0);
-    g_pMM->GetMusic(1)->SetVolume(3);
-    const int nSlot = StartCmd(pAffect, 607, {kMusic2, 1, 2});
-    EXPECT_EQ(g_pMM->GetMusic(1)->GetVolume(), 2) << "the first call steps the fade out";
+    g_pMM->Play(0, kMusic, 0);
+    g_pMM->GetMusic(0)->SetVolume(3);
+    const int nSlot = StartCmd(pAffect, 605, {kMusic2, 1, 2});
+    EXPECT_EQ(g_pMM->GetMusic(0)->GetVolume(), 2) << "the first call steps the fade out";
     const std::vector<int32_t> expected = {1, 0, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12};
-    EXPECT_EQ(Volumes(pAffect, nSlot, 1), expected);
-    EXPECT_EQ(g_pMM->GetMusicID(1), kMusic2);
-    EXPECT_EQ(g_pMM->IsUsed(0), 0);
+    EXPECT_EQ(Volumes(pAffect, nSlot, 0), expected);
+    EXPECT_EQ(g_pMM->GetMusicID(0), kMusic2);
+    EXPECT_EQ(g_pMM->IsUsed(1), 0);
     delete pAffect;
 }
 
@@ -264,6 +264,9 @@ TEST_F(AffectEnvTest, MusicWithoutAFadeReplacesTheChannelAndEnablesTheManager)
     EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 605, {kMusic2, 0, 0})));
     EXPECT_EQ(g_pMM->GetMusicID(0), kMusic2);
     EXPECT_EQ(g_pMM->IsDisabled(), 0);
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 607, {kMusic, 0, 0})));
+    EXPECT_EQ(g_pMM->GetMusicID(1), kMusic);
+    EXPECT_EQ(g_pMM->GetMusicID(0), kMusic2);
     EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 605, {-1, 0, 0}); }), "fileID != -1");
     delete pAffect;
 }

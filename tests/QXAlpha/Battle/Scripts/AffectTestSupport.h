@@ -39,7 +39,13 @@ void DeleteAffects(QXGameObj2* a_pHost);
 
 class TestAffectDealer : public TestBtlDealer, public QXAffectDealerLink {
 public:
-    ~TestAffectDealer() override { DeleteAffects(this); }
+    // The players go while this dealer still answers them: its own and its characters'.
+    ~TestAffectDealer() override
+    {
+        DeleteAffects(this);
+        for (QXGameObj2* pChr = GetLevel()->m_pChildHead; pChr != nullptr; pChr = pChr->m_pNext)
+            DeleteAffects(pChr);
+    }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
         return StandInTargets(Command, *this, a_nKind, a_ppChr, a_nMax);
