@@ -238,7 +238,9 @@ void QXBtlAffect::CmdLookAtTargets(int a_nIndex)
             FreeObject(a_nIndex);
             return;
         }
+        // The next character's look comes with the next call.
         pObj->nStep = 0;
+        return;
     }
     ASSERT(pObj->temp3.nValue >= 0 && pObj->temp3.nValue < nChr);
     QXBChr* pChr = ppChrs[pObj->temp3.nValue];

@@ -318,7 +318,10 @@ TEST_F(AffectEnvTest, LookingAtTargetsWithLooksWaitsForEachLookAndEndsAfterTheLa
     // Popping the look lets the command go on to the next character.
     EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 504, {})));
     pAffect->RunObject(nSlot);
+    EXPECT_EQ(rObserver.HasLook(), 0) << "the next look comes with the next call";
+    pAffect->RunObject(nSlot);
     ASSERT_TRUE(IsLive(pAffect, nSlot));
+    ASSERT_EQ(rObserver.HasLook(), 1);
     EXPECT_EQ(rObserver.GetCurrentLook()->vOwnPoint, Dealer().FindActor(3)->GetLocation());
     rObserver.PopLook();
     pAffect->RunObject(nSlot);
