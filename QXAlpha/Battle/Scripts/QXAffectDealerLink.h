@@ -1,6 +1,8 @@
 // What an effect-script player asks of the battle controller besides what it asks of every host:
-// the battle level its models stand under and the camera manager its camera paths play in. The
-// controller implements it beside its dealer base; a player finds it through the dealer it is given.
+// the battle level its models stand under, the camera manager its camera paths and looks play in,
+// the curtains and fades it starts, the layer its movies are placed on, and the hold a full-screen
+// movie puts on the battle. The controller implements it beside its dealer base; a player finds it
+// through the dealer it is given.
 #pragma once
 
 #include "QXAlpha/Battle/Actors/QXAffectHost.h"
