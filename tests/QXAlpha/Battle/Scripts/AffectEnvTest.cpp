@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,22 +15,29 @@
 #include "QXAlpha/Engine/Kinds/QXVMov2Obj.h"
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Sprites/QXVObsObj.h"
+#include "QXAlpha/Engine/Sprites/SpriteKinds.h"
+#include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/Transitions/QXTransition.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
+#include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/QXAlpha/Battle/Scripts/AffectTestSupport.h"
+#include "tests/QXAlpha/Engine/Sprites/SpriteTestSupport.h"
 #include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/AssertionText.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
@@ -42,6 +50,28 @@ constexpr int32_t kFogColors = 12;
 constexpr int32_t kCurtainColors = 9;
 constexpr int32_t kCameraFile = 30;
 constexpr int32_t kBgmCurrent = 12;
+
+// Movie kMovie: three frames at 25 a second.
+void WriteMovie(const std::filesystem::path& a_Root)
+{
+    datagen::MovieDesc desc;
+    desc.nWidth = 64;
+    desc.nHeight = 48;
+    desc.nFrameRate = 25;
+    desc.nFrames = 3;
+    datagen::WriteFileBytes(a_Root / "Mov/0007.BMC", datagen::MakeMovie(desc, datagen::ColorPerSecond({0x4080C0}, 25)));
+}
+
+// A script of the plans.
+void WritePlanScript(const std::filesystem::path& a_Root, int32_t a_nNumber, const std::string& a_strPlans)
+{
+    datagen::EffectScript script;
+    script.Plans = datagen::ParsePlans(a_strPlans);
+    datagen::WriteDataFile(a_Root, datagen::EFFECT_SCRIPT_FILE, a_nNumber, datagen::EncodeEffectScript(script));
+}
+
+// A movie that ends the plan it is in, then the script.
+constexpr const char* kMoviePlans = "plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 1\nthen 8\n";
 
 class AffectEnvTest : public AffectTest {
 protected:
@@ -75,12 +105,7 @@ protected:
         ASSERT_EQ(m_pMovies->Init(), 1);
         g_CreateInfo.m_nWidth = 640;
         g_CreateInfo.m_nHeight = 480;
-        datagen::MovieDesc desc;
-        desc.nWidth = 64;
-        desc.nHeight = 48;
-        desc.nFrameRate = 25;
-        desc.nFrames = 3;
-        WriteLoose(Work(), "Mov/0007.BMC", datagen::MakeMovie(desc, datagen::ColorPerSecond({0x4080C0}, 25)));
+        WriteMovie(Work());
 
         m_pWorld = std::make_unique<QXWorld>();
         m_pCamera = std::make_unique<QXCamera>(m_pWorld.get());
@@ -491,9 +516,7 @@ TEST_F(AffectEnvTest, AMovieInACharactersScriptStopsTheBattleAndEndsWhenItHasPla
 {
     MakeBattle();
     TestAffectChr& rOwner = static_cast<TestAffectChr&>(*Dealer().FindActor(1));
-    datagen::EffectScript script;
-    script.Plans = datagen::ParsePlans("plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 1\nthen 8\n");
-    WriteScript(kScript, script);
+    WritePlanScript(Work(), kScript, kMoviePlans);
     QXBtlAffect* pAffect = Start(kScript, &rOwner);
     // The owner's steps, with the movie's layer drawn by the interface every tick.
     int nStep = 1;
@@ -528,6 +551,79 @@ TEST_F(AffectEnvTest, AScriptThatGoesDuringItsMovieLetsTheBattleGoOn)
     EXPECT_EQ(Dealer().IsDisabled(), 0);
     EXPECT_EQ(Dealer().nMoviesEnded, 1);
     EXPECT_EQ(Dealer().MovieLayer->m_pChildHead, nullptr);
+}
+
+// The battle controller itself, its menu a plain window and its mouse cursor a sprite of the test
+// set, with movies.
+class ControllerMovieTest : public BattleDealerTest {
+protected:
+    void SetUp() override
+    {
+        BattleDealerTest::SetUp();
+        MakeBattle({BattleCharacter(0)});
+        g_pOM->InitObjSlotMov(QXKIND_MOV, 4);
+        g_pMovieSystem = m_pMovies.get();
+        ASSERT_EQ(m_pMovies->Init(), 1);
+        WriteMovie(Work());
+        datagen::WriteDataFile(Work(), datagen::OBS_FILE, kCursorSet, datagen::EncodeObs(TestSet()));
+        m_pCursorLayer = std::make_unique<QXVObject>(nullptr, 1);
+        m_pCursor = new QXVObsObj(kCursorSet, 0, m_pCursorLayer.get(), QXOID_VOBSOBJ);
+        g_pMouseCursor = m_pCursor;
+        m_pMenu = std::make_unique<QXWindow>(nullptr, QXOID_BTLMENU);
+        m_pBattle->SetMainWnd(m_pMenu.get());
+    }
+    void TearDown() override
+    {
+        m_pBattle.reset();
+        m_pMenu.reset();
+        g_pMouseCursor = nullptr;
+        m_pCursorLayer.reset();
+        g_pOM->DestroyObjSlotMov();
+        g_pMovieSystem = nullptr;
+        BattleDealerTest::TearDown();
+    }
+    // The controller's tick without its input: the countdowns, the interface, the scene.
+    void Tick()
+    {
+        m_pBattle->QXDealer::Process();
+        m_pMenu->GetVObject()->ProcessTree();
+        m_pBattle->ProcessScene();
+    }
+
+    static constexpr int32_t kCursorSet = 207;
+    static constexpr int QXOID_BTLMENU = 246;
+    std::unique_ptr<QXMovieSystem> m_pMovies = std::make_unique<QXMovieSystem>();
+    std::unique_ptr<QXVObject> m_pCursorLayer;
+    QXVObsObj* m_pCursor = nullptr;  // a child of the cursor layer
+    std::unique_ptr<QXWindow> m_pMenu;
+};
+
+TEST_F(ControllerMovieTest, ACharactersMovieRunsWhileTheBattleStopsWithTheCursorHiddenAndTheBattleGoesOnAfter)
+{
+    TestBChr& rChr = AddChr(0, QXBT_PARTY, 1);
+    WritePlanScript(Work(), kScript, kMoviePlans);
+    auto* pAffect = new QXBtlAffect(m_pBattle.get(), &rChr, QXOID_BTLAFFECT);
+    rChr.AddAffect(pAffect);
+    pAffect->Load(kScript);
+    pAffect->Bind(&rChr, m_pBLevel);
+    ASSERT_EQ(pAffect->CreateObjects(), 1);
+    pAffect->Enable();
+    int nHeldTicks = 0;
+    for (int i = 0; i < 300 && rChr.IsAffectTerminate() == 0; ++i) {
+        Tick();
+        if (m_pBattle->IsDisabled() != 0) {
+            ++nHeldTicks;
+            EXPECT_EQ(m_pCursor->GetDisableTime(), -1) << "the cursor hides while the movie plays";
+            EXPECT_NE(m_pMenu->GetVObject()->m_pChildHead, nullptr);
+        }
+    }
+    EXPECT_GT(nHeldTicks, 0);
+    ASSERT_EQ(rChr.IsAffectTerminate(), 1) << "the script saw its movie end";
+    EXPECT_EQ(m_pBattle->IsDisabled(), 0);
+    EXPECT_EQ(m_pCursor->GetDisableTime(), 0);
+    EXPECT_EQ(m_pMenu->GetVObject()->m_pChildHead, nullptr);
+    pAffect->ReleaseObjects();
+    delete pAffect;
 }
 
 }  // namespace
