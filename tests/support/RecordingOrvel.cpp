@@ -74,6 +74,18 @@ std::vector<uint16_t> RecordingOrvel::IndexBufferData(ORVuint a_nBuffer) const
     return indices;
 }
 
+std::vector<std::string> RecordingOrvel::FogOnLines(const float a_fColor[4], float a_fDensity, float a_fStart,
+                                                    float a_fEnd)
+{
+    return {Line("orvFogf", GL_FOG_DENSITY, a_fDensity),
+            Line("orvFogi", GL_FOG_MODE, GL_EXP),
+            Line("orvFogfv", GL_FOG_COLOR, Floats{a_fColor, 4}),
+            Line("orvHint", GL_FOG_HINT, GL_NICEST),
+            Line("orvFogf", GL_FOG_START, a_fStart),
+            Line("orvFogf", GL_FOG_END, a_fEnd),
+            Line("orvEnable", GL_FOG)};
+}
+
 size_t RecordingOrvel::VertexStride(ORVuint a_nFormat)
 {
     size_t nStride = 12;

@@ -66,6 +66,9 @@ public:
 
     // The bytes per vertex of a vertex format (position, normal, colour, texture pairs).
     static size_t VertexStride(ORVuint a_nFormat);
+    // The calls that switch exponential fog on, as the game makes them: density, mode, colour,
+    // hint, start and end, then the switch.
+    static std::vector<std::string> FogOnLines(const float a_fColor[4], float a_fDensity, float a_fStart, float a_fEnd);
 
     // What CheckTextureFormat accepts (by default the formats a Direct3D device commonly has) and
     // the largest texture side GetSuitableTextureSize gives.

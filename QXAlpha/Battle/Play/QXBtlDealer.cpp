@@ -38,6 +38,9 @@ QXBtlDealer::~QXBtlDealer()
     delete m_pAffect;
     m_pAffect = nullptr;
     m_pRemote.reset();
+    // So do the controller's own effect-script players, which are its children.
+    while (QXGameObj2* pAffect = FindChild(QXOID_BTLAFFECT))
+        delete pAffect;
 }
 
 QXBChr* QXBtlDealer::GetActor(int32_t a_No)

@@ -15,6 +15,7 @@
 #include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
+#include "QXAlpha/Battle/Scripts/QXAffectMovieHold.h"
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
@@ -101,6 +102,20 @@ public:
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
     QXBLevel* GetBattleLevel() override { return m_pLevel; }
     QXObserver* GetObserver() override { return m_pObserver.get(); }
+    QXFadeInCurtain* GetFadeIn() override { return m_pFadeIn; }
+    QXFadeOutCurtain* GetFadeOut() override { return m_pFadeOut; }
+    QXFadeInCurtain* GetFadeInCurtain() override { return m_pFadeInCurtain; }
+    QXFadeOutCurtain* GetFadeOutCurtain() override { return m_pFadeOutCurtain; }
+    // The battle menu's layer, in front of the battle.
+    QXGameObj2* GetMovieLayer() override;
+    float GetOverlayDepth() override;
+    // The battle stops (and the mouse cursor hides) while a movie plays; when the last ends the
+    // battle goes on at its 33 ms tick.
+    void BeginMovie(QXBtlAffect* a_pAffect) override;
+    void EndMovie(QXBtlAffect* a_pAffect) override;
+    // The camera manager, the scene and the state machine; while the battle is paused or disabled
+    // only the characters' players whose movies hold it.
+    void ProcessScene();
 
     // The start parameter's copy, zero when none was given; 1 with a parameter, 2 without.
     const QXBattleParam& GetCallParam() const { return m_BtlCallParam; }
@@ -392,4 +407,5 @@ protected:
     std::unique_ptr<QXBtlComboPopup> m_pCombo2;
     std::unique_ptr<QXBtlComboPopup> m_pCombo3;
     std::unique_ptr<QXBtlComboPopup> m_pFinalCrash;
+    QXAffectMovieHold m_MovieHold;  // players whose movies hold the battle
 };

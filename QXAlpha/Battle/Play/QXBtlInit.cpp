@@ -24,6 +24,7 @@
 #include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
@@ -37,6 +38,7 @@ constexpr int QXOID_LEVEL = 27;
 constexpr int QXOID_ENVIRONMENT = 17;
 constexpr int32_t kDecorKind = 338;
 constexpr int32_t kObjDecor = 1;  // stage objects of this kind are decoration
+constexpr uint32_t kBattleTick = 33;
 
 // What the battle keeps loaded for its whole length, hidden, so that the pictures, models and
 // sprites its effects, marks and ranges show are never read in the middle of a fight.
@@ -201,12 +203,48 @@ void QXBtlDealer::Process()
         m_pMainWnd->DispatchMouse();
     }
     g_pWindowSystem->ProcessTree();
-    if (IsPaused())
+    ProcessScene();
+}
+
+void QXBtlDealer::ProcessScene()
+{
+    if (IsPaused()) {
+        m_MovieHold.ProcessHeld();
         return;
+    }
     if (m_pObserver != nullptr)
         m_pObserver->Process();
     m_pRemote->ProcessTree();
     UpdateState();
+}
+
+QXGameObj2* QXBtlDealer::GetMovieLayer()
+{
+    QXWindow* pWnd = GetEventWindow();
+    return pWnd != nullptr ? pWnd->GetVObject() : nullptr;
+}
+
+float QXBtlDealer::GetOverlayDepth()
+{
+    ASSERT(m_pMainWnd != NULL);
+    return m_pMainWnd->GetDepthAt(-4, -20);
+}
+
+void QXBtlDealer::BeginMovie(QXBtlAffect* a_pAffect)
+{
+    m_MovieHold.Begin(a_pAffect);
+    SetDisableCount(-1);
+    HideMouseCursor();
+}
+
+void QXBtlDealer::EndMovie(QXBtlAffect* a_pAffect)
+{
+    if (m_MovieHold.End(a_pAffect)) {
+        if (m_pJob != nullptr)
+            g_JobManager.SetInterval(kBattleTick, m_pJob);
+        SetDisableCount(0);
+        ShowMouseCursor();
+    }
 }
 
 void QXBtlDealer::Render()

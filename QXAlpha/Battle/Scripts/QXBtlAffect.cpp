@@ -108,6 +108,26 @@ constexpr CommandEntry kCommands[] = {
     {308, &QXBtlAffect::CmdObs3Effect},
     {309, &QXBtlAffect::CmdObs3Color},
     {310, &QXBtlAffect::CmdScaleObs3},
+    // Camera, movies, screen, fog, music and level.
+    {500, &QXBtlAffect::CmdEventCamera},
+    {501, &QXBtlAffect::CmdLookAtTargets},
+    {502, &QXBtlAffect::CmdFadeInCurtain},
+    {503, &QXBtlAffect::CmdFadeOutCurtain},
+    {504, &QXBtlAffect::CmdPopLook},
+    {505, &QXBtlAffect::CmdPlayMovie},
+    {506, &QXBtlAffect::CmdPlayFadeIn},
+    {507, &QXBtlAffect::CmdPlayFadeOut},
+    {508, &QXBtlAffect::CmdMovieOverlay},
+    {511, &QXBtlAffect::CmdFog},
+    {512, &QXBtlAffect::CmdFogOff},
+    {515, &QXBtlAffect::CmdScreenFadeIn},
+    {516, &QXBtlAffect::CmdScreenFadeOut},
+    {605, &QXBtlAffect::CmdPlayMusic0},
+    {606, &QXBtlAffect::CmdStopMusic0},
+    {607, &QXBtlAffect::CmdPlayMusic1},
+    {608, &QXBtlAffect::CmdStopMusic1},
+    {700, &QXBtlAffect::CmdHideLevel},
+    {701, &QXBtlAffect::CmdShowLevel},
     {702, &QXBtlAffect::EmitParticles},
     {800, &QXBtlAffect::Hit},
 };
@@ -386,6 +406,9 @@ void QXBtlAffect::RemoveAllCamIDs()
     for (int32_t nID : m_CamIDList)
         if (pObserver != nullptr)
             pObserver->RemoveEventCam(nID);
+    // The battle's own camera takes over again once no script's camera is left.
+    if (pObserver != nullptr)
+        pObserver->EndEventCamMode();
     m_CamIDList.clear();
 }
 

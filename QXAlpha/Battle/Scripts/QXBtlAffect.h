@@ -191,6 +191,26 @@ public:
     void CmdScaleObs3(int a_nIndex);    // 310
     // A particle burst, waited for until every particle has finished (702).
     void EmitParticles(int a_nIndex);
+    // Commands of the camera, movies, screen, fog, music and level, each given its action slot.
+    void CmdEventCamera(int a_nIndex);     // 500
+    void CmdLookAtTargets(int a_nIndex);   // 501
+    void CmdFadeInCurtain(int a_nIndex);   // 502
+    void CmdFadeOutCurtain(int a_nIndex);  // 503
+    void CmdPopLook(int a_nIndex);         // 504
+    void CmdPlayMovie(int a_nIndex);       // 505
+    void CmdPlayFadeIn(int a_nIndex);      // 506
+    void CmdPlayFadeOut(int a_nIndex);     // 507
+    void CmdMovieOverlay(int a_nIndex);    // 508
+    void CmdFog(int a_nIndex);             // 511
+    void CmdFogOff(int a_nIndex);          // 512
+    void CmdScreenFadeIn(int a_nIndex);    // 515
+    void CmdScreenFadeOut(int a_nIndex);   // 516
+    void CmdPlayMusic0(int a_nIndex);      // 605
+    void CmdStopMusic0(int a_nIndex);      // 606
+    void CmdPlayMusic1(int a_nIndex);      // 607
+    void CmdStopMusic1(int a_nIndex);      // 608
+    void CmdHideLevel(int a_nIndex);       // 700
+    void CmdShowLevel(int a_nIndex);       // 701
 
     int32_t GetObjCount(int a_nTable) const;
     int32_t GetLocationCount() const { return m_nLocation; }
@@ -261,6 +281,10 @@ private:
     void ReleaseHeldObjects();
     // The switch p0 of the switches, computed with the operator and the value (101 and 103).
     static void CalcSwitch(int32_t* a_pSwitch, int32_t a_nOp, int32_t a_nValue);
+    // The music of channel 0 or 1 changed with a cross-fade (605, 607) or stopped with a fade out
+    // (606, 608).
+    void PlayMusic(int a_nIndex, int32_t a_nChannel);
+    void StopMusic(int a_nIndex, int32_t a_nChannel);
 
     QXAffectHost* m_pOwnerHost = nullptr;
     // What a host's own player and the children it starts, directly or not, share: how many are
@@ -269,6 +293,7 @@ private:
         int32_t nLive = 0;
         int32_t bWarnedUnknown = 0;
         int32_t bWarnedChild = 0;
+        int32_t bWarnedCamera = 0;
     };
     // A child of a_rParent's family, one level deeper.
     void JoinFamily(const QXBtlAffect& a_rParent);

@@ -155,6 +155,12 @@ public:
     int32_t IsEventCamDone(int32_t a_nID) const;
 
     void SetEventCamMode(int32_t a_nMode) { m_nEventCamMode = a_nMode; }
+    // Event-camera mode ends, unless another event camera is still playing.
+    void EndEventCamMode()
+    {
+        if (m_EventCamList.empty())
+            m_nEventCamMode = 0;
+    }
     int32_t GetEventCamMode() const { return m_nEventCamMode; }
     QXCCTVHandle GetCurrentCCTV() const { return m_hCurrent; }
     QXCCTVHandle GetLockedCCTV() const { return m_hLocked; }

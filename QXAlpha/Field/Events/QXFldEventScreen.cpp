@@ -68,9 +68,7 @@ void QXFldEvent::PlayEventCamera(int a_nIndex)
     const auto nID = static_cast<int32_t>(pObj->temp1.nValue);
     if (pObserver->IsEventCamDone(nID) == 0)
         return;
-    // Another command's camera may still be playing.
-    if (pObserver->HasEventCam() == 0)
-        pObserver->SetEventCamMode(0);
+    pObserver->EndEventCamMode();
     FreeObject(a_nIndex);
     ForgetEventCamID(nID);
 }

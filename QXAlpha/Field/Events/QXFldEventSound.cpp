@@ -7,6 +7,7 @@
 #include "QXAlpha/Engine/Kinds/QXVSnd3Obj.h"
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Kinds/QXVVocObj.h"
+#include "QXAlpha/Engine/Music/QXMusicFade.h"
 #include "QXAlpha/Engine/Music/QXMusicManager.h"
 #include "QXAlpha/Engine/Rules/QXMover.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
@@ -18,15 +19,6 @@
 #include "platform/pivrel/Exception.h"
 
 namespace {
-
-// Phases of a music change.
-enum : int32_t { kFadingOut = 0, kSwitching = 1, kFadingIn = 2 };
-
-// Volume units a tick of the music fades by selector 0, 1 and any other.
-float MusicFadeSpeed(int32_t a_nSelector)
-{
-    return a_nSelector == 0 ? 6.0f : a_nSelector == 1 ? 3.0f : 1.0f;
-}
 
 // The sound system and the music manager that the engine's start-up makes.
 QXSoundSystem* Sound()
@@ -193,45 +185,9 @@ void QXFldEvent::ChangeChannelMusic(int a_nIndex, int32_t a_nChannel)
         FreeObject(a_nIndex);
         return;
     }
-    const float fSpeed = MusicFadeSpeed(Word(pObj, 3));
-    if (pObj->nTicks == 0) {
-        if (Music()->IsUsed(a_nChannel) != 0) {
-            StartFade(pObj, static_cast<float>(ChannelMusic(a_nChannel)->GetVolume()), 0.0f, fSpeed, 0);
-            pObj->nStep = kFadingOut;
-        } else {
-            pObj->nStep = kSwitching;
-        }
-    }
-    int32_t nVolume = 0;
-    switch (pObj->nStep) {
-    case kFadingOut:
-        ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
-                    a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
-        if (StepFade(pObj, &nVolume) != 0) {
-            ChannelMusic(a_nChannel)->SetVolume(nVolume);
-            break;
-        }
-        Music()->Stop(a_nChannel);
-        pObj->nStep = kSwitching;
-        break;
-    case kSwitching: {
-        Music()->Play(a_nChannel, fileID, 0);
-        QXVBGMObj* pMusic = ChannelMusic(a_nChannel);
-        pMusic->SetVolume(0);
-        StartFade(pObj, static_cast<float>(pMusic->GetVolume()), static_cast<float>(Sound()->GetBgmCurrent()), fSpeed,
-                  0);
-        pObj->nStep = kFadingIn;
-        break;
-    }
-    default:
-        ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
-                    a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
-        if (StepFade(pObj, &nVolume) != 0)
-            ChannelMusic(a_nChannel)->SetVolume(nVolume);
-        else
-            FreeObject(a_nIndex);
-        break;
-    }
+    if (pObj->nTicks == 0)
+        pObj->temp1.Own(QXMusicFade::Change(a_nChannel, fileID, QXMusicFade::SpeedOf(Word(pObj, 3))));
+    QXMusicFade::StepAction(*this, a_nIndex);
 }
 
 void QXFldEvent::StopChannelMusic(int a_nIndex, int32_t a_nChannel)
@@ -242,18 +198,9 @@ void QXFldEvent::StopChannelMusic(int a_nIndex, int32_t a_nChannel)
         FreeObject(a_nIndex);
         return;
     }
-    ASSERT_TEXT(Music()->IsUsed(a_nChannel) != 0,
-                a_nChannel == 0 ? "g_pMM->IsUsed( 0 ) == TRUE" : "g_pMM->IsUsed( 1 ) == TRUE");
-    QXVBGMObj* pMusic = ChannelMusic(a_nChannel);
     if (pObj->nTicks == 0)
-        StartFade(pObj, static_cast<float>(pMusic->GetVolume()), 0.0f, MusicFadeSpeed(Word(pObj, 2)), 0);
-    int32_t nVolume = 0;
-    if (StepFade(pObj, &nVolume) != 0) {
-        pMusic->SetVolume(nVolume);
-        return;
-    }
-    Music()->Stop(a_nChannel);
-    FreeObject(a_nIndex);
+        pObj->temp1.Own(QXMusicFade::Stop(a_nChannel, QXMusicFade::SpeedOf(Word(pObj, 2))));
+    QXMusicFade::StepAction(*this, a_nIndex);
 }
 
 void QXFldEvent::ChangeMusic(int a_nIndex)

@@ -159,7 +159,10 @@ int AffectTest::Play(QXBtlAffect* a_pAffect, int a_nMaxTicks)
 void AffectTest::Tick()
 {
     m_pDealer->ProcessTree();
-    m_pDealer->GetRemote()->ProcessTree();
+    if (m_pDealer->IsPaused())
+        Dealer().MovieHold.ProcessHeld();
+    else
+        m_pDealer->GetRemote()->ProcessTree();
 }
 
 void WriteCameraPath(const std::filesystem::path& a_Root, int32_t a_nNumber)

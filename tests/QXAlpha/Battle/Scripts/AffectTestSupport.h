@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
+#include "QXAlpha/Battle/Scripts/QXAffectMovieHold.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "tests/QXAlpha/Battle/Actors/BattleChrTestSupport.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
 
@@ -37,7 +39,13 @@ void DeleteAffects(QXGameObj2* a_pHost);
 
 class TestAffectDealer : public TestBtlDealer, public QXAffectDealerLink {
 public:
-    ~TestAffectDealer() override { DeleteAffects(this); }
+    // The players go while this dealer still answers them: its own and its characters'.
+    ~TestAffectDealer() override
+    {
+        DeleteAffects(this);
+        for (QXGameObj2* pChr = GetLevel()->m_pChildHead; pChr != nullptr; pChr = pChr->m_pNext)
+            DeleteAffects(pChr);
+    }
     int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
     {
         return StandInTargets(Command, *this, a_nKind, a_ppChr, a_nMax);
@@ -47,9 +55,35 @@ public:
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override { return List.IsDone(a_pAffect); }
     QXBLevel* GetBattleLevel() override { return GetLevel(); }
     QXObserver* GetObserver() override { return &Observer; }
+    QXFadeInCurtain* GetFadeIn() override { return Curtains.pFadeIn; }
+    QXFadeOutCurtain* GetFadeOut() override { return Curtains.pFadeOut; }
+    QXFadeInCurtain* GetFadeInCurtain() override { return Curtains.pFadeInCurtain; }
+    QXFadeOutCurtain* GetFadeOutCurtain() override { return Curtains.pFadeOutCurtain; }
+    QXGameObj2* GetMovieLayer() override { return MovieLayer.get(); }
+    float GetOverlayDepth() override { return kOverlayDepth; }
+    // As the controller: the scene stops while a movie plays.
+    void BeginMovie(QXBtlAffect* a_pAffect) override
+    {
+        MovieHold.Begin(a_pAffect);
+        SetDisableCount(-1);
+        ++nMoviesBegun;
+    }
+    void EndMovie(QXBtlAffect* a_pAffect) override
+    {
+        if (MovieHold.End(a_pAffect))
+            SetDisableCount(0);
+        ++nMoviesEnded;
+    }
 
+    static constexpr float kOverlayDepth = -0.25f;
     TestAffectList List;
     QXObserver Observer;
+    // None unless the test makes them.
+    QXEventCurtains Curtains{};
+    std::unique_ptr<QXGameObj2> MovieLayer;
+    QXAffectMovieHold MovieHold;
+    int nMoviesBegun = 0;
+    int nMoviesEnded = 0;
 };
 
 // A battle character hosts the players it owns itself: its list and its target kinds.
@@ -73,7 +107,8 @@ protected:
     // runs with the scene until its owner lists no player, when it is released and deleted.
     // Returns the ticks it took, or -1 when it still runs after a_nMaxTicks.
     int Play(QXBtlAffect* a_pAffect, int a_nMaxTicks = 100);
-    // One tick of the scene: the controller's tree and the level's.
+    // One tick of the scene: the controller's tree and, as the controller does, the level's unless
+    // the controller is paused (then only the players whose movies hold it).
     void Tick();
 
     TestAffectDealer* m_pAffectDealer = nullptr;

@@ -152,14 +152,7 @@ TEST_F(FieldScreenCommandTest, FogLevelsZeroAndThirtyNineInTheRenderersOrder)
     for (const TCase& c : {TCase{0, 0.0f, 0.0f, 0.0f}, TCase{39, 0.00975f, 78.0f, 1950.0f}}) {
         m_Orvel.ClearCalls();
         EXPECT_FALSE(IsLive(Start(511, {12, c.nLevel})));
-        const std::vector<std::string> expected = {L::Line("orvFogf", GL_FOG_DENSITY, c.fDensity),
-                                                   L::Line("orvFogi", GL_FOG_MODE, GL_EXP),
-                                                   L::Line("orvFogfv", GL_FOG_COLOR, L::Floats{fColor, 4}),
-                                                   L::Line("orvHint", GL_FOG_HINT, GL_NICEST),
-                                                   L::Line("orvFogf", GL_FOG_START, c.fStart),
-                                                   L::Line("orvFogf", GL_FOG_END, c.fEnd),
-                                                   L::Line("orvEnable", GL_FOG)};
-        EXPECT_EQ(m_Orvel.Calls(), expected) << c.nLevel;
+        EXPECT_EQ(m_Orvel.Calls(), L::FogOnLines(fColor, c.fDensity, c.fStart, c.fEnd)) << c.nLevel;
     }
     for (const int32_t nLevel : {-1, 40})
         EXPECT_EQ(FailedAssertion([&] { Start(511, {12, nLevel}); }), "density >= 0 && density < 40");

@@ -286,14 +286,7 @@ TEST_F(FieldSetUpTest, FogOfClass39FromTheColourTableAndNoFogBelowZero)
     dealer.ApplyFog();
     using L = RecordingOrvel;
     const float fColor[4] = {0.5f, 0.25f, 0.125f, 0.2f};
-    const std::vector<std::string> expected = {L::Line("orvFogf", GL_FOG_DENSITY, 39 * 0.00025f),
-                                               L::Line("orvFogi", GL_FOG_MODE, GL_EXP),
-                                               L::Line("orvFogfv", GL_FOG_COLOR, L::Floats{fColor, 4}),
-                                               L::Line("orvHint", GL_FOG_HINT, GL_NICEST),
-                                               L::Line("orvFogf", GL_FOG_START, 78.0f),
-                                               L::Line("orvFogf", GL_FOG_END, 1950.0f),
-                                               L::Line("orvEnable", GL_FOG)};
-    EXPECT_EQ(m_Orvel.Calls(), expected);
+    EXPECT_EQ(m_Orvel.Calls(), L::FogOnLines(fColor, 39 * 0.00025f, 78.0f, 1950.0f));
 
     m_Field.nFogDensity = -1;
     TestFldDealer& none = Load();
