@@ -24,19 +24,15 @@
 
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
-#include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/Startup/QXModeFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
-#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
-#include "QXAlpha/Kernel/System/QXSetting.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "bench/support/OffscreenDriver.h"
+#include "bench/support/OffscreenEngine.h"
 #include "bench/support/SideBySide.h"
-#include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
@@ -137,44 +133,9 @@ TimedemoBattle WriteBattleData(const std::filesystem::path& a_Root)
     return {kStage, kGroup};
 }
 
-// The engine over a data set as the game starts it, on the offscreen driver, for the life of the
-// object.
-class OffscreenEngine {
-public:
-    explicit OffscreenEngine(const std::filesystem::path& a_Root)
-    {
-        ORVSetRoots("", a_Root.c_str());
-        g_CreateInfo.m_nWidth = kWidth;
-        g_CreateInfo.m_nHeight = kHeight;
-        gOrvel = g_pDriver->Orvel();
-        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
-        g_pSoundSystem = &m_Sound;
-        m_pWindowSystem = std::make_unique<QXWindowSystem>();
-        g_pWindowSystem = m_pWindowSystem.get();
-        InitializeEngine();
-    }
-    ~OffscreenEngine()
-    {
-        TerminateEngine();
-        g_pWindowSystem = nullptr;
-        m_pWindowSystem.reset();
-        g_pSoundSystem = nullptr;
-        g_pSetting.reset();
-        ORVClearRender();
-        gOrvel = nullptr;
-        ORVSetRoots("", "");
-    }
-    OffscreenEngine(const OffscreenEngine&) = delete;
-    OffscreenEngine& operator=(const OffscreenEngine&) = delete;
-
-private:
-    QXSoundSystem m_Sound;
-    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
-};
-
 class BattleScene {
 public:
-    BattleScene() : m_Set(WriteBattleData(m_Data.Path())), m_Engine(m_Data.Path())
+    BattleScene() : m_Set(WriteBattleData(m_Data.Path())), m_Engine(*g_pDriver, kWidth, kHeight, m_Data.Path())
     {
         auto pParam = std::make_unique<QXBattleParam>();
         pParam->nType = QXBPT_FIELD;
