@@ -58,6 +58,7 @@ constexpr double kTickSeconds = 0.033;  // the battle job's tick
 constexpr int kDefaultFrames = 300;     // ten seconds of battle
 
 OffscreenDriver* g_pDriver = nullptr;
+bool g_bEndedEarly = false;  // the program then ends in failure
 
 // What the replayed battle is started with, as a field's encounter starts it: the stage, and the
 // monster group the encounter brings. The party is the one the engine's start-up loads.
@@ -235,6 +236,7 @@ void BM_BattleFramesBesideDirectDraws(benchmark::State& a_rState)
         "direct");
     if (frames.size() < static_cast<size_t>(a_rState.iterations())) {
         a_rState.SkipWithError(("the battle ended after " + std::to_string(frames.size()) + " frames").c_str());
+        g_bEndedEarly = true;
         return;
     }
     double fTotal = 0;
@@ -296,5 +298,5 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Shutdown();
-    return 0;
+    return g_bEndedEarly ? 1 : 0;
 }
