@@ -10,22 +10,19 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
-#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
-#include "QXAlpha/Kernel/System/QXSetting.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "bench/support/OffscreenDriver.h"
+#include "bench/support/OffscreenEngine.h"
 #include "bench/support/SideBySide.h"
-#include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
@@ -49,33 +46,14 @@ public:
     FieldScene()
     {
         datagen::WriteDemoData(m_Data.Path());
-        ORVSetRoots("", m_Data.Path().c_str());
-        g_CreateInfo.m_nWidth = kWidth;
-        g_CreateInfo.m_nHeight = kHeight;
-        gOrvel = g_pDriver->Orvel();
-        g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
-        g_pSoundSystem = &m_Sound;
-        m_pWindowSystem = std::make_unique<QXWindowSystem>();
-        g_pWindowSystem = m_pWindowSystem.get();
-        InitializeEngine();
+        m_Engine.emplace(*g_pDriver, kWidth, kHeight, m_Data.Path());
         // Without a parameter: no automatic save.
         m_Field.Init(datagen::DEMO_FIELD, nullptr);
         for (int i = 0; i < 3; ++i)
             m_Field.Tick();
         Capture();
     }
-    ~FieldScene()
-    {
-        m_Field.Term();
-        TerminateEngine();
-        g_pWindowSystem = nullptr;
-        m_pWindowSystem.reset();
-        g_pSoundSystem = nullptr;
-        g_pSetting.reset();
-        ORVClearRender();
-        gOrvel = nullptr;
-        ORVSetRoots("", "");
-    }
+    ~FieldScene() { m_Field.Term(); }
     FieldScene(const FieldScene&) = delete;
     FieldScene& operator=(const FieldScene&) = delete;
 
@@ -132,8 +110,7 @@ private:
     }
 
     TempDir m_Data;
-    QXSoundSystem m_Sound;
-    std::unique_ptr<QXWindowSystem> m_pWindowSystem;
+    std::optional<OffscreenEngine> m_Engine;
     QXField m_Field;
     std::vector<CapturedDraw> m_Draws;
     std::vector<ORVRenderLights> m_Lights;
