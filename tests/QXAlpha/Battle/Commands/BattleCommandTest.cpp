@@ -212,7 +212,9 @@ protected:
             const std::vector<int32_t> list = it != a_Abilities.end() ? it->second : std::vector<int32_t>{kStrike};
             for (size_t i = 0; i < list.size(); ++i)
                 chr.Ability[i] = list[i];
+            // The menu shows the face's screen whenever the character's turn comes.
             chr.nTurnFace = static_cast<int16_t>(40 + nID);
+            WriteBattleScreen(Work(), chr.nTurnFace);
             characters.push_back(chr);
         }
         MakeDataManager(characters);

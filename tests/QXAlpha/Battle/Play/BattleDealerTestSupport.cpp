@@ -17,7 +17,9 @@ constexpr int32_t kPlainScreens[] = {79, 80, 81, 82, 83,  84,  85,  86,  87,  88
                                      96, 97, 98, 99, 139, 140, 141, 142, 262, 263, 264, 265, 266, 267, 268, 216, 245};
 constexpr int32_t kBarScreens[] = {177, 178, 179, 181, 182, 183, 184, 185, 215, 217, 218, 219, 220, 221, 222, 223};
 
-void WriteScreen(const std::filesystem::path& a_Root, int32_t a_nScreen, bool a_bRegion)
+}  // namespace
+
+void WriteBattleScreen(const std::filesystem::path& a_Root, int32_t a_nScreen, bool a_bRegion)
 {
     datagen::ScreenLayout layout;
     layout.Size[0] = a_nScreen;
@@ -26,14 +28,12 @@ void WriteScreen(const std::filesystem::path& a_Root, int32_t a_nScreen, bool a_
     datagen::WriteDataFile(a_Root, datagen::FRAME_DATA_FILE, a_nScreen, datagen::EncodeScreen(layout));
 }
 
-}  // namespace
-
 void WriteBattleScreens(const std::filesystem::path& a_Root)
 {
     for (int32_t nScreen : kPlainScreens)
-        WriteScreen(a_Root, nScreen, false);
+        WriteBattleScreen(a_Root, nScreen, false);
     for (int32_t nScreen : kBarScreens)
-        WriteScreen(a_Root, nScreen, true);
+        WriteBattleScreen(a_Root, nScreen, true);
     const std::uint8_t red[4][3] = {{224, 48, 16}, {224, 48, 16}, {224, 48, 16}, {224, 48, 16}};
     datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, kBarColors, datagen::EncodeCornerColors(red));
 }
@@ -44,8 +44,8 @@ void WriteBattleMenuScreens(const std::filesystem::path& a_Root)
     constexpr int32_t kMenuScreens[] = {0,  16, 17, 20, 22, 25, 26, 27, 28, 29,  30,  33,  34,  35,  36,  37,  40,
                                         43, 44, 47, 48, 53, 54, 55, 56, 57, 100, 206, 238, 239, 258, 259, 260, 261};
     for (int32_t nScreen : kMenuScreens)
-        WriteScreen(a_Root, nScreen, false);
-    WriteScreen(a_Root, 58, true);
+        WriteBattleScreen(a_Root, nScreen, false);
+    WriteBattleScreen(a_Root, 58, true);
     const std::uint8_t green[4][3] = {{16, 200, 32}, {16, 200, 32}, {16, 200, 32}, {16, 200, 32}};
     datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, 31, datagen::EncodeCornerColors(green));
 }

@@ -57,6 +57,9 @@ private:
 
 using CountingBLevel = CountingLevel<QXBLevel>;
 
+// Screen a_nScreen, a_nScreen pixels wide and 20 high so that a window tells which screen it was built
+// from, with its own rectangle as hit region when a_bRegion is set.
+void WriteBattleScreen(const std::filesystem::path& a_Root, int32_t a_nScreen, bool a_bRegion = false);
 // Every screen the pop-ups, the status panel and the reward window name, each a_nScreen pixels wide
 // and 20 high so that a window tells which screen it was built from; the bar screens with their
 // own rectangle as hit region. Colour table 43 (the bars) is red.
