@@ -1,4 +1,4 @@
-// The timedemo: a battle replayed frame by frame through the Direct3D driver on an offscreen window,
+// The timedemo: the demo's battle replayed frame by frame through the Direct3D driver on an offscreen window,
 // each frame as the battle's loop makes it (one tick of the battle job, the scene queued through the
 // controller's tree, sorted and drawn, the interface pass, then the driver waits for its work) and
 // timed on the wall clock, the rasteriser's threads included. The counters give the frames' average,
@@ -22,12 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Engine/Startup/QXModeFrame.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "bench/support/OffscreenDriver.h"
@@ -36,19 +39,8 @@
 #include "orvel/Queue/ORVRender.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
-#include "tools/datagen/lib/Battle/ArrangeWriter.h"
-#include "tools/datagen/lib/Demo/DemoModels.h"
-#include "tools/datagen/lib/Demo/DemoRoom.h"
-#include "tools/datagen/lib/Demo/DemoSprites.h"
-#include "tools/datagen/lib/Field/FieldWriter.h"
-#include "tools/datagen/lib/Field/PlayBookWriter.h"
-#include "tools/datagen/lib/Media/BgrWriter.h"
-#include "tools/datagen/lib/Media/PictureWriter.h"
-#include "tools/datagen/lib/Models/ObsWriter.h"
-#include "tools/datagen/lib/Tables/CharacterWriter.h"
-#include "tools/datagen/lib/Tables/PartyWriter.h"
-#include "tools/datagen/lib/Tables/PlanWriter.h"
-#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 
 namespace {
 
@@ -58,7 +50,6 @@ constexpr double kTickSeconds = 0.033;  // the battle job's tick
 constexpr int kDefaultFrames = 300;     // ten seconds of battle
 
 OffscreenDriver* g_pDriver = nullptr;
-bool g_bEndedEarly = false;  // the program then ends in failure
 
 // What the replayed battle is started with, as a field's encounter starts it: the stage, and the
 // monster group the encounter brings. The party is the one the engine's start-up loads.
@@ -67,84 +58,65 @@ struct TimedemoBattle {
     int32_t nGroup;
 };
 
-// Writes the data set of the replayed battle under a_Root: the demo data set, and on the demo room
-// a stage with three friendly and two enemy start positions, one fixed camera, a light and fog, the
-// battle's resident pictures, models and sprites, the party's fighting figure and a group of two
-// enemies.
+// Writes the demo data set under a_Root; its encounter's battle is the one replayed.
 TimedemoBattle WriteBattleData(const std::filesystem::path& a_Root)
 {
-    constexpr int32_t kStage = 90;
-    constexpr int32_t kPlayBook = 90;
-    constexpr int32_t kGroup = 6;
-    constexpr int32_t kFogColors = 12;
-    constexpr int32_t kFightFigure = 60;
     datagen::WriteDemoData(a_Root);
+    return {datagen::DEMO_BATTLE_STAGE, datagen::DEMO_MONSTER_GROUP};
+}
 
-    datagen::Picture picture;
-    picture.nWidth = 8;
-    picture.nHeight = 8;
-    picture.Pixels.assign(8 * 8 * 3, 90);
-    datagen::WriteDataFile(a_Root, datagen::BGR_FILE, 44,
-                           datagen::EncodeBgr({}, datagen::BGR_TYPE_BMP, datagen::WriteBmp(picture)));
-    const auto box = datagen::WriteModel(datagen::DemoBoxModel());
-    for (int32_t nModel : {331, 335, 337, 338, 347, 348, 349, 350})  // range areas and marks
-        datagen::WriteDataFile(a_Root, datagen::MODEL_FILE, nModel, box);
-    const auto sprite = datagen::EncodeObs(datagen::DemoMarkerSet());
-    for (int32_t nSprite = 194; nSprite <= 231; ++nSprite)
-        datagen::WriteDataFile(a_Root, datagen::OBS_FILE, nSprite, sprite);
-
-    // Battle costumes 1 and 2: the demo figure with the acts of a fight.
-    datagen::WriteDataFile(
-        a_Root, datagen::MODEL_FILE, kFightFigure,
-        datagen::WriteModel(datagen::HumanoidModel({0, 2, 3, 4, 11, 100, 101, 102}, datagen::DEMO_FIGURE_ANIM, -1)));
-    datagen::WriteDataFile(
-        a_Root, datagen::MODEL_TABLE_FILE, datagen::DEMO_MODEL_TABLE,
-        datagen::EncodeModelTable({{0, datagen::DEMO_FIGURE_MODEL}, {1, kFightFigure}, {2, kFightFigure}}));
-    datagen::WriteDataFile(a_Root, datagen::MONSTER_GROUP_FILE, kGroup,
-                           datagen::EncodeMonsterGroup({3, 4, -1, -1, -1, -1, -1, -1}));
-    std::array<datagen::ColorEntry, 8> colors{};
-    colors[0].Color = {128, 64, 32};
-    datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, kFogColors, datagen::EncodeWinDiData(colors));
-
-    datagen::WriteDataFile(a_Root, datagen::PLAY_BOOK_FILE, kPlayBook, datagen::EncodePlayBook({{1, "stage"}}));
-    datagen::FieldDesc stage;
-    stage.nLevelID = datagen::DEMO_ROOM_MAP;
-    stage.nPlayBookID = kPlayBook;
-    stage.nFogColor = kFogColors;
-    stage.nFogDensity = 10;
-    stage.Objects = {datagen::StartPosition(false, {-40, 0, 0}, {0, 0, 1.5f}),
-                     datagen::StartPosition(false, {-40, 30, 0}, {0, 0, 1.5f}),
-                     datagen::StartPosition(false, {-40, -30, 0}, {0, 0, 1.5f}),
-                     datagen::StartPosition(true, {40, 0, 0}, {0, 0, -1.5f}),
-                     datagen::StartPosition(true, {40, 30, 0}, {0, 0, -1.5f})};
-    datagen::FieldCCTV camera;
-    camera.nKey = 3;
-    camera.Camera = {0, -150, 120};
-    camera.Corner = datagen::FieldBox({-100, -200, 50}, {100, -100, 200});
-    camera.nCornerScale = 5;
-    camera.nWordA = 10;
-    stage.CCTVs = {camera};
-    datagen::FieldLight light;
-    light.nID = 1;
-    light.Position = {0, 0, 140, 1};
-    light.fFar = 600;
-    stage.Lights = {light};
-    stage.Plans = datagen::AssemblePlans("plan 0\n");
-    datagen::WriteDataFile(a_Root, datagen::FIELD_FILE, kStage, datagen::EncodeField(stage));
-    return {kStage, kGroup};
+// The player's side of the replay: whenever a member's input is awaited, the member strikes every
+// enemy still standing with its first ability, as the command list and the targeting would give it.
+void StrikeWhenAsked(QXBtlDealer* a_pDealer)
+{
+    QXBChr* pStriker = a_pDealer->GetCurActor();
+    if (a_pDealer->GetState() != QXBS_PLAYER || a_pDealer->HasPendingState() || pStriker == nullptr)
+        return;
+    QXCommandWorkInfo& rCmd = a_pDealer->GetCommand();
+    rCmd = QXCommandWorkInfo();
+    rCmd.Type = QXCWT_ACT;
+    rCmd.Key = rCmd.BaseKey = pStriker->GetChrParam().m_Ability[0];
+    for (int32_t i = 1; i < a_pDealer->GetActorCount(); ++i) {
+        QXBChr* pChr = a_pDealer->FindActor(i);
+        if (pChr == nullptr || !pChr->IsAlive() || pChr == pStriker)
+            continue;
+        if (pChr->GetTeam() == QXBT_ENEMY)
+            rCmd.Target[rCmd.nTarget++] = pChr->GetSerial();
+        else
+            rCmd.Friendly[rCmd.nFriendly++] = pChr->GetSerial();
+    }
+    rCmd.Point = pStriker->GetLocation();
+    rCmd.Dir = pStriker->GetDirection();
+    a_pDealer->SetCommandReady();
 }
 
 class BattleScene {
 public:
     BattleScene() : m_Set(WriteBattleData(m_Data.Path())), m_Engine(*g_pDriver, kWidth, kHeight, m_Data.Path())
     {
-        auto pParam = std::make_unique<QXBattleParam>();
-        pParam->nType = QXBPT_FIELD;
-        pParam->MapID = -1;  // the stage's own map
-        pParam->nMonsterGroup = m_Set.nGroup;
-        m_Battle.Init(m_Set.nStage, std::move(pParam));
+        Start();
     }
     ~BattleScene() { m_Battle.Term(); }
+
+    // The battle again from its start once it has ended, so that any number of frames can be replayed.
+    void RestartWhenEnded()
+    {
+        if (m_Battle.GetDealer()->IsFinished() == 0)
+            return;
+        m_Battle.Term();
+        // The field or the title the ended battle asked for is not started.
+        int32_t nJob = 0;
+        int32_t nValue = 0;
+        void* pParam = nullptr;
+        if (g_JobManager.HasNextJob() != 0) {
+            g_JobManager.TakeNextJob(&nJob, &nValue, &pParam);
+            if (nJob == 31)
+                delete static_cast<QXFieldParam*>(pParam);
+        }
+        Start();
+        ++m_nBattles;
+    }
+    int Battles() const { return m_nBattles; }
     BattleScene(const BattleScene&) = delete;
     BattleScene& operator=(const BattleScene&) = delete;
 
@@ -152,6 +124,7 @@ public:
     void Frame()
     {
         QXBtlDealer* pDealer = m_Battle.GetDealer();
+        StrikeWhenAsked(pDealer);
         ClearScreen();
         ORVClearRender();
         m_Battle.Tick();
@@ -192,13 +165,22 @@ public:
         g_pDriver->Finish();
     }
 
-    bool Finished() const { return m_Battle.GetDealer()->IsFinished() != 0; }
-
 private:
+    void Start()
+    {
+        auto pParam = std::make_unique<QXBattleParam>();
+        pParam->nType = QXBPT_FIELD;
+        pParam->MapID = -1;  // the stage's own map
+        pParam->nMonsterGroup = m_Set.nGroup;
+        pParam->nFromField = datagen::DEMO_FIELD;
+        m_Battle.Init(m_Set.nStage, std::move(pParam));
+    }
+
     TempDir m_Data;
     TimedemoBattle m_Set;
     OffscreenEngine m_Engine;
     QXBattle m_Battle;
+    int m_nBattles = 1;
 };
 
 // The a_fShare-th part of the sorted times (nearest rank).
@@ -217,28 +199,21 @@ void BM_BattleFramesBesideDirectDraws(benchmark::State& a_rState)
     std::vector<double> frames;
     frames.reserve(static_cast<size_t>(a_rState.max_iterations));
     double fDraws = 0;
-    // A battle that ends before its last frame is not ticked on: the loop runs out doing nothing.
+    // A battle that has ended starts again, untimed, before the next frame.
     SideBySide(
         a_rState,
         [&] {
-            if (scene.Finished())
-                return 0.0;
+            scene.RestartWhenEnded();
             const double fTime = TimeOf([&] { scene.Frame(); });
             frames.push_back(fTime);
             return fTime;
         },
         [&] {
-            if (scene.Finished())
-                return 0.0;
+            scene.RestartWhenEnded();
             fDraws += scene.Queue();
             return TimeOf([&] { scene.Direct(); });
         },
         "direct");
-    if (frames.size() < static_cast<size_t>(a_rState.iterations())) {
-        a_rState.SkipWithError(("the battle ended after " + std::to_string(frames.size()) + " frames").c_str());
-        g_bEndedEarly = true;
-        return;
-    }
     double fTotal = 0;
     for (const double fTime : frames)
         fTotal += fTime;
@@ -248,6 +223,7 @@ void BM_BattleFramesBesideDirectDraws(benchmark::State& a_rState)
     a_rState.counters["max_ms"] = *std::max_element(frames.begin(), frames.end()) * 1e3;
     a_rState.counters["tick_share"] = fAverage / kTickSeconds;
     a_rState.counters["draws"] = fDraws / static_cast<double>(frames.size());
+    a_rState.counters["battles"] = scene.Battles();
 }
 
 // Takes --frames=N out of the arguments; answers N, or the default when it is not given. A value
@@ -298,5 +274,5 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Shutdown();
-    return g_bEndedEarly ? 1 : 0;
+    return 0;
 }

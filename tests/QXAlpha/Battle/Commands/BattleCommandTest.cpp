@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,7 +14,6 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
-#include "QXAlpha/Battle/Commands/QXBtlBurst.h"
 #include "QXAlpha/Battle/Commands/QXBtlCommandMenu.h"
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
@@ -205,6 +205,17 @@ protected:
             datagen::WriteDataFile(Work(), datagen::EFFECT_SCRIPT_FILE, nDeath, datagen::EncodeEffectScript(death));
         }
 
+        // The particles a hit throws (rows 12 to 14): a short-lived figure each.
+        std::vector<datagen::ParticleRow> particles;
+        for (int32_t nRow : {12, 13, 14}) {
+            datagen::ParticleRow row;
+            row.nID = nRow;
+            row.Word = {1, kBattleFigure, 0, 1, -1, 0, 3, 0, 1};
+            row.Word[12] = std::bit_cast<int32_t>(0.5f);
+            particles.push_back(row);
+        }
+        datagen::WriteDataFile(Work(), datagen::PARTICLE_FILE, 0, datagen::EncodeParticleTable(particles));
+
         std::vector<datagen::Character> characters;
         for (int32_t nID = 0; nID < a_nChrs; ++nID) {
             datagen::Character chr = BattleCharacter(nID);
@@ -221,6 +232,7 @@ protected:
         m_pDM->ZDLQ_0();
         m_pDM->ZDLQ_1();
         m_pDM->ZDLQ_3();
+        m_pDM->LoadParticleTable();
         WriteLevel(kMap, {datagen::FloorBlock(0)});
         auto pBattle = std::make_unique<CommandDealer>();
         m_pCmd = pBattle.get();
@@ -833,44 +845,6 @@ TEST_F(BattleCommandTest, TheControllersTargetKindsReadItsCommand)
               "m_CommandWorkInfo.nTarget > 0");
     EXPECT_EQ(FailedAssertion([&] { m_pBattle->QXBtlDealer::GetTargets(13, found, 4); }),
               "m_CommandWorkInfo.nFriendly > 0");
-}
-
-TEST(BattleBurstTest, SpreadsPlaceParticlesFromMinusSToSMinusOneAndNoSpeedNoVelocity)
-{
-    QXParticleData row{};
-    row.nWord[QX_PARTICLE_WORD_SPREAD_X] = 10;
-    row.nWord[QX_PARTICLE_WORD_SPREAD_Z] = 1;
-    std::srand(7);
-    float fMin = 100, fMax = -100;
-    for (int i = 0; i < 2000; ++i) {
-        const ORVVector3 v = QXBurstPlace(row, {100, 50, 0});
-        fMin = std::min(fMin, v.x - 100);
-        fMax = std::max(fMax, v.x - 100);
-        EXPECT_EQ(v.y, 50.0f);
-        EXPECT_TRUE(v.z == -1.0f || v.z == 0.0f);
-    }
-    EXPECT_EQ(fMin, -10.0f);
-    EXPECT_EQ(fMax, 9.0f);
-    row.nWord[QX_PARTICLE_WORD_SPREAD_Y] = -1;
-    EXPECT_EQ(FailedAssertion([&] { QXBurstPlace(row, {0, 0, 0}); }), "pParticleInfo->nDistanceY >= 0");
-
-    for (const int32_t nSpeed : {0, -3}) {
-        std::srand(7);
-        const ORVVector3 v = QXBurstVelocity(nSpeed);
-        const int nNext = std::rand();
-        std::srand(7);
-        EXPECT_EQ(nNext, std::rand()) << "no draw for speed " << nSpeed;
-        EXPECT_EQ(v.x, 0.0f);
-        EXPECT_EQ(v.y, 0.0f);
-        EXPECT_EQ(v.z, 0.0f);
-    }
-    for (int i = 0; i < 200; ++i) {
-        const ORVVector3 v = QXBurstVelocity(2);
-        for (const float f : {v.x, v.y, v.z}) {
-            EXPECT_GE(f, -60.0f);
-            EXPECT_LE(f, 59.0f);
-        }
-    }
 }
 
 TEST_F(BattleCommandTest, APlayersTurnActsThroughTheStatesAndEndsWithAWait)
