@@ -160,6 +160,10 @@ void QXBtlDealer::Terminate()
     m_pAffect = nullptr;
     m_AffectList.clear();
     QXFldCommon::FreeField(&m_BtlInfo);
+    // A range area's marker hangs below its holder, which may be an actor: the areas go before
+    // the actors do.
+    if (m_pLevel != nullptr)
+        m_pLevel->ClearRanges();
     DeleteActors();
     // The fades and the bonus window go with the battle menu, their parent.
     SetCommandMenu(nullptr);

@@ -2,16 +2,24 @@
 // the real driver and the demo data, and a script that presses keys and clicks on the screen.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/QXBattle.h"
+#include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/UI/QXWListItem.h"
+#include "QXAlpha/Engine/UI/QXWListScroll.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXField.h"
@@ -28,7 +36,9 @@
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "platform/win32/Win32Time.h"
 
 namespace {
 
@@ -120,10 +130,18 @@ protected:
             return true;
         };
     }
-    // A right click in the middle of the screen.
+    // A right click in the middle of the screen, as big as the screen is once the game runs.
     ScriptedPlayer::Step RightClick()
     {
-        return m_Player.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
+        auto Clicking = std::make_shared<ScriptedPlayer::Step>();
+        return [this, Clicking] {
+            if (!*Clicking)
+                *Clicking = m_Player.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
+            if (!(*Clicking)())
+                return false;
+            *Clicking = nullptr;
+            return true;
+        };
     }
     static QXFldDealer* Dealer()
     {
@@ -172,6 +190,93 @@ protected:
             return false;
         };
     }
+
+    // On the field menu's save screen: slot 1 clicked and the overwrite answered yes.
+    void SaveIntoSlotOne()
+    {
+        m_Player.Then("slot 1 is clicked", 100, m_Player.Click([] {
+            const QXFldMenu* pMenu = Menu();
+            return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_SAVE
+                       ? dynamic_cast<QXWindow*>(pMenu->m_pSaveMenu->FindChild(QXFM_SAVE_ROW + 1))
+                       : nullptr;
+        }));
+        m_Player.Then("yes is clicked", 100, m_Player.Click([] {
+            const QXFldMenu* pMenu = Menu();
+            return pMenu != nullptr && pMenu->m_pConfirmBox != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->m_pConfirmBox->FindChild(QXFM_SAVE_YES))
+                       : nullptr;
+        }));
+    }
+    // The running battle's controller, or null outside a battle.
+    static QXBtlDealer* Battle()
+    {
+        const QXBattle* pBattle = FindRunningJob<QXBattle>();
+        return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
+    }
+    // A party member's turn waits for the player: the member steers, no key window is open and no
+    // other state is asked for.
+    static bool MemberAwaitsInput()
+    {
+        const QXBtlDealer* pDealer = Battle();
+        return pDealer != nullptr && pDealer->GetState() == QXBS_PLAYER && pDealer->GetMenu() != nullptr &&
+               pDealer->GetMenu()->GetMode() == QXBMENU_STEER && pDealer->IsRangeShown() != 0 &&
+               !pDealer->HasPendingState() && pDealer->GetCurActor() != nullptr && pDealer->GetCurActor()->IsPlayer() &&
+               pDealer->IsComboActive() == 0 && pDealer->IsApocalypseActive() == 0;
+    }
+    // An entry of the battle menu's list, while the menu shows it in a_nMode.
+    static QXWindow* BattleEntry(int32_t a_nMode, int32_t a_nKey)
+    {
+        const QXBtlDealer* pDealer = Battle();
+        const QXBtlMenu* pMenu = pDealer != nullptr ? pDealer->GetMenu() : nullptr;
+        if (pMenu == nullptr || pMenu->GetMode() != a_nMode)
+            return nullptr;
+        const QXWList* pList = a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand)
+                                                          : pMenu->m_pAbilityMenuCommand;
+        const QXWListInfo* pInfo = pList != nullptr ? pList->FindInfoByType(a_nKey) : nullptr;
+        return pInfo != nullptr ? pInfo->pWindow : nullptr;
+    }
+    // A step that taps a_nKey whenever a member's turn waits for the player, as long as a_Act says
+    // which key (or none), until a_Done holds.
+    ScriptedPlayer::Step PlayTurns(std::function<SDL_Scancode()> a_Act, std::function<bool()> a_Done)
+    {
+        auto nDown = std::make_shared<SDL_Scancode>(SDL_SCANCODE_UNKNOWN);
+        return [this, a_Act, a_Done, nDown] {
+            if (*nDown != SDL_SCANCODE_UNKNOWN) {
+                m_Player.SetKey(*nDown, false);
+                *nDown = SDL_SCANCODE_UNKNOWN;
+                return false;
+            }
+            if (a_Done())
+                return true;
+            if (MemberAwaitsInput()) {
+                *nDown = a_Act();
+                if (*nDown != SDL_SCANCODE_UNKNOWN)
+                    m_Player.SetKey(*nDown, true);
+            }
+            return false;
+        };
+    }
+    // Title, new game, and a walk into the encounter strip until the battle's first member's turn
+    // waits for the player.
+    void ReachTheBattle()
+    {
+        m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+        m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+        m_Player.Then("the field plays", 900, FieldPlays());
+        // The encounter may come before the walk's end: the field then stops playing.
+        m_Player.Then("walks into the encounter strip", 900,
+                      [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {
+                          if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
+                              for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                                  m_Player.SetKey(nKey, false);
+                              return true;
+                          }
+                          m_nPlayTimeBefore = Dealer()->GetParty().m_PlayTime;
+                          return Walk();
+                      });
+        m_Player.Then("the encounter leads to the battle", 900, [] { return MemberAwaitsInput(); });
+    }
+    int32_t m_nPlayTimeBefore = 0;
 
     TempDir m_Store;
     MessageBoxRecorder m_Boxes;
@@ -253,18 +358,7 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
         return Menu() != nullptr && Menu()->GetMenuMode() == QXFMM_SAVE && automaticRow() != nullptr;
     });
     m_Player.Then("the automatic save's row is read", 3, CountLightPixels(automaticRow, &nRowText));
-    m_Player.Then("slot 1 is clicked", 100, m_Player.Click([] {
-        const QXFldMenu* pMenu = Menu();
-        return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_SAVE
-                   ? dynamic_cast<QXWindow*>(pMenu->m_pSaveMenu->FindChild(QXFM_SAVE_ROW + 1))
-                   : nullptr;
-    }));
-    m_Player.Then("yes is clicked", 100, m_Player.Click([] {
-        const QXFldMenu* pMenu = Menu();
-        return pMenu != nullptr && pMenu->m_pConfirmBox != nullptr
-                   ? dynamic_cast<QXWindow*>(pMenu->m_pConfirmBox->FindChild(QXFM_SAVE_YES))
-                   : nullptr;
-    }));
+    SaveIntoSlotOne();
     m_Player.Then("slot 1 holds the save", 60, [&] {
         if (!QXSaveFile::Exists(1))
             return false;
@@ -312,6 +406,141 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
     QXSaveHeader header;
     ASSERT_TRUE(QXSaveFile::ReadHeader(1, &header));
     EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
+}
+
+TEST_F(PlaythroughTest, AnEncounterIsWonWithKeysAndMouseAndTheFieldSavesWhatTheBattleWroteBack)
+{
+    // What the battle shows while it runs, kept for the checks on the save: each member's full HP
+    // and gauge, whether a member was hurt, the element stock before and the bonuses won.
+    std::map<int32_t, int32_t> maxHP, gauge;
+    bool bHurt = false;
+    std::array<int32_t, MAX_RUNEL_ELEMENT> stockBefore{}, bonus{};
+    uint32_t dwFightStart = 0, dwFightEnd = 0;
+    const auto noteMembers = [&] {
+        QXBtlDealer* pDealer = Battle();
+        for (int32_t i = 1; pDealer != nullptr && i < pDealer->GetActorCount(); ++i) {
+            const QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr == nullptr || !pChr->IsPlayer())
+                continue;
+            maxHP[pChr->GetChrID()] = pChr->GetMaxHP();
+            gauge[pChr->GetChrID()] = pChr->GetApocalypse();
+            bHurt = bHurt || pChr->GetHP() < pChr->GetMaxHP();
+        }
+    };
+    ReachTheBattle();
+    m_Player.Then("the battle is noted", 1, [&] {
+        dwFightStart = timeGetTime();
+        std::copy(std::begin(g_pDM->m_PartyData.m_RunelPool), std::end(g_pDM->m_PartyData.m_RunelPool),
+                  stockBefore.begin());
+        noteMembers();
+        return true;
+    });
+    m_Player.Then("the battle looks right", 3, LooksLike("battle"));
+    // The first member blasts both enemies: the right button's command list, its abilities entry,
+    // the ability list's row, and space.
+    m_Player.Then("the right button opens the command list", 5, RightClick());
+    m_Player.Then("Abilities is clicked", 100,
+                  m_Player.Click([] { return BattleEntry(QXBMENU_COMMAND, QXBM_KEY_ABILITY); }));
+    m_Player.Then("Blast is clicked", 100, m_Player.Click([] {
+        return BattleEntry(QXBMENU_ABILITY, QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST);
+    }));
+    m_Player.Then("both enemies are marked", 100, [] {
+        return MemberAwaitsInput() && Battle()->IsTargetingReady() != 0 && Battle()->GetTargetingList().size() == 2;
+    });
+    m_Player.Then("space blasts them", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    // Then each member strikes the enemy its marks show while its TP lasts, and ends its turn
+    // with D when no mark shows.
+    m_Player.Then("the members fight until no enemy stands", 3000,
+                  PlayTurns(
+                      [&] {
+                          noteMembers();
+                          return Battle()->IsTargetingReady() != 0 ? SDL_SCANCODE_SPACE : SDL_SCANCODE_D;
+                      },
+                      [&] {
+                          noteMembers();
+                          return Battle() != nullptr && Battle()->GetBattleResult() == 1;
+                      }));
+    m_Player.Then("the bonuses won show", 300, [&] {
+        QXBtlDealer* pDealer = Battle();
+        if (pDealer == nullptr || pDealer->GetRunelInfo() == nullptr)
+            return false;
+        for (int32_t i = 0; i < MAX_RUNEL_ELEMENT; ++i)
+            bonus[static_cast<size_t>(i)] = pDealer->GetRunelBonus(i);
+        return true;
+    });
+    // Space ends the victory's script early; the closing one plays and the field comes back.
+    m_Player.Then("space skips the victory", 300, [this, nTick = 0]() mutable {
+        if (Battle() == nullptr || Battle()->GetBattleResult() == 0)
+            return true;
+        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
+        return false;
+    });
+    m_Player.Then("the field plays after the battle", 900, [&] {
+        m_Player.SetKey(SDL_SCANCODE_SPACE, false);
+        if (dwFightEnd == 0 && Battle() == nullptr)
+            dwFightEnd = timeGetTime();
+        return FieldPlays()();
+    });
+    // The members' records hold the battle's full HP: a save does not keep the HP, a load starts
+    // every character at its HP base, so they are seen here.
+    m_Player.Then("the members come back with full HP", 1, [&] {
+        for (const auto& [nID, nMax] : maxHP)
+            EXPECT_EQ(g_pDM->FindCharacter(nID)->GetCurHP(), nMax) << "member " << nID;
+        return true;
+    });
+    // Saved into slot 1 from the right button's menu.
+    m_Player.Then("the right button opens the field's menu", 5, RightClick());
+    m_Player.Then("Save is clicked", 100, m_Player.Click([] { return SystemEntry(QXFM_KEY_SAVE); }));
+    SaveIntoSlotOne();
+    m_Player.Then("slot 1 holds the battle's results", 60, [&] {
+        if (!QXSaveFile::Exists(1))
+            return false;
+        // The members' gauges as the data manager holds them are spoilt first, so that what is
+        // checked is what the load reads from the file.
+        for (const auto& [nID, nGauge] : gauge) {
+            QXChrParam spoilt = *g_pDM->FindCharacter(nID);
+            spoilt.m_ApocalypseGauge = nGauge + 7;
+            g_pDM->ReplaceCharacter(nID, &spoilt);
+        }
+        QXSaveGame game;
+        EXPECT_TRUE(
+            QXSaveFile::Load(1, QX_NEW_GAME_FIELD, Dealer()->GetEvent()->m_nSwitch, g_pEvent->m_nSwitch, &game));
+        for (const auto& [nID, nGauge] : gauge)
+            EXPECT_EQ(g_pDM->FindCharacter(nID)->GetApocalypseGauge(), nGauge) << "member " << nID;
+        int32_t nWon = 0;
+        for (size_t i = 0; i < bonus.size(); ++i) {
+            EXPECT_EQ(game.Party.m_RunelPool[i], stockBefore[i] + bonus[i]) << "element " << i;
+            nWon += bonus[i];
+        }
+        EXPECT_GT(nWon, 0) << "the beaten enemies left no stones";
+        EXPECT_GE(static_cast<uint32_t>(game.Party.m_PlayTime),
+                  static_cast<uint32_t>(m_nPlayTimeBefore) + (dwFightEnd - dwFightStart));
+        return true;
+    });
+    Play("/job:51 /file:-1");
+    EXPECT_EQ(maxHP.size(), static_cast<size_t>(datagen::DEMO_BATTLE_MEMBERS));
+    EXPECT_TRUE(bHurt) << "no member was hurt: the full HP saved would prove nothing";
+    EXPECT_NE(dwFightEnd, 0u);
+}
+
+TEST_F(PlaythroughTest, AnEncounterInWhichTheMembersOnlyWaitIsLostAndTheTitleComesBack)
+{
+    ReachTheBattle();
+    m_Player.Then("the members end every turn with D until none stands", 3000,
+                  PlayTurns([] { return SDL_SCANCODE_D; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 2; }));
+    // The game over's script plays and the battle ends.
+    m_Player.Then("the game over's script ends the battle", 600, [] { return Battle() == nullptr; });
+    // The title comes; Esc skips its logo and opening.
+    m_Player.Then("the title's menu waits", 900, [this, nTick = 0]() mutable {
+        if (TitleIn(QXTS_IDLE)()) {
+            m_Player.SetKey(SDL_SCANCODE_ESCAPE, false);
+            return true;
+        }
+        m_Player.SetKey(SDL_SCANCODE_ESCAPE, FindRunningJob<QXTitle>() != nullptr && (++nTick % 6) < 2);
+        return false;
+    });
+    Play("/job:51 /file:-1");
 }
 
 }  // namespace

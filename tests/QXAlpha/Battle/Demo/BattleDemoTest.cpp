@@ -375,6 +375,19 @@ QXBtlDealer* RunningBattle()
     return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
 }
 
+// Job 41 on the demo field's encounter stage, as the field's encounter starts it, with the script
+// ticking beside it.
+void PlayEncounterStage(ScriptedPlayer& a_rPlayer)
+{
+    QXJob* const hPlayer = g_JobManager.AddJob(33, &a_rPlayer);
+    auto* pParam = new QXBattleParam;
+    pParam->MapID = datagen::DEMO_ROOM_MAP;
+    pParam->nMonsterGroup = datagen::DEMO_MONSTER_GROUP;
+    pParam->nFromField = datagen::DEMO_FIELD;
+    QXBattleJobEntry(datagen::DEMO_BATTLE_STAGE, pParam);
+    g_JobManager.RemoveJob(hPlayer);
+}
+
 TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsBothEnemies)
 {
     ScriptedPlayer player;
@@ -425,14 +438,7 @@ TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsB
         const QXBtlDealer* pDealer = RunningBattle();
         return pDealer == nullptr || pDealer->GetBattleResult() == 1;
     });
-    QXJob* const hPlayer = g_JobManager.AddJob(33, &player);
-
-    auto* pParam = new QXBattleParam;
-    pParam->MapID = datagen::DEMO_ROOM_MAP;
-    pParam->nMonsterGroup = datagen::DEMO_MONSTER_GROUP;
-    pParam->nFromField = datagen::DEMO_FIELD;
-    QXBattleJobEntry(datagen::DEMO_BATTLE_STAGE, pParam);
-    g_JobManager.RemoveJob(hPlayer);
+    PlayEncounterStage(player);
 
     EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
     EXPECT_EQ(enemyIDs, (std::vector<int32_t>{datagen::DEMO_ENEMY_ID, datagen::DEMO_ENEMY_ID}));
@@ -446,6 +452,22 @@ TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsB
     std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
     EXPECT_EQ(nJob, 31);
     EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)
+{
+    // The first member's turn shows its move range and its first ability's reach, whose marker
+    // hangs below the member; the window closes then, and the battle is taken down around them.
+    ScriptedPlayer player;
+    player.Then("the first member's turn shows its ranges", 300, [] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        return pDealer != nullptr && pDealer->GetState() == kPlayerState && pDealer->IsRangeShown() != 0 &&
+               pDealer->GetLevel()->IsInRange(1, 0, 0, 0, 1000.0f) != 0;
+    });
+    PlayEncounterStage(player);
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
     for (const TRecordedBox& box : RecordedBoxes())
         ADD_FAILURE() << "a message box: " << box.strText;
 }

@@ -243,11 +243,21 @@ void WritePopupScreens(const std::filesystem::path& a_Root)
         WritePanelScreen(a_Root, nScreen, kComboColors, 60 + 10 * (nScreen - 139), 20, false);
     for (const int nScreen : {262, 263, 264, 265, 267, 268})
         WritePanelScreen(a_Root, nScreen, kApocalypseColors, 80, 20, false);
-    // The health bars: the others' and the acting character's, one screen per party character.
+    // The health bars: the others' and the acting character's, one screen per party character,
+    // along the bottom of the screen, clear of the command and ability lists at the top.
+    const auto bar = [&](int a_nScreen, std::int32_t a_nHeight) {
+        ScreenLayout layout;
+        layout.Pos[1] = 476 - a_nHeight;
+        layout.Size[0] = 110;
+        layout.Size[1] = a_nHeight;
+        layout.bRegion = true;
+        layout.Decorations = {Panel(kBarBackColors, 0, 0, 110, a_nHeight)};
+        WriteScreen(a_Root, a_nScreen, layout);
+    };
     for (const int nScreen : {177, 178, 179, 181, 182, 183, 184, 185})
-        WritePanelScreen(a_Root, nScreen, kBarBackColors, 110, 24);
+        bar(nScreen, 24);
     for (const int nScreen : {215, 217, 218, 219, 220, 221, 222, 223})
-        WritePanelScreen(a_Root, nScreen, kBarBackColors, 110, 40);
+        bar(nScreen, 40);
 }
 
 }  // namespace

@@ -19,9 +19,11 @@ namespace datagen {
 constexpr int DEMO_BATTLE_STAGE = 700;
 constexpr int DEMO_BATTLE_BOOK = 700;
 // The stage's start positions: the party's side at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies'
-// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x.
-constexpr float DEMO_BATTLE_SIDE_Y = 80;
-constexpr float DEMO_BATTLE_SPACING = 60;
+// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand close: a
+// character moves one tile a turn, so each member starts with the enemy across from it within the
+// strike's reach, and each enemy within its reach of the member across.
+constexpr float DEMO_BATTLE_SIDE_Y = 20;
+constexpr float DEMO_BATTLE_SPACING = 50;
 // Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", a
 // figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do", a big
 // box, through model table 2.

@@ -108,7 +108,7 @@ std::vector<Character> DemoCharacters()
     enemy.nMaxTP = 10;
     enemy.nWTP = 3;
     enemy.nHPBase = 40;
-    enemy.nStr = 8;
+    enemy.nStr = 60;  // a strike takes a member about a third of its HP: waiting turn after turn loses
     enemy.nAC = 6;
     enemy.nInt = 4;
     enemy.nDex = 7;
@@ -118,6 +118,7 @@ std::vector<Character> DemoCharacters()
     enemy.Word[2] = -1;
     enemy.Word[3] = -1;
     enemy.Ability[0] = DEMO_ABILITY_STRIKE;
+    enemy.byDropType = 1;  // a beaten enemy always leaves the stones of game value 50
     characters.push_back(enemy);
     return characters;
 }
