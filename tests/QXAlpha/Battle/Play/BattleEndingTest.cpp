@@ -210,6 +210,31 @@ TEST_F(BattleEndingTest, ASkippedVictoryClosesTheBonusWindowAndPlaysTheClosingSc
     EXPECT_EQ(m_pBattle->GetCommand().nFriendly, 0);
 }
 
+TEST_F(BattleEndingTest, SpaceOrALeftReleaseDuringTheVictoryScriptAsksToSkipIt)
+{
+    constexpr int kSpacePressed = 19;
+    constexpr int kLeftReleased = 60;
+    // Before the script runs, the menu's input asks nothing.
+    EXPECT_EQ(m_pBattle->OnReceive(m_pMenu, kSpacePressed, 0, 0), 0);
+    EXPECT_EQ(m_pBattle->IsAffectPending(), 0);
+    End(1);
+    for (int i = 0; i < 10 && m_pBattle->GetStep() != 2; ++i)
+        Tick();
+    ASSERT_EQ(m_pBattle->GetStep(), 2);
+    ASSERT_EQ(m_pBattle->GetMenuMode(), QXBMM_RESULT);
+    for (const int nOther : {kSpacePressed + 1, 64, 24}) {
+        m_pBattle->OnReceive(m_pMenu, nOther, 0, 0);
+        EXPECT_EQ(m_pBattle->IsAffectPending(), 0) << nOther;
+    }
+    for (const int nSkip : {kSpacePressed, kLeftReleased}) {
+        m_pBattle->ClearAffectPending();
+        m_pBattle->OnReceive(m_pMenu, nSkip, 0, 0);
+        EXPECT_EQ(m_pBattle->IsAffectPending(), 1) << nSkip;
+    }
+    Tick();
+    EXPECT_EQ(m_pBattle->GetBattleResult(), 0) << "the skipped victory goes on to the closing script";
+}
+
 TEST_F(BattleEndingTest, ABattleReleasedWhileItsEndingScriptPlaysLeavesNothingBehind)
 {
     End(1);
