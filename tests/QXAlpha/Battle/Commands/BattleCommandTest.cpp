@@ -36,7 +36,7 @@ constexpr int32_t kMap = 5;
 constexpr float kAboveFloor = 1.0f;
 
 // Abilities: id, shape, side, size in tiles, value, UseTP, links 1-3, Apocalypse ability.
-struct AbilitySpec {
+struct TestAbility {
     int32_t nID, nShape, nSide, nSize, nValue, nUseTP;
     std::array<int32_t, 3> Links;
     int32_t nApocalypse;
@@ -58,7 +58,7 @@ enum : int32_t {
     kHeavy = 15,    // UseTP 3, six tiles
     kSweep = 16,    // a box in front of the actor
 };
-constexpr AbilitySpec kAbilities[] = {
+constexpr TestAbility kAbilities[] = {
     {kStrike, 0, 0, 3, 50, 1, {kLink1, kLink2, kLink3}, -1},
     {kLink1, 0, 0, 3, 60, 1, {-1, -1, -1}, -1},
     {kLink2, 0, 0, 3, 70, 2, {-1, -1, -1}, -1},
@@ -153,22 +153,22 @@ protected:
     {
         std::vector<datagen::TargetRow> targets;
         std::vector<datagen::AbilityRow> abilities;
-        for (const AbilitySpec& spec : kAbilities) {
+        for (const TestAbility& rAbility : kAbilities) {
             datagen::TargetRow target;
-            target.nID = 100 + spec.nID;
-            target.Word[0] = spec.nShape;
-            target.Word[1] = spec.nSide;
+            target.nID = 100 + rAbility.nID;
+            target.Word[0] = rAbility.nShape;
+            target.Word[1] = rAbility.nSide;
             target.Word[2] = 0;  // physical
-            target.Word[4] = spec.nSize;
-            target.Word[5] = spec.nValue;
+            target.Word[4] = rAbility.nSize;
+            target.Word[5] = rAbility.nValue;
             target.Word[7] = kHitScript;
-            target.Word[8] = spec.nUseTP;
+            target.Word[8] = rAbility.nUseTP;
             datagen::AbilityRow ability;
-            ability.nID = spec.nID;
-            ability.strName = "Ability" + std::to_string(spec.nID);
+            ability.nID = rAbility.nID;
+            ability.strName = "Ability" + std::to_string(rAbility.nID);
             ability.nTarget = target.nID;
-            std::memcpy(ability.Data.data(), spec.Links.data(), sizeof(int32_t) * 3);
-            ability.nApocalypseAbility = spec.nApocalypse;
+            std::memcpy(ability.Data.data(), rAbility.Links.data(), sizeof(int32_t) * 3);
+            ability.nApocalypseAbility = rAbility.nApocalypse;
             targets.push_back(target);
             abilities.push_back(ability);
         }
