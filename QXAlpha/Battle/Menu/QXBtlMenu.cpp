@@ -6,6 +6,7 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Actors/QXBtlTables.h"
+#include "QXAlpha/Battle/Commands/QXBtlAbilityRows.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Data/QXDataManager.h"
@@ -504,14 +505,9 @@ void QXBtlMenu::FillAbilityMenu()
         const int32_t nAbility = pChr->GetAbility(nSlot);
         if (nAbility == -1)
             continue;
-        const QXAbilityData* pAbility = g_pDM->FindAbility(nAbility);
-        ASSERT(pAbility != NULL);
-        const QXTargetData* pTarget = g_pDM->FindTarget(pAbility->nTarget);
-        ASSERT(pTarget != NULL);
-        const int32_t nUseTP = QXTargetWord(*pTarget, QX_TARGET_WORD_USE_TP);
-        if (nUseTP < 0 || nUseTP > MAX_ACTION_COUNT)
-            RaiseAssertionFailedException("pTarget->UseTP >= 0 && pTarget->UseTP <= MAX_ACTION_COUNT", __FILE__,
-                                          __LINE__);
+        const QXBtlAbilityRows rows = QXFindAbilityRows(nAbility, "pAbility != NULL");
+        const QXAbilityData* pAbility = rows.pAbt;
+        const int32_t nUseTP = rows.UseTP();
         char szText[1024];
         // The stored name fills its field without an end when it is that long.
         const auto nName = static_cast<int>(strnlen(pAbility->szName, sizeof(pAbility->szName)));
