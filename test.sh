@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # Extra arguments go to ctest (for example: ./test.sh -L math); without any, the threaded tests
-# also run under ThreadSanitizer (scripts/tsan.sh).
+# also run under ThreadSanitizer (scripts/tsan.sh) first, and the whole suite runs once more on the
+# optimised build that players run (RelWithDebInfo, no sanitizers, in build-opt/) last.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -23,10 +24,20 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # something else it reads a wild range and crashes at exit. It does not follow those blocks, then.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# A full run also runs the threaded tests under ThreadSanitizer, first, so that the summary of
-# the whole suite is what the run ends with.
+# A full run also runs the threaded tests under ThreadSanitizer, first, so that the summaries of
+# the whole suite are what the run ends with.
 if [ $# -eq 0 ]; then
   scripts/tsan.sh
 fi
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600 "$@"
+# Each test program has a timeout of its own that fits its normal time (cmake/KRTesting.cmake).
+status=0
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
+if [ $# -eq 0 ]; then
+  # Faults that only the optimiser brings out (reads of uninitialised memory, ...) show here.
+  opt=${OPT_BUILD_DIR:-build-opt}
+  cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=OFF >/dev/null
+  cmake --build "$opt" -j "$(nproc)"
+  echo "The optimised build:"
+  (cd "$opt" && ctest --output-on-failure -j "$(nproc)") || status=$?
+fi
+exit $status

@@ -36,12 +36,23 @@ constexpr int VK_RCONTROL = 0xA3;
 constexpr int VK_LMENU = 0xA4;
 constexpr int VK_RMENU = 0xA5;
 
-// Copies the whole table (256 bytes) in one call; returns 1.
+// Copies the whole table (256 bytes) in one call, as the last message pump left it; returns 1.
 int GetKeyboardState(uint8_t a_KeyState[256]);
+
+// The table as the game's input samples see it, which trails the pump's: a sample taken for
+// a_dwMoment (timeGetTime milliseconds) takes the changes that came by then, so a sample that stands
+// for a moment before a change does not see it yet. A key that went down and up again between two
+// samples (a quick tap or click) is down in this sample and up in the next, so the tap is not lost;
+// changes older than half a second are taken whole, so taps made while nobody sampled are not
+// replayed later.
+void SampleKeyboardState(uint8_t a_KeyState[256], uint32_t a_dwMoment);
 
 // 0x8000 set when the key is down (0 for codes outside 0..255). Safe from any thread.
 int16_t GetAsyncKeyState(int a_nVirtualKey);
 
-// Fed by the message pump: one SDL scancode or SDL mouse button went down or up.
+// Fed by the message pump: one SDL scancode or SDL mouse button went down or up at a_dwTime
+// (timeGetTime milliseconds; now when not given).
 void SetScancodeState(int a_nScancode, bool a_bDown);
+void SetScancodeState(int a_nScancode, bool a_bDown, uint32_t a_dwTime);
 void SetMouseButtonState(int a_nButton, bool a_bDown);
+void SetMouseButtonState(int a_nButton, bool a_bDown, uint32_t a_dwTime);

@@ -4,6 +4,7 @@
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32KeyMap.h"
+#include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Window.h"
 
 #include <SDL.h>
@@ -69,12 +70,19 @@ int32_t GenericKey(uint8_t a_nVirtualKey)
     }
 }
 
+// When the event came, on the game's clock: the input samples of catch-up ticks go by it.
+uint32_t EventTime(uint32_t a_dwTimestamp)
+{
+    const uint32_t dwAge = SDL_GetTicks() - a_dwTimestamp;
+    return timeGetTime() - (static_cast<int32_t>(dwAge) > 0 ? dwAge : 0);
+}
+
 void HandleKey(const SDL_KeyboardEvent& a_Event, bool a_bDown)
 {
     const uint8_t nKey = ScancodeToVirtualKey(a_Event.keysym.scancode);
     const bool bAltBefore = IsDown(VK_MENU);
     const bool bWasDown = a_bDown ? a_Event.repeat != 0 : true;
-    SetScancodeState(a_Event.keysym.scancode, a_bDown);
+    SetScancodeState(a_Event.keysym.scancode, a_bDown, EventTime(a_Event.timestamp));
     if (nKey == 0)
         return;
     // Alt is part of the key that goes down with it, and of the key that goes up before it.
@@ -123,7 +131,7 @@ POINT TakeClientPoint(int a_nX, int a_nY)
 void HandleButton(const SDL_MouseButtonEvent& a_Event, bool a_bDown)
 {
     const POINT client = TakeClientPoint(a_Event.x, a_Event.y);
-    SetMouseButtonState(a_Event.button, a_bDown);
+    SetMouseButtonState(a_Event.button, a_bDown, EventTime(a_Event.timestamp));
     const int32_t nMessage = ButtonMessage(a_Event.button, a_bDown, a_Event.clicks);
     if (nMessage != 0)
         Dispatch(nMessage, MouseKeyFlags(), MakeLParam(client.x, client.y));

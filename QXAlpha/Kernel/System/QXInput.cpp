@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
@@ -31,7 +32,8 @@ void UpdateInput()
     g_PrevCursorPos = g_CursorPos;
     g_CursorPos = point;
 
-    GetKeyboardState(g_KeyState);
+    // A catch-up tick sees the keys as they were at the moment it stands for.
+    SampleKeyboardState(g_KeyState, g_JobManager.GetTickMoment());
     for (int i = 0; i < 256; ++i) {
         int32_t& nCount = g_KeyCount[i];
         // A key that went up in the last sample starts again at 1, not at 0.

@@ -1,5 +1,6 @@
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -19,10 +20,29 @@ namespace {
 constexpr int kMaxTicksPerUpdate = 5;
 // Short enough not to delay a tick noticeably, long enough to leave the processor to others.
 constexpr std::chrono::microseconds kWaitStep{100};
+
+// Marks a tick as running for as long as it runs, however it ends.
+class TInTick {
+public:
+    explicit TInTick(int32_t* a_pFlag) : m_pFlag(a_pFlag) { *m_pFlag = 1; }
+    ~TInTick() { *m_pFlag = 0; }
+    TInTick(const TInTick&) = delete;
+    TInTick& operator=(const TInTick&) = delete;
+
+private:
+    int32_t* m_pFlag;
+};
 }  // namespace
 
 QXJobManager::QXJobManager()
-    : m_dwNow(timeGetTime()), m_fTimeScale(1.0f), m_NextJobID(0), m_nNextNumber(0), m_pNextParam(nullptr)
+    : m_dwNow(timeGetTime()),
+      m_fTimeScale(1.0f),
+      m_NextJobID(0),
+      m_nNextNumber(0),
+      m_pNextParam(nullptr),
+      m_bSteppedClock(0),
+      m_bInTick(0),
+      m_dwTickMoment(0)
 {}
 
 QXJobManager::~QXJobManager()
@@ -165,6 +185,11 @@ float QXJobManager::GetFps(QXJob* a_hJob)
     return FindJob(a_hJob)->fFps;
 }
 
+uint32_t QXJobManager::GetTickMoment() const
+{
+    return m_bInTick != 0 ? m_dwTickMoment : timeGetTime();
+}
+
 void QXJobManager::Update()
 {
     POSITION pos = m_JobList.GetHeadPosition();
@@ -173,6 +198,16 @@ void QXJobManager::Update()
         ASSERT(pInfo != NULL);
         if (pInfo->bTimerStoped)
             continue;
+
+        if (m_bSteppedClock != 0) {
+            m_dwNow = timeGetTime();
+            pInfo->dwAccTime = 0;
+            pInfo->dwStoppedTime = 0;
+            pInfo->dwLastTime = m_dwNow;
+            ASSERT(pInfo->pJob != NULL);
+            pInfo->pJob->Tick();
+            continue;
+        }
 
         // Unsigned arithmetic throughout, so the wait and the step stay right across the clock's wrap.
         m_dwNow = timeGetTime();
@@ -192,7 +227,14 @@ void QXJobManager::Update()
         int nTicks = 0;
         while (nTicks < kMaxTicksPerUpdate && pInfo->dwAccTime >= pInfo->dwInterval) {
             ASSERT(pInfo->pJob != NULL);
-            pInfo->pJob->Tick();
+            // The tick's interval was complete (dwAccTime - dwInterval) ago; when more is due than
+            // may run, the ticks that run stand for the last intervals of the frame.
+            const uint64_t nLater = static_cast<uint64_t>(kMaxTicksPerUpdate - nTicks - 1) * pInfo->dwInterval;
+            m_dwTickMoment = m_dwNow - static_cast<uint32_t>(std::min<uint64_t>(pInfo->dwAccTime - pInfo->dwInterval, nLater));
+            {
+                const TInTick inTick(&m_bInTick);
+                pInfo->pJob->Tick();
+            }
             pInfo->dwAccTime -= pInfo->dwInterval;
             ++nTicks;
         }

@@ -56,7 +56,18 @@ public:
 
     // Once a frame from a mode's Run: for each job, waits for its interval (unless free-run), then
     // ticks it as often as the elapsed time asks, at most five times; further backlog is dropped.
+    // With the stepped clock, ticks each running job once, without waiting or reading elapsed time.
     void Update();
+
+    // The clock reading that the tick running now stands for: a catch-up tick stands for the
+    // moment its interval was complete, before the frame began. The clock now outside a tick and
+    // with the stepped clock. Input samples go by it.
+    uint32_t GetTickMoment() const;
+
+    // Tests that run the game through its frames step its clock themselves: one tick a frame, so
+    // that what a test does between two frames is what the next tick sees, however slow the machine.
+    void SetSteppedClock(int32_t a_bStepped) { m_bSteppedClock = a_bStepped; }
+    int32_t IsSteppedClock() const { return m_bSteppedClock; }
 
 private:
     QXJobInfo* FindJob(QXJob* a_hJob);
@@ -67,6 +78,9 @@ private:
     int32_t m_NextJobID;  // 0: none
     int32_t m_nNextNumber;
     void* m_pNextParam;
+    int32_t m_bSteppedClock;
+    int32_t m_bInTick;
+    uint32_t m_dwTickMoment;
 };
 
 extern QXJobManager g_JobManager;

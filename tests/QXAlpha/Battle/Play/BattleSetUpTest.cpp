@@ -51,6 +51,7 @@
 #include "tools/datagen/lib/Media/PictureWriter.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
+#include "tests/support/SteppedClock.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
 #include "tools/datagen/lib/Tables/PlanWriter.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
@@ -284,6 +285,7 @@ protected:
     }
 
     std::unique_ptr<SetUpDealer> m_pDealer;
+    SteppedClock m_Clock;
 };
 
 const char* const kFollowWarning = "Follow Camera가 설치되지 않아 임의로 한대 설치하였습니다.";

@@ -21,6 +21,7 @@
 #include "QXAlpha/Kernel/System/QXJobEntries.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/win32/Win32Time.h"
+#include "tests/support/SteppedClock.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
 
@@ -448,6 +449,8 @@ protected:
         EXPECT_EQ(nJob, 31);
         return {nNumber, std::unique_ptr<QXFieldParam>(static_cast<QXFieldParam*>(pParam))};
     }
+
+    SteppedClock m_Clock;
 };
 
 TEST_F(BattleJobTest, TheTestBattleLoadsThePartyOfItsFileAndKeepsAGivenParameter)

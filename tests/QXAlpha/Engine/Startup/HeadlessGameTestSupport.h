@@ -2,7 +2,8 @@
 // object on an offscreen game window that the game's window layer takes input from, the settings,
 // the sound system and the window system, message boxes answered and recorded, the data roots on
 // a folder of game data and the saves in a folder of the test's own. The engine layer itself is
-// the deriving fixture's to start, as the program or the job under test starts it.
+// the deriving fixture's to start, as the program or the job under test starts it. The jobs tick
+// once a frame (a stepped clock).
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SdlEventPusher.h"
+#include "tests/support/SteppedClock.h"
 #include "tests/support/TempDir.h"
 
 class HeadlessGameTest : public D3DOrvelTest, public SdlEventPusher {
@@ -30,4 +32,5 @@ protected:
     QXSoundSystem m_Sound;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     TempDir m_Store;  // XDG_CONFIG_HOME: where the settings and saves go
+    SteppedClock m_Clock;
 };

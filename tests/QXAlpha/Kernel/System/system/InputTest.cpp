@@ -4,6 +4,7 @@
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Message.h"
+#include "platform/win32/Win32Time.h"
 
 #include <atomic>
 #include <chrono>
@@ -74,6 +75,127 @@ TEST_F(SystemInput, MouseButtonsCountAsKeysOneAndTwo)
         ExpectSample(VK_RBUTTON, kHoldAndRelease[nSample], nSample);
         EXPECT_EQ(g_KeyCount[VK_LBUTTON], 0);
     }
+}
+
+// A press and a release taken by one pump, as a fast click or tap delivers them: the sample after
+// sees the press, the next one the release.
+TEST_F(SystemInput, AClickOrTapWithinOnePumpIsSeenAsAPressThenARelease)
+{
+    struct TCase {
+        const char* szWhat;
+        int32_t nKey;
+        int nButton;  // 0 for the key
+    };
+    const TCase cases[] = {
+        {"left button", VK_LBUTTON, SDL_BUTTON_LEFT},
+        {"right button", VK_RBUTTON, SDL_BUTTON_RIGHT},
+        {"up arrow", VK_UP, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        for (const bool bDown : {true, false}) {
+            if (c.nButton != 0)
+                PushButton(c.nButton, bDown, 20, 20);
+            else
+                PushKey(SDL_SCANCODE_UP, bDown);
+        }
+        ASSERT_EQ(PumpMessages(), 1);
+        EXPECT_EQ(IsAsyncKeyDown(c.nKey), 0) << "the pump's own table is up again";
+        UpdateInput();
+        ExpectSample(c.nKey, {1, 1, 0, 1, 0}, 0);
+        UpdateInput();
+        ExpectSample(c.nKey, {-1, 0, 0, 0, 1}, 1);
+        UpdateInput();
+        ExpectSample(c.nKey, {0, 0, 1, 0, 0}, 2);
+    }
+}
+
+// The game's clock, set by the test; starts far from the real clock's reading, so that whatever
+// earlier tests left queued is long past.
+struct TInputClock {
+    static inline uint32_t s_dwNow = 0;
+    static uint64_t Read() { return s_dwNow; }
+};
+
+// A job that samples the input each tick, as the modes do, and notes the up arrow.
+class SamplingJob : public QXJob {
+public:
+    void Tick() override
+    {
+        UpdateInput();
+        m_Down.push_back(IsKeyDown(VK_UP));
+    }
+    std::vector<int32_t> m_Down;
+};
+
+// A frame that runs five catch-up ticks: each sees the keys as they were at the moment its
+// interval was complete, not as the frame found them.
+TEST_F(SystemInput, CatchUpTicksSeeTheKeysOfTheMomentTheyStandFor)
+{
+    struct TCase {
+        const char* szWhat;
+        uint32_t dwDown, dwUp;  // after the last update; 0 = not at all
+        uint32_t dwFrame;       // the frame's length
+        std::vector<int32_t> Down;
+    };
+    // Ticks of a 165 ms frame stand for 33, 66, 99, 132 and 165 ms; of a 400 ms frame, for the last
+    // five intervals: 268, 301, 334, 367, 400 ms.
+    const TCase cases[] = {
+        {"held from 70", 70, 0, 165, {0, 0, 1, 1, 1}},
+        {"tapped from 70 to 90", 70, 90, 165, {0, 0, 1, 0, 0}},
+        {"held from 40 to 120", 40, 120, 165, {0, 1, 1, 0, 0}},
+        {"tapped within one instant at 100", 100, 100, 165, {0, 0, 0, 1, 0}},
+        {"held from 320 in a frame of dropped backlog", 320, 0, 400, {0, 0, 1, 1, 1}},
+    };
+    const int32_t bFreeRun = g_bFreeRun;
+    g_bFreeRun = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        const uint32_t dwStart = timeGetTime() + 1000000;
+        TInputClock::s_dwNow = dwStart;
+        SetClockSource(&TInputClock::Read);
+        UpdateInput();
+        SamplingJob job;
+        QXJob* const hJob = g_JobManager.AddJob(33, &job);
+        SetScancodeState(SDL_SCANCODE_UP, true, dwStart + c.dwDown);
+        if (c.dwUp != 0)
+            SetScancodeState(SDL_SCANCODE_UP, false, dwStart + c.dwUp);
+        TInputClock::s_dwNow = dwStart + c.dwFrame;
+        g_JobManager.Update();
+        g_JobManager.RemoveJob(hJob);
+        EXPECT_EQ(job.m_Down, c.Down);
+        SetScancodeState(SDL_SCANCODE_UP, false, dwStart + c.dwFrame);
+        UpdateInput();
+        SetClockSource(nullptr);
+    }
+    g_bFreeRun = bFreeRun;
+}
+
+// A stepped clock ticks each job once a frame, however long the frame took, and each tick sees all
+// that came before it.
+TEST_F(SystemInput, ASteppedClockTicksOnceAFrameAndTheTickSeesAllThatCame)
+{
+    const uint32_t dwStart = timeGetTime() + 1000000;
+    TInputClock::s_dwNow = dwStart;
+    SetClockSource(&TInputClock::Read);
+    UpdateInput();
+    SamplingJob job;
+    QXJob* const hJob = g_JobManager.AddJob(33, &job);
+    g_JobManager.SetSteppedClock(1);
+    const int32_t bFreeRun = g_bFreeRun;
+    g_bFreeRun = 0;  // a paced clock would wait here for ever: the test clock stands still
+    g_JobManager.Update();
+    SetScancodeState(SDL_SCANCODE_UP, true, dwStart);
+    TInputClock::s_dwNow = dwStart + 500;
+    g_JobManager.Update();
+    g_JobManager.Update();
+    g_bFreeRun = bFreeRun;
+    g_JobManager.SetSteppedClock(0);
+    g_JobManager.RemoveJob(hJob);
+    EXPECT_EQ(job.m_Down, (std::vector<int32_t>{0, 1, 1}));
+    SetScancodeState(SDL_SCANCODE_UP, false, dwStart + 500);
+    UpdateInput();
+    SetClockSource(nullptr);
 }
 
 TEST_F(SystemInput, AsyncStateIsTheStateNowNotTheSample)
@@ -147,6 +269,7 @@ TEST_F(SystemInput, ResetInputCentresTheCursorInTheWindowEvenWithoutFreeRun)
         EXPECT_EQ(g_KeyState['A'], 0);
         PushKey(SDL_SCANCODE_A, false);
         ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();  // else the next press would come as a release first
     }
     g_bFreeRun = bFreeRun;
 }

@@ -1,0 +1,287 @@
+// The playthrough's fixture: GameMain as the launcher calls it, the scripted player beside it, and
+// the steps the playthroughs share (title, field, menu and battle lookups, walking, looking at the
+// picture shown).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/QXBattle.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Actors/QXFActiveObj.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/UI/QXWListItem.h"
+#include "QXAlpha/Engine/UI/QXWListScroll.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXField.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/QXAlphaEntry.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Title/QXTitle.h"
+#include "QXAlpha/Title/QXTitleMenu.h"
+#include "QXAlpha/Title/QXTitleScene.h"
+#include "tests/QXAlpha/Playthrough/ScreenPicture.h"
+#include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
+#include "tests/support/DriverTestSupport.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "platform/win32/Win32Time.h"
+
+constexpr int32_t kFieldPlayMode = 2;
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The settings and the saves of a run of its own.
+        setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
+        RecordedBoxes().clear();
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    // GameMain as the launcher calls it, with the script ticking beside the game's jobs: a tick a
+    // frame, or on the game's own clock as a player meets it (catch-up ticks on a slow machine).
+    enum class Clock { Stepped, Real };
+    void Play(const char* a_szCommandLine, Clock a_Clock = Clock::Stepped)
+    {
+        QXJob* const hPlayer = g_JobManager.AddJob(33, &m_Player);
+        g_JobManager.SetSteppedClock(a_Clock == Clock::Stepped ? 1 : 0);
+        EXPECT_EQ(GameMain(0, nullptr, a_szCommandLine, 0), 0);
+        g_JobManager.SetSteppedClock(0);
+        g_JobManager.RemoveJob(hPlayer);
+        EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
+        for (const TRecordedBox& box : RecordedBoxes())
+            ADD_FAILURE() << "a message box: " << box.strText;
+    }
+
+    // A step that waits for the title to reach a_nState.
+    ScriptedPlayer::Step TitleIn(int32_t a_nState)
+    {
+        return [a_nState] {
+            const QXTitle* pTitle = FindRunningJob<QXTitle>();
+            return pTitle != nullptr && pTitle->GetScene() != nullptr && pTitle->GetScene()->GetState() == a_nState;
+        };
+    }
+    // A step that waits until the field has played for a few ticks.
+    static ScriptedPlayer::Step FieldPlays()
+    {
+        return [] {
+            const QXFldDealer* pDealer = Dealer();
+            return pDealer != nullptr && pDealer->GetMode() == kFieldPlayMode && pDealer->GetModeTick() > 10;
+        };
+    }
+    static QXFldMenu* Menu() { return Dealer() != nullptr ? Dealer()->GetMainWnd() : nullptr; }
+    // An entry of the field's system menu, while it shows.
+    static QXWindow* SystemEntry(int a_nKey)
+    {
+        const QXFldMenu* pMenu = Menu();
+        if (pMenu == nullptr || pMenu->GetMenuMode() != QXFMM_SYSTEM)
+            return nullptr;
+        const QXWListInfo* pInfo = pMenu->m_pSystemMenu->FindInfoByType(a_nKey);
+        return pInfo != nullptr ? pInfo->pWindow : nullptr;
+    }
+    static QXTitleMenu* TitleMenu()
+    {
+        const QXTitle* pTitle = FindRunningJob<QXTitle>();
+        return pTitle != nullptr && pTitle->GetScene() != nullptr ? pTitle->GetScene()->GetMenu() : nullptr;
+    }
+    static QXWindow* TitleWindow(int a_ID)
+    {
+        const QXTitleMenu* pMenu = TitleMenu();
+        return pMenu != nullptr ? static_cast<QXWindow*>(pMenu->GetButton(a_ID)) : nullptr;
+    }
+    // A step that counts the light pixels (a text's strokes) inside a window's hit region on the
+    // next picture shown.
+    static ScriptedPlayer::Step CountLightPixels(std::function<QXWindow*()> a_GetWindow, int* a_pCount)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_GetWindow, a_pCount, bAsked] {
+            if (!*bAsked) {
+                AskForNextPicture();
+                *bAsked = true;
+                return false;
+            }
+            BackBufferImage image;
+            if (!TakeShownPicture(&image))
+                return false;
+            *bAsked = false;
+            const QXWindow* pWindow = a_GetWindow();
+            *a_pCount = 0;
+            for (int y = 0; pWindow != nullptr && y < image.nHeight; ++y) {
+                for (int x = 0; x < image.nWidth; ++x) {
+                    const uint32_t dwPixel = image.At(x, y);
+                    const bool bLight =
+                        ((dwPixel >> 16) & 0xFF) > 200 && ((dwPixel >> 8) & 0xFF) > 200 && (dwPixel & 0xFF) > 200;
+                    if (bLight && pWindow->IsInRegion(x, y) != 0)
+                        ++*a_pCount;
+                }
+            }
+            return true;
+        };
+    }
+    // A right click in the middle of the screen, as big as the screen is once the game runs.
+    ScriptedPlayer::Step RightClick()
+    {
+        auto Clicking = std::make_shared<ScriptedPlayer::Step>();
+        return [this, Clicking] {
+            if (!*Clicking)
+                *Clicking = m_Player.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
+            if (!(*Clicking)())
+                return false;
+            *Clicking = nullptr;
+            return true;
+        };
+    }
+    static QXFldDealer* Dealer()
+    {
+        const QXField* pField = FindRunningJob<QXField>();
+        return pField != nullptr ? pField->GetDealer() : nullptr;
+    }
+    // A step that compares the next picture shown with a reference picture.
+    static ScriptedPlayer::Step LooksLike(const char* a_szName)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_szName, bAsked] {
+            if (!*bAsked) {
+                AskForNextPicture();
+                *bAsked = true;
+                return false;
+            }
+            BackBufferImage image;
+            if (!TakeShownPicture(&image))
+                return false;
+            EXPECT_TRUE(MatchesReference(ScreenPicture::Reduce(image), a_szName));
+            *bAsked = false;
+            return true;
+        };
+    }
+
+    // A step that walks the player to within a_fReach of a point with the arrow keys, as a player
+    // steers: it turns while the point lies more than 20 degrees off its heading, and walks while it
+    // lies ahead.
+    ScriptedPlayer::Step WalkTo(float a_fX, float a_fY, float a_fReach)
+    {
+        return [this, a_fX, a_fY, a_fReach] {
+            const QXFChr* pPlayer = Dealer()->GetPlayActor();
+            const ORVVector3 vAt = pPlayer->GetLocation();
+            const ORVVector3 vFacing = pPlayer->GetDirection();
+            const float fDX = a_fX - vAt.x, fDY = a_fY - vAt.y;
+            if (std::hypot(fDX, fDY) <= a_fReach) {
+                for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                    m_Player.SetKey(nKey, false);
+                return true;
+            }
+            const float fOff = std::atan2(vFacing.x * fDY - vFacing.y * fDX, vFacing.x * fDX + vFacing.y * fDY);
+            const bool bTurn = std::fabs(fOff) > 20.0f * 3.14159265f / 180.0f;
+            m_Player.SetKey(SDL_SCANCODE_LEFT, bTurn && fOff > 0);
+            m_Player.SetKey(SDL_SCANCODE_RIGHT, bTurn && fOff < 0);
+            m_Player.SetKey(SDL_SCANCODE_UP, !bTurn || std::fabs(fOff) < 1.2f);
+            return false;
+        };
+    }
+
+    // On the field menu's save screen: slot 1 clicked and the overwrite answered yes.
+    void SaveIntoSlotOne()
+    {
+        m_Player.Then("slot 1 is clicked", 100, m_Player.Click([] {
+            const QXFldMenu* pMenu = Menu();
+            return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_SAVE
+                       ? dynamic_cast<QXWindow*>(pMenu->m_pSaveMenu->FindChild(QXFM_SAVE_ROW + 1))
+                       : nullptr;
+        }));
+        m_Player.Then("yes is clicked", 100, m_Player.Click([] {
+            const QXFldMenu* pMenu = Menu();
+            return pMenu != nullptr && pMenu->m_pConfirmBox != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->m_pConfirmBox->FindChild(QXFM_SAVE_YES))
+                       : nullptr;
+        }));
+    }
+    // The running battle's controller, or null outside a battle.
+    static QXBtlDealer* Battle()
+    {
+        const QXBattle* pBattle = FindRunningJob<QXBattle>();
+        return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
+    }
+    // A party member's turn waits for the player: the member steers, no key window is open and no
+    // other state is asked for.
+    static bool MemberAwaitsInput()
+    {
+        const QXBtlDealer* pDealer = Battle();
+        return pDealer != nullptr && pDealer->GetState() == QXBS_PLAYER && pDealer->GetMenu() != nullptr &&
+               pDealer->GetMenu()->GetMode() == QXBMENU_STEER && pDealer->IsRangeShown() != 0 &&
+               !pDealer->HasPendingState() && pDealer->GetCurActor() != nullptr && pDealer->GetCurActor()->IsPlayer() &&
+               pDealer->IsComboActive() == 0 && pDealer->IsApocalypseActive() == 0;
+    }
+    // An entry of the battle menu's list, while the menu shows it in a_nMode.
+    static QXWindow* BattleEntry(int32_t a_nMode, int32_t a_nKey)
+    {
+        const QXBtlDealer* pDealer = Battle();
+        const QXBtlMenu* pMenu = pDealer != nullptr ? pDealer->GetMenu() : nullptr;
+        if (pMenu == nullptr || pMenu->GetMode() != a_nMode)
+            return nullptr;
+        const QXWList* pList = a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand)
+                                                          : pMenu->m_pAbilityMenuCommand;
+        const QXWListInfo* pInfo = pList != nullptr ? pList->FindInfoByType(a_nKey) : nullptr;
+        return pInfo != nullptr ? pInfo->pWindow : nullptr;
+    }
+    // A step that taps a_nKey whenever a member's turn waits for the player, as long as a_Act says
+    // which key (or none), until a_Done holds.
+    ScriptedPlayer::Step PlayTurns(std::function<SDL_Scancode()> a_Act, std::function<bool()> a_Done)
+    {
+        auto nDown = std::make_shared<SDL_Scancode>(SDL_SCANCODE_UNKNOWN);
+        return [this, a_Act, a_Done, nDown] {
+            if (*nDown != SDL_SCANCODE_UNKNOWN) {
+                m_Player.SetKey(*nDown, false);
+                *nDown = SDL_SCANCODE_UNKNOWN;
+                return false;
+            }
+            if (a_Done())
+                return true;
+            if (MemberAwaitsInput()) {
+                *nDown = a_Act();
+                if (*nDown != SDL_SCANCODE_UNKNOWN)
+                    m_Player.SetKey(*nDown, true);
+            }
+            return false;
+        };
+    }
+    // Title, new game, and a walk into the encounter strip until the battle's first member's turn
+    // waits for the player.
+    void ReachTheBattle()
+    {
+        m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+        m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+        m_Player.Then("the field plays", 900, FieldPlays());
+        // The encounter may come before the walk's end: the field then stops playing.
+        m_Player.Then("walks into the encounter strip", 900,
+                      [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {
+                          if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
+                              for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                                  m_Player.SetKey(nKey, false);
+                              return true;
+                          }
+                          m_nPlayTimeBefore = Dealer()->GetParty().m_PlayTime;
+                          return Walk();
+                      });
+        m_Player.Then("the encounter leads to the battle", 900, [] { return MemberAwaitsInput(); });
+    }
+    int32_t m_nPlayTimeBefore = 0;
+
+    TempDir m_Store;
+    MessageBoxRecorder m_Boxes;
+    ScriptedPlayer m_Player;
+};
