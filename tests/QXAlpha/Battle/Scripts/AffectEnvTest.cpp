@@ -542,6 +542,34 @@ TEST_F(AffectEnvTest, AMovieInACharactersScriptStopsTheBattleAndEndsWhenItHasPla
     delete pAffect;
 }
 
+TEST_F(AffectEnvTest, AChildThatEndsDuringItsMovieIsDeletedByItsParentWhileBothHoldTheBattle)
+{
+    MakeBattle();
+    TestAffectChr& rOwner = static_cast<TestAffectChr&>(*Dealer().FindActor(1));
+    // The parent's movie holds the battle first; the child's joins it, and the child ends a tick
+    // later with its movie still playing, so the parent deletes it (and its movie) while the held
+    // players run.
+    WritePlanScript(Work(), kScript, "plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 4 6\nthen 1\nthen 8\n");
+    WritePlanScript(Work(), 6, "plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 2 1\nthen 8\n");
+    QXBtlAffect* pAffect = Start(kScript, &rOwner);
+    int nStep = 1;
+    for (int nTicks = 0; nTicks < 300 && rOwner.IsAffectTerminate() == 0; ++nTicks) {
+        Tick();
+        Dealer().MovieLayer->ProcessTree();
+        if (nStep == 1 && pAffect->CreateObjects() == 1) {
+            pAffect->Enable();
+            nStep = 2;
+        }
+    }
+    ASSERT_EQ(rOwner.IsAffectTerminate(), 1);
+    EXPECT_EQ(Dealer().nMoviesBegun, 2);
+    EXPECT_EQ(Dealer().nMoviesEnded, 2);
+    EXPECT_EQ(Dealer().IsDisabled(), 0);
+    EXPECT_EQ(Dealer().MovieLayer->m_pChildHead, nullptr);
+    pAffect->ReleaseObjects();
+    delete pAffect;
+}
+
 TEST_F(AffectEnvTest, AScriptThatGoesDuringItsMovieLetsTheBattleGoOn)
 {
     QXBtlAffect* pAffect = MakeAffect();
