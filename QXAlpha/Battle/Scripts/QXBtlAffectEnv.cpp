@@ -139,6 +139,13 @@ void PlayCurtain(QXBtlAffect& a_rAffect, int a_nIndex, QXFadeCurtain* a_pCurtain
         const int32_t nAccelFrame = pObj->pParam[1];
         ASSERT(nFrame > 0);
         ASSERT(nAccelFrame >= 0);
+        // A curtain no 502 or 503 started, or one already played back, has no panel to take back:
+        // it is left as a played-back one is.
+        if (a_pCurtain->GetPanel() == nullptr) {
+            a_pCurtain->SetDisableTime(-1);
+            a_rAffect.FreeObject(a_nIndex);
+            return;
+        }
         a_pCurtain->Play(nFrame, nAccelFrame);
     }
     WaitCurtain(a_rAffect, a_nIndex, a_pCurtain, 1);

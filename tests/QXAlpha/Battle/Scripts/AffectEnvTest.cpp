@@ -467,6 +467,27 @@ TEST_F(AffectEnvTest, CurtainsStartWithTheirBlendAndGoalAndStayShownOrGoWhenPlay
     delete pAffect;
 }
 
+TEST_F(AffectEnvTest, PlayingBackACurtainWithoutItsPanelEndsAtOnce)
+{
+    QXBtlAffect* pAffect = MakeAffect();
+    // Neither curtain was started: there is nothing to take back.
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 506, {2, 0})));
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 507, {2, 0})));
+    // A second play-back after the first has removed the panel.
+    QXFadeOutCurtain* pCurtain = Dealer().Curtains.pFadeOutCurtain;
+    RunOut(pAffect, StartCmd(pAffect, 503, {kCurtainColors, 1, 0, 0, 100}));
+    const int nFirst = StartCmd(pAffect, 507, {2, 0});
+    EXPECT_LT(RunOut(pAffect, nFirst), 10);
+    ASSERT_EQ(pCurtain->GetPanel(), nullptr);
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 507, {2, 0})));
+    for (QXFadeCurtain* p :
+         {static_cast<QXFadeCurtain*>(Dealer().Curtains.pFadeInCurtain), static_cast<QXFadeCurtain*>(pCurtain)}) {
+        EXPECT_EQ(p->IsDisabled(), 1);
+        EXPECT_EQ(p->GetPanel(), nullptr);
+    }
+    delete pAffect;
+}
+
 TEST_F(AffectEnvTest, ScreenFadesRunSixtyTicksAndOnlyTheFadeInGoesWhenDone)
 {
     QXBtlAffect* pAffect = MakeAffect();
