@@ -458,7 +458,14 @@ TEST_F(AffectEnvTest, CurtainsStartWithTheirBlendAndGoalAndStayShownOrGoWhenPlay
         EXPECT_LT(RunOut(pAffect, nPlay), 10);
         EXPECT_EQ(pCurtain->IsDisabled(), 1);
     }
-    EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 502, {kCurtainColors, -1, 0, 0, 100}); }), "nFrame > 0");
+    // The largest frame word fades over the most ticks an int holds.
+    const int nLongest = StartCmd(pAffect, 503, {kCurtainColors, INT32_MAX, 0, 0, 70});
+    EXPECT_EQ(pCurtain->GetFrames(), INT32_MAX);
+    TickAndCall(pAffect, nLongest);
+    EXPECT_TRUE(IsLive(pAffect, nLongest));
+    pAffect->FreeObject(nLongest);
+    for (const int32_t nWord : {-1, INT32_MIN})
+        EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 502, {kCurtainColors, nWord, 0, 0, 100}); }), "nFrame > 0");
     EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 506, {0, 0}); }), "nFrame > 0");
     Dealer().Curtains.pFadeInCurtain = nullptr;
     Dealer().Curtains.pFadeOutCurtain = nullptr;

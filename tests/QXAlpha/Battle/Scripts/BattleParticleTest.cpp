@@ -297,8 +297,11 @@ TEST_F(BattleFxDeathTest, UnknownEffectAndParticleTypesEndTheGame)
     MessageBoxRecorder boxes(IDOK, true);
     const int nEffect = Place(pAffect, 208, {kTarget, 7, 0, 0});
     EXPECT_EXIT(Call(pAffect, nEffect), ::testing::ExitedWithCode(1), "Unknown Effect Type \\[ 7 \\]");
-    // A kind that gives no character ends before the type is read.
-    EXPECT_FALSE(Call(pAffect, Place(pAffect, 208, {QXBAT_NONE, 7, 0, 0})));
+    // The type is read whether or not the kind gives a character.
+    for (const int32_t nKind : {QXBAT_NONE, 5}) {
+        const int nNobody = Place(pAffect, 208, {nKind, 7, 0, 0});
+        EXPECT_EXIT(Call(pAffect, nNobody), ::testing::ExitedWithCode(1), "Unknown Effect Type \\[ 7 \\]");
+    }
     const int nBurst = Place(pAffect, 702, {kRow, kAtCaster, kAtCaster, kAtTarget, 1});
     EXPECT_EXIT(Call(pAffect, nBurst), ::testing::ExitedWithCode(1), "Unknown Particle Type \\[ 2 \\]");
 }
