@@ -365,6 +365,36 @@ TEST_F(AffectEnvTest, LookingAtTargetsWithLooksWaitsForEachLookAndEndsAfterTheLa
     delete pAffect;
 }
 
+TEST_F(AffectEnvTest, LookingAtTargetsGoesOnOnceEachLookHasArrivedThoughNothingPopsIt)
+{
+    MakeBattle();
+    Dealer().Command.nTarget = 2;
+    QXBtlAffect* pAffect = MakeAffect();
+    QXObserver& rObserver = Dealer().Observer;
+    // A camera zone over the whole battle, so that the camera manager runs its looks.
+    QXCCTVInfo zone;
+    zone.nKey = 1;
+    zone.vCamera = ORVVector3(0, -100, 50);
+    zone.fKeepDistance = 100;
+    const float f = 1000;
+    const ORVVector3 corners[8] = {{-f, -f, -f}, {-f, f, -f}, {f, f, -f}, {f, -f, -f},
+                                   {-f, -f, f},  {-f, f, f},  {f, f, f},  {f, -f, f}};
+    rObserver.CreateCCTV(zone, corners);
+    // Followed looks stay with the camera manager after they arrive.
+    const int nSlot = StartCmd(pAffect, 501, {1, 0, 1});
+    int nTicks = 0;
+    for (; nTicks < 100 && IsLive(pAffect, nSlot); ++nTicks) {
+        rObserver.Process();
+        pAffect->RunObject(nSlot);
+    }
+    EXPECT_LT(nTicks, 100) << "the command waits for ever";
+    ASSERT_EQ(rObserver.HasLook(), 1);
+    EXPECT_EQ(rObserver.GetCurrentLook()->pvLook, Dealer().FindActor(3)->GetLocationPtr());
+    EXPECT_GT(rObserver.GetCurrentLook()->nArrive, 0);
+    EXPECT_TRUE(pAffect->m_AllocList.empty());
+    delete pAffect;
+}
+
 datagen::EffectScript CameraScript(int32_t a_nTarget)
 {
     datagen::EffectScript script;
