@@ -1,7 +1,6 @@
 #include "QXAlpha/Battle/Particles/QXBEffect.h"
 
 #include <bit>
-#include <cstdlib>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXDataRows.h"
@@ -41,6 +40,15 @@ void QXParticleInfo::CheckSpreads() const
         RaiseAssertionFailedException("pParticleInfo->nDistanceY >= 0", __FILE__, __LINE__);
     if (nDistanceZ < 0)
         RaiseAssertionFailedException("pParticleInfo->nDistanceZ >= 0", __FILE__, __LINE__);
+}
+
+ORVVector3 QXParticleInfo::DrawSpread() const
+{
+    ORVVector3 v(0, 0, 0);
+    v.x = static_cast<float>(QXParticleJitter(nDistanceX, nDistanceX > 0 ? Rand() : 0));
+    v.y = static_cast<float>(QXParticleJitter(nDistanceY, nDistanceY > 0 ? Rand() : 0));
+    v.z = static_cast<float>(QXParticleJitter(nDistanceZ, nDistanceZ > 0 ? Rand() : 0));
+    return v;
 }
 
 namespace {
@@ -95,10 +103,9 @@ QXBEffect::QXBEffect(const QXParticleData& a_rRow, QXGameObj2* a_pDealer, QXGame
     const QXParticleInfo info(a_rRow);
     m_bAlive = 1;
     m_bAutoDelete = 0;
-    // The speed and the time step draw from the C library, the bounce and the life from the game's
-    // own generator.
-    m_nSpeed = QXRandomizeInt(info.nSpeed, info.nSpeedRange, info.nSpeedRange >= 1 ? rand() : 0);
-    SetTimeStep(QXRandomizeFloat(info.fTimeStep, info.nTimeStepRange, info.nTimeStepRange >= 1 ? rand() : 0));
+    // Drawn from the game's generator in this order, one draw for each field with a range.
+    m_nSpeed = QXRandomizeInt(info.nSpeed, info.nSpeedRange, info.nSpeedRange >= 1 ? Rand() : 0);
+    SetTimeStep(QXRandomizeFloat(info.fTimeStep, info.nTimeStepRange, info.nTimeStepRange >= 1 ? Rand() : 0));
     SetBounce(QXRandomizeFloat(info.fBounce, info.nBounceRange, info.nBounceRange >= 1 ? Rand() : 0));
     m_nLife = QXRandomizeInt(info.nLife, info.nLifeRange, info.nLifeRange >= 1 ? Rand() : 0);
     m_nTick = 0;
@@ -193,12 +200,12 @@ void QXBEffect::Render()
 
 namespace {
 
-// -v to v - 1 from the C library's generator; nothing for a speed that is not above 0.
+// -v to v - 1 from the game's generator; nothing (and no draw) for a speed that is not above 0.
 float ThrowDraw(int64_t a_nV)
 {
     if (a_nV < 1)
         return 0.0f;
-    return static_cast<float>(-a_nV + rand() % (2 * a_nV));
+    return static_cast<float>(-a_nV + Rand() % (2 * a_nV));
 }
 
 }  // namespace
@@ -212,10 +219,7 @@ void QXEmitParticleBurst(int32_t a_nParticle, int32_t a_nCount, const ORVVector3
     const QXParticleInfo info(*pParticleInfo);
     info.CheckSpreads();
     for (int32_t i = 0; i < a_nCount; ++i) {
-        ORVVector3 vPlace = a_rAt;
-        vPlace.x += static_cast<float>(QXParticleJitter(info.nDistanceX, info.nDistanceX > 0 ? rand() : 0));
-        vPlace.y += static_cast<float>(QXParticleJitter(info.nDistanceY, info.nDistanceY > 0 ? rand() : 0));
-        vPlace.z += static_cast<float>(QXParticleJitter(info.nDistanceZ, info.nDistanceZ > 0 ? rand() : 0));
+        const ORVVector3 vPlace = a_rAt + info.DrawSpread();
         auto* pParticle = new QXBEffect(*pParticleInfo, a_pDealer, a_pLevel, QXOID_BEFFECT);
         if (pParticle == nullptr)
             RaiseAssertionFailedException("pParticle", __FILE__, __LINE__);

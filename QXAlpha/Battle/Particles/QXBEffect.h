@@ -21,6 +21,9 @@ struct QXParticleInfo {
     explicit QXParticleInfo(const QXParticleData& a_rRow);
     // Spreads are never negative.
     void CheckSpreads() const;
+    // An offset within the spreads: one draw of the game's generator for each axis with a spread,
+    // in the order x, y, z (see QXParticleJitter).
+    ORVVector3 DrawSpread() const;
 
     int32_t nCreationType, nCreationID, nCreationAct;
     int32_t nDestructionType, nDestructionID, nDestructionAct;

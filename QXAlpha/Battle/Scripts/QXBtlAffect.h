@@ -240,10 +240,13 @@ public:
     std::unique_ptr<QXAffectLocation[]> m_pLocation;
     int32_t m_nLocation = 0;
 
+    // The tick count of a frame word, which holds the count minus 1: a word below 0 fails
+    // "nFrame > 0", and the largest word counts the most ticks an int holds. Every command that
+    // counts frames reads its word through this.
+    static int32_t FrameCount(int32_t a_nWord);
+
 private:
     // What the commands of characters, models and particles share.
-    // The tick count of a frame word, which holds the count minus 1 ("nFrame > 0").
-    static int32_t FrameCount(int32_t a_nWord);
     // The one character of the kind ("nChr == 1", "pChr != NULL").
     QXBChr* OneChr(int32_t a_nKind);
     // The character of a character-table row, dead or alive.
@@ -262,7 +265,8 @@ private:
     int StepTimeMover(int a_nIndex, ORVVector3* a_pValue);
     // The models of the characters of the kind (at most MAX_TARGETS); 0 for none.
     int32_t KindModels(int32_t a_nKind, QXObs3** a_ppModels);
-    // 208/308 and 209/309 over the models given; 1 when the command ends.
+    // 208/308 and 209/309 over the models given (none too: the words are read first and checked);
+    // 1 when the command ends.
     static int EffectStep(QXEventObject* a_pObject, QXObs3* const* a_ppModels, int32_t a_nModels);
     static int ColorStep(QXEventObject* a_pObject, QXObs3* const* a_ppModels, int32_t a_nModels);
     // The turn of 206 and 306 from the facing toward the point in a_nFrame ticks: a time mover from

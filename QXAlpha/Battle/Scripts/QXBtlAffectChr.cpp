@@ -29,10 +29,11 @@ constexpr float kRunSpeed = 4.0f;
 
 int32_t QXBtlAffect::FrameCount(int32_t a_nWord)
 {
-    // Widened first: the largest word would wrap to a negative count.
+    // Widened first: the largest word would wrap to a negative count. Its count, one past the int
+    // range, is taken as the largest one there is.
     const int64_t nFrame = static_cast<int64_t>(a_nWord) + 1;
     ASSERT(nFrame > 0);
-    return static_cast<int32_t>(nFrame);
+    return static_cast<int32_t>(std::min<int64_t>(nFrame, INT32_MAX));
 }
 
 namespace {
@@ -432,7 +433,9 @@ void QXBtlAffect::CmdChrEffect(int a_nIndex)
     QXEventObject* pObject = GetObject(a_nIndex);
     QXObs3* pModels[MAX_TARGETS];
     const int32_t nModels = KindModels(pObject->pParam[0], pModels);
-    if (nModels == 0 || EffectStep(pObject, pModels, nModels) == 1)
+    // The step reads the type and frame words before any model, so a kind that gives nobody still
+    // has them checked.
+    if (EffectStep(pObject, pModels, nModels) == 1 || nModels == 0)
         FreeObject(a_nIndex);
 }
 
@@ -441,7 +444,7 @@ void QXBtlAffect::CmdChrColor(int a_nIndex)
     QXEventObject* pObject = GetObject(a_nIndex);
     QXObs3* pModels[MAX_TARGETS];
     const int32_t nModels = KindModels(pObject->pParam[0], pModels);
-    if (nModels == 0 || ColorStep(pObject, pModels, nModels) == 1)
+    if (ColorStep(pObject, pModels, nModels) == 1 || nModels == 0)
         FreeObject(a_nIndex);
 }
 

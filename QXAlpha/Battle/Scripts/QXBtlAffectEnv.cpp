@@ -118,9 +118,7 @@ void StartCurtain(QXBtlAffect& a_rAffect, int a_nIndex, QXFadeCurtain* a_pCurtai
     ASSERT(a_pCurtain != NULL);
     if (pObj->nTicks == 0) {
         const int32_t* p = pObj->pParam;
-        // The frame word is one less than the frames; the largest word stays the largest count.
-        const int32_t nFrame = p[1] == INT32_MAX ? INT32_MAX : p[1] + 1;
-        ASSERT(nFrame > 0);
+        const int32_t nFrame = QXBtlAffect::FrameCount(p[1]);
         const int32_t nAccelFrame = p[2];
         ASSERT(nAccelFrame >= 0);
         const int32_t nBlend = p[3] >= 0 && p[3] <= kLastBlendSelector ? kFirstBlend + p[3] : kFirstBlend;
@@ -139,6 +137,13 @@ void PlayCurtain(QXBtlAffect& a_rAffect, int a_nIndex, QXFadeCurtain* a_pCurtain
         const int32_t nAccelFrame = pObj->pParam[1];
         ASSERT(nFrame > 0);
         ASSERT(nAccelFrame >= 0);
+        // A curtain no 502 or 503 started, or one already played back, has no panel to take back:
+        // it is left as a played-back one is.
+        if (a_pCurtain->GetPanel() == nullptr) {
+            a_pCurtain->SetDisableTime(-1);
+            a_rAffect.FreeObject(a_nIndex);
+            return;
+        }
         a_pCurtain->Play(nFrame, nAccelFrame);
     }
     WaitCurtain(a_rAffect, a_nIndex, a_pCurtain, 1);

@@ -202,7 +202,9 @@ void QXBtlAffect::CmdTurnObs3(int a_nIndex)
     QXVObs3CountObj* pObs3 = Obs3Of(p[0]);
     if (pObject->nTicks == 0) {
         const ORVVector3 vFrom = pObs3->GetRotation();
-        const float fDelta = static_cast<float>(p[4] != 0 ? p[2] : -p[2]) * kDegree;
+        // Negated as a float: the lowest word has no int negation.
+        const float fDegrees = static_cast<float>(p[2]);
+        const float fDelta = (p[4] != 0 ? fDegrees : -fDegrees) * kDegree;
         ORVVector3 vGoal = vFrom;
         if (axis == 0)
             vGoal.z += fDelta;

@@ -10,7 +10,6 @@
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Transitions/QXWeakRef.h"
-#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 
@@ -36,16 +35,6 @@ struct ParticleBurst {
     int32_t nCount;
     std::unique_ptr<QXWeakRef<QXBEffect>[]> pParticle;
 };
-
-ORVVector3 Jitter(const QXParticleInfo& a_rInfo)
-{
-    // The draws go in the order x, y, z, one for each axis with a spread.
-    ORVVector3 v(0, 0, 0);
-    v.x = static_cast<float>(QXParticleJitter(a_rInfo.nDistanceX, a_rInfo.nDistanceX > 0 ? Rand() : 0));
-    v.y = static_cast<float>(QXParticleJitter(a_rInfo.nDistanceY, a_rInfo.nDistanceY > 0 ? Rand() : 0));
-    v.z = static_cast<float>(QXParticleJitter(a_rInfo.nDistanceZ, a_rInfo.nDistanceZ > 0 ? Rand() : 0));
-    return v;
-}
 
 }  // namespace
 
@@ -81,9 +70,10 @@ void QXBtlAffect::EmitParticles(int a_nIndex)
         for (int32_t i = 0; i < nAmount; ++i) {
             auto* pParticle = new QXWatched<QXBEffect>(*pParticleInfo, m_pOwner, pLevel, QXOID_BEFFECT);
             ppParticle->pParticle[i] = pParticle->GetWeakRef();
-            const ORVVector3 vStart = CalcLocation(*pLocation, pChr) + Jitter(info);
+            const ORVVector3 vStart = CalcLocation(*pLocation, pChr) + info.DrawSpread();
             const ORVVector3 vFrom = CalcLocation(*pDirectionFrom, pChr2);
-            const ORVVector3 vTo = CalcLocation(*pDirectionTo, pChr3) + Jitter(info);
+            // The end of the direction gets a spread of its own; its start none.
+            const ORVVector3 vTo = CalcLocation(*pDirectionTo, pChr3) + info.DrawSpread();
             ORVVector3 vDirection = vTo - vFrom;
             vDirection.Normalize();
             pParticle->SetLocation(vStart.x, vStart.y, vStart.z);

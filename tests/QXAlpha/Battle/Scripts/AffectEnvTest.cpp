@@ -365,6 +365,36 @@ TEST_F(AffectEnvTest, LookingAtTargetsWithLooksWaitsForEachLookAndEndsAfterTheLa
     delete pAffect;
 }
 
+TEST_F(AffectEnvTest, LookingAtTargetsGoesOnOnceEachLookHasArrivedThoughNothingPopsIt)
+{
+    MakeBattle();
+    Dealer().Command.nTarget = 2;
+    QXBtlAffect* pAffect = MakeAffect();
+    QXObserver& rObserver = Dealer().Observer;
+    // A camera zone over the whole battle, so that the camera manager runs its looks.
+    QXCCTVInfo zone;
+    zone.nKey = 1;
+    zone.vCamera = ORVVector3(0, -100, 50);
+    zone.fKeepDistance = 100;
+    const float f = 1000;
+    const ORVVector3 corners[8] = {{-f, -f, -f}, {-f, f, -f}, {f, f, -f}, {f, -f, -f},
+                                   {-f, -f, f},  {-f, f, f},  {f, f, f},  {f, -f, f}};
+    rObserver.CreateCCTV(zone, corners);
+    // Followed looks stay with the camera manager after they arrive.
+    const int nSlot = StartCmd(pAffect, 501, {1, 0, 1});
+    int nTicks = 0;
+    for (; nTicks < 100 && IsLive(pAffect, nSlot); ++nTicks) {
+        rObserver.Process();
+        pAffect->RunObject(nSlot);
+    }
+    EXPECT_LT(nTicks, 100) << "the command waits for ever";
+    ASSERT_EQ(rObserver.HasLook(), 1);
+    EXPECT_EQ(rObserver.GetCurrentLook()->pvLook, Dealer().FindActor(3)->GetLocationPtr());
+    EXPECT_GT(rObserver.GetCurrentLook()->nArrive, 0);
+    EXPECT_TRUE(pAffect->m_AllocList.empty());
+    delete pAffect;
+}
+
 datagen::EffectScript CameraScript(int32_t a_nTarget)
 {
     datagen::EffectScript script;
@@ -458,12 +488,40 @@ TEST_F(AffectEnvTest, CurtainsStartWithTheirBlendAndGoalAndStayShownOrGoWhenPlay
         EXPECT_LT(RunOut(pAffect, nPlay), 10);
         EXPECT_EQ(pCurtain->IsDisabled(), 1);
     }
-    EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 502, {kCurtainColors, -1, 0, 0, 100}); }), "nFrame > 0");
+    // The largest frame word fades over the most ticks an int holds.
+    const int nLongest = StartCmd(pAffect, 503, {kCurtainColors, INT32_MAX, 0, 0, 70});
+    EXPECT_EQ(pCurtain->GetFrames(), INT32_MAX);
+    TickAndCall(pAffect, nLongest);
+    EXPECT_TRUE(IsLive(pAffect, nLongest));
+    pAffect->FreeObject(nLongest);
+    for (const int32_t nWord : {-1, INT32_MIN})
+        EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 502, {kCurtainColors, nWord, 0, 0, 100}); }), "nFrame > 0");
     EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 506, {0, 0}); }), "nFrame > 0");
     Dealer().Curtains.pFadeInCurtain = nullptr;
     Dealer().Curtains.pFadeOutCurtain = nullptr;
     EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 506, {2, 0}); }), "m_pBtlDealer->m_pFadeInCurtain != NULL");
     EXPECT_EQ(FailedAssertion([&] { StartCmd(pAffect, 507, {2, 0}); }), "m_pBtlDealer->m_pFadeOutCurtain != NULL");
+    delete pAffect;
+}
+
+TEST_F(AffectEnvTest, PlayingBackACurtainWithoutItsPanelEndsAtOnce)
+{
+    QXBtlAffect* pAffect = MakeAffect();
+    // Neither curtain was started: there is nothing to take back.
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 506, {2, 0})));
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 507, {2, 0})));
+    // A second play-back after the first has removed the panel.
+    QXFadeOutCurtain* pCurtain = Dealer().Curtains.pFadeOutCurtain;
+    RunOut(pAffect, StartCmd(pAffect, 503, {kCurtainColors, 1, 0, 0, 100}));
+    const int nFirst = StartCmd(pAffect, 507, {2, 0});
+    EXPECT_LT(RunOut(pAffect, nFirst), 10);
+    ASSERT_EQ(pCurtain->GetPanel(), nullptr);
+    EXPECT_FALSE(IsLive(pAffect, StartCmd(pAffect, 507, {2, 0})));
+    for (QXFadeCurtain* p :
+         {static_cast<QXFadeCurtain*>(Dealer().Curtains.pFadeInCurtain), static_cast<QXFadeCurtain*>(pCurtain)}) {
+        EXPECT_EQ(p->IsDisabled(), 1);
+        EXPECT_EQ(p->GetPanel(), nullptr);
+    }
     delete pAffect;
 }
 
@@ -536,6 +594,34 @@ TEST_F(AffectEnvTest, AMovieInACharactersScriptStopsTheBattleAndEndsWhenItHasPla
     ASSERT_EQ(rOwner.IsAffectTerminate(), 1) << "the script saw its movie end";
     EXPECT_EQ(Dealer().nMoviesBegun, 1);
     EXPECT_EQ(Dealer().nMoviesEnded, 1);
+    EXPECT_EQ(Dealer().IsDisabled(), 0);
+    EXPECT_EQ(Dealer().MovieLayer->m_pChildHead, nullptr);
+    pAffect->ReleaseObjects();
+    delete pAffect;
+}
+
+TEST_F(AffectEnvTest, AChildThatEndsDuringItsMovieIsDeletedByItsParentWhileBothHoldTheBattle)
+{
+    MakeBattle();
+    TestAffectChr& rOwner = static_cast<TestAffectChr&>(*Dealer().FindActor(1));
+    // The parent's movie holds the battle first; the child's joins it, and the child ends a tick
+    // later with its movie still playing, so the parent deletes it (and its movie) while the held
+    // players run.
+    WritePlanScript(Work(), kScript, "plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 4 6\nthen 1\nthen 8\n");
+    WritePlanScript(Work(), 6, "plan 0\nthen 0 1\nplan 1\nthen 505 7\nthen 2 1\nthen 8\n");
+    QXBtlAffect* pAffect = Start(kScript, &rOwner);
+    int nStep = 1;
+    for (int nTicks = 0; nTicks < 300 && rOwner.IsAffectTerminate() == 0; ++nTicks) {
+        Tick();
+        Dealer().MovieLayer->ProcessTree();
+        if (nStep == 1 && pAffect->CreateObjects() == 1) {
+            pAffect->Enable();
+            nStep = 2;
+        }
+    }
+    ASSERT_EQ(rOwner.IsAffectTerminate(), 1);
+    EXPECT_EQ(Dealer().nMoviesBegun, 2);
+    EXPECT_EQ(Dealer().nMoviesEnded, 2);
     EXPECT_EQ(Dealer().IsDisabled(), 0);
     EXPECT_EQ(Dealer().MovieLayer->m_pChildHead, nullptr);
     pAffect->ReleaseObjects();

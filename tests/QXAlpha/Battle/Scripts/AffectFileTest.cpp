@@ -148,6 +148,29 @@ TEST_F(AffectTest, EveryLookupFindsTheFirstRowOfItsKey)
     delete pAffect;
 }
 
+TEST_F(AffectTest, LocationRowsKeepEveryFieldApart)
+{
+    datagen::EffectScript script;
+    script.Locations = {{4, 3, 1, 2, {5, 6, 7}}, {9, 2, 0, 1, {-1, -2, -3}}};
+    script.Plans = datagen::ParsePlans("plan 0\n");
+    WriteScript(kScript, script);
+    QXBtlAffect* pAffect = Start(kScript);
+    ASSERT_EQ(pAffect->GetLocationCount(), 2);
+    struct Case {
+        int32_t nKey, nTarget, nBase, nHeight;
+        ORVVector3 vOffset;
+    };
+    for (const Case& c : {Case{4, 3, 1, 2, {5, 6, 7}}, Case{9, 2, 0, 1, {-1, -2, -3}}}) {
+        const QXAffectLocation* pRow = pAffect->FindLocation(c.nKey);
+        ASSERT_NE(pRow, nullptr) << c.nKey;
+        EXPECT_EQ(pRow->Target, c.nTarget) << c.nKey;
+        EXPECT_EQ(pRow->BaseMode, c.nBase) << c.nKey;
+        EXPECT_EQ(pRow->HeightMode, c.nHeight) << c.nKey;
+        EXPECT_EQ(pRow->Offset, c.vOffset) << c.nKey;
+    }
+    delete pAffect;
+}
+
 TEST_F(AffectTest, ADamagedFileIsRefusedNamingIt)
 {
     struct Case {

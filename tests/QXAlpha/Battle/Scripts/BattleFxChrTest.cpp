@@ -183,6 +183,25 @@ TEST_F(BattleFxChrTest, EffectFadesFromModeThreeAndSetsOtherModesAtOnce)
     EXPECT_EQ(model.m_nEffectLevel, 0);
 }
 
+TEST_F(BattleFxChrTest, EffectTypeZeroOnAModelOutOfModeThreeIsSetAtOnce)
+{
+    MakePair({0, 0, 0}, {0, -100, 0});
+    QXBtlAffect* pAffect = MakeScript();
+    QXObs3& rChrModel = *m_pTarget->GetModel()->m_pObs3;
+    QXObs3& rFxModel = *pAffect->FindObs3(kFxModel)->Obs3.Get()->m_pObs3;
+    struct Case {
+        int32_t nCode, nWho;
+        QXObs3* pModel;
+    };
+    for (const Case& c : {Case{208, kTarget, &rChrModel}, Case{308, kFxModel, &rFxModel}}) {
+        c.pModel->m_nEffect = 5;
+        c.pModel->m_nEffectLevel = 40;
+        EXPECT_FALSE(Call(pAffect, Place(pAffect, c.nCode, {c.nWho, 0, 70, 3}))) << c.nCode;
+        EXPECT_EQ(c.pModel->m_nEffect, 0) << c.nCode;
+        EXPECT_EQ(c.pModel->m_nEffectLevel, 0) << c.nCode;
+    }
+}
+
 TEST_F(BattleFxChrTest, ScaleAtAHundredPercentEndsOnItsSecondCallAndFiftyHalves)
 {
     MakePair({0, 0, 0}, {0, -100, 0});

@@ -96,6 +96,113 @@ TEST_F(BattleParticleTest, ALifeRangeUpToAHundredKeepsTheLifeAndAboveItMultiplie
     }
 }
 
+// The next a_nCount numbers of the game's generator after seeding it with a_nSeed, which is then
+// seeded again so that the code under test draws the same numbers.
+std::vector<int32_t> SeededDraws(uint32_t a_nSeed, int a_nCount)
+{
+    SeedRand(a_nSeed);
+    std::vector<int32_t> draws;
+    for (int i = 0; i < a_nCount; ++i)
+        draws.push_back(Rand());
+    SeedRand(a_nSeed);
+    return draws;
+}
+
+TEST_F(BattleParticleTest, AParticleDrawsItsFourNumbersFromTheGamesGeneratorSoASeedReplaysThem)
+{
+    datagen::ParticleRow row = ParticleRow(kRow, 10, 1000);
+    row.Word[9] = 1000;  // speed range
+    row.Word[10] = std::bit_cast<int32_t>(0.25f);
+    row.Word[11] = 1000;  // time-step range
+    row.Word[13] = 1000;  // collision-value range
+    LoadParticles({row});
+    constexpr int kParticles = 6;
+    const std::vector<int32_t> draws = SeededDraws(21, 4 * kParticles);
+    std::set<int32_t> speeds;
+    for (int i = 0; i < kParticles; ++i) {
+        const uint32_t nBefore = GetRandCount();
+        QXBEffect particle(*m_pDM->FindParticle(kRow), m_pDealer.get(), m_pDealer->GetLevel(), QXOID_BEFFECT);
+        EXPECT_EQ(GetRandCount() - nBefore, 4u);
+        // Speed, time step, collision value and life, in that order.
+        const int32_t* d = &draws[static_cast<size_t>(4 * i)];
+        EXPECT_EQ(particle.GetSpeed(), QXRandomizeInt(2, 1000, d[0])) << i;
+        EXPECT_EQ(particle.GetTimeStep(), QXRandomizeFloat(0.25f, 1000, d[1])) << i;
+        EXPECT_EQ(particle.GetBounce(), QXRandomizeFloat(0.5f, 1000, d[2])) << i;
+        EXPECT_EQ(particle.GetLife(), QXRandomizeInt(10, 1000, d[3])) << i;
+        speeds.insert(particle.GetSpeed());
+    }
+    EXPECT_GT(speeds.size(), 1u) << "the draws spread the speed";
+}
+
+TEST_F(BattleParticleTest, TheControllersBurstDrawsItsPlacesAndThrowsFromTheGamesGenerator)
+{
+    datagen::ParticleRow row = ParticleRow(kRow, 2);
+    SetSpreads(row, 0, 5, 0);
+    LoadParticles({row});
+    constexpr int kParticles = 4;
+    // For each particle: the y spread, then the throw along x, y and z (speed 2, so -60 to 59).
+    const std::vector<int32_t> draws = SeededDraws(33, 4 * kParticles);
+    QXEmitParticleBurst(kRow, kParticles, ORVVector3(10, 20, 30), m_pDealer.get(), m_pDealer->GetLevel());
+    EXPECT_EQ(GetRandCount(), static_cast<uint32_t>(4 * kParticles));
+    std::vector<QXBEffect*> particles = Particles();
+    ASSERT_EQ(particles.size(), static_cast<size_t>(kParticles));
+    for (int i = 0; i < kParticles; ++i) {
+        const QXBEffect* p = particles[static_cast<size_t>(kParticles - 1 - i)];  // newest first
+        const int32_t* d = &draws[static_cast<size_t>(4 * i)];
+        EXPECT_EQ(p->GetLocation(), ORVVector3(10, 20.0f + static_cast<float>(QXParticleJitter(5, d[0])), 30)) << i;
+        const ORVVector3 vThrow(static_cast<float>(d[1] % 120 - 60), static_cast<float>(d[2] % 120 - 60),
+                                static_cast<float>(d[3] % 120 - 60));
+        EXPECT_EQ(p->GetVelocity(), vThrow) << i;
+    }
+}
+
+TEST_F(BattleParticleTest, TheBurstSendsEachParticleTowardItsOwnSpreadOfTheDirectionsEnd)
+{
+    datagen::ParticleRow row = ParticleRow(kRow, 1);
+    SetSpreads(row, 40, 0, 0);
+    LoadParticles({row});
+    MakePair({0, 0, 0}, {0, 300, 0});
+    QXBtlAffect* pAffect = MakeScript();
+    constexpr int kParticles = 5;
+    // For each particle: the start's x spread, then the direction end's; the direction's start
+    // draws nothing.
+    const std::vector<int32_t> draws = SeededDraws(9, 2 * kParticles);
+    Call(pAffect, Place(pAffect, 702, {kRow, kAtCaster, kAtCaster, kAtTarget, kParticles}));
+    std::vector<QXBEffect*> particles = Particles();
+    ASSERT_EQ(particles.size(), static_cast<size_t>(kParticles));
+    std::set<float> xs;
+    for (int i = 0; i < kParticles; ++i) {
+        const QXBEffect* p = particles[static_cast<size_t>(kParticles - 1 - i)];
+        const int32_t* d = &draws[static_cast<size_t>(2 * i)];
+        EXPECT_EQ(p->GetLocation(), ORVVector3(static_cast<float>(QXParticleJitter(40, d[0])), 0, 0)) << i;
+        ORVVector3 vDirection(static_cast<float>(QXParticleJitter(40, d[1])), 300, 0);
+        vDirection.Normalize();
+        const ORVVector3 vImpulse = p->GetImpulse();
+        EXPECT_NEAR(vImpulse.x, vDirection.x * 60, 1e-3f) << i;
+        EXPECT_NEAR(vImpulse.y, vDirection.y * 60, 1e-3f) << i;
+        EXPECT_EQ(vImpulse.z, 0.0f) << i;
+        xs.insert(vImpulse.x);
+    }
+    EXPECT_GT(xs.size(), 1u) << "each particle's end is its own";
+}
+
+TEST_F(BattleParticleTest, APausedParticleIsNeitherMovedNorAged)
+{
+    LoadParticles({ParticleRow(kRow, 5)});
+    QXBEffect particle(*m_pDM->FindParticle(kRow), m_pDealer.get(), m_pDealer->GetLevel(), QXOID_BEFFECT);
+    particle.SetLocation(1, 2, 3);
+    particle.SetVelocity(0, 4, 0);
+    particle.SetPauseTime(-1);
+    for (int i = 0; i < 3; ++i)
+        particle.Process();
+    EXPECT_EQ(particle.GetTick(), 0);
+    EXPECT_EQ(particle.GetLocation(), ORVVector3(1, 2, 3));
+    particle.SetPauseTime(0);
+    particle.Process();
+    EXPECT_EQ(particle.GetTick(), 1);
+    EXPECT_GT(particle.GetLocation().y, 2.0f);
+}
+
 TEST_F(BattleParticleTest, AParticleFliesItsLifeThenPlaysItsDestructionOnce)
 {
     LoadParticles({ParticleRow(1, 3), ParticleRow(2, 3, 0, -1)});
@@ -257,7 +364,7 @@ TEST_F(BattleParticleTest, TheControllersBurstThrowsParticlesThatDeleteThemselve
     datagen::ParticleRow still = ParticleRow(kRow + 1, 2, 0, -1);
     still.Word[8] = 0;  // speed 0
     LoadParticles({row, still});
-    srand(5);
+    SeedRand(5);
     QXEmitParticleBurst(kRow, 100, ORVVector3(10, 20, 30), m_pDealer.get(), m_pDealer->GetLevel());
     std::set<int> ys;
     std::set<int> vs;
@@ -297,8 +404,11 @@ TEST_F(BattleFxDeathTest, UnknownEffectAndParticleTypesEndTheGame)
     MessageBoxRecorder boxes(IDOK, true);
     const int nEffect = Place(pAffect, 208, {kTarget, 7, 0, 0});
     EXPECT_EXIT(Call(pAffect, nEffect), ::testing::ExitedWithCode(1), "Unknown Effect Type \\[ 7 \\]");
-    // A kind that gives no character ends before the type is read.
-    EXPECT_FALSE(Call(pAffect, Place(pAffect, 208, {QXBAT_NONE, 7, 0, 0})));
+    // The type is read whether or not the kind gives a character.
+    for (const int32_t nKind : {QXBAT_NONE, 5}) {
+        const int nNobody = Place(pAffect, 208, {nKind, 7, 0, 0});
+        EXPECT_EXIT(Call(pAffect, nNobody), ::testing::ExitedWithCode(1), "Unknown Effect Type \\[ 7 \\]");
+    }
     const int nBurst = Place(pAffect, 702, {kRow, kAtCaster, kAtCaster, kAtTarget, 1});
     EXPECT_EXIT(Call(pAffect, nBurst), ::testing::ExitedWithCode(1), "Unknown Particle Type \\[ 2 \\]");
 }
