@@ -67,7 +67,8 @@ public:
     // The character of an actor record in its slot, unless the slot is filled; standing at the
     // record's place and rotation.
     void CreateActor(int32_t a_nActorID);
-    // Deletes the character of an actor record and empties its slot.
+    // Deletes the character of an actor record and empties its slot; the player's character is
+    // hidden and paused instead and keeps its slot.
     void DeleteActor(int32_t a_nActorID);
     // The player character, of the party copy's field player: in the slot of the first actor record
     // of that character, standing at a pending field link (global switches 5, 6 and 7) or at the
