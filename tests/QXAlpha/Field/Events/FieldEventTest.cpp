@@ -410,21 +410,41 @@ TEST_F(FieldPartyTest, RemovingTheOnlyBattleMemberPutsTheLowestRemainingMemberIn
 {
     QXPartyData& party = Party({-1, 2, 1, 0}, {3, -1, -1, -1}, 2);
     Start(805, {0});
-    EXPECT_EQ(party.m_ActorID[3], -1);
     EXPECT_EQ(party.m_nActor, 2);
-    EXPECT_EQ(party.m_BtlActor[0], 1);
-    EXPECT_EQ(party.m_FldPlayActor, 2);  // not the one removed: kept
+    // Closed up: characters 2 and 1 in slots 0 and 1; the lowest of them in battle slot 0.
+    EXPECT_EQ(party.m_ActorID[0], 2);
+    EXPECT_EQ(party.m_ActorID[1], 1);
+    EXPECT_EQ(party.m_ActorID[2], -1);
+    EXPECT_EQ(party.m_BtlActor[0], 0);
+    EXPECT_EQ(party.m_FldPlayActor, 1) << "not the one removed: still character 1";
 }
 
 TEST_F(FieldPartyTest, RemovingTheFieldPlayerPointsItAtTheFirstRemainingMember)
 {
     QXPartyData& party = Party({0, 1, 2}, {0, 1, 2, -1}, 0);
     Start(805, {0});
-    EXPECT_EQ(party.m_FldPlayActor, 1);
+    EXPECT_EQ(party.GetFieldPlayer(), 1);
     EXPECT_EQ(party.m_BtlActor[0], -1);
-    EXPECT_EQ(party.m_BtlActor[1], 1);
+    EXPECT_EQ(party.m_ActorID[party.m_BtlActor[1]], 1);
     Start(805, {3});  // not a member: nothing
     EXPECT_EQ(party.m_nActor, 2);
+}
+
+// The party closes up behind a member who leaves, so members are always slots 0 to m_nActor - 1
+// (what the status screen and the formation show); the battle order and the field player follow
+// their members.
+TEST_F(FieldPartyTest, AMemberWhoLeavesLeavesNoGap)
+{
+    QXPartyData& party = Party({0, 1, 2, 3}, {3, 1, 2, -1}, 2);
+    Start(805, {1});
+    EXPECT_EQ(party.m_nActor, 3);
+    const int32_t members[MAX_PARTY_MEMBER] = {0, 2, 3, -1, -1, -1, -1};
+    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i)
+        EXPECT_EQ(party.m_ActorID[i], members[i]) << i;
+    EXPECT_EQ(party.m_BtlActor[0], 2);
+    EXPECT_EQ(party.m_BtlActor[1], -1);
+    EXPECT_EQ(party.m_BtlActor[2], 1);
+    EXPECT_EQ(party.GetFieldPlayer(), 2);
 }
 
 TEST_F(FieldPartyTest, TheFieldPlayerIsFoundInEverySlotOfAGappedParty)
