@@ -75,7 +75,8 @@ void QXBtlDealer::CreateActors(const QXBattleParam* a_pParam)
     if (!bPartyPlaced) {
         size_t nNext = 0;
         for (const int32_t nMember : m_PartyData.m_BtlActor) {
-            if (nMember == -1)
+            // An entry naming no member makes no actor.
+            if (nMember < 0 || nMember >= MAX_PARTY_MEMBER || m_PartyData.m_ActorID[nMember] < 0)
                 continue;
             const int32_t nChrID = m_PartyData.GetMember(nMember);
             if (const QXBtlStartPos* pPos = NextPosition(arrange.FriendlyPos, &nNext, "Friendly", nChrID))

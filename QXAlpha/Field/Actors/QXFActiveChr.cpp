@@ -107,7 +107,7 @@ void QXFActiveChr::StopAndPlay(int32_t a_nAct)
     m_bWander = 0;
     if (a_nAct == QX_ACT_STAND && m_pVChr->GetAct() == QX_ACT_STAND)
         return;
-    m_pVChr->RestartAct(a_nAct);
+    m_pVChr->SetAct(a_nAct);
 }
 
 void QXFActiveChr::TurnAway()

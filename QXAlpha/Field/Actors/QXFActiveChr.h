@@ -26,8 +26,8 @@ public:
     // Home, stroll radius and rotation (order Z, X, Y); the character stands at home with a mover
     // at rest there.
     void Place(float a_fRadius, float a_fX, float a_fY, float a_fZ, float a_fRX, float a_fRY, float a_fRZ);
-    // Stops strolling and plays the act from its start, except that act 100 is not restarted while
-    // it plays.
+    // Stops strolling and plays the act; the act it plays already goes on unless it has run to its
+    // end, and act 100 is never restarted while it plays.
     void StopAndPlay(int32_t a_nAct);
     void Resume() { m_bWander = 1; }
     // Half a turn, then one radius along the new heading, strolling on afterwards.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "QXAlpha/Field/Events/QXStageEvent.h"
@@ -27,6 +28,7 @@ class QXVObs2Obj;
 class QXVObs3CountObj;
 class QXTalkBox;
 struct QXFldObjInfo;
+struct QXSingiData;
 
 constexpr int QXOID_FLDEVENT = 6;
 
@@ -82,6 +84,9 @@ public:
     void AddPartyMember(int a_nIndex);
     void RemovePartyMember(int a_nIndex);
     void ChooseChildSingi(int a_nIndex);
+    // What a new Singi row raised, in the talk box's markup: the title, the five bonuses line by
+    // line, then the element's line (empty without an element).
+    static std::string SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow);
     void ClearRunelStones(int a_nIndex);
     void SetFieldPlayer(int a_nIndex);
     void AddCharacterAbility(int a_nIndex);

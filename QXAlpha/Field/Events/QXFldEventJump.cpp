@@ -252,6 +252,8 @@ void QXFldEvent::RemovePartyMember(int a_nIndex)
     // The member who walks in the field must be one who is still there.
     if (rParty.m_FldPlayActor == nSlot && nFirstLeft < MAX_PARTY_MEMBER)
         rParty.m_FldPlayActor = nFirstLeft;
+    // Members stay in slots 0 to m_nActor - 1, as the status screen and the formation count them.
+    rParty.Compact();
 }
 
 void QXFldEvent::ClearRunelStones(int a_nIndex)

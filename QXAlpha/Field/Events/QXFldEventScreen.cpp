@@ -83,7 +83,7 @@ void QXFldEvent::ChangeFixedCamera(int a_nIndex)
         pObserver->AddLook(QXLOOK_FOLLOW, pChr->GetLocalPosRef(), vOffset.x, vOffset.y, vOffset.z, kLookPriority,
                            kLookRate, 0, Word(pObj, 5), 0);
     }
-    pObserver->ChangeCamera(Word(pObj, 1), static_cast<float>(Word(pObj, 2) * 10), Word(pObj, 3), Word(pObj, 6));
+    pObserver->ChangeCamera(Word(pObj, 1), static_cast<float>(Word(pObj, 2)) * 10.0f, Word(pObj, 3), Word(pObj, 6));
     FreeObject(a_nIndex);
 }
 

@@ -3,6 +3,7 @@
 // and bonuses applied, and a box that tells what was raised.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataManager.h"
@@ -14,6 +15,7 @@
 #include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Text.h"
@@ -77,7 +79,32 @@ std::string ElementLine(int32_t a_nElement, int32_t a_nBonus)
     return szText;
 }
 
+// The children of the row that have a row of their own, in the order the row names them: the
+// items offered, answer 0 the first.
+std::vector<int32_t> OfferedChildren(const QXSingiData& a_rRow)
+{
+    std::vector<int32_t> children;
+    for (const int32_t nChild : {a_rRow.nWord[SINGI_WORD_CHILD_RUNEL1], a_rRow.nWord[SINGI_WORD_CHILD_RUNEL2]}) {
+        if (nChild >= 0 && g_pDM->FindSingi(nChild) != nullptr)
+            children.push_back(nChild);
+    }
+    return children;
+}
+
 }  // namespace
+
+std::string QXFldEvent::SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow)
+{
+    static const std::string strFormat = Utf8ToCp949(
+        "%s$n체력이 %d 증가하였습니다.$n공격력이 %d 증가하였습니다.$n방어력이 %d 증가하였습니다.$n"
+        "지력이 %d 증가하였습니다.$n민첩성이 %d 증가하였습니다.$n%s");
+    const int32_t* pBonus = &a_rRow.nWord[SINGI_WORD_HP_BASE];
+    char szText[1024];
+    std::snprintf(szText, sizeof(szText), strFormat.c_str(), a_strTitle.c_str(), pBonus[0], pBonus[1], pBonus[2],
+                  pBonus[3], pBonus[4],
+                  ElementLine(a_rRow.nWord[SINGI_WORD_SOKSUNG], a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]).c_str());
+    return szText;
+}
 
 void QXFldEvent::ChooseChildSingi(int a_nIndex)
 {
@@ -94,21 +121,22 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
 
     switch (pObj->temp1.nValue) {
     case kAsk: {
+        ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
+        // A child id with no row offers no item; with nothing to offer there is nothing to choose.
+        const std::vector<int32_t> children = OfferedChildren(*pSingi);
+        if (children.empty()) {
+            ErrorWarning("No Singi Row for the Children of Singi [ %d ]\n", pSingi->nID);
+            FreeObject(a_nIndex);
+            break;
+        }
         const std::string strQuestion =
             Format(Utf8ToCp949("%s - 루넬를 선택하시오.").c_str(), std::string(pChrParam->m_Name));
         auto* pBox = new QXWChoiceBox(strQuestion.c_str(), kChoiceScreen, 0, 0, pMenu, pMenu, QXOID_CHOICE_BOX);
         pMenu->m_pChoiceMenu = pBox;
         ASSERT_TEXT(pMenu->m_pChoiceMenu != NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu != NULL");
-        ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
-        for (const int32_t nChild : {nChild1, nChild2}) {
-            if (nChild < 0)
-                continue;
-            // A child id with no row offers no item.
-            const QXSingiData* pChild = g_pDM->FindSingi(nChild);
-            if (pChild != nullptr)
-                pBox->AddChoice(pChild->szName, kChoiceItemScreen, kChoiceFocusScreen, -1,
-                                kFirstChoiceKey + pBox->GetCount());
-        }
+        for (const int32_t nChild : children)
+            pBox->AddChoice(g_pDM->FindSingi(nChild)->szName, kChoiceItemScreen, kChoiceFocusScreen, -1,
+                            kFirstChoiceKey + pBox->GetCount());
         pObj->temp1.nValue = kChoosing;
         break;
     }
@@ -117,11 +145,11 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
         auto* pBox = static_cast<QXWChoiceBox*>(pMenu->m_pChoiceMenu);
         if (pBox->GetPhase() != QXWCB_ANSWERED)
             break;
-        pObj->temp2.nValue = pBox->GetAnswer() - kFirstChoiceKey;
-        if (pObj->temp2.nValue == 0)
-            ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
-        else
-            ASSERT_TEXT(nChild2 > -1, "pSingi->ChildRunel2 > -1");
+        // The answer names the item offered, which names the child: temp2 keeps the child's id.
+        const std::vector<int32_t> children = OfferedChildren(*pSingi);
+        const int32_t nItem = pBox->GetAnswer() - kFirstChoiceKey;
+        ASSERT(nItem >= 0 && nItem < static_cast<int32_t>(children.size()));
+        pObj->temp2.nValue = children[static_cast<size_t>(nItem)];
         const int32_t nW = g_CreateInfo.m_nWidth;
         const int32_t nH = g_CreateInfo.m_nHeight;
         auto* pYesNo =
@@ -146,11 +174,8 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
         break;
     }
     case kApplying: {
-        const int32_t nChild = pObj->temp2.nValue == 0 ? nChild1 : nChild2;
-        if (pObj->temp2.nValue == 0)
-            ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
-        else
-            ASSERT_TEXT(nChild2 > -1, "pSingi->ChildRunel2 > -1");
+        const auto nChild = static_cast<int32_t>(pObj->temp2.nValue);
+        ASSERT(nChild == nChild1 || nChild == nChild2);
         pChrParam->m_Singi = static_cast<int16_t>(nChild);
         const QXSingiData* pNewSingi = g_pDM->FindSingi(nChild);
         ASSERT(pNewSingi != NULL);
@@ -171,18 +196,10 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
         } else {
             strTitle = Format("< %s >", std::string(pChrParam->m_Name));
         }
-        const std::string strFormat = Utf8ToCp949(
-            "%s$n체력이 %d 증가하였습니다.$n공격력이 %d 증가하였습니다.$n방어력이 %d 증가하였습니다.$n"
-            "지력이 %d 증가하였습니다.$n민첩성이 %d 증가하였습니다.$n%s");
-        const int32_t* pBonus = &pNewSingi->nWord[SINGI_WORD_HP_BASE];
-        char szText[1024];
-        std::snprintf(
-            szText, sizeof(szText), strFormat.c_str(), strTitle.c_str(), pBonus[0], pBonus[1], pBonus[2], pBonus[3],
-            pBonus[4],
-            ElementLine(pNewSingi->nWord[SINGI_WORD_SOKSUNG], pNewSingi->nWord[SINGI_WORD_ELEMENT_BONUS]).c_str());
+        const std::string strText = SingiRaiseText(strTitle, *pNewSingi);
         QXWindow* pEventMenu = pMenu->m_pEventMenu;
-        auto* pBox = new QXTalkBox2(szText, -1, kResultLife, kResultScreen, 0, 0, kResultW, kResultH, pEventMenu,
-                                    pEventMenu, QXOID_RESULT_BOX);
+        auto* pBox = new QXTalkBox2(strText.c_str(), -1, kResultLife, kResultScreen, 0, 0, kResultW, kResultH,
+                                    pEventMenu, pEventMenu, QXOID_RESULT_BOX);
         pBox->BeginExclusive();
         pObj->temp2.pObject = pBox;
         pObj->temp1.nValue = kShowing;

@@ -1,6 +1,8 @@
 // Field commands for what the field sounds like: its placed sounds switched and moved, sound
 // effects and voices, the music of channels 0 and 1 changed and stopped with fades, the master
 // volume faded, and the volume of later event voices.
+#include <algorithm>
+
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
@@ -38,6 +40,12 @@ QXRuleObject* Environment(QXFldDealer* a_pDealer)
     QXRuleObject* pEnvironment = a_pDealer->GetEnvironment();
     ASSERT(pEnvironment != NULL);
     return pEnvironment;
+}
+
+// A volume computed from a script's percent word, kept to the 0 to 100 the sound layer takes.
+int32_t PercentVolume(int64_t a_nVolume)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(a_nVolume, 0, 100));
 }
 
 QXVBGMObj* ChannelMusic(int32_t a_nChannel)
@@ -277,7 +285,7 @@ void QXFldEvent::FadeMusicVolume(int a_nIndex)
             FreeObject(a_nIndex);
             return;
         }
-        const int32_t nGoal = Sound()->GetBgmVolume() * Word(pObj, 1) / 100;
+        const int32_t nGoal = PercentVolume(static_cast<int64_t>(Sound()->GetBgmVolume()) * Word(pObj, 1) / 100);
         StartFade(pObj, static_cast<float>(ChannelMusic(0)->GetVolume()), static_cast<float>(nGoal), 0.0f, nFrame);
     }
     int32_t nVolume = 0;
@@ -292,7 +300,8 @@ void QXFldEvent::FadeMusicVolume(int a_nIndex)
 
 void QXFldEvent::SetEventVoiceVolume(int a_nIndex)
 {
-    m_nVoiceVolume = static_cast<int32_t>(Word(GetObject(a_nIndex), 1) * Sound()->GetVoiceCurrent() / 100.0);
+    m_nVoiceVolume = PercentVolume(
+        static_cast<int64_t>(static_cast<double>(Word(GetObject(a_nIndex), 1)) * Sound()->GetVoiceCurrent() / 100.0));
     FreeObject(a_nIndex);
 }
 

@@ -55,6 +55,23 @@ int32_t ReadHeader(QXGidReader& a_rReader, QXFldInfo& a_rInfo)
     return nWaterPlane;
 }
 
+// Every region an encounter row names (other than the empty -1) must be one of the file's: the
+// encounters look them up on every play tick.
+void CheckEncounterRegions(const QXGidReader& a_rReader, const QXFldInfo& a_rInfo)
+{
+    for (const QXFldEncounter& rRow : a_rInfo.Encounter) {
+        for (const int32_t nRegionID : rRow.Region) {
+            if (nRegionID == -1)
+                continue;
+            bool bFound = false;
+            for (int32_t i = 0; i < a_rInfo.nRegion && !bFound; ++i)
+                bFound = a_rInfo.pRegion[i].ID == nRegionID;
+            if (!bFound)
+                a_rReader.Fail("An encounter row names a region the field does not have.");
+        }
+    }
+}
+
 }  // namespace
 
 void QXFldCommon::LoadField(int32_t a_nFieldID, QXFldInfo* a_pInfo, QXEvent* a_pEvent)
@@ -68,6 +85,7 @@ void QXFldCommon::LoadField(int32_t a_nFieldID, QXFldInfo* a_pInfo, QXEvent* a_p
     QXGidReader reader(pFile.get(), "Field File Error");
     const int32_t nWaterPlane = ReadHeader(reader, info);
     QXReadFldSections(reader, info);
+    CheckEncounterRegions(reader, info);
     QXReadFldWaterPlanes(reader, info, nWaterPlane);
     // The play book before the plans: the event object takes its plans only once all else held.
     info.PlayBook = QXPlayBook::Load(info.PlayBookID);

@@ -81,6 +81,11 @@ void QXFldMenu::BuildEquipPanel()
 void QXFldMenu::BuildFormationPanel()
 {
     QXWindow* pPanel = StatusWindow(QXFS_PANEL + 3);
+    for (int32_t l = 0; l < MAX_PARTY_MEMBER; ++l) {
+        delete StatusWindow(kFormationFace + l);
+        delete StatusWindow(kJoinButton + l);
+        delete StatusWindow(kReserveButton + l);
+    }
     const QXPartyData* pParty = Party();
     const int32_t nMembers = pParty != nullptr ? std::clamp(pParty->m_nActor, 0, MAX_PARTY_MEMBER) : 0;
     for (int32_t l = 0; l < nMembers; ++l) {
@@ -288,6 +293,9 @@ void QXFldMenu::OnFormationPress(QXGameObj2* a_pFrom)
         return;
     const bool bJoin = a_pFrom->m_ID < kReserveButton;
     const int32_t l = a_pFrom->m_ID - (bJoin ? kJoinButton : kReserveButton);
+    // Only a member joins the battle order: the battle builds every slot it names.
+    if (l < 0 || l >= MAX_PARTY_MEMBER || pParty->m_ActorID[l] < 0)
+        return;
     auto* pJoin = static_cast<QXButton*>(StatusWindow(kJoinButton + l));
     auto* pReserve = static_cast<QXButton*>(StatusWindow(kReserveButton + l));
     const int32_t nCount = pParty->CountBattleMembers();

@@ -277,6 +277,7 @@ void QXFldMenu::SetMenuMode(int32_t a_nMode)
         CloseSystemMenu();
         if (QXWList* pTabs = GetStatusTabs())
             pTabs->OpenAll();
+        RebuildPartyWindows();
         m_pStatusMenu->Enable();
         OnStatusMenu(nullptr, QXWL_CHOSEN, m_nStatusTab, 0);
         break;

@@ -141,9 +141,14 @@ private:
     // A new confirmation box in place of the old one, in front of the screens.
     void OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID);
     void DisableConfirmBox();
+    // The members' faces, the one shown dropped; made anew, any old ones deleted.
+    void BuildFaces();
+    // The faces and the formation rows of the party as it is now, the member shown kept among them.
+    void RebuildPartyWindows();
     void BuildStatusPanel();
     void BuildRunelPanel();
     void BuildEquipPanel();
+    // The formation rows of the members, made anew, any old ones deleted.
     void BuildFormationPanel();
     void UpdateStatusPanel();
     void UpdateRunelPanel();

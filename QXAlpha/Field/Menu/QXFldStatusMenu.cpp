@@ -158,13 +158,8 @@ void QXFldMenu::BuildStatusMenu()
         pTabs->CloseAll();
     }
 
-    const QXPartyData* pParty = Party();
-    const int32_t nMembers = pParty != nullptr ? std::clamp(pParty->m_nActor, 0, MAX_PARTY_MEMBER) : 0;
-    for (int32_t i = 0; i < nMembers; ++i) {
-        const int32_t nY = QXFS_FACE_Y + (i == 0 ? kFaceDrop : 0);
-        new QXWindow(FaceScreen(pParty->GetMember(i)), QXFS_FACE_X + QXFS_FACE_STEP * i, nY, this, m_pStatusMenu,
-                     QXFS_FACE + i);
-    }
+    m_nStatusMember = 0;
+    BuildFaces();
 
     for (int i = 0; i < 4; ++i) {
         auto* pPanel = new QXWindow(kPanelScreens[i], QXFS_PANEL_X, QXFS_PANEL_Y, this, m_pStatusMenu, QXFS_PANEL + i);
@@ -181,6 +176,27 @@ void QXFldMenu::BuildStatusMenu()
     m_nStatusTab = QXFM_TAB_STATUS;
     m_nStatusMember = 0;
     UpdateStatusMenu();
+}
+
+void QXFldMenu::BuildFaces()
+{
+    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i)
+        delete StatusWindow(QXFS_FACE + i);
+    const QXPartyData* pParty = Party();
+    const int32_t nMembers = pParty != nullptr ? std::clamp(pParty->m_nActor, 0, MAX_PARTY_MEMBER) : 0;
+    for (int32_t i = 0; i < nMembers; ++i) {
+        const int32_t nY = QXFS_FACE_Y + (i == m_nStatusMember ? kFaceDrop : 0);
+        new QXWindow(FaceScreen(pParty->GetMember(i)), QXFS_FACE_X + QXFS_FACE_STEP * i, nY, this, m_pStatusMenu,
+                     QXFS_FACE + i);
+    }
+}
+
+void QXFldMenu::RebuildPartyWindows()
+{
+    // Members may have joined or left in the field since the screen was last shown.
+    StatusMember();
+    BuildFaces();
+    BuildFormationPanel();
 }
 
 void QXFldMenu::BuildStatusPanel()

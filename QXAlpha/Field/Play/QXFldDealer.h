@@ -67,7 +67,8 @@ public:
     // The character of an actor record in its slot, unless the slot is filled; standing at the
     // record's place and rotation.
     void CreateActor(int32_t a_nActorID);
-    // Deletes the character of an actor record and empties its slot.
+    // Deletes the character of an actor record and empties its slot; the player's character is
+    // hidden and paused instead and keeps its slot.
     void DeleteActor(int32_t a_nActorID);
     // The player character, of the party copy's field player: in the slot of the first actor record
     // of that character, standing at a pending field link (global switches 5, 6 and 7) or at the
@@ -99,7 +100,8 @@ public:
     int32_t GetInteractTarget() const { return m_nInteractTarget; }
     QXFrame* GetNpcTalk() const { return m_pNpcTalk; }
     // Mode 3, once a tick: the first tick waits; the second leaves the field for a battle on the
-    // encounter row at the player, requesting job 41 with the battle's parameter.
+    // encounter row where the encounter came (taken on entering mode 4), requesting job 41 with
+    // the battle's parameter.
     void StartBattle();
 
     static QXFldFog FogOf(int32_t a_nFogDensity);
@@ -108,7 +110,8 @@ public:
 
     // Play modes: 2 play, 3 battle start, 4 encounter transition, 5 menu, 6 event, 7 exit, 10 an
     // event-only field. The mode and its tick restart at 0, then the new mode's entry applies; an
-    // unknown mode warns and stays 0.
+    // unknown mode warns and stays 0. Entering mode 4 keeps the encounter row at the player and
+    // stops the player.
     void SetMode(int32_t a_nMode);
     void Exit() { SetMode(7); }
     void ExitWithLoadingFrame()
@@ -262,7 +265,8 @@ protected:
     int32_t m_nEventLock;
     int32_t m_bLoadingFrame;  // Exit shows the loading frame
     int32_t m_nExitCount;
-    int32_t m_nInteractTarget;  // -1 none
+    int32_t m_nInteractTarget;      // -1 none
+    QXFldEncounter m_EncounterRow;  // where the last encounter came: the battle's row
     int32_t m_bNpcTalkShown = 0;
     int32_t m_bNpcTalkAdvance = 0;  // the player asked for the next line
     int32_t m_bNpcTalkHide = 0;     // still set at the next tick: the tick hides the prompt

@@ -131,7 +131,7 @@ void QXFldDealer::StartBattle()
         return;
     }
     ASSERT(m_pPlayActor != NULL);
-    const QXFldEncounter info = FindEncounterMap(m_pPlayActor->GetLocation());
+    const QXFldEncounter info = m_EncounterRow;
     ASSERT(info.MapID != -1);
     auto* pPrm = new QXBattleParam;
     pPrm->nType = QXBPT_FIELD;

@@ -53,9 +53,17 @@ void QXFldDealer::SetMode(int32_t a_nMode)
         SetHideTime(-1);
         SetPauseTime(-1);
         break;
+    case 4:
+        // The encounter came where the player stands: the battle takes this row, and the player
+        // stands still until it starts.
+        if (m_pPlayActor != nullptr) {
+            m_EncounterRow = FindEncounterMap(m_pPlayActor->GetLocation());
+            m_bSteering = 0;
+            m_pPlayActor->Stop();
+        }
+        break;
     case 1:
     case 3:
-    case 4:
     case 5:
         break;
     default:

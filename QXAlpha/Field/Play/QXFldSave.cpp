@@ -34,7 +34,8 @@ void TakeSwitches(QXEvent* a_pEvent, const std::vector<int32_t>& a_Switches)
 void QXFldDealer::StorePartyData()
 {
     const uint32_t dwNow = timeGetTime();
-    m_Party.m_PlayTime += static_cast<int32_t>(dwNow - m_dwPlayStamp);
+    // Counted unsigned, as saves store it: it goes on past 2^31 milliseconds.
+    m_Party.m_PlayTime = static_cast<int32_t>(static_cast<uint32_t>(m_Party.m_PlayTime) + (dwNow - m_dwPlayStamp));
     m_dwPlayStamp = dwNow;
     g_pDM->m_PartyData = m_Party;
 }

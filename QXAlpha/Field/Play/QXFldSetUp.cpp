@@ -88,6 +88,11 @@ void QXFldDealer::DeleteActor(int32_t a_nActorID)
 {
     const int32_t nSlot = FindActorRecord(m_FldInfo, &QXFldActorInfo::ActorID, a_nActorID);
     ASSERT(nSlot < m_FldInfo.nActor && "pActor != NULL");
+    // The player lives as long as the field: it is hidden and paused instead, in its slot.
+    if (m_ppActors[nSlot] != nullptr && m_ppActors[nSlot] == m_pPlayActor) {
+        m_pPlayActor->SetDisableTime(-1);
+        return;
+    }
     delete m_ppActors[nSlot];
     m_ppActors[nSlot] = nullptr;
 }

@@ -63,6 +63,8 @@ void QXFldDealer::ProcessEncounterTransition()
         return;
     }
     if (m_nModeTick == kTransitionStart) {
+        // No input while the view swings, as under the banner: the encounter must reach its battle.
+        m_pMainWnd->SetMenuMode(QXFMM_NONE);
         g_pMM->Stop(0);
         g_pMM->Stop(1);
         m_pEncounterTrasition = new QXViewTransition(g_pWindowSystem, QXOID_ENCOUNTER_TRANSITION);

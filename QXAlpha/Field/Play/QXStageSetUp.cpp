@@ -47,7 +47,7 @@ void QXCreateStageCCTVs(QXObserver* a_pObserver, const QXFldInfo& a_rInfo)
         info.nKey = rRecord.Key;
         info.vCamera = rRecord.Camera;
         info.nSpeedLevel = rRecord.WordA;
-        info.fKeepDistance = static_cast<float>(rRecord.CornerScale * 10);
+        info.fKeepDistance = static_cast<float>(rRecord.CornerScale) * 10.0f;
         info.bSmooth = rRecord.WordB;
         a_pObserver->CreateCCTV(info, rRecord.Corner);
     }

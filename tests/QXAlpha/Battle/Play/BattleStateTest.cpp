@@ -347,6 +347,18 @@ TEST_F(BattleActorsTest, NoGroupWithoutAParameterOrWithGroupMinusOne)
     }
 }
 
+// A battle order entry naming a member slot that holds no character, or no slot at all, makes no
+// party actor; the members it does name still fight.
+TEST_F(BattleActorsTest, OrderEntriesNamingNoMemberMakeNoActor)
+{
+    Positions(4, 0);
+    QXPartyData& party = m_pBattle->Party();
+    party.m_BtlActor[1] = 3;     // an empty member slot
+    party.m_BtlActor[3] = 1000;  // past the member slots
+    m_pBattle->CreateActors(nullptr);
+    EXPECT_EQ(Table(), (std::vector<std::pair<int32_t, int32_t>>{{QXBT_PARTY, 2}, {QXBT_PARTY, 1}}));
+}
+
 class BattleEndTest : public BattleDealerTest {
 protected:
     void SetUp() override

@@ -167,13 +167,26 @@ TEST_F(ActiveObjTest, StopAndPlayDoesNotRestartActOneHundred)
     chr.StopAndPlay(100);
     EXPECT_EQ(chr.IsWandering(), 0);
     EXPECT_EQ(model.m_nFrame, nFrame);
-    // Any other act plays from its start (its first frame runs at once), again when it plays already.
+    // Any other act plays from its start (its first frame runs at once).
     chr.StopAndPlay(kActWave);
     EXPECT_EQ(model.GetAct(), kActWave);
     EXPECT_EQ(model.m_nFrame, 1u);
-    Run(3);
-    EXPECT_EQ(model.m_nFrame, 4u);
+}
+
+// Asked for the act it plays, the character plays on; asked for another, it plays that from its
+// start.
+TEST_F(ActiveObjTest, StopAndPlayLetsTheActItPlaysGoOn)
+{
+    QXFActiveChr& chr = MakeChr(0, {0, 0, 0});
+    QXObs3& model = *chr.GetModel()->m_pObs3;
     chr.StopAndPlay(kActWave);
+    Run(3);
+    ASSERT_EQ(model.m_nFrame, 4u);
+    chr.StopAndPlay(kActWave);
+    EXPECT_EQ(model.GetAct(), kActWave);
+    EXPECT_EQ(model.m_nFrame, 4u) << "not restarted";
+    chr.StopAndPlay(kActBow);
+    EXPECT_EQ(model.GetAct(), kActBow);
     EXPECT_EQ(model.m_nFrame, 1u);
 }
 

@@ -217,6 +217,36 @@ TEST_F(FieldEventTest, CharactersAreCreatedHiddenAndPausedAndShownAgain)
     EXPECT_FALSE(Chr(kActor1)->IsPaused());
 }
 
+// The player walks in the slot of its actor record; a script that deletes that character hides and
+// pauses the player instead, as 213 would, and 214 shows it again.
+TEST_F(FieldEventTest, DeletingThePlayersCharacterHidesAndPausesThePlayerInstead)
+{
+    Build("plan 0\n", false);
+    QXPartyData& party = m_pDealer->GetParty();
+    party.m_nActor = 1;
+    party.m_ActorID[0] = kActor1 - 1;  // the character of actor 1
+    party.m_FldPlayActor = 0;
+    m_pDealer->CreatePlayActor();
+    m_pDealer->CreateActor(kActor2);
+    QXFChr* pPlayer = m_pDealer->GetPlayActor();
+    ASSERT_NE(pPlayer, nullptr);
+    ASSERT_EQ(Chr(kActor1), pPlayer);
+
+    EXPECT_FALSE(IsLive(Start(212, {kChr1})));
+    EXPECT_EQ(m_pDealer->GetPlayActor(), pPlayer);
+    EXPECT_EQ(Chr(kActor1), pPlayer) << "the slot keeps the player";
+    EXPECT_TRUE(pPlayer->IsDisabled());
+    Start(214, {kChr1});
+    EXPECT_FALSE(pPlayer->IsDisabled());
+    // Made again, it is the same player, hidden and paused as 211 leaves a new character.
+    Start(211, {kChr1});
+    EXPECT_EQ(Chr(kActor1), pPlayer);
+    EXPECT_TRUE(pPlayer->IsDisabled());
+    // Another character is still deleted.
+    Start(212, {kChr2});
+    EXPECT_EQ(Chr(kActor2), nullptr);
+}
+
 TEST_F(FieldEventTest, MoversStillRunningGoWithTheEventObject)
 {
     Build();

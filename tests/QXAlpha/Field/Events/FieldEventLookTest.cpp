@@ -264,4 +264,26 @@ TEST_F(FieldLookTest, MotionBlendingIsSwitchedForEveryModel)
     EXPECT_EQ(QXObs3BlendLength(), ORV_OBS_BLEND_TICKS);
 }
 
+// Axis word 0 turns the attached model about Z, 1 about Y, 2 about X, each its own angle alone.
+TEST_F(FieldLookTest, EachAxisWordTurnsItsOwnAngleOfTheAttachedModel)
+{
+    ORVMatrix mAttach;
+    mAttach.SetIdentity();
+    auto* pAttached = new QXVObs3ChildObj(kFigureModel, 0, -1, -1, mAttach, 1, m_pChr->GetModel(), QXOID_VOBS3_CHILD);
+    struct TCase {
+        int32_t nAxis;
+        ORVVector3 vTurn;
+    };
+    const float fStep = 0.5235988f;  // 30 degrees in one frame
+    for (const TCase& c : {TCase{0, {0, 0, fStep}}, TCase{1, {0, fStep, 0}}, TCase{2, {fStep, 0, 0}}}) {
+        SCOPED_TRACE(c.nAxis);
+        const ORVVector3 vBefore = pAttached->GetRotation2();
+        EXPECT_FALSE(Call(Start(225, {kChr1, kFigureModel, c.nAxis, 30, 0, 0})));
+        const ORVVector3 vTurned = pAttached->GetRotation2() - vBefore;
+        EXPECT_NEAR(vTurned.x, c.vTurn.x, kTolerance);
+        EXPECT_NEAR(vTurned.y, c.vTurn.y, kTolerance);
+        EXPECT_NEAR(vTurned.z, c.vTurn.z, kTolerance);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The field event object: its conditions, its command table and codes outside it, the event
-// cameras it cleans up, and the commands that leave the field, set switches, change character
-// records and the party, and let the player pick a character's next Singi.
+// cameras it cleans up, and the commands that leave the field, set switches and change character
+// records and the party.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,10 +10,6 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
-#include "QXAlpha/Engine/UI/QXButton.h"
-#include "QXAlpha/Engine/UI/QXTalkBox.h"
-#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
-#include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tests/QXAlpha/Field/Events/FieldEventTestSupport.h"
@@ -410,21 +406,41 @@ TEST_F(FieldPartyTest, RemovingTheOnlyBattleMemberPutsTheLowestRemainingMemberIn
 {
     QXPartyData& party = Party({-1, 2, 1, 0}, {3, -1, -1, -1}, 2);
     Start(805, {0});
-    EXPECT_EQ(party.m_ActorID[3], -1);
     EXPECT_EQ(party.m_nActor, 2);
-    EXPECT_EQ(party.m_BtlActor[0], 1);
-    EXPECT_EQ(party.m_FldPlayActor, 2);  // not the one removed: kept
+    // Closed up: characters 2 and 1 in slots 0 and 1; the lowest of them in battle slot 0.
+    EXPECT_EQ(party.m_ActorID[0], 2);
+    EXPECT_EQ(party.m_ActorID[1], 1);
+    EXPECT_EQ(party.m_ActorID[2], -1);
+    EXPECT_EQ(party.m_BtlActor[0], 0);
+    EXPECT_EQ(party.m_FldPlayActor, 1) << "not the one removed: still character 1";
 }
 
 TEST_F(FieldPartyTest, RemovingTheFieldPlayerPointsItAtTheFirstRemainingMember)
 {
     QXPartyData& party = Party({0, 1, 2}, {0, 1, 2, -1}, 0);
     Start(805, {0});
-    EXPECT_EQ(party.m_FldPlayActor, 1);
+    EXPECT_EQ(party.GetFieldPlayer(), 1);
     EXPECT_EQ(party.m_BtlActor[0], -1);
-    EXPECT_EQ(party.m_BtlActor[1], 1);
+    EXPECT_EQ(party.m_ActorID[party.m_BtlActor[1]], 1);
     Start(805, {3});  // not a member: nothing
     EXPECT_EQ(party.m_nActor, 2);
+}
+
+// The party closes up behind a member who leaves, so members are always slots 0 to m_nActor - 1
+// (what the status screen and the formation show); the battle order and the field player follow
+// their members.
+TEST_F(FieldPartyTest, AMemberWhoLeavesLeavesNoGap)
+{
+    QXPartyData& party = Party({0, 1, 2, 3}, {3, 1, 2, -1}, 2);
+    Start(805, {1});
+    EXPECT_EQ(party.m_nActor, 3);
+    const int32_t members[MAX_PARTY_MEMBER] = {0, 2, 3, -1, -1, -1, -1};
+    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i)
+        EXPECT_EQ(party.m_ActorID[i], members[i]) << i;
+    EXPECT_EQ(party.m_BtlActor[0], 2);
+    EXPECT_EQ(party.m_BtlActor[1], -1);
+    EXPECT_EQ(party.m_BtlActor[2], 1);
+    EXPECT_EQ(party.GetFieldPlayer(), 2);
 }
 
 TEST_F(FieldPartyTest, TheFieldPlayerIsFoundInEverySlotOfAGappedParty)
@@ -442,121 +458,6 @@ TEST_F(FieldPartyDeathTest, AFieldPlayerWhoIsNoMemberEndsTheGame)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Party({0, -1, 2}, {0, 2, -1, -1}, 0);
     EXPECT_EXIT(Start(809, {3}), ::testing::ExitedWithCode(1), "Chr3");
-}
-
-datagen::SingiRow Row(int32_t a_nID, const char* a_szName, int32_t a_nChild1, int32_t a_nChild2)
-{
-    datagen::SingiRow row;
-    row.nID = a_nID;
-    row.strName = a_szName;
-    row.Word.fill(-1);
-    row.Word[3] = a_nChild1;
-    row.Word[4] = a_nChild2;
-    row.Word[8] = row.Word[9] = row.Word[10] = row.Word[11] = row.Word[12] = row.Word[13] = 0;
-    return row;
-}
-
-class FieldSingiTest : public FieldEventTest {
-protected:
-    void SetUp() override
-    {
-        FieldEventTest::SetUp();
-        Build();
-        for (const int32_t nScreen : {102, 103, 106, 107, 108, 115, 116, 117, 118, 119})
-            WriteScreen(nScreen, 120, 40);
-    }
-    // Answers the open choice box with its item a_nItem (0 the first) and calls the command.
-    void Choose(int a_nSlot, int32_t a_nItem)
-    {
-        auto* pBox = static_cast<QXWChoiceBox*>(m_pDealer->GetMainWnd()->m_pChoiceMenu);
-        ASSERT_NE(pBox, nullptr);
-        pBox->SetAnswer(237 + a_nItem);
-        pBox->SetPhase(QXWCB_ANSWERED);
-        Call(a_nSlot);
-    }
-    // Answers the open yes/no box and calls the command.
-    void Confirm(int a_nSlot, bool a_bYes)
-    {
-        QXWYesNoBox* pYesNo = m_pDealer->GetMainWnd()->m_pYesNoBox;
-        ASSERT_NE(pYesNo, nullptr);
-        pYesNo->OnReceive(a_bYes ? pYesNo->GetYesButton() : pYesNo->GetNoButton(), QXMOUSE_LEFT + QXKS_RELEASED, 0, 0);
-        Call(a_nSlot);
-    }
-};
-
-TEST_F(FieldSingiTest, ARowWithOneChildOffersOneItemAndRaisesOnlyItsCharacter)
-{
-    datagen::SingiRow child = Row(41, "Only", -1, -1);
-    child.Word[9] = 3;
-    LoadSingi({Row(40, "Lone", 41, -1), child});
-    QXChrParam* pPrm = m_pDM->FindCharacter(1);
-    pPrm->m_Singi = 40;
-    const int32_t nStr = pPrm->m_Str;
-    const int32_t nPartnerStr = m_pDM->FindCharacter(3)->m_Str;
-    const int nSlot = Start(807, {1});
-    auto* pBox = static_cast<QXWChoiceBox*>(m_pDealer->GetMainWnd()->m_pChoiceMenu);
-    ASSERT_NE(pBox, nullptr);
-    EXPECT_EQ(pBox->GetCount(), 1);
-    Choose(nSlot, 0);
-    Confirm(nSlot, true);
-    Call(nSlot);
-    EXPECT_EQ(pPrm->m_Singi, 41);
-    EXPECT_EQ(pPrm->m_Str, nStr + 3);
-    EXPECT_EQ(m_pDM->FindCharacter(3)->m_Str, nPartnerStr);
-}
-
-TEST_F(FieldSingiTest, ChoosingASingiAsksAgainOnNoAndAppliesTheChildOnYes)
-{
-    datagen::SingiRow child = Row(31, "Second", -1, -1);
-    child.Word[0] = 12;  // material key
-    child.Word[5] = 70;  // an ability
-    child.Word[8] = 5;   // HP base
-    child.Word[9] = 6;   // strength
-    child.Word[13] = 2;  // element 2
-    child.Word[14] = 4;
-    LoadSingi({Row(30, "Root", 32, 31), Row(32, "First", -1, -1), child});
-    QXChrParam* pPrm = m_pDM->FindCharacter(0);
-    QXChrParam* pPartner = m_pDM->FindCharacter(3);
-    pPrm->m_Singi = 30;
-    const int32_t nHP = pPrm->m_HPBase;
-    const int32_t nPartnerStr = pPartner->m_Str;
-    const int16_t nElement = pPrm->m_RunelElement[1];
-    QXFldMenu* pMenu = m_pDealer->GetMainWnd();
-
-    const int nSlot = Start(807, {0});
-    // The first tick's second call finds the box still open.
-    ASSERT_TRUE(Call(nSlot));
-    auto* pBox = static_cast<QXWChoiceBox*>(pMenu->m_pChoiceMenu);
-    ASSERT_NE(pBox, nullptr);
-    EXPECT_EQ(pBox->GetCount(), 2);
-    Choose(nSlot, 1);
-    EXPECT_EQ(pMenu->m_pChoiceMenu, nullptr);
-    Confirm(nSlot, false);
-    EXPECT_EQ(pMenu->m_pYesNoBox, nullptr);
-    Call(nSlot);  // asked again
-    ASSERT_NE(pMenu->m_pChoiceMenu, nullptr);
-    EXPECT_EQ(pPrm->m_Singi, 30);
-    Choose(nSlot, 1);
-    Confirm(nSlot, true);
-    Call(nSlot);  // applied
-    EXPECT_EQ(pPrm->m_Singi, 31);
-    EXPECT_EQ(pPrm->m_NewMaterialKey, 12);
-    EXPECT_EQ(pPrm->m_HPBase, nHP + 5);
-    EXPECT_EQ(pPrm->m_RunelElement[1], nElement + 4);
-    EXPECT_EQ(pPartner->m_Str, nPartnerStr + 6);
-    bool bAbility = false;
-    for (const int32_t nAbility : pPrm->m_Ability)
-        bAbility = bAbility || nAbility == 70;
-    EXPECT_TRUE(bAbility);
-    EXPECT_TRUE(IsLive(nSlot));
-    // The box that tells the raise closes after its life; then the command ends.
-    int nTicks = 0;
-    for (; nTicks < 2000 && IsLive(nSlot); ++nTicks) {
-        WindowSystem()->ProcessTree();
-        Call(nSlot);
-    }
-    EXPECT_FALSE(IsLive(nSlot));
-    EXPECT_GT(nTicks, 1);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The camera, curtain, fog, picture and movie commands.
+// The camera, curtain, fog, light, picture and movie commands.
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
@@ -223,6 +226,120 @@ TEST_F(FieldScreenCommandTest, LooksAtACharacterFollowWaitOrSetTheTarget)
     EXPECT_EQ(pObserver->GetCurrentLook()->vOwnPoint, ORVVector3(100, 0, 30));
     Start(504, {});
     EXPECT_EQ(Call(nObject), 0);
+}
+
+// A zone whose eye box runs from a_fMin to a_fMin + 20 on every axis, camera at its centre.
+QXCCTVHandle AddZone(QXObserver* a_pObserver, int32_t a_nKey, float a_fMin)
+{
+    const float a = a_fMin;
+    const float b = a_fMin + 20;
+    const ORVVector3 corners[8] = {{a, a, a}, {b, a, a}, {b, b, a}, {a, b, a},
+                                   {a, a, b}, {b, a, b}, {b, b, b}, {a, b, b}};
+    QXCCTVInfo zone;
+    zone.nKey = a_nKey;
+    zone.vCamera = ORVVector3(a + 10, a + 10, a + 10);
+    return a_pObserver->CreateCCTV(zone, corners);
+}
+
+// 501 locks the zone of its key with the target zone grown by ten times its scale word, its speed
+// level and smooth flag; from a character id on it also follows that character.
+TEST_F(FieldScreenCommandTest, AFixedCameraChangeLocksTheZoneOfItsKeyAndMayFollowACharacter)
+{
+    QXObserver* pObserver = m_pDealer->GetObserver();
+    const QXCCTVHandle hFour = AddZone(pObserver, 4, 0);
+    const QXCCTVHandle hFive = AddZone(pObserver, 5, 100);
+    struct TCase {
+        int32_t nKey, nScale, nSpeed, nSmooth;
+        QXCCTVHandle hZone;
+        float fMargin;
+    };
+    const TCase cases[] = {
+        {5, 3, 2, 1, hFive, 30.0f},
+        {4, 0, 4, 0, hFour, 0.0f},
+        {5, INT32_MAX, 1, 0, hFive, static_cast<float>(INT32_MAX) * 10.0f},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.nScale);
+        EXPECT_FALSE(IsLive(Start(501, {c.nKey, c.nScale, c.nSpeed, 9999, 1, c.nSmooth})));
+        EXPECT_EQ(pObserver->IsLocked(), 1);
+        EXPECT_EQ(pObserver->GetLockedCCTV(), c.hZone);
+        const QXCCTVInfo* pLock = pObserver->GetLockRecord();
+        EXPECT_EQ(pLock->nSpeedLevel, c.nSpeed);
+        EXPECT_EQ(pLock->bSmooth, c.nSmooth);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FLOAT_EQ(pLock->TargetZone[i].m_fD, pObserver->FindCCTV(c.hZone)->EyeBox[i].m_fD - c.fMargin) << i;
+        EXPECT_EQ(pObserver->HasLook(), 0) << "no character below the base";
+    }
+
+    EXPECT_FALSE(IsLive(Start(501, {4, 1, 0, kChr2, 1, 0})));
+    EXPECT_EQ(pObserver->GetLockedCCTV(), hFour);
+    const QXLookInfo* pLook = pObserver->GetCurrentLook();
+    ASSERT_NE(pLook, nullptr);
+    EXPECT_EQ(pLook->nMode, QXLOOK_FOLLOW);
+    EXPECT_EQ(pLook->pvLook, Chr(kActor2)->GetLocalPosRef());
+    EXPECT_EQ(pLook->vOffset, Chr(kActor2)->GetHeightOffset());
+    EXPECT_EQ(pLook->nPriority, 10);
+    EXPECT_EQ(FailedAssertion([&] { Start(501, {4, 1, 0, QXV_FIELD_OBJ_BASE + 7, 1, 0}); }), "pChr != NULL");
+}
+
+// 506 and 507 take their curtain back to where it rests over their frame count, then the command
+// ends and the panel is gone.
+TEST_F(FieldScreenCommandTest, PlayingACurtainTakesItBackToItsRestInItsFrames)
+{
+    struct TCase {
+        int32_t nStart, nPlay, nFrom, nRest;
+        QXFadeCurtain* pCurtain;
+    };
+    const TCase cases[] = {
+        {502, 506, 30, 100, m_pDealer->GetFadeInCurtain()},
+        {503, 507, 100, 0, m_pDealer->GetFadeOutCurtain()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.nPlay);
+        RunOutTicks(Start(c.nStart, {9, 0, 0, 0, c.nFrom}));
+        ASSERT_EQ(Alpha(c.pCurtain), c.nFrom);
+        const int nSlot = Start(c.nPlay, {10, 0});
+        EXPECT_EQ(c.pCurtain->GetPhase(), QXFADE_PLAYED);
+        EXPECT_EQ(c.pCurtain->GetFrames(), 10);
+        int nLast = c.nFrom;
+        int nTicks = 0;
+        while (IsLive(nSlot) && nTicks < 100) {
+            TickAndCall(nSlot);
+            ++nTicks;
+            if (c.pCurtain->GetPanel() == nullptr)
+                continue;
+            const int nAlpha = Alpha(c.pCurtain);
+            EXPECT_TRUE(c.nRest > c.nFrom ? nAlpha >= nLast : nAlpha <= nLast) << nTicks;
+            nLast = nAlpha;
+        }
+        EXPECT_GE(nTicks, 9);
+        EXPECT_LE(nTicks, 12);
+        EXPECT_EQ(nLast, c.nRest);
+        EXPECT_EQ(c.pCurtain->GetPanel(), nullptr);
+    }
+    EXPECT_EQ(FailedAssertion([&] { Start(506, {0, 0}); }), "nFrame > 0");
+    EXPECT_EQ(FailedAssertion([&] { Start(507, {5, -1}); }), "nAccelFrame >= 0");
+}
+
+// 513 and 514 switch the light of their id and end at once.
+TEST_F(FieldScreenCommandTest, LightsAreSwitchedOnAndOffByTheirId)
+{
+    QXLight light;
+    g_pLight = &light;
+    for (const int32_t nID : {3, 4}) {
+        QXLightParam param{};
+        param.nID = nID;
+        param.fFar = 100;
+        light.AddLight(param);
+    }
+    EXPECT_FALSE(IsLive(Start(513, {3})));
+    EXPECT_EQ(light.IsOn(3), 1);
+    EXPECT_EQ(light.IsOn(4), 0);
+    Start(513, {4});
+    EXPECT_FALSE(IsLive(Start(514, {3})));
+    EXPECT_EQ(light.IsOn(3), 0);
+    EXPECT_EQ(light.IsOn(4), 1);
+    g_pLight = nullptr;
 }
 
 }  // namespace

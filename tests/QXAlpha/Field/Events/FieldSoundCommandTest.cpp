@@ -1,6 +1,8 @@
 // The sound, music and volume commands, on the sound library's recording stand-in.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
@@ -196,6 +198,45 @@ TEST_F(FieldSoundCommandTest, MusicOfItsOwnEndsItsCommandWhenItStopsOrAtOnceForE
     EXPECT_EQ(TickAndCall(nSlot), 0);
     EXPECT_EQ(pEnvironment->GetVObject()->m_nChild, 1);
     EXPECT_EQ(FailedAssertion([&] { Start(616, {kMusic, -2}); }), "nLoop > -2");
+}
+
+// 609's selector sets how fast the master volume comes back: 9, 6, 3 and otherwise 1 a tick.
+TEST_F(FieldSoundCommandTest, TheMasterVolumeComesBackNineSixThreeOrOneATick)
+{
+    const int32_t nMax = g_pSoundSystem->GetMaxVolume();
+    ASSERT_GT(nMax, 20);
+    struct TCase {
+        int32_t nSelector, nStep;
+    };
+    for (const TCase& c : {TCase{0, 9}, TCase{1, 6}, TCase{2, 3}, TCase{3, 1}, TCase{-1, 1}}) {
+        SCOPED_TRACE(c.nSelector);
+        g_pSoundSystem->SetMasterVolume(0);
+        const int nSlot = Start(609, {1, c.nSelector});
+        EXPECT_EQ(g_pSoundSystem->GetMasterVolume(), c.nStep);
+        Call(nSlot);
+        EXPECT_EQ(g_pSoundSystem->GetMasterVolume(), 2 * c.nStep);
+        RunOut(nSlot);
+        EXPECT_EQ(g_pSoundSystem->GetMasterVolume(), nMax);
+    }
+}
+
+// Percent words of any size: the fade's goal and the event voice volume stay volumes (0 to 100).
+TEST_F(FieldSoundCommandTest, PercentWordsOfAnySizeGiveVolumesFromNoneToFull)
+{
+    g_pSoundSystem->SetBgmVolume(80);
+    g_pSoundSystem->SetVoiceCurrent(90);
+    g_pMM->Play(0, kMusic, 0);
+    struct TCase {
+        int32_t nPercent, nMusic, nVoice;
+    };
+    for (const TCase& c : {TCase{INT32_MAX, 100, 100}, TCase{INT32_MIN, 0, 0}, TCase{50, 40, 45}, TCase{110, 88, 99}}) {
+        SCOPED_TRACE(c.nPercent);
+        g_pMM->GetMusic(0)->SetVolume(60);
+        RunOut(Start(613, {c.nPercent, 4}));
+        EXPECT_EQ(g_pMM->GetMusic(0)->GetVolume(), c.nMusic);
+        EXPECT_FALSE(IsLive(Start(614, {c.nPercent})));
+        EXPECT_EQ(m_pEvent->m_nVoiceVolume, c.nVoice);
+    }
 }
 
 }  // namespace

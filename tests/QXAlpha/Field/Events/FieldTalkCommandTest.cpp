@@ -2,11 +2,17 @@
 // lands in a local switch, the camera turning to a speaker first, and skipped waits.
 #include <gtest/gtest.h>
 
+#include "QXAlpha/Engine/Kinds/QXVVocObj.h"
+#include "QXAlpha/Engine/Objects/QXBgrObj.h"
+#include "QXAlpha/Engine/Objects/QXMediaObj.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/Visual/QXVBgrObj.h"
 #include "QXAlpha/Engine/UI/QXWChoiceBox.h"
 #include "QXAlpha/Field/Actors/QXFChrAction.h"
 #include "tests/QXAlpha/Field/Events/FieldCommandTest.h"
 #include "tests/support/AssertionText.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
 
 namespace {
 
@@ -144,6 +150,63 @@ TEST_F(FieldCommandTest, TalkWithTheCameraWaitsForTheLookToArriveInModeOne)
     EXPECT_NE(m_pEvent->GetObject(nAtOnce)->temp2.pObject, nullptr);
     const ORVVector3 vHead = Chr(kActor2)->GetLocation() + Chr(kActor2)->GetHeightOffset();
     EXPECT_EQ(pObserver->GetTarget(), vHead);
+}
+
+// The voice of the box's word at the event's voice volume, under the box; none when there is none.
+const QXVVocObj* VoiceOf(const QXTalkBox* a_pBox)
+{
+    for (QXGameObj2* pChild = a_pBox->GetVObject()->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+        if (pChild->m_ID == QXOID_VOC)
+            return static_cast<const QXVVocObj*>(pChild);
+    }
+    return nullptr;
+}
+
+// A speaker's box speaks the command's voice at the event object's voice volume and shows the
+// speaker's own face, for 700 and for 704.
+TEST_F(FieldCommandTest, TheTalkBoxSpeaksTheVoiceAtTheEventVolumeWithTheSpeakersFace)
+{
+    g_pOM->InitObjSlotBgr(QXKIND_BGR, 10);
+    for (const int32_t nFace : {41, 42}) {
+        datagen::WriteDataFile(
+            Work(), datagen::BGR_FILE, nFace,
+            datagen::EncodeBgr({}, datagen::BGR_TYPE_BMP, datagen::WriteBmp(datagen::PatternPicture(16, 16, 24))));
+    }
+    // The characters take their records' faces when they are made.
+    m_pDM->FindCharacter(kActor1 - 1)->m_TalkFace = 41;
+    m_pDM->FindCharacter(kActor2 - 1)->m_TalkFace = 42;
+    for (const int32_t nActor : {kActor1, kActor2}) {
+        m_pDealer->QXFldDealer::DeleteActor(nActor);
+        m_pDealer->CreateActor(nActor);
+    }
+    g_Fake.nStreamLength = 1000;
+    m_pEvent->m_nVoiceVolume = 37;
+    struct TCase {
+        int32_t nCode;
+        std::vector<int32_t> Words;
+        int32_t nFace;
+    };
+    std::vector<int32_t> talk = TalkWords(kChr1, 0);
+    talk[7] = kVoice;
+    std::vector<int32_t> camera = TalkWords(kChr2, 0);
+    camera[7] = kVoice;
+    camera.push_back(0);  // camera mode 0, then the life
+    for (const TCase& c : {TCase{700, talk, 41}, TCase{704, camera, 42}}) {
+        SCOPED_TRACE(c.nCode);
+        const int nSlot = Start(c.nCode, c.Words);
+        const QXEventObject* pObj = m_pEvent->GetObject(nSlot);
+        QXTalkBox* pBox = BoxIn(c.nCode == 700 ? pObj->temp1 : pObj->temp2);
+        ASSERT_NE(pBox, nullptr);
+        const QXVBgrObj* pPortrait = pBox->GetPortrait();
+        EXPECT_EQ(pPortrait != nullptr ? pPortrait->GetBgrObj()->nKey : -1, c.nFace);
+        const QXVVocObj* pVoice = VoiceOf(pBox);
+        EXPECT_EQ(pVoice != nullptr ? pVoice->m_pVocObj->nKey : -1, kVoice);
+        EXPECT_EQ(pVoice != nullptr ? pVoice->GetVolume() : -1, 37);
+        // Finished, the box goes with its voice while the sound system is still there.
+        pBox->SetTalkState(QXTALK_FINISHED);
+        EXPECT_EQ(Call(nSlot), 0);
+    }
+    g_pOM->DestroyObjSlotBgr();
 }
 
 }  // namespace

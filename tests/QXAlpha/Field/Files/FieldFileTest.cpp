@@ -29,6 +29,9 @@ constexpr size_t kRegionCount = kCCTVCount + 4 + 124;
 constexpr size_t kEventCamCount = kRegionCount + 4 + 112;
 constexpr size_t kWater = kEventCamCount + 4 + kCamBytes;
 constexpr size_t kPlans = kWater + 420;
+// The first region id of encounter row 0 and the last of row 4.
+constexpr size_t kFirstEncounterRegion = 28;
+constexpr size_t kLastEncounterRegion = 24 + 4 * 24 + 4 + 4 * 4;
 
 const char* const kPlanText = "plan 0\nthen 0 1\nplan 2\nif 100 7\nthen 200 1 2 3\n";
 
@@ -184,8 +187,12 @@ TEST_F(FieldFile, HeaderValuesLandInTheirMembers)
     field.nDefaultMap = 104;
     for (std::int32_t r = 0; r < 5; ++r) {
         field.Encounter[r].nMap = 110 + r;
-        for (std::int32_t k = 0; k < 5; ++k)
+        for (std::int32_t k = 0; k < 5; ++k) {
             field.Encounter[r].Region[k] = 1000 + 10 * r + k;
+            datagen::FieldRegion region;
+            region.nID = 1000 + 10 * r + k;
+            field.Regions.push_back(region);
+        }
     }
     field.nFloorKind = 6;
     for (std::int32_t i = 0; i < 11; ++i)
@@ -498,6 +505,10 @@ TEST_F(FieldFile, DamagedOrCutFilesAreRefusedWithTheirNames)
         {"water of no rows", 0, kWater + 8, 0, "fewer than 2 x 2 vertices."},
         {"water rows beyond the file", 0, kWater + 8, 0x7FFFFFFF, "grids do not fit the file."},
         {"water rows times columns beyond the file", 0, kWater + 4, 600, "grids do not fit the file."},
+        {"first encounter row naming a region the file lacks", 0, kFirstEncounterRegion, 82,
+         "An encounter row names a region the field does not have."},
+        {"last encounter row naming a region the file lacks", 0, kLastEncounterRegion, 0,
+         "An encounter row names a region the field does not have."},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = good;
@@ -524,6 +535,19 @@ TEST_F(FieldFile, DamagedOrCutFilesAreRefusedWithTheirNames)
         EXPECT_EQ(info.PlayBook.nText, 0) << c.szWhat;
         EXPECT_EQ(event.GetPlanCount(), 0) << c.szWhat;
     }
+}
+
+// Rows name regions by id; -1 is an empty entry, and a region the file has loads wherever it is named.
+TEST_F(FieldFile, EncounterRowsNamingTheFieldsRegionsLoad)
+{
+    std::vector<std::uint8_t> bytes = datagen::EncodeField(FullField());
+    PatchI32(bytes, kFirstEncounterRegion, 81);
+    PatchI32(bytes, kLastEncounterRegion, 81);
+    WriteField(bytes);
+    Load();
+    EXPECT_EQ(m_Info.Encounter[0].Region[0], 81);
+    EXPECT_EQ(m_Info.Encounter[4].Region[4], 81);
+    EXPECT_EQ(m_Info.Encounter[2].Region[1], -1);
 }
 
 TEST_F(FieldFile, MissingFilesAreTheOpenErrorAndABadBookRefusesTheField)

@@ -534,4 +534,59 @@ TEST_F(StatusMenuTest, TheScreenOpensAgainOnTheMemberAndTabLastShown)
     EXPECT_GT(Wnd(QXFS_FACE + 1)->GetVisualPosition().y, Wnd(QXFS_FACE)->GetVisualPosition().y);
 }
 
+// Members who leave or join while the field runs show on the screen's next visit: its faces and
+// formation rows follow the party as it is then, and the member shown stays one of them.
+TEST_F(StatusMenuTest, TheFacesAndFormationRowsFollowThePartyAtEachVisit)
+{
+    for (const int32_t nChr : {0, 1, 2, 3}) {
+        Chr(nChr)->m_TalkFace = static_cast<int16_t>(300 + nChr);
+        WriteScreen(300 + nChr, 40 + nChr, 40);
+    }
+    MenuFldDealer dealer;
+    Make(dealer, {0, 1, 2});
+    auto open = [&] {
+        m_pMenu->SetMenuMode(QXFMM_SYSTEM);
+        m_pMenu->OnReceive(m_pMenu->m_pSystemMenu, QXWL_CHOSEN, QXFM_KEY_STATUS, 0);
+        ASSERT_EQ(m_pMenu->GetMenuMode(), QXFMM_STATUS);
+    };
+    auto pressed = [&](int a_ID) { return static_cast<QXButton*>(Wnd(a_ID))->IsPressed(); };
+    open();
+    Press(QXFS_FACE + 2);
+    m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+
+    // Character 1 leaves: the party closes up behind member 0.
+    QXPartyData& party = dealer.GetParty();
+    party.m_ActorID[1] = 2;
+    party.m_ActorID[2] = -1;
+    party.m_nActor = 2;
+    party.m_BtlActor[1] = 1;
+    party.m_BtlActor[2] = -1;
+    open();
+    ASSERT_NE(Wnd(QXFS_FACE + 1), nullptr);
+    EXPECT_EQ(Wnd(QXFS_FACE + 1)->GetSize().sx, 42) << "character 2's face";
+    EXPECT_EQ(Wnd(QXFS_FACE + 2), nullptr);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 1);
+    EXPECT_GT(Wnd(QXFS_FACE + 1)->GetVisualPosition().y, Wnd(QXFS_FACE)->GetVisualPosition().y) << "the one shown";
+    Tab(kTabFormation);
+    EXPECT_EQ(Wnd(214 + 1)->GetSize().sx, 42);
+    EXPECT_EQ(Wnd(221 + 2), nullptr);
+    EXPECT_EQ(pressed(221 + 1), 1);
+    m_pMenu->OnReceive(m_pMenu->m_pStatusMenu, QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
+
+    // Character 3 joins in the third slot, outside the battle order.
+    party.m_ActorID[2] = 3;
+    party.m_nActor = 3;
+    open();
+    ASSERT_NE(Wnd(QXFS_FACE + 2), nullptr);
+    EXPECT_EQ(Wnd(QXFS_FACE + 2)->GetSize().sx, 43);
+    ASSERT_NE(Wnd(221 + 2), nullptr);
+    EXPECT_EQ(pressed(221 + 2), 0);
+    EXPECT_EQ(pressed(228 + 2), 1);
+    Press(221 + 2);
+    EXPECT_EQ(party.m_BtlActor[2], 2);
+    Press(QXFS_FACE + 2);
+    EXPECT_EQ(m_pMenu->m_nStatusMember, 2);
+    EXPECT_GT(Wnd(QXFS_FACE + 2)->GetVisualPosition().y, Wnd(QXFS_FACE + 1)->GetVisualPosition().y);
+}
+
 }  // namespace

@@ -205,6 +205,7 @@ TEST_F(EncounterTest, BattleStartWaitsATickThenLeavesForTheRowAtThePlayer)
     QXFChr* pPlayer = dealer.AddPlayer(0, {50, 50, 50});
     pPlayer->FaceToward(0, -1, 0);
     const ORVVector3 vFacing = pPlayer->GetDirection();
+    dealer.SetMode(4);
     dealer.SetMode(3);
     dealer.StartBattle();
     EXPECT_EQ(dealer.GetMode(), 3);
@@ -231,6 +232,46 @@ TEST_F(EncounterTest, BattleStartWaitsATickThenLeavesForTheRowAtThePlayer)
     EXPECT_FLOAT_EQ(pBattle->vDirection.x, vFacing.x);
     EXPECT_FLOAT_EQ(pBattle->vDirection.y, vFacing.y);
     EXPECT_FLOAT_EQ(pBattle->vDirection.z, vFacing.z);
+}
+
+// The encounter fires where a row applies; the player then stands still, and the battle takes
+// that row even when the player stands where none applies by the time the battle starts.
+TEST_F(EncounterTest, TheBattleTakesTheRowWhereTheEncounterCameAndThePlayerStandsStill)
+{
+    SetValues(40, 40);
+    m_Field.nDefaultMap = -1;
+    m_Field.Regions = {Region(2, 0, 10)};
+    m_Field.Encounter[0] = {100, {2, -1, -1, -1, -1}};
+    TestFldDealer& dealer = Load(3);
+    QXFChr* pPlayer = dealer.AddPlayer(0, {50, 50, 50});
+    pPlayer->DisableGravity();
+    pPlayer->FaceToward(-1, 0, 0);
+    dealer.SetMode(2);
+    for (int32_t nTick = 0; nTick < 100 && dealer.GetMode() == 2; ++nTick) {
+        pPlayer->MoveForward();
+        pPlayer->Step();
+        dealer.ProcessPlay();
+    }
+    ASSERT_EQ(dealer.GetMode(), 4);
+    EXPECT_EQ(pPlayer->GetActionKind(), QXFCA_STAND);
+    const ORVVector3 vFired = pPlayer->GetLocation();
+    pPlayer->Step();
+    EXPECT_EQ(pPlayer->GetLocation(), vFired) << "no velocity left";
+
+    // Inside region 2 no row applies; the battle still takes row 0.
+    pPlayer->SetLocation(5, 5, 5);
+    ASSERT_EQ(dealer.FindEncounterMap(pPlayer->GetLocation()).MapID, -1);
+    dealer.SetMode(3);
+    dealer.StartBattle();
+    dealer.StartBattle();
+    EXPECT_EQ(dealer.GetMode(), 7);
+    int32_t nJob = 0;
+    int32_t nNumber = 0;
+    void* pParam = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+    const std::unique_ptr<QXBattleParam> pBattle(static_cast<QXBattleParam*>(pParam));
+    ASSERT_NE(pBattle, nullptr);
+    EXPECT_EQ(pBattle->MapID, 100);
 }
 
 // Rate 40, value 48 at 40: the countdown armed at the 40th play tick after the first runs out at

@@ -37,19 +37,6 @@ constexpr int32_t kBattleField = 653;
 constexpr int32_t kBattleMap = 7;
 constexpr int32_t kBattleStage = 5;
 
-// The pending job, taken: its id, number and parameter (owned by the caller).
-struct PendingJob {
-    int32_t nJob = 0;
-    int32_t nNumber = 0;
-    void* pParam = nullptr;
-};
-PendingJob TakePending()
-{
-    PendingJob job;
-    g_JobManager.TakeNextJob(&job.nJob, &job.nNumber, &job.pParam);
-    return job;
-}
-
 using FieldRunTest = FieldJobTest;
 
 TEST_F(FieldRunTest, EnteringPutsThePlayerAtItsRecordInPlayAndTheViewInPlace)
@@ -218,18 +205,6 @@ TEST_F(FieldRunTest, TheRightButtonOpensTheSystemMenuOnTheNextTickAndPlayResumes
     pMenu->SetMenuMode(QXFMM_ADVENTURE);
     Tick(1);
     EXPECT_EQ(dealer.GetMode(), 2);
-}
-
-// Seeds the generator so that its first draw is even (the banner) or odd (the view transition).
-void SeedFor(bool a_bBanner)
-{
-    for (uint32_t nSeed = 1;; ++nSeed) {
-        SeedRand(nSeed);
-        if ((Rand() % 2 == 0) == a_bBanner) {
-            SeedRand(nSeed);
-            return;
-        }
-    }
 }
 
 TEST_F(FieldRunTest, TheEncounterTransitionEndsTheFieldWithABattleRequestOnEitherPath)

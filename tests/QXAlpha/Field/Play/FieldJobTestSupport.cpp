@@ -4,6 +4,8 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
@@ -63,4 +65,22 @@ void FieldJobTest::Tick(int32_t a_nTicks)
 {
     for (int32_t i = 0; i < a_nTicks; ++i)
         m_pDealer->ProcessTree();
+}
+
+PendingJob TakePending()
+{
+    PendingJob job;
+    g_JobManager.TakeNextJob(&job.nJob, &job.nNumber, &job.pParam);
+    return job;
+}
+
+void SeedFor(bool a_bBanner)
+{
+    for (uint32_t nSeed = 1;; ++nSeed) {
+        SeedRand(nSeed);
+        if ((Rand() % 2 == 0) == a_bBanner) {
+            SeedRand(nSeed);
+            return;
+        }
+    }
 }

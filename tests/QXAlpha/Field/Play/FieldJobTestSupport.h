@@ -30,3 +30,15 @@ protected:
     std::unique_ptr<QXFldDealer> m_pDealer;
     TempDir m_Store;  // XDG_CONFIG_HOME: where the saves go
 };
+
+// The pending job, taken: its id, number and parameter (owned by the caller).
+struct PendingJob {
+    int32_t nJob = 0;
+    int32_t nNumber = 0;
+    void* pParam = nullptr;
+};
+PendingJob TakePending();
+
+// Seeds the generator so that its first draw is even (the encounter's banner) or odd (its view
+// transition).
+void SeedFor(bool a_bBanner);

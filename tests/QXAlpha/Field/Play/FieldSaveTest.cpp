@@ -2,6 +2,7 @@
 // written from the current field and its player, and a slot read into a field being set up.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "tests/QXAlpha/Field/Level/FieldStageTestSupport.h"
 #include "tests/QXAlpha/Field/Play/TestFldDealer.h"
+#include "platform/win32/Win32Time.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -105,6 +107,19 @@ TEST_F(FieldSaveTest, SaveStoresThePartyWithItsPlayTimeAndWritesTheField)
     EXPECT_FLOAT_EQ(game.Location.y, 40);
     EXPECT_FLOAT_EQ(game.Direction.x, m_pSaved->GetPlayActor()->GetDirection().x);
     EXPECT_FLOAT_EQ(game.Direction.y, m_pSaved->GetPlayActor()->GetDirection().y);
+}
+
+// The play time counts on past 2^31 milliseconds (about 24.8 days) as the unsigned count it is
+// stored as.
+TEST_F(FieldSaveTest, ThePlayTimeCountsOnPastTwoToTheThirtyFirstMilliseconds)
+{
+    m_pSaved = MakeField();
+    m_pSaved->GetParty().m_PlayTime = INT32_MAX - 10;
+    m_pSaved->SetPlayStamp(timeGetTime() - 1000);
+    m_pSaved->StorePartyData();
+    const auto nPlayTime = static_cast<uint32_t>(m_pDM->m_PartyData.m_PlayTime);
+    EXPECT_GE(nPlayTime, static_cast<uint32_t>(INT32_MAX) + 990u);
+    EXPECT_LT(nPlayTime, static_cast<uint32_t>(INT32_MAX) + 60000u);
 }
 
 TEST_F(FieldSaveTest, LoadSaveTakesThePartySwitchesAndStartingPlace)

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 
+#include "QXAlpha/Engine/Actors/QXObserver.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Field/Level/FieldStageTestSupport.h"
 #include "tests/QXAlpha/Field/Play/TestFldDealer.h"
@@ -293,6 +296,24 @@ TEST_F(FieldSetUpTest, FogOfClass39FromTheColourTableAndNoFogBelowZero)
     m_Orvel.ClearCalls();
     none.ApplyFog();
     EXPECT_EQ(m_Orvel.Calls(), std::vector<std::string>{L::Line("orvDisable", GL_FOG)});
+}
+
+// A fixed camera's corner scale times ten is the zone's keep distance, for any scale the file holds.
+TEST_F(FieldSetUpTest, AFixedCamerasKeepDistanceIsTenTimesItsCornerScale)
+{
+    for (const int32_t nScale : {12, -3, INT32_MAX, INT32_MIN}) {
+        datagen::FieldCCTV cctv;
+        cctv.nKey = 1;
+        cctv.nCornerScale = nScale;
+        m_Field.CCTVs = {cctv};
+        TestFldDealer& dealer = Load();
+        QXObserver* pObserver = dealer.MakeObserver();
+        QXCreateStageCCTVs(pObserver, dealer.FieldInfo());
+        pObserver->ChangeCamera(1, 0, 0, 0);  // the zone of key 1, found by its key
+        const QXCCTVInfo* pZone = pObserver->FindCCTV(pObserver->GetLockedCCTV());
+        ASSERT_NE(pZone, nullptr);
+        EXPECT_FLOAT_EQ(pZone->fKeepDistance, static_cast<float>(nScale) * 10.0f) << nScale;
+    }
 }
 
 TEST(FieldFogTest, DensityStartAndEndFollowTheFogClass)

@@ -104,6 +104,8 @@ public:
         delete m_pEvent;
         m_pEvent = nullptr;
     }
+    // The time of the last play-time update, as timeGetTime gives it.
+    void SetPlayStamp(uint32_t a_dwStamp) { m_dwPlayStamp = a_dwStamp; }
     ORVVector3 StartPosition() const { return m_vStartPosition; }
     ORVVector3 StartDirection() const { return m_vStartDirection; }
 
