@@ -96,6 +96,19 @@ void QXBtlDealer::CloseApocalypseGauge()
         m_pCommandMenu->ShowApocalypse(-1);
 }
 
+void QXBtlDealer::CloseKeyWindows()
+{
+    m_bComboActive = 0;
+    m_bApocalypseActive = 0;
+    m_bBonusRetry = 0;
+    m_nBonusRetryDelay = -1;
+    m_nReqApocalypseValue = -1;
+    m_pCombo1.reset();
+    m_pCombo2.reset();
+    m_pCombo3.reset();
+    m_pFinalCrash.reset();
+}
+
 void QXBtlDealer::DecideCommand()
 {
     m_pAI->Decide(m_CommandWorkInfo);
@@ -431,14 +444,8 @@ void QXBtlDealer::AfterAction()
                 PlayCommandSound(kSoundGaugeUp);
             }
         }
-        m_nReqApocalypseValue = -1;
     }
-    m_bComboActive = 0;
-    m_bApocalypseActive = 0;
-    m_pCombo1.reset();
-    m_pCombo2.reset();
-    m_pCombo3.reset();
-    m_pFinalCrash.reset();
+    CloseKeyWindows();
     for (int32_t i = 1; i < m_nActors; ++i) {
         if (m_pActors[i] != nullptr && m_pActors[i]->IsAlive())
             m_pActors[i]->EnableGravity();

@@ -255,6 +255,9 @@ public:
     void SetFirstCommand();
     // The menu's Apocalypse gauge closed at the end of a turn.
     void CloseApocalypseGauge();
+    // No key window open or due any more, and the combo's marks gone: after an act, and when a
+    // turn ends, so that no window's clock runs into another member's turn.
+    void CloseKeyWindows();
     // The act key; the key windows' clock, once a tick of the player's input.
     void ProcessCombo();
     void TickKeyWindows();

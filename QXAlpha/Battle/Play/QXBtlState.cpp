@@ -347,6 +347,7 @@ int32_t QXBtlDealer::OnStateTurnEnd()
         HideRanges();
         m_pCurActor->EndTurn();
     }
+    CloseKeyWindows();
     CloseApocalypseGauge();
     SetMenuMode(QXBMM_NONE);
     return QXBS_NEXT_ACTOR;
