@@ -188,7 +188,7 @@ public:
     bool HasPendingState() const { return m_nPendingState != 0; }
     void ClearPendingState() { m_nPendingState = 0; }
     // Battle-event sequences nest; the outermost holds the battle in state 1, and its end resumes it
-    // with the choice of the next actor.
+    // with the choice of the next actor. An end without its beginning warns once and does nothing.
     void BeginEvent();
     void EndEvent();
 
@@ -352,6 +352,7 @@ protected:
     int32_t m_nState = 0;
     int32_t m_nStep = 0;
     int32_t m_nEventDepth = 0;
+    int32_t m_bEventEndWarned = 0;  // an unmatched event end has been reported
     int32_t m_nPendingState = 0;
     int32_t m_bCommandReady = 0;
     int32_t m_bSteerLock = 0;

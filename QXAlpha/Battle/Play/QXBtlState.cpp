@@ -115,6 +115,15 @@ void QXBtlDealer::BeginEvent()
 
 void QXBtlDealer::EndEvent()
 {
+    if (m_nEventDepth == 0) {
+        // An end without its beginning is the stage's event at fault; it must not leave the depth
+        // owing, or the next sequence would no longer hold the battle.
+        if (m_bEventEndWarned == 0) {
+            m_bEventEndWarned = 1;
+            ErrorWarning("Battle Event End without Begin");
+        }
+        return;
+    }
     m_nEventDepth -= 1;
     if (m_nEventDepth == 0 && m_nState == QXBS_EVENT)
         SetState(QXBS_NEXT_ACTOR);

@@ -137,6 +137,25 @@ TEST_F(BattleStateTest, EventSequencesNestAndOnlyTheOutermostEndResumesTheBattle
     EXPECT_EQ(m_pBattle->GetStep(), 0);
 }
 
+// An end without its beginning (the event's data at fault) warns once and leaves no debt behind:
+// the next sequence still holds the battle.
+TEST_F(BattleStateTest, AnEventEndWithoutItsBeginningWarnsOnceAndTheNextSequenceStillHolds)
+{
+    MakeActors({1});
+    MessageBoxRecorder boxes;
+    m_pBattle->SetState(QXBS_PLAYER);
+    m_pBattle->EndEvent();
+    m_pBattle->EndEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_PLAYER);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    m_pBattle->BeginEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_EVENT);
+    m_pBattle->EndEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_NEXT_ACTOR);
+    m_pBattle->EndEvent();
+    EXPECT_EQ(RecordedBoxes().size(), 1u);
+}
+
 TEST_F(BattleStateTest, AnUnknownStateOnlyWarns)
 {
     MakeActors({1});
