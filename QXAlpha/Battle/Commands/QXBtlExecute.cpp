@@ -2,7 +2,6 @@
 // windows and their clock, the settling of the ability actually used with its targets, friends and
 // TP, what follows the act, and the target kinds of the controller's own effect scripts.
 #include <cmath>
-#include <cstdlib>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Actors/QXBtlTables.h"
@@ -15,6 +14,7 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVSnd3Obj.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -65,7 +65,7 @@ int32_t Value(int32_t a_nKey)
 
 int32_t QXBtlDealer::DrawBonusChance()
 {
-    return std::rand() % 100;
+    return Rand() % 100;
 }
 
 void QXBtlDealer::PlayCommandSound(int32_t a_nSound)

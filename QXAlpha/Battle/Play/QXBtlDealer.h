@@ -268,7 +268,7 @@ public:
     void AfterAction();
     bool IsFirstAbilityCommand() const;
     bool IsApocalypseReady() const;
-    // The bonus window's draw, rand() % 100 unless a test fixes it.
+    // The bonus window's draw, 0 to 99 from the game's generator unless a test fixes it.
     virtual int32_t DrawBonusChance();
     // A one-shot sound at the level.
     virtual void PlayCommandSound(int32_t a_nSound);

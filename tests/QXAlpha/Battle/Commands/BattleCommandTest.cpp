@@ -2,10 +2,10 @@
 // its combo and Apocalypse windows, the AI's decisions, and AI battles run through the state machine.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Battle/Commands/BattleCommandTestSupport.h"
 
 namespace {
@@ -400,7 +400,7 @@ TEST_F(AITurnTest, AnAITurnAfterItsActMovedItEnds)
 
 TEST_F(BattleCommandTest, TwoAISidesFightASeededBattleToItsEnd)
 {
-    std::srand(66);
+    SeedRand(66);
     MakeCommandBattle(4, {{0, {kStrike, kBlast}}, {1, {kStrike}}, {2, {kStrike, kBlast}}, {3, {kStrike}}});
     // Guests on the party's side against enemies, all commanded by the AI.
     Put(0, QXBT_GUEST, {-40, 60, 0});

@@ -110,12 +110,13 @@ public:
 class CommandDealer : public TestBattleDealer {
 public:
     void PlayCommandSound(int32_t a_nSound) override { Sounds.push_back(a_nSound); }
-    int32_t DrawBonusChance() override { return nBonusDraw; }
+    int32_t DrawBonusChance() override { return bRealDraw ? QXBtlDealer::DrawBonusChance() : nBonusDraw; }
     using QXBtlDealer::DecideCommand;
     void SetState(int32_t a_nState) { QXBtlDealer::SetState(a_nState); }
 
     std::vector<int32_t> Sounds;
     int32_t nBonusDraw = 0;
+    bool bRealDraw = false;  // the controller's own draw instead of nBonusDraw
 };
 
 class BattleCommandTest : public BattleDealerTest {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Battle/Commands/BattleCommandTestSupport.h"
 
 namespace {
@@ -145,6 +146,32 @@ TEST_F(KeyWindowTest, TheCommandListTheWaitAndTheUndoAreRefusedWhileAWindowIsOpe
     MakeTurns(Window::Combo);
     m_pBattle->OnKey(nullptr, kCtrlPressed, 0, 0);
     EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_CONFIRM);
+}
+
+// A grade-2 Apocalypse grants a bonus window when the game's generator draws at most the chance.
+TEST_F(ApocalypseTest, TheBonusWindowsDrawIsTheGamesGenerators)
+{
+    constexpr int32_t kChance = 50;
+    // Seeds whose first draw falls on either side of the chance.
+    int32_t nGrantSeed = -1;
+    int32_t nRefuseSeed = -1;
+    for (int32_t nSeed = 1; nSeed < 1000 && (nGrantSeed == -1 || nRefuseSeed == -1); ++nSeed) {
+        SeedRand(static_cast<uint32_t>(nSeed));
+        (Rand() % 100 <= kChance ? nGrantSeed : nRefuseSeed) = nSeed;
+    }
+    ASSERT_NE(nGrantSeed, -1);
+    ASSERT_NE(nRefuseSeed, -1);
+    for (const bool bGrant : {true, false}) {
+        SCOPED_TRACE(bGrant);
+        Start(kChance);
+        m_pCmd->bRealDraw = true;
+        SeedRand(static_cast<uint32_t>(bGrant ? nGrantSeed : nRefuseSeed));
+        PressAt({0, 5, 10, kApocalypseLimit - 1});
+        EXPECT_EQ(GetRandCount(), 1u);
+        EXPECT_EQ(m_pBattle->IsBonusRetry(), bGrant ? 1 : 0);
+        EXPECT_EQ(m_pBattle->GetCommand().Key, bGrant ? kCharge : kApocalypse);
+        EndBattle();
+    }
 }
 
 }  // namespace

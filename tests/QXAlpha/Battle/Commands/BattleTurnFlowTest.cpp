@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Battle/Commands/BattleCommandTestSupport.h"
 
 namespace {
@@ -71,6 +72,43 @@ TEST_F(BattleCommandTest, AnActorItsOwnActHidesForGoodStillEndsItsTurn)
     EXPECT_EQ(guest.GetDisableTime(), -1);
     EXPECT_TRUE(guest.IsAlive());
     EXPECT_EQ(guest.GetTP(), 0) << "its turn went on until its TP was spent";
+}
+
+// The AI walks toward the nearest hostile but for a one-in-ten draw of the game's generator for each
+// hostile that is not nearer.
+TEST_F(BattleCommandTest, TheAIsPickOfAFartherHostileFollowsTheGamesGenerator)
+{
+    MakeCommandBattle(4);
+    TestBChr& chr = Put(0, QXBT_ENEMY, {0, 0, 0});
+    // In slot order: the nearest, then two farther ones, each in its own direction.
+    const std::vector<ORVVector3> hostiles{{100, 0, 0}, {0, 120, 0}, {-140, 0, 0}};
+    for (int32_t i = 0; i < 3; ++i)
+        Put(i + 1, QXBT_PARTY, hostiles[static_cast<size_t>(i)]);
+    m_pBattle->SetCurActor(&chr);
+    // A seed for every pick: two draws, one for each farther hostile.
+    std::vector<int32_t> seeds(3, -1);
+    for (int32_t nSeed = 1; nSeed < 5000; ++nSeed) {
+        SeedRand(static_cast<uint32_t>(nSeed));
+        const bool bSecond = Rand() % 10 == 0;
+        const bool bThird = Rand() % 10 == 0;
+        int32_t& rSeed = seeds[bThird ? 2 : bSecond ? 1 : 0];
+        rSeed = rSeed == -1 ? nSeed : rSeed;
+    }
+    const ORVVector3 vAt = chr.GetLocation();
+    for (size_t nPick = 0; nPick < 3; ++nPick) {
+        SCOPED_TRACE(nPick);
+        ASSERT_NE(seeds[nPick], -1);
+        SeedRand(static_cast<uint32_t>(seeds[nPick]));
+        QXCommandWorkInfo info;
+        ASSERT_TRUE(m_pBattle->GetAI()->ChooseMove(info));
+        EXPECT_EQ(GetRandCount(), 2u);
+        ORVVector3 vWay = info.MoveTo - vAt;
+        vWay.Normalize();
+        ORVVector3 vGoal = hostiles[nPick] + ORVVector3(0, 0, kAboveFloor) - vAt;
+        vGoal.Normalize();
+        EXPECT_NEAR(vWay.x, vGoal.x, 1e-3f);
+        EXPECT_NEAR(vWay.y, vGoal.y, 1e-3f);
+    }
 }
 
 }  // namespace
