@@ -100,6 +100,8 @@ public:
     void AddAffect(QXBtlAffect* a_pAffect) override { m_AffectList.push_back(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override;
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    // True when no player works for the controller any more.
+    virtual int32_t IsAffectTerminate() { return m_AffectList.empty() ? 1 : 0; }
     QXBLevel* GetBattleLevel() override { return m_pLevel; }
     QXObserver* GetObserver() override { return m_pObserver.get(); }
     QXFadeInCurtain* GetFadeIn() override { return m_pFadeIn; }
