@@ -156,6 +156,7 @@ bool QXBtlDealer::NextActor()
             // The end of a round: nobody has the turn until the next one finds its first actor.
             m_nCurActor = 0;
             m_pCurActor = nullptr;
+            UpdateStatusPanel();
             ShowTurnOnMenu();
             if (!bAnyAlive) {
                 // Nobody can take the turn: the battle's events are still weighed, as only they end
@@ -174,6 +175,7 @@ bool QXBtlDealer::NextActor()
         m_nRound = nRound;
         if (m_pEvent != nullptr)
             m_pEvent->EvaluateAll();
+        UpdateStatusPanel();
         ShowTurnOnMenu();
         return true;
     }

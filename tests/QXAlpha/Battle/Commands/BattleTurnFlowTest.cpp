@@ -74,6 +74,25 @@ TEST_F(BattleCommandTest, AnActorItsOwnActHidesForGoodStillEndsItsTurn)
     EXPECT_EQ(guest.GetTP(), 0) << "its turn went on until its TP was spent";
 }
 
+TEST_F(BattleCommandTest, EachNewTurnFlagsItsActorOnTheStatusPanel)
+{
+    MakeCommandBattle(3);
+    m_Menu.pPanel = new QXBtlStatusPanel(216, 0, 0, m_pMenuWnd, m_pMenuWnd, 42);
+    TestBChr& first = Put(0, QXBT_PARTY, {-20, 0, 0});
+    Put(1, QXBT_ENEMY, {0, -40, 0});
+    TestBChr& third = Put(2, QXBT_PARTY, {20, 0, 0});
+    // Flags of the panel's entries by turn: the enemy's turn flags nobody.
+    const std::vector<std::vector<int>> flags{{1, 0}, {0, 0}, {0, 1}};
+    for (size_t nTurn = 0; nTurn < flags.size(); ++nTurn) {
+        ASSERT_TRUE(m_pBattle->NextActor());
+        ASSERT_EQ(m_Menu.pPanel->GetEntryCount(), 2) << nTurn;
+        EXPECT_EQ(m_Menu.pPanel->GetEntry(0).pChr, &first);
+        EXPECT_EQ(m_Menu.pPanel->GetEntry(1).pChr, &third);
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(m_Menu.pPanel->GetEntry(i).nKind, flags[nTurn][static_cast<size_t>(i)]) << nTurn;
+    }
+}
+
 // The AI walks toward the nearest hostile but for a one-in-ten draw of the game's generator for each
 // hostile that is not nearer.
 TEST_F(BattleCommandTest, TheAIsPickOfAFartherHostileFollowsTheGamesGenerator)

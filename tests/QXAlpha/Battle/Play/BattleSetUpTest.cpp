@@ -15,7 +15,9 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
@@ -398,6 +400,21 @@ TEST_F(BattleSetUpTest, AFailureWhileTheBattleRunsLeavesNoBattleBehind)
     EXPECT_NE(strError.find("battle script fault"), std::string::npos) << strError;
     EXPECT_EQ(script.GetTick(), 3);
     ExpectNoBattleLeft();
+}
+
+// The status panel lists the party side as soon as the battle is built, before any turn.
+TEST_F(BattleSetUpTest, TheStatusPanelListsThePartyOnceTheBattleIsBuilt)
+{
+    WriteStage(Stage());
+    g_pDM->LoadPartyById(kParty);
+    SetUpDealer& dealer = Build(nullptr);
+    ASSERT_NE(dealer.GetMenu(), nullptr);
+    const QXBtlStatusPanel* pPanel = dealer.GetMenu()->GetStrategyInfo();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_EQ(pPanel->GetEntryCount(), 2);
+    EXPECT_EQ(pPanel->GetEntry(0).pChr->GetChrID(), 2);
+    EXPECT_EQ(pPanel->GetEntry(1).pChr->GetChrID(), 0);
+    EXPECT_EQ(pPanel->GetEntry(0).nKind, 0) << "nobody has the turn yet";
 }
 
 // Which map the level shows: the parameter's, the stage's for a map of -1 or no parameter. A map
