@@ -152,6 +152,8 @@ TEST_F(BattleCommandTest, ComboPressesLandOnlyInsideTheirWindows)
         {{0, 14, 21}, 3, 0, 0, kLink2, 10},
         // The second press is late: it misses, the combo fails with the first ability.
         {{0, 16, 21}, 1, 1, 0, kStrike, 20},
+        // The first tick after the second press's window is late too; the third lands unmarked.
+        {{0, 15, 21}, 1, 1, 0, kStrike, 20},
         // A missing third press: the window times out, link 1.
         {{0, 12}, 2, 0, 0, kLink1, 20},
     };

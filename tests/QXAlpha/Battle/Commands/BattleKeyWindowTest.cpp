@@ -148,6 +148,76 @@ TEST_F(KeyWindowTest, TheCommandListTheWaitAndTheUndoAreRefusedWhileAWindowIsOpe
     EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_CONFIRM);
 }
 
+TEST_F(BattleCommandTest, APerfectComboRaisesTheGaugeWhichIsWrittenAfterTheAct)
+{
+    struct Case {
+        int32_t nGauge;
+        int32_t nSound;  // 579 the gauge rises, 578 it is full
+    };
+    for (const Case c : {Case{0, 579}, Case{kFullGauge - 1, 578}}) {
+        SCOPED_TRACE(c.nGauge);
+        MakeCommandBattle(2, {{0, {kCharge}}});
+        TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+        Put(1, QXBT_ENEMY, {0, -10, 0});
+        chr.SetApocalypse(c.nGauge);
+        BeginTurn(chr);
+        PressAt({0, 12, 21});  // both later presses inside their perfect windows
+        ASSERT_EQ(Count(569), 1);
+        EXPECT_EQ(m_pBattle->GetReqApocalypseValue(), c.nGauge + 1);
+        EXPECT_EQ(chr.GetApocalypse(), c.nGauge) << "written only after the act";
+        m_pCmd->Sounds.clear();
+        m_pBattle->AfterAction();
+        EXPECT_EQ(chr.GetApocalypse(), c.nGauge + 1);
+        EXPECT_EQ(m_Menu.Gauge, c.nGauge + 1);
+        EXPECT_EQ(m_pCmd->Sounds, std::vector<int32_t>{c.nSound});
+        EXPECT_EQ(m_pBattle->GetReqApocalypseValue(), -1);
+        EndBattle();
+    }
+}
+
+TEST_F(BattleCommandTest, AFailedComboResetsANonZeroGaugeAtOnce)
+{
+    for (const int32_t nGauge : {2, 0}) {
+        SCOPED_TRACE(nGauge);
+        MakeCommandBattle(2, {{0, {kCharge}}});
+        TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+        Put(1, QXBT_ENEMY, {0, -10, 0});
+        chr.SetApocalypse(nGauge);
+        BeginTurn(chr);
+        PressAt({0, 16});  // the second press misses
+        EXPECT_EQ(chr.GetApocalypse(), 0) << "reset before the act";
+        EXPECT_EQ(Count(580), nGauge > 0 ? 1 : 0);
+        EXPECT_EQ(m_Menu.Gauge, 0);
+        m_pBattle->AfterAction();
+        EXPECT_EQ(chr.GetApocalypse(), 0);
+        EndBattle();
+    }
+}
+
+TEST_F(BattleCommandTest, APerfectCombosLinkIsTheHighestTheTPLeftAfterTheWalkPays)
+{
+    struct Case {
+        float fWalk;  // units walked before the act key
+        int32_t nKey;
+    };
+    // A full TP buys three steps; the walk takes one step per started tile.
+    for (const Case c : {Case{0, kLink3}, Case{5, kLink2}, Case{15, kLink1}}) {
+        SCOPED_TRACE(c.fWalk);
+        MakeCommandBattle(2);
+        TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+        Put(1, QXBT_ENEMY, {0, -10, 0});
+        BeginTurn(chr);
+        chr.SetLocation(c.fWalk, 0, kAboveFloor);
+        m_pBattle->BuildTargeting();
+        ASSERT_EQ(m_pBattle->IsTargetingReady(), 1);
+        PressAt({0, 12, 21});
+        ASSERT_EQ(Count(569), 1);
+        EXPECT_EQ(m_pBattle->GetCommand().Key, c.nKey);
+        EXPECT_EQ(chr.GetTP(), 0) << "the walk and the link take the whole TP";
+        EndBattle();
+    }
+}
+
 // A grade-2 Apocalypse grants a bonus window when the game's generator draws at most the chance.
 TEST_F(ApocalypseTest, TheBonusWindowsDrawIsTheGamesGenerators)
 {

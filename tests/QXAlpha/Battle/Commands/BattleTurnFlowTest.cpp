@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kEscReleased = 40;
+
 // The party side's death script: waits the ticks given and ends.
 void WriteDeathScript(const std::filesystem::path& a_Root, int32_t a_nTicks)
 {
@@ -72,6 +74,41 @@ TEST_F(BattleCommandTest, AnActorItsOwnActHidesForGoodStillEndsItsTurn)
     EXPECT_EQ(guest.GetDisableTime(), -1);
     EXPECT_TRUE(guest.IsAlive());
     EXPECT_EQ(guest.GetTP(), 0) << "its turn went on until its TP was spent";
+}
+
+TEST_F(BattleCommandTest, TheActsFriendlyListHoldsTheOtherLiveFriendsNearestFirst)
+{
+    MakeCommandBattle(6);
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    Put(1, QXBT_ENEMY, {0, -10, 0});
+    Put(2, QXBT_ENEMY, {0, 8, 0});
+    Put(3, QXBT_PARTY, {0, 40, 0});
+    Put(4, QXBT_GUEST, {0, 20, 0});
+    Put(5, QXBT_PARTY, {0, 5, 0}).SetStatus(QXBCS_DEAD);
+    BeginTurn(chr);
+    PressAt({0});
+    const QXCommandWorkInfo& cmd = m_pBattle->GetCommand();
+    ASSERT_GT(cmd.nTarget, 0);
+    EXPECT_EQ(std::vector<int32_t>(cmd.Friendly, cmd.Friendly + cmd.nFriendly), (std::vector<int32_t>{5, 4}));
+    EXPECT_EQ(cmd.Friendly[cmd.nFriendly], -1);
+}
+
+TEST_F(BattleCommandTest, EscPutsTheMemberBackWhereItsTurnBegan)
+{
+    MakeCommandBattle(2);
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    Put(1, QXBT_ENEMY, {0, -40, 0});
+    auto inInput = [&] { return m_pBattle->GetState() == QXBS_PLAYER && m_pBattle->GetStep() == 1; };
+    m_pCmd->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunStates(inInput, 100));
+    const ORVVector3 vStart = chr.GetLocation();
+    chr.SetLocation(vStart.x + 12, vStart.y - 7, vStart.z);
+    m_pBattle->OnKey(nullptr, kEscReleased, 0, 0);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_CANCEL_MOVE);
+    ASSERT_TRUE(RunStates(inInput, 10));
+    EXPECT_EQ(chr.GetLocation(), vStart);
+    EXPECT_EQ(m_pBattle->GetCurActor(), &chr);
 }
 
 TEST_F(BattleCommandTest, EachNewTurnFlagsItsActorOnTheStatusPanel)
