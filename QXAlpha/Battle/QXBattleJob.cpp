@@ -43,7 +43,14 @@ void RunBattle(int32_t a_nStage, std::unique_ptr<QXBattleParam> a_pParam)
     const std::unique_ptr<QXJob, decltype(removeJob)> hJob(g_JobManager.AddJob(33, pBattle.get()), removeJob);
     pBattle->Reserved3();
     pBattle->Init(a_nStage, std::move(a_pParam));
-    pBattle->Run();
+    try {
+        pBattle->Run();
+    } catch (...) {
+        // A battle that fails while it runs is torn down before the error goes on: no world,
+        // camera, light or menu of it stays published.
+        pBattle->Term();
+        throw;
+    }
     pBattle->Term();
 }
 

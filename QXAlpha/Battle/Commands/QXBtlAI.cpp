@@ -1,12 +1,12 @@
 #include "QXAlpha/Battle/Commands/QXBtlAI.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Commands/QXBtlAbilityRows.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -156,7 +156,7 @@ bool QXBtlAI::ChooseMove(QXCommandWorkInfo& a_rInfo)
     for (int32_t i = 0; i < nHostiles; ++i) {
         const float fDist = (hostiles[i]->GetLocation() - vAt).Length();
         // Now and then a farther hostile is chosen, so that the enemies do not all crowd one.
-        if (pBest == nullptr || fDist < fBest || std::rand() % 10 == 0) {
+        if (pBest == nullptr || fDist < fBest || Rand() % 10 == 0) {
             pBest = hostiles[i];
             fBest = fDist;
         }

@@ -2,7 +2,6 @@
 // windows and their clock, the settling of the ability actually used with its targets, friends and
 // TP, what follows the act, and the target kinds of the controller's own effect scripts.
 #include <cmath>
-#include <cstdlib>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Actors/QXBtlTables.h"
@@ -15,6 +14,7 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVSnd3Obj.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -65,7 +65,7 @@ int32_t Value(int32_t a_nKey)
 
 int32_t QXBtlDealer::DrawBonusChance()
 {
-    return std::rand() % 100;
+    return Rand() % 100;
 }
 
 void QXBtlDealer::PlayCommandSound(int32_t a_nSound)
@@ -94,6 +94,19 @@ void QXBtlDealer::CloseApocalypseGauge()
 {
     if (m_pCommandMenu != nullptr)
         m_pCommandMenu->ShowApocalypse(-1);
+}
+
+void QXBtlDealer::CloseKeyWindows()
+{
+    m_bComboActive = 0;
+    m_bApocalypseActive = 0;
+    m_bBonusRetry = 0;
+    m_nBonusRetryDelay = -1;
+    m_nReqApocalypseValue = -1;
+    m_pCombo1.reset();
+    m_pCombo2.reset();
+    m_pCombo3.reset();
+    m_pFinalCrash.reset();
 }
 
 void QXBtlDealer::DecideCommand()
@@ -431,14 +444,8 @@ void QXBtlDealer::AfterAction()
                 PlayCommandSound(kSoundGaugeUp);
             }
         }
-        m_nReqApocalypseValue = -1;
     }
-    m_bComboActive = 0;
-    m_bApocalypseActive = 0;
-    m_pCombo1.reset();
-    m_pCombo2.reset();
-    m_pCombo3.reset();
-    m_pFinalCrash.reset();
+    CloseKeyWindows();
     for (int32_t i = 1; i < m_nActors; ++i) {
         if (m_pActors[i] != nullptr && m_pActors[i]->IsAlive())
             m_pActors[i]->EnableGravity();

@@ -78,6 +78,9 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
     if (!m_pCurActor->IsPlayer())
         return 0;
     const bool bSteer = m_bComboActive == 0 && m_bApocalypseActive == 0;
+    // While a key window runs or a bonus window is due, the turn belongs to that act: the command
+    // list does not open, and the turn is neither ended nor its walk undone.
+    const bool bTurnFree = bSteer && m_bBonusRetry == 0;
     auto steerOff = [&] {
         if (bSteer) {
             m_bMouseSteer = 0;
@@ -123,7 +126,7 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
         ProcessCombo();
         break;
     case kDReleased:
-        if (bSteer) {
+        if (bTurnFree) {
             SetWaitCommand();
             SetCommandReady();
         }
@@ -134,8 +137,10 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
         break;
     case kCtrlPressed:
     case kRightButtonReleased:
-        steerOff();
-        SetPendingState(QXBS_CONFIRM);
+        if (bTurnFree) {
+            steerOff();
+            SetPendingState(QXBS_CONFIRM);
+        }
         break;
     case kSevenReleased:
         changeElements(-kElementStep);
@@ -143,7 +148,7 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
     case kEscReleased: {
         const ORVVector3 vSaved = m_pCurActor->GetSavedPosition();
         const ORVVector3 vAt = m_pCurActor->GetLocation();
-        if (vSaved.x != vAt.x || vSaved.y != vAt.y || vSaved.z != vAt.z)
+        if (bTurnFree && (vSaved.x != vAt.x || vSaved.y != vAt.y || vSaved.z != vAt.z))
             SetPendingState(QXBS_CANCEL_MOVE);
         break;
     }

@@ -100,6 +100,8 @@ public:
     void AddAffect(QXBtlAffect* a_pAffect) override { m_AffectList.push_back(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override;
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    // True when no player works for the controller any more.
+    virtual int32_t IsAffectTerminate() { return m_AffectList.empty() ? 1 : 0; }
     QXBLevel* GetBattleLevel() override { return m_pLevel; }
     QXObserver* GetObserver() override { return m_pObserver.get(); }
     QXFadeInCurtain* GetFadeIn() override { return m_pFadeIn; }
@@ -188,7 +190,7 @@ public:
     bool HasPendingState() const { return m_nPendingState != 0; }
     void ClearPendingState() { m_nPendingState = 0; }
     // Battle-event sequences nest; the outermost holds the battle in state 1, and its end resumes it
-    // with the choice of the next actor.
+    // with the choice of the next actor. An end without its beginning warns once and does nothing.
     void BeginEvent();
     void EndEvent();
 
@@ -255,6 +257,9 @@ public:
     void SetFirstCommand();
     // The menu's Apocalypse gauge closed at the end of a turn.
     void CloseApocalypseGauge();
+    // No key window open or due any more, and the combo's marks gone: after an act, and when a
+    // turn ends, so that no window's clock runs into another member's turn.
+    void CloseKeyWindows();
     // The act key; the key windows' clock, once a tick of the player's input.
     void ProcessCombo();
     void TickKeyWindows();
@@ -265,7 +270,7 @@ public:
     void AfterAction();
     bool IsFirstAbilityCommand() const;
     bool IsApocalypseReady() const;
-    // The bonus window's draw, rand() % 100 unless a test fixes it.
+    // The bonus window's draw, 0 to 99 from the game's generator unless a test fixes it.
     virtual int32_t DrawBonusChance();
     // A one-shot sound at the level.
     virtual void PlayCommandSound(int32_t a_nSound);
@@ -349,6 +354,7 @@ protected:
     int32_t m_nState = 0;
     int32_t m_nStep = 0;
     int32_t m_nEventDepth = 0;
+    int32_t m_bEventEndWarned = 0;  // an unmatched event end has been reported
     int32_t m_nPendingState = 0;
     int32_t m_bCommandReady = 0;
     int32_t m_bSteerLock = 0;

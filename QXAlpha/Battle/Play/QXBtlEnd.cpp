@@ -141,7 +141,8 @@ int32_t QXBtlDealer::OnStateEnd()
     }
     ASSERT(m_pAffect != NULL);
     m_pAffect->TickTimers();
-    const bool bEnded = IsAffectDone(m_pAffect) != 0;
+    // The script has ended once every player it started has ended too.
+    const bool bEnded = IsAffectTerminate() != 0;
     if (!bEnded && !(bVictory && m_bAffectSkip == 1))
         return 0;
     if (bVictory) {

@@ -149,6 +149,7 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
     m_bDefeatEnemies = 0;
 
     ShowMouseCursor();
+    UpdateStatusPanel();
     ClearRunelBonus();
     m_dwPlayStart = timeGetTime();
 }

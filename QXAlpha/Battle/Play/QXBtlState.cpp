@@ -14,6 +14,15 @@ namespace {
 constexpr int32_t kLookPriority = 9;
 constexpr float kLookRate = 5.0f;
 
+// The character is in the action or about to take it. A disabled character is not processed: an
+// action it has yet to take never starts, and one it is in never ends, so no state waits on it.
+bool IsInAction(const QXBChr* a_pChr, int32_t a_nKind)
+{
+    if (a_pChr->IsDisabled() != 0)
+        return false;
+    return a_pChr->GetActionKind() == a_nKind || a_pChr->GetNextAction().nKind == a_nKind;
+}
+
 }  // namespace
 
 void QXBtlDealer::UpdateState()
@@ -106,6 +115,15 @@ void QXBtlDealer::BeginEvent()
 
 void QXBtlDealer::EndEvent()
 {
+    if (m_nEventDepth == 0) {
+        // An end without its beginning is the stage's event at fault; it must not leave the depth
+        // owing, or the next sequence would no longer hold the battle.
+        if (m_bEventEndWarned == 0) {
+            m_bEventEndWarned = 1;
+            ErrorWarning("Battle Event End without Begin");
+        }
+        return;
+    }
     m_nEventDepth -= 1;
     if (m_nEventDepth == 0 && m_nState == QXBS_EVENT)
         SetState(QXBS_NEXT_ACTOR);
@@ -138,6 +156,7 @@ bool QXBtlDealer::NextActor()
             // The end of a round: nobody has the turn until the next one finds its first actor.
             m_nCurActor = 0;
             m_pCurActor = nullptr;
+            UpdateStatusPanel();
             ShowTurnOnMenu();
             if (!bAnyAlive) {
                 // Nobody can take the turn: the battle's events are still weighed, as only they end
@@ -156,6 +175,7 @@ bool QXBtlDealer::NextActor()
         m_nRound = nRound;
         if (m_pEvent != nullptr)
             m_pEvent->EvaluateAll();
+        UpdateStatusPanel();
         ShowTurnOnMenu();
         return true;
     }
@@ -313,7 +333,7 @@ int32_t QXBtlDealer::OnStateMove()
         m_nStep = 1;
         return 0;
     }
-    if (m_pCurActor->GetActionKind() == QXFCA_RUN || m_pCurActor->GetNextAction().nKind == QXFCA_RUN)
+    if (IsInAction(m_pCurActor, QXFCA_RUN))
         return 0;
     m_pCurActor->PayMoveTP();
     return QXBS_REST;
@@ -335,7 +355,7 @@ int32_t QXBtlDealer::OnStateRest()
         m_nStep = 1;
         return 0;
     }
-    if (m_pCurActor->GetActionKind() == QXBCA_REST || m_pCurActor->GetNextAction().nKind == QXBCA_REST)
+    if (IsInAction(m_pCurActor, QXBCA_REST))
         return 0;
     UpdateStatusPanel();
     return QXBS_TURN_END;
@@ -347,6 +367,7 @@ int32_t QXBtlDealer::OnStateTurnEnd()
         HideRanges();
         m_pCurActor->EndTurn();
     }
+    CloseKeyWindows();
     CloseApocalypseGauge();
     SetMenuMode(QXBMM_NONE);
     return QXBS_NEXT_ACTOR;
@@ -365,12 +386,15 @@ int32_t QXBtlDealer::OnStateAct()
         m_nStep = 1;
         return 0;
     }
-    bool bBusy = m_pCurActor->IsActing() != 0;
+    // An actor its own act disabled takes its act no further: the act is over once its scripts are.
+    const bool bActing =
+        m_pCurActor->IsActing() != 0 && (m_pCurActor->IsDisabled() == 0 || m_pCurActor->IsAffectTerminate() == 0);
+    bool bBusy = bActing;
     for (int32_t i = 1; i < m_nActors && !bBusy; ++i) {
         const QXBChr* pChr = m_pActors[i];
-        bBusy = pChr != nullptr && pChr->IsAlive() && pChr->GetActionKind() != QXFCA_STAND;
+        bBusy = pChr != nullptr && pChr->IsAlive() && pChr->IsDisabled() == 0 && pChr->GetActionKind() != QXFCA_STAND;
     }
-    if (bBusy && m_pCurActor->IsActing() == 0 && ++m_nStandWait >= kStandTimeout) {
+    if (bBusy && !bActing && ++m_nStandWait >= kStandTimeout) {
         // A character held in another action must not hold up the battle: it is made to stand.
         for (int32_t i = 1; i < m_nActors; ++i) {
             QXBChr* pChr = m_pActors[i];
@@ -404,11 +428,13 @@ int32_t QXBtlDealer::OnStateDeaths()
     }
     for (int32_t i = 1; i < m_nActors; ++i) {
         const QXBChr* pChr = m_pActors[i];
-        if (pChr != nullptr && pChr->IsAlive() &&
-            (pChr->GetActionKind() == QXBCA_DIE || pChr->GetNextAction().nKind == QXBCA_DIE))
+        if (pChr != nullptr && pChr->IsAlive() && IsInAction(pChr, QXBCA_DIE))
             return 0;
     }
     if (m_pEvent != nullptr)
         m_pEvent->EvaluateAll();
+    // An actor killed by its own act has no turn left to go on with.
+    if (!m_pCurActor->IsAlive())
+        return QXBS_TURN_END;
     return m_pCurActor->IsPlayer() ? QXBS_PLAYER : QXBS_AI;
 }

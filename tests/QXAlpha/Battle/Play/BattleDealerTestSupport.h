@@ -24,6 +24,7 @@ public:
     void AddAffect(QXBtlAffect* a_pAffect) override { Affects.push_back(a_pAffect); }
     void RemoveAffect(QXBtlAffect* a_pAffect) override;
     int32_t IsAffectDone(QXBtlAffect* a_pAffect) override;
+    int32_t IsAffectTerminate() override { return Affects.empty() ? 1 : 0; }
     QXBLevel* GetBattleLevel() override { return m_pLevel; }
     QXObserver* GetObserver() override { return m_pTestObserver; }
 

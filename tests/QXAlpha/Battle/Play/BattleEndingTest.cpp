@@ -235,6 +235,29 @@ TEST_F(BattleEndingTest, SpaceOrALeftReleaseDuringTheVictoryScriptAsksToSkipIt)
     EXPECT_EQ(m_pBattle->GetBattleResult(), 0) << "the skipped victory goes on to the closing script";
 }
 
+// A closing script that starts a child and ends at once: the battle ends when the child has played
+// too, not when its own script has.
+TEST_F(BattleEndingTest, TheEndingWaitsForTheScriptsItsScriptStarted)
+{
+    constexpr int32_t kChild = 219;
+    constexpr int32_t kChildTicks = 8;
+    datagen::EffectScript closing;
+    closing.Plans = datagen::ParsePlans("plan 0\nthen 0 1\nplan 1\nthen 4 " + std::to_string(kChild) + "\nthen 8\n");
+    datagen::WriteDataFile(Work(), datagen::EFFECT_SCRIPT_FILE, kClosing, datagen::EncodeEffectScript(closing));
+    datagen::EffectScript child;
+    child.Plans = datagen::ParsePlans("plan 0\nthen 0 1\nplan 1\nthen 2 " + std::to_string(kChildTicks) +
+                                      "\nthen 102 " + std::to_string(kChild - 100) + " 1\nthen 8\n");
+    datagen::WriteDataFile(Work(), datagen::EFFECT_SCRIPT_FILE, kChild, datagen::EncodeEffectScript(child));
+    End(0);
+    const int nTicks = RunToFinish();
+    ASSERT_GT(nTicks, 0);
+    EXPECT_GT(nTicks, kChildTicks);
+    EXPECT_EQ(Played(kChild), 1) << "the child played to its end";
+    EXPECT_EQ(m_pBattle->GetAffect(), nullptr);
+    EXPECT_TRUE(m_pBattle->Affects.empty());
+    EXPECT_EQ(g_pDM->FindCharacter(0)->m_CurHP, m_pBattle->FindActor(1)->GetMaxHP()) << "written back";
+}
+
 TEST_F(BattleEndingTest, ABattleReleasedWhileItsEndingScriptPlaysLeavesNothingBehind)
 {
     End(1);

@@ -15,7 +15,9 @@
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Actors/QXObserver.h"
@@ -284,6 +286,16 @@ protected:
         }));
     }
 
+    // Nothing of a battle stays published: no world, camera, light, battle menu or job of it.
+    static void ExpectNoBattleLeft()
+    {
+        EXPECT_EQ(g_pWorld, nullptr);
+        EXPECT_EQ(g_pCamera, nullptr);
+        EXPECT_EQ(g_pLight, nullptr);
+        EXPECT_EQ(g_pWindowSystem->FindChild(246), nullptr) << "the battle menu went with the battle";
+        EXPECT_EQ(g_JobManager.GetJobCount(), 0);
+    }
+
     std::unique_ptr<SetUpDealer> m_pDealer;
     SteppedClock m_Clock;
 };
@@ -367,6 +379,44 @@ TEST_F(BattleSetUpTest, TheBattleJobRunsTheFirstTurnOnTheStageUntilTheWindowClos
     EXPECT_GT(*std::max_element(actors.begin(), actors.end()), 1);
     EXPECT_EQ(g_pWorld, nullptr);
     EXPECT_EQ(BoxesWith(kFollowWarning), 0u);
+}
+
+// A fault while the battle runs (a job beside it fails on its third tick) goes up to the game's
+// handler with the battle torn down: nothing of it stays published.
+TEST_F(BattleSetUpTest, AFailureWhileTheBattleRunsLeavesNoBattleBehind)
+{
+    WriteStage(Stage());
+    BattleScriptJob script([](int32_t a_nTick, QXBtlDealer&) {
+        if (a_nTick == 3)
+            throw SystemError("battle script fault");
+        return true;
+    });
+    QXJob* const hScript = g_JobManager.AddJob(33, &script);
+    std::string strError;
+    try {
+        QXBattleJobEntry(kStage, Param(-1, kGroup).release());
+    } catch (const std::exception& e) {
+        strError = e.what();
+    }
+    g_JobManager.RemoveJob(hScript);
+    EXPECT_NE(strError.find("battle script fault"), std::string::npos) << strError;
+    EXPECT_EQ(script.GetTick(), 3);
+    ExpectNoBattleLeft();
+}
+
+// The status panel lists the party side as soon as the battle is built, before any turn.
+TEST_F(BattleSetUpTest, TheStatusPanelListsThePartyOnceTheBattleIsBuilt)
+{
+    WriteStage(Stage());
+    g_pDM->LoadPartyById(kParty);
+    SetUpDealer& dealer = Build(nullptr);
+    ASSERT_NE(dealer.GetMenu(), nullptr);
+    const QXBtlStatusPanel* pPanel = dealer.GetMenu()->GetStrategyInfo();
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_EQ(pPanel->GetEntryCount(), 2);
+    EXPECT_EQ(pPanel->GetEntry(0).pChr->GetChrID(), 2);
+    EXPECT_EQ(pPanel->GetEntry(1).pChr->GetChrID(), 0);
+    EXPECT_EQ(pPanel->GetEntry(0).nKind, 0) << "nobody has the turn yet";
 }
 
 // Which map the level shows: the parameter's, the stage's for a map of -1 or no parameter. A map
@@ -597,11 +647,7 @@ TEST_F(BattleSetUpTest, BadStagesEndInAClearErrorAndLeaveNoBattleBehind)
             strError = e.what();
         }
         EXPECT_NE(strError.find(c.szError), std::string::npos) << strError;
-        EXPECT_EQ(g_pWorld, nullptr);
-        EXPECT_EQ(g_pCamera, nullptr);
-        EXPECT_EQ(g_pLight, nullptr);
-        EXPECT_EQ(g_pWindowSystem->FindChild(246), nullptr) << "the battle menu went with the battle";
-        EXPECT_EQ(g_JobManager.GetJobCount(), 0);
+        ExpectNoBattleLeft();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/AssertionText.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobEntries.h"
@@ -138,6 +139,25 @@ TEST_F(BattleStateTest, EventSequencesNestAndOnlyTheOutermostEndResumesTheBattle
     EXPECT_EQ(m_pBattle->GetStep(), 0);
 }
 
+// An end without its beginning (the event's data at fault) warns once and leaves no debt behind:
+// the next sequence still holds the battle.
+TEST_F(BattleStateTest, AnEventEndWithoutItsBeginningWarnsOnceAndTheNextSequenceStillHolds)
+{
+    MakeActors({1});
+    MessageBoxRecorder boxes;
+    m_pBattle->SetState(QXBS_PLAYER);
+    m_pBattle->EndEvent();
+    m_pBattle->EndEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_PLAYER);
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    m_pBattle->BeginEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_EVENT);
+    m_pBattle->EndEvent();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_NEXT_ACTOR);
+    m_pBattle->EndEvent();
+    EXPECT_EQ(RecordedBoxes().size(), 1u);
+}
+
 TEST_F(BattleStateTest, AnUnknownStateOnlyWarns)
 {
     MakeActors({1});
@@ -222,6 +242,55 @@ TEST_F(BattleStateTest, AnActorHeldInAnotherActionIsMadeToStandAfterTheActWaited
     EXPECT_EQ(Actor(2).GetActionKind(), QXFCA_STAND);
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_NE(RecordedBoxes()[0].strText.find("[ 2 ]"), std::string::npos);
+}
+
+// The battle's event weighs its plans at the end of an act, before the deaths it caused.
+class CountingEvent : public QXEvent {
+public:
+    CountingEvent() : QXEvent(nullptr, nullptr, 7) {}
+    int EvaluateAll() override
+    {
+        ++nEvaluations;
+        return 0;
+    }
+    int nEvaluations = 0;
+};
+
+TEST_F(BattleStateTest, TheEventWeighsItsPlansWhenTheActEndsAndAgainAfterTheDeaths)
+{
+    MakeActors({1, 1}, {QXBT_PARTY, QXBT_ENEMY});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    CountingEvent event;
+    m_pBattle->SetEvent(&event);
+    m_pBattle->SetState(QXBS_ACT);
+    m_pBattle->UpdateState();  // step 0 starts the act
+    Actor(1).EndActing();      // the act itself has ended
+    EXPECT_EQ(event.nEvaluations, 0);
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_DEATHS);
+    EXPECT_EQ(event.nEvaluations, 1);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    EXPECT_EQ(event.nEvaluations, 2);
+    m_pBattle->SetEvent(nullptr);
+}
+
+TEST_F(BattleStateTest, TheTurnMarkIsHiddenWhenTheTurnEnds)
+{
+    MakeActors({1, 1}, {QXBT_PARTY, QXBT_ENEMY});
+    m_pBattle->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunUntil(QXBS_PLAYER));
+    EXPECT_EQ(Actor(1).GetTurnIcon()->IsHidden(), 0);
+    m_pBattle->UpdateState();
+    m_pBattle->GetCommand().Type = QXCWT_WAIT;
+    m_pBattle->SetCommandReady();
+    ASSERT_TRUE(RunUntil(QXBS_TURN_END));
+    m_pBattle->UpdateState();
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_NEXT_ACTOR);
+    EXPECT_EQ(Actor(1).GetTurnIcon()->IsHidden(), 1);
+    ASSERT_TRUE(RunUntil(QXBS_AI));
+    EXPECT_EQ(Actor(1).GetTurnIcon()->IsHidden(), 1);
+    EXPECT_EQ(Actor(2).GetTurnIcon()->IsHidden(), 0);
 }
 
 class BattleActorsTest : public BattleDealerTest {
