@@ -14,10 +14,11 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     m_Player.Then("the opening plays", 100, TitleIn(QXTS_OPENING));
     m_Player.Then("Esc skips the opening", 2, m_Player.Tap(SDL_SCANCODE_ESCAPE));
     m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("the title looks right", 3, LooksLike("title"));
+    // On the real clock a frame may run five ticks before the picture asked for is shown.
+    m_Player.Then("the title looks right", 20, LooksLike("title"));
     m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
     m_Player.Then("the field plays", 900, FieldPlays());
-    m_Player.Then("the field looks right", 3, LooksLike("field"));
+    m_Player.Then("the field looks right", 20, LooksLike("field"));
     m_Player.Then("the start is noted", 1, [&] {
         vStart = Dealer()->GetPlayActor()->GetLocation();
         return true;
