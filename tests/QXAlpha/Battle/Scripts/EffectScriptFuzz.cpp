@@ -7,6 +7,7 @@
 
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
+#include "QXAlpha/Battle/Scripts/QXAffectMovieHold.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "platform/win32/Win32MessageBox.h"
@@ -32,12 +33,30 @@ public:
     }
     QXBLevel* GetBattleLevel() override { return &m_Level; }
     QXObserver* GetObserver() override { return nullptr; }
+    QXFadeInCurtain* GetFadeIn() override { return nullptr; }
+    QXFadeOutCurtain* GetFadeOut() override { return nullptr; }
+    QXFadeInCurtain* GetFadeInCurtain() override { return nullptr; }
+    QXFadeOutCurtain* GetFadeOutCurtain() override { return nullptr; }
+    QXGameObj2* GetMovieLayer() override { return nullptr; }
+    float GetOverlayDepth() override { return 0.0f; }
+    // As the controller: the scene stops while a movie plays.
+    void BeginMovie(QXBtlAffect* a_pAffect) override
+    {
+        m_MovieHold.Begin(a_pAffect);
+        SetDisableCount(-1);
+    }
+    void EndMovie(QXBtlAffect* a_pAffect) override
+    {
+        if (m_MovieHold.End(a_pAffect))
+            SetDisableCount(0);
+    }
 
     bool IsEmpty() const { return m_List.empty(); }
 
 private:
     QXBLevel m_Level;
     std::vector<QXBtlAffect*> m_List;
+    QXAffectMovieHold m_MovieHold;
 };
 
 int SilentBox(const char*, const char*, uint32_t)
