@@ -1,9 +1,10 @@
 // The main of a fuzz target built without libFuzzer (kr_add_fuzz under gcc): runs the target's
 // LLVMFuzzerInitialize, when it has one, then LLVMFuzzerTestOneInput once over every file of the
-// folders and files given, in name order. It ends with 0 when every input ran to its end; an input
-// that stops the program (an abort, a sanitizer report, a signal, an exit, an exception that
-// escapes) is named on the way out. No input at all is a failure too: a seed folder left empty
-// would test nothing.
+// folders and files given, in name order, naming each before it runs (as libFuzzer does), so that
+// the last name before a sanitizer's report is the input that failed. It ends with 0 when every
+// input ran to its end; an input that aborts, faults, exits or lets an exception escape is named
+// once more on the way out. No input at all is a failure too: a seed folder left empty would test
+// nothing.
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,12 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* a_pArgc, char*** a_pArgv);
@@ -62,7 +58,7 @@ void OnExit()
         ::_exit(1);
 }
 
-// A sanitizer takes the faults it reports itself; the others end here.
+// Where a sanitizer takes a fault it reports it itself; the others end here.
 void CatchSignals()
 {
     for (int nSignal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
@@ -70,10 +66,19 @@ void CatchSignals()
         if (::sigaction(nSignal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
             ::signal(nSignal, &OnSignal);
     }
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback([] { NameInput(" failed under the sanitizer\n"); });
-#endif
     std::atexit(&OnExit);
+}
+
+// The exception being handled, on standard error.
+void ShowException()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "(not a std::exception)\n");
+    }
 }
 
 bool AddInputs(const std::filesystem::path& a_Path, std::vector<std::filesystem::path>& a_rInputs)
@@ -126,21 +131,16 @@ int main(int argc, char** argv)
             return 1;
         }
         std::snprintf(g_szInput, sizeof(g_szInput), "%s", input.c_str());
-        std::string strEscaped;
+        std::fprintf(stderr, "Running: %s\n", g_szInput);
         try {
             // A buffer of exactly the input's size, never null, as libFuzzer hands it over: a read
             // past its end is seen.
             const std::unique_ptr<uint8_t[]> pData(new uint8_t[bytes.size()]);
             std::copy(bytes.begin(), bytes.end(), pData.get());
             LLVMFuzzerTestOneInput(pData.get(), bytes.size());
-        } catch (const std::exception& e) {
-            strEscaped = std::string("exception: ") + e.what();
         } catch (...) {
-            strEscaped = "exception other than std::exception";
-        }
-        if (!strEscaped.empty()) {
-            NameInput(" let an ");
-            std::fprintf(stderr, "%s escape\n", strEscaped.c_str());
+            NameInput(" let an exception escape: ");
+            ShowException();
             g_szInput[0] = '\0';
             return 1;
         }
