@@ -1,5 +1,6 @@
 #include "tests/support/FuzzSeedFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -17,8 +18,9 @@ void FuzzSeedFolder::Add(const std::string& a_strName, const std::vector<uint8_t
 
 void FuzzSeedFolder::Add(const std::string& a_strName, uint8_t a_nFirst, const std::vector<uint8_t>& a_Bytes)
 {
-    std::vector<uint8_t> bytes{a_nFirst};
-    bytes.insert(bytes.end(), a_Bytes.begin(), a_Bytes.end());
+    std::vector<uint8_t> bytes(a_Bytes.size() + 1);
+    bytes[0] = a_nFirst;
+    std::copy(a_Bytes.begin(), a_Bytes.end(), bytes.begin() + 1);
     Add(a_strName, bytes);
 }
 
