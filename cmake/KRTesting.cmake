@@ -39,23 +39,71 @@ function(kr_add_test_support name)
   kr_check_targets_later("kr_add_test_support(${name})" ${S_LIBS})
 endfunction()
 
-# kr_add_fuzz(<name> SOURCES <files...> LIBS <targets...>)
-# A libFuzzer target in tests/ of the build tree, with the harness helper (tests/support/FuzzInput.h);
-# run by hand, not by ctest. Only clang builds it, best in a tree instrumented for the fuzzer as a
-# whole, so that the readers under test report their coverage too:
+# kr_add_fuzz(<name> SOURCES <files...> LIBS <targets...> [SEED_WRITER <file> [SEED_LIBS <targets...>]]
+#             [SEEDS <folders or files...>])
+# A fuzz target in tests/ of the build tree, with the harness helper (tests/support/FuzzInput.h), and
+# its seed inputs: those its seed writer writes with the data writers (SEED_WRITER, a source beside
+# the target that registers itself with tests/support/FuzzSeeds.h; the fuzz_seeds program, linked
+# with the target's LIBS and any SEED_LIBS, writes them into tests/fuzz-seeds/<name>/ of the build
+# tree) and inputs kept in the source tree (SEEDS, relative to the calling folder). It needs at
+# least one of them.
+# Under clang it is a libFuzzer program, run by hand, best in a tree instrumented for the fuzzer as
+# a whole, so that the readers under test report their coverage too:
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKR_SANITIZE=ON \
 #     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
-#   cmake --build build-fuzz --target <name>
-#   build-fuzz/tests/<name> -max_total_time=600 -max_len=8192 <corpus folder>
+#   cmake --build build-fuzz --target fuzz_seeds <name>
+#   build-fuzz/tests/fuzz_seeds build-fuzz/tests/fuzz-seeds <name>
+#   mkdir -p corpus/<name>
+#   build-fuzz/tests/<name> -max_total_time=600 corpus/<name> build-fuzz/tests/fuzz-seeds/<name>
+# (new findings go to the corpus folder, the seeds are only read; the target's own CMakeLists names
+# any flags it needs besides).
+# Any other compiler (the test build) links the same harness with a replay main of ours
+# (tests/support/FuzzReplayMain.cpp) and registers it with ctest under the label fuzz, running every
+# seed input once: so every target is compiled, and its seeds run clean, in each test run.
 function(kr_add_fuzz name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  cmake_parse_arguments(F "" "SEED_WRITER" "SOURCES;LIBS;SEED_LIBS;SEEDS" ${ARGN})
+  if(NOT F_SEED_WRITER AND NOT F_SEEDS)
+    message(FATAL_ERROR "kr_add_fuzz(${name}): no seeds (SEED_WRITER or SEEDS)")
+  endif()
+  kr_source_files(seeds "kr_add_fuzz(${name})" ${F_SEEDS})
+  if(F_SEED_WRITER)
+    kr_source_files(writer "kr_add_fuzz(${name})" ${F_SEED_WRITER})
+    set_property(GLOBAL APPEND PROPERTY KR_FUZZ_SEED_WRITERS ${writer})
+    set_property(GLOBAL APPEND PROPERTY KR_FUZZ_SEED_LIBS ${F_LIBS} ${F_SEED_LIBS})
+    list(APPEND seeds ${KR_FUZZ_SEED_DIR}/${name})
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    kr_program(${name} kr_add_fuzz "${F_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
+      SOURCES ${F_SOURCES} LIBS ${F_LIBS} FuzzSupport)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     return()
   endif()
   kr_program(${name} kr_add_fuzz "${F_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
-    SOURCES ${F_SOURCES} LIBS ${F_LIBS} FuzzSupport)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    SOURCES ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp LIBS ${F_LIBS} FuzzSupport)
+  add_test(NAME ${name} COMMAND ${name} ${seeds} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 60)
+  if(F_SEED_WRITER)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds)
+  endif()
+endfunction()
+
+# Where fuzz_seeds writes the seed writers' inputs, one folder per target.
+set(KR_FUZZ_SEED_DIR ${CMAKE_BINARY_DIR}/tests/fuzz-seeds)
+
+# kr_add_fuzz_seeds()
+# The fuzz_seeds program of every seed writer given to kr_add_fuzz (so called once all fuzz targets
+# are declared), linked with all their libraries, and its run as the ctest fixture that the replay
+# tests need: "fuzz_seeds <folder> [<target>...]" writes the seeds of every target, or of those
+# named, each folder emptied first.
+function(kr_add_fuzz_seeds)
+  get_property(writers GLOBAL PROPERTY KR_FUZZ_SEED_WRITERS)
+  get_property(libs GLOBAL PROPERTY KR_FUZZ_SEED_LIBS)
+  list(REMOVE_DUPLICATES libs)
+  kr_program(fuzz_seeds kr_add_fuzz_seeds "" ${CMAKE_BINARY_DIR}/tests
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/support/FuzzSeedsMain.cpp ${writers} LIBS ${libs} DataGen FuzzSupport)
+  add_test(NAME fuzz_seeds COMMAND fuzz_seeds ${KR_FUZZ_SEED_DIR})
+  set_tests_properties(fuzz_seeds PROPERTIES LABELS fuzz TIMEOUT 60 FIXTURES_SETUP fuzz_seeds)
 endfunction()
 
 # kr_add_bench(<name> SOURCES <files...> LIBS <targets...> [OWN_MAIN])

@@ -1,19 +1,28 @@
 #include "tests/support/FuzzInput.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "orvel/Files/ORVFile.h"
+#include "platform/win32/Win32MessageBox.h"
 
 const std::filesystem::path& FuzzRoot()
 {
-    static const std::filesystem::path root = [] {
+    // Never destroyed: the exit handler below still needs it.
+    static const std::filesystem::path* pRoot = [] {
         std::string strTemplate = (std::filesystem::temp_directory_path() / "krfuzzXXXXXX").string();
         FuzzRequire(::mkdtemp(strTemplate.data()) != nullptr);
         ORVSetRoots("", (strTemplate + "/").c_str());
-        return std::filesystem::path(strTemplate);
+        // Gone when the run ends; a run that crashes leaves it for a look at what the input made.
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(FuzzRoot(), error);
+        });
+        return new std::filesystem::path(strTemplate);
     }();
-    return root;
+    return *pRoot;
 }
 
 std::filesystem::path WriteFuzzInput(const std::filesystem::path& a_Name, const uint8_t* a_pData, size_t a_nSize)
@@ -26,4 +35,13 @@ std::filesystem::path WriteFuzzInput(const std::filesystem::path& a_Name, const 
     const bool bWritten = std::fwrite(a_pData, 1, a_nSize, pFile) == a_nSize;
     FuzzRequire(std::fclose(pFile) == 0 && bWritten);
     return path;
+}
+
+void FuzzCatchCriticalErrors()
+{
+    SetMessageBoxSink([](const char* a_szCaption, const char*, uint32_t) {
+        if (std::strstr(a_szCaption, " - Critical") != nullptr)
+            throw FuzzCriticalError{};
+        return IDOK;
+    });
 }

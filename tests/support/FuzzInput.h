@@ -11,7 +11,7 @@
 #include "platform/pivrel/Exception.h"
 
 // The target's folder under the temporary folder, made on the first call and set as the file
-// layer's work root, so that readers find the input by its plain name.
+// layer's work root, so that readers find the input by its plain name; removed at exit.
 const std::filesystem::path& FuzzRoot();
 
 // Writes the input as a_Name under the root (its folders made as needed) and returns the whole
@@ -25,6 +25,13 @@ inline void FuzzRequire(bool a_bHolds)
     if (!a_bHolds)
         std::abort();
 }
+
+// The game's critical error (ErrorCritical), which ends the program once its box is closed: the
+// documented answer to data the game cannot go on with. Once FuzzCatchCriticalErrors is called
+// the box throws this instead, so that a target can take it as a valid outcome; other boxes are
+// answered as closed.
+struct FuzzCriticalError {};
+void FuzzCatchCriticalErrors();
 
 // Runs a_Read and says whether it finished. Allowed (SystemError unless named: the file layer's
 // and the readers' answer to bad data) is a valid outcome of any input; any other exception

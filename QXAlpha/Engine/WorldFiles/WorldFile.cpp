@@ -112,7 +112,9 @@ private:
                 a_rNode.vertexbuffer = 0;
                 RaiseAssertionFailedException("vertexbuffer != NULL", __FILE__, __LINE__);
             }
-            std::memcpy(pData, data.data(), data.size());
+            // A format that stores nothing per vertex leaves nothing to copy.
+            if (!data.empty())
+                std::memcpy(pData, data.data(), data.size());
             m_pOrvel()->orvUnlockVertexBuffer(a_rNode.vertexbuffer);
         }
         a_rNode.submeshes = Zeroed<ORVSubMesh>(static_cast<size_t>(nSubs));

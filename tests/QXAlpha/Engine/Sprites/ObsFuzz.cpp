@@ -9,29 +9,17 @@
 #include "QXAlpha/Engine/Sprites/QXSprite.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
-#include "platform/win32/Win32MessageBox.h"
 #include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 
-#include <cstring>
-
 namespace {
-
-struct CriticalStop {};
-
-int ThrowOnCritical(const char* a_szCaption, const char* /*a_szText*/, uint32_t /*a_uType*/)
-{
-    if (std::strstr(a_szCaption, "Critical") != nullptr)
-        throw CriticalStop{};
-    return IDOK;
-}
 
 RecordingOrvel& Renderer()
 {
     static RecordingOrvel renderer;
     gOrvel = &renderer;
     if (g_pOM == nullptr) {
-        SetMessageBoxSink(ThrowOnCritical);
+        FuzzCatchCriticalErrors();
         CreateObjManager(nullptr);
         g_pOM->CreateTSlotBuffer(256, 256, 64, 64);
         g_pOM->CreateTSlotBuffer(512, 512, 256, 256);
@@ -83,7 +71,7 @@ unsigned Run(int32_t a_nAct)
                     nSum += Touch(*sprite.m_pObs2Obj);
             }
         });
-    } catch (const CriticalStop&) {
+    } catch (const FuzzCriticalError&) {
     } catch (const AssertionFailedException& e) {
         if (e.GetExpression() != "m_pSlot != NULL")
             throw;

@@ -100,6 +100,23 @@ TEST_F(WorldFileTest, ASubmeshWithoutTrianglesSharesTheFirstAnonymousMaterial)
     ReleaseORVMaterial(nShared);
 }
 
+TEST_F(WorldFileTest, VerticesOfAFormatThatStoresNothingGetAnEmptyBuffer)
+{
+    // Format 0 has no position, normal, colour or texture pair: its vertices take no bytes.
+    datagen::WorldDesc desc = SmallWorld();
+    desc.Groups[0].Nodes[0].VertexCount = 4;
+    WriteMap(3, datagen::WriteWorld(desc));
+    QXBrushObj* pObj = g_pOM->CreateBrushObj(3);
+    ASSERT_NE(pObj, nullptr);
+    const ORVMeshNode& node = pObj->pWorld->Groups[0].pMesh->meshnodes[0];
+    EXPECT_EQ(node.vertexcount, 4u);
+    EXPECT_EQ(node.stride, 0u);
+    EXPECT_NE(node.vertexbuffer, 0u);
+    EXPECT_EQ(m_Orvel.LiveVertexBuffers(), 2u);
+    g_pOM->ReleaseBrushObj(pObj);
+    EXPECT_EQ(m_Orvel.LiveVertexBuffers(), 0u);
+}
+
 TEST_F(WorldFileTest, PairsAndRecordsAreKeptInFileOrder)
 {
     datagen::WorldDesc desc = SmallWorld();

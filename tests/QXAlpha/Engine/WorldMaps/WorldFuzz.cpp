@@ -8,15 +8,18 @@
 #include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 
+#include <bit>
+
 namespace {
 
+// Floats are summed by their bits: a file may hold any of them, NaN too.
 unsigned Touch(const QXBrushWorld& a_rWorld)
 {
     unsigned nSum = 0;
     for (const QXBrushGroup& group : a_rWorld.Groups) {
         const ORVStaticMesh& mesh = *group.pMesh;
         for (uint32_t d = 0; d < mesh.nodecount; ++d) {
-            nSum += static_cast<unsigned>(mesh.nodepos[d].x);
+            nSum += std::bit_cast<unsigned>(mesh.nodepos[d].x);
             const ORVMeshNode& node = mesh.meshnodes[d];
             for (uint32_t k = 0; k < node.submeshcount; ++k) {
                 const ORVSubMesh& sub = node.submeshes[k];
@@ -30,7 +33,7 @@ unsigned Touch(const QXBrushWorld& a_rWorld)
         FuzzRequire(anim.bonecount <= mesh.nodecount && group.Pose.size() == anim.bonecount);
         for (uint32_t b = 0; b < anim.bonecount; ++b) {
             for (uint32_t s = 0; s <= anim.samplecount; ++s)
-                nSum += static_cast<unsigned>(anim.keys[b][s].m[15]);
+                nSum += std::bit_cast<unsigned>(anim.keys[b][s].m[15]);
             for (uint32_t c = 0; c < anim.bones[b].childcount; ++c)
                 FuzzRequire(anim.bones[b].children[c] < anim.bonecount);
         }

@@ -3,13 +3,12 @@
 // such a save has and given its version, and the CRC is put in the last four bytes, so that the
 // parts after the check are reached; an odd one writes the rest as it is. The outcomes allowed: a
 // load that answers, the file layer's SystemError, the character block's own refusals (its
-// precondition on an unknown character and its critical errors, which the box sink here turns into
-// an exception). Anything else is a finding.
+// precondition on an unknown character and its critical errors, caught as FuzzInput.h says).
+// Anything else is a finding.
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Kernel/Base/QXCrc32.h"
 #include "platform/pivrel/Exception.h"
-#include "platform/win32/Win32MessageBox.h"
 #include "tests/QXAlpha/Field/Files/FieldFuzzSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
@@ -20,13 +19,6 @@
 namespace {
 
 constexpr int32_t kSwitches = 4;
-
-struct CriticalError {};
-
-int ThrowOnBox(const char*, const char*, uint32_t)
-{
-    throw CriticalError{};
-}
 
 void MakeManager()
 {
@@ -42,7 +34,7 @@ void MakeManager()
     datagen::WriteDataFile(FieldFuzzRoot(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
     s_pDM = std::make_unique<QXDataManager>();
     g_pDM = s_pDM.get();
-    SetMessageBoxSink(&ThrowOnBox);
+    FuzzCatchCriticalErrors();
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
                 std::abort();
         }
     } catch (const SystemError&) {
-    } catch (const CriticalError&) {
+    } catch (const FuzzCriticalError&) {
     } catch (const AssertionFailedException& e) {
         if (e.GetExpression() != "pPrm != NULL")
             throw;
