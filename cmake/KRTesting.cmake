@@ -7,14 +7,15 @@ find_package(GTest REQUIRED)
 # label and run whole: a program's start (the sanitizers, SDL, the drawing and sound libraries) costs
 # more than most of its cases, so a process per case would spend the run starting programs. The
 # program prints only its failures; to run some of its cases, run it with --gtest_filter. TIMEOUT is
-# the whole program's (600 s unless given). The tests and GoogleTest's main live in the program
-# itself, never in a library it links.
+# the whole program's: about five times its normal time, so that a loaded machine still passes and a
+# hang ends soon; 300 s unless given, which fits programs that run for a minute at most. The tests
+# and GoogleTest's main live in the program itself, never in a library it links.
 function(kr_add_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   kr_program(${name} kr_add_test "${T_UNPARSED_ARGUMENTS}" ${CMAKE_BINARY_DIR}/tests
     SOURCES ${T_SOURCES} LIBS ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 600)
+    set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})

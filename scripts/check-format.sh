@@ -17,4 +17,5 @@ for f in "${files[@]}"; do
   checked+=("$f")
 done
 [ ${#checked[@]} -eq 0 ] && exit 0
-clang-format --dry-run -Werror "${checked[@]}"
+# In batches on every processor: one clang-format over the whole tree takes minutes.
+printf '%s\0' "${checked[@]}" | xargs -0 -n 40 -P "$(nproc)" clang-format --dry-run -Werror
