@@ -8,13 +8,14 @@
 
 #include <vector>
 
+// A vertex starts at rest, every vector zero; Initialize fills them from the skin.
 struct ORVDynamics1State {
-    ORVVector3 velocity;
-    ORVVector3 acceleration;
-    ORVVector3 force;
-    ORVVector3 target;     // the skinned position
-    ORVVector3 initial;    // position at Initialize
-    ORVVector3 direction;  // toward the reference point at Initialize
+    ORVVector3 velocity{0, 0, 0};
+    ORVVector3 acceleration{0, 0, 0};
+    ORVVector3 force{0, 0, 0};
+    ORVVector3 target{0, 0, 0};     // the skinned position
+    ORVVector3 initial{0, 0, 0};    // position at Initialize
+    ORVVector3 direction{0, 0, 0};  // toward the reference point at Initialize
 };
 
 class ORVDynamics1 : public ORVDynamics {

@@ -9,13 +9,16 @@
 
 #include <vector>
 
+// A vertex starts at rest, every vector and length zero; Initialize takes the rest shape.
 struct ORVDynamics2State {
-    ORVVector3 velocity;
-    ORVVector3 acceleration;
-    ORVVector3 force;
-    ORVVector3 restoffset[DYN_MAX_LINK];  // neighbour minus own position at rest
-    float restlength[DYN_MAX_LINK];
+    ORVVector3 velocity{0, 0, 0};
+    ORVVector3 acceleration{0, 0, 0};
+    ORVVector3 force{0, 0, 0};
+    ORVVector3 restoffset[DYN_MAX_LINK] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                                           {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};  // neighbour minus own position
+    float restlength[DYN_MAX_LINK] = {};
 };
+static_assert(DYN_MAX_LINK == 6, "every rest offset starts at zero");
 
 class ORVDynamics2 : public ORVDynamics {
 public:

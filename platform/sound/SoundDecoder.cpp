@@ -219,12 +219,13 @@ bool SoundDecoder::MakeConverter(const AVFrame* a_pFrame)
         return false;
     m_nInFormat = a_pFrame->format;
     m_nInRate = a_pFrame->sample_rate;
-    AVChannelLayout inLayout;
+    // Zeroed: copying into a layout first releases what it holds, and a stray custom map would be freed.
+    AVChannelLayout inLayout{};
     if (a_pFrame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&inLayout, a_pFrame->ch_layout.nb_channels);
     else if (av_channel_layout_copy(&inLayout, &a_pFrame->ch_layout) < 0)
         return false;
-    AVChannelLayout outLayout;
+    AVChannelLayout outLayout{};
     av_channel_layout_default(&outLayout, m_nChannels);
     const int nResult =
         swr_alloc_set_opts2(&m_pResampler, &outLayout, AV_SAMPLE_FMT_S16, m_nRate, &inLayout,

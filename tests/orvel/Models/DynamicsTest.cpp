@@ -2,6 +2,7 @@
 // neighbour builder, what is written and queued, and refused data.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "ModelTestSupport.h"
 #include "orvel/Models/ORVDynamics1.h"
@@ -22,6 +23,15 @@ DYN_VERTEX_STATICS2 Record(ORVVector3 a_vPos, int16_t a_nMeshVertex, int16_t a_n
     v.mass = a_fMass;
     v.index = a_nMeshVertex;
     return v;
+}
+
+// Leaves the stack below the caller full of NaN, as deeper calls before may leave it for a local
+// that is read before it is written.
+[[gnu::noinline]] void SoilStack()
+{
+    volatile float junk[4096];
+    for (volatile float& f : junk)
+        f = std::numeric_limits<float>::quiet_NaN();
 }
 
 void ExpectVector(const ORVVector3& a_rActual, const ORVVector3& a_rExpected, float a_fTolerance, const char* a_szWhat)
@@ -208,6 +218,29 @@ TEST_F(DynamicsTest, TheAnchorsMovementBecomesAnInertialForce)
         ExpectVector(cloth->m_vInertia, c.inertia, 1e-6f, "first tick");
         cloth->ProcessTime();  // the anchor stays: no force
         ExpectVector(cloth->m_vInertia, {0, 0, 0}, 0.0f, "second tick");
+    }
+}
+
+TEST_F(DynamicsTest, NewObjectsStartAtRest)
+{
+    const ORVVector3 zero(0, 0, 0);
+    SoilStack();
+    std::unique_ptr<ORVDynamics1> dyn = Motion({Record({0, 0, 0}, 0), Record({1, 0, 0}, 1)}, {{0, 0}, {1, 1}});
+    for (const ORVDynamics1State& state : dyn->m_State) {
+        ExpectVector(state.velocity, zero, 0.0f, "secondary motion's velocity");
+        ExpectVector(state.acceleration, zero, 0.0f, "secondary motion's acceleration");
+        ExpectVector(state.force, zero, 0.0f, "secondary motion's force");
+    }
+    SoilStack();
+    std::unique_ptr<ORVDynamics2> cloth = Cloth({Record({0, 0, 0}, 0), Record({1, 0, 0}, 1)}, {{0, 0}, {1, 1}});
+    for (const ORVDynamics2State& state : cloth->m_State) {
+        ExpectVector(state.velocity, zero, 0.0f, "cloth's velocity");
+        ExpectVector(state.acceleration, zero, 0.0f, "cloth's acceleration");
+        ExpectVector(state.force, zero, 0.0f, "cloth's force");
+        for (int j = 0; j < DYN_MAX_LINK; ++j) {
+            ExpectVector(state.restoffset[j], zero, 0.0f, "cloth's rest offset");
+            EXPECT_EQ(state.restlength[j], 0.0f);
+        }
     }
 }
 

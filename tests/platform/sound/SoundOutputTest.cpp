@@ -1,6 +1,7 @@
 // What the layer plays, read back from the wave writer's output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -160,8 +161,9 @@ TEST_F(SoundOutputTest, Mp3StreamPlaysToItsLastSample)
     const std::vector<uint8_t> mp3 = datagen::MakeMp3(datagen::MakeTone(kFrames, 1, kRate, 440.0, 0.5), 1, kRate);
     ASSERT_NE(mp3.size() % 4096, 0u);
     // The stream's data starts behind a header that the open callback skips.
-    std::vector<uint8_t> file(56, 0xAB);
-    file.insert(file.end(), mp3.begin(), mp3.end());
+    // Copied into place: gcc 12 at -O2 takes a range insert behind the header for an overflow.
+    std::vector<uint8_t> file(56 + mp3.size(), 0xAB);
+    std::copy(mp3.begin(), mp3.end(), file.begin() + 56);
     const std::filesystem::path path = WaveFolder() / "voice.mp3";
     datagen::WriteFileBytes(path, file);
     g_nSkipBytes = 56;

@@ -500,8 +500,9 @@ TEST_F(BattleCommandTest, TheControllersTargetKindsReadItsCommand)
         QXBChr* found[4] = {};
         const int32_t nAnswer = m_pBattle->QXBtlDealer::GetTargets(c.nKind, found, c.nMax);
         EXPECT_EQ(nAnswer, c.nAnswer) << c.nKind << " max " << c.nMax;
-        if (c.nAnswer > 0 && nAnswer == c.nAnswer)
+        if (c.nAnswer > 0 && nAnswer == c.nAnswer) {
             EXPECT_EQ(Serials({found, found + c.nAnswer}), c.Serials) << c.nKind;
+        }
     }
     m_pBattle->SetActCommand(kStrike, kStrike, {0, 0, 0}, {0, -1, 0}, nullptr, 0, nullptr, 0);
     QXBChr* found[4] = {};

@@ -294,8 +294,9 @@ TEST_F(LightMapSetTest, BadBlocksAreRefusedWithTheFileName)
         const std::vector<std::string> messages = SystemErrorMessages([&] { set.ReadAtlasFile("Map/0002.lmc"); });
         ASSERT_FALSE(messages.empty()) << c.szName;
         EXPECT_NE(messages[0].find("Map/0002.lmc"), std::string::npos) << c.szName << ": " << messages[0];
-        if (std::string(c.szName) == "side larger than the file")
+        if (std::string(c.szName) == "side larger than the file") {
             EXPECT_EQ(messages.back(), "A page's texels do not fit in the file.");
+        }
         EXPECT_EQ(set.GetPageCount(), 0) << c.szName;
         EXPECT_EQ(set.GetPages(), nullptr) << c.szName;
     }

@@ -23,8 +23,9 @@ TEST(FieldModeTest, EnteringAModeRestartsItsTickAndUnknownModesWarnAndStayAtZero
         EXPECT_EQ(dealer.GetMode(), c.nExpect) << "mode " << c.nMode;
         EXPECT_EQ(dealer.GetModeTick(), 0) << "mode " << c.nMode;
         ASSERT_EQ(RecordedBoxes().size(), c.nExpect == 0 ? 1u : 0u) << "mode " << c.nMode;
-        if (c.nExpect == 0)
+        if (c.nExpect == 0) {
             EXPECT_NE(RecordedBoxes()[0].strText.find("Unknown Field Mode"), std::string::npos);
+        }
     }
 }
 

@@ -29,7 +29,9 @@ void PutU16(std::vector<uint8_t>& a_Out, uint16_t a_nValue)
 
 void PutTag(std::vector<uint8_t>& a_Out, const char* a_szTag)
 {
-    a_Out.insert(a_Out.end(), a_szTag, a_szTag + 4);
+    // Byte by byte: gcc 12 at -O2 takes a range insert into the empty vector for an overflow.
+    for (int i = 0; i < 4; ++i)
+        a_Out.push_back(static_cast<uint8_t>(a_szTag[i]));
 }
 
 // Sends a frame (null: the end) and appends every packet the encoder gives back.
