@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/TempDir.h"
 
@@ -134,17 +132,6 @@ std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_
             nEnd = i + 1;
         }
     return nEnd == 0 ? std::pair<size_t, size_t>{0, 0} : std::pair<size_t, size_t>{nFirst, nEnd};
-}
-
-bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(a_nMilliseconds);
-    while (!a_Done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 long g_nSkipBytes = 0;

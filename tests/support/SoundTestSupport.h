@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/sound/Mss.h"
+#include "tests/support/WaitFor.h"
 
 // Points OpenAL Soft at the wave writer (stereo unless SetWaveChannels chose another layout,
 // 16-bit, 44100 Hz) before its first use in the process; the folder holds its configuration and
@@ -34,9 +34,6 @@ double Rms(const std::vector<int16_t>& a_Samples);
 int Peak(const std::vector<int16_t>& a_Samples);
 // First and one past the last index whose magnitude is above a_nThreshold; {0, 0} when none is.
 std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_nThreshold);
-
-// Polls a_Done every few milliseconds for at most a_nMilliseconds; true when it turned true.
-bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds = 10000);
 
 // File callbacks over plain files that leave a file at byte g_nSkipBytes when they open it, as
 // the game's callbacks skip their files' headers.
