@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/support/TempDir.h"
 
@@ -136,15 +135,53 @@ std::pair<size_t, size_t> LoudSpan(const std::vector<int16_t>& a_Samples, int a_
     return nEnd == 0 ? std::pair<size_t, size_t>{0, 0} : std::pair<size_t, size_t>{nFirst, nEnd};
 }
 
-bool WaitFor(const std::function<bool()>& a_Done, int a_nMilliseconds)
+size_t SoundingLength(const std::vector<int16_t>& a_Samples, int a_nThreshold, size_t a_nGap)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(a_nMilliseconds);
-    while (!a_Done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto [nFirst, nEnd] = LoudSpan(a_Samples, a_nThreshold);
+    size_t nLength = nEnd - nFirst;
+    size_t nQuiet = 0;
+    for (size_t i = nFirst; i < nEnd; ++i) {
+        if (std::abs(static_cast<int>(a_Samples[i])) > a_nThreshold) {
+            if (nQuiet > a_nGap)
+                nLength -= nQuiet;
+            nQuiet = 0;
+        } else {
+            ++nQuiet;
+        }
     }
-    return true;
+    return nLength;
+}
+
+size_t WrittenFrames()
+{
+    // The header comes first: a "fmt " chunk with the layout, then the "data" chunk's header,
+    // after which every byte is sound. Until the writer's buffer first reaches the file there is
+    // no header to read, and no frame either.
+    std::ifstream file(WaveOutput(), std::ios::binary | std::ios::ate);
+    if (!file)
+        return 0;
+    const size_t nSize = static_cast<size_t>(file.tellg());
+    std::vector<uint8_t> head(std::min<size_t>(nSize, 256));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    if (!file || head.size() < 12 || std::memcmp(head.data(), "RIFF", 4) != 0)
+        return 0;
+    size_t nFrameBytes = 0;
+    for (size_t nAt = 12; nAt + 8 <= head.size();) {
+        if (std::memcmp(&head[nAt], "fmt ", 4) == 0 && nAt + 22 <= head.size())
+            nFrameBytes = U16At(head, nAt + 8 + 12);  // the block align
+        else if (std::memcmp(&head[nAt], "data", 4) == 0)
+            return nFrameBytes == 0 ? 0 : (nSize - nAt - 8) / nFrameBytes;
+        const uint32_t nChunk = U32At(head, nAt + 4);
+        nAt += 8 + nChunk + (nChunk & 1);
+    }
+    return 0;
+}
+
+bool LetPlay(size_t a_nFrames)
+{
+    const size_t nUntil = WrittenFrames() + a_nFrames;
+    return WaitFor([&] { return WrittenFrames() >= nUntil; });
 }
 
 long g_nSkipBytes = 0;

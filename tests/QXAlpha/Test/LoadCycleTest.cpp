@@ -2,11 +2,9 @@
 // thread, taken once all are read, given back, and queued again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
@@ -17,6 +15,7 @@
 #include "tests/QXAlpha/Test/TestJobsSupport.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -38,15 +37,14 @@ protected:
         m_pWorld.reset();
     }
 
-    // Steps the cycle until it leaves step 1, for at most ten seconds: the loader thread reads
-    // the files meanwhile.
+    // Steps the cycle until it leaves step 1 (a bounded wait): the loader thread reads the files
+    // meanwhile.
     bool StepUntilTaken()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (m_pJob->GetLoadStep() == QXLS_TAKE && std::chrono::steady_clock::now() < deadline) {
+        WaitFor([&] {
             m_pJob->StepLoadCycle();
-            std::this_thread::yield();
-        }
+            return m_pJob->GetLoadStep() != QXLS_TAKE;
+        });
         return m_pJob->GetLoadStep() == QXLS_RELEASE;
     }
 

@@ -3,9 +3,7 @@
 #include "orvel/Files/CLoadManager.h"
 #include "orvel/Scene/MAXSceneReader.h"
 #include "tests/orvel/Scene/SceneTestSupport.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -100,10 +98,7 @@ TEST_F(SceneSources, PreloadedBufferReadsTheSameScene)
     WriteLoose(Work(), "Scenes/pre.orv", TextBytes(datagen::SceneText(RichScene())));
     ASSERT_NE(g_pLM, nullptr);
     const std::uint32_t nRequest = g_pLM->Open(strName.c_str());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (g_pLM->GetStep(nRequest) != STEP_FINISH && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(g_pLM->GetStep(nRequest), STEP_FINISH);
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->GetStep(nRequest) == STEP_FINISH; }));
     // The file on disk changes after the preload: the scene must come from the buffer.
     WriteLoose(Work(), "Scenes/pre.orv", TextBytes("*HELPEROBJECT {\n*NODE_NAME \"Disk\"\n}\n"));
     const auto pScene = LoadMAXScene(strName.c_str());

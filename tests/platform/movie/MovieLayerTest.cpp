@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/movie/Bink.h"
+#include "platform/movie/BinkMovie.h"
 #include "tests/support/FileLayerTest.h"
+#include "tests/support/WaitFor.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 constexpr uint32_t kFirstSecond = 0xD02818;
 constexpr uint32_t kSecondSecond = 0x1850E0;
@@ -288,29 +290,30 @@ TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
     ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
     const HBINK h = movie.hBink;
     EXPECT_EQ(BinkWait(h), 0) << "nothing to wait for before the first frame";
+    // The movie's clock starts in the first frame's decoding, between these two readings. The
+    // frames' ends are read against stand-in times on either side of them, so that how long the
+    // test itself takes does not matter.
+    const Clock::time_point before = Clock::now();
     ASSERT_EQ(BinkDoFrame(h), 0);
-    const Clock::time_point start = Clock::now();
-    // Polls until the movie lets the frame go; the time it took, in milliseconds.
-    const auto waited = [&] {
-        while (BinkWait(h) && Clock::now() - start < std::chrono::seconds(5))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
-    EXPECT_EQ(BinkWait(h), 1);
-    const double fFirst = waited();
-    EXPECT_GE(fFirst, 49.0);
-    EXPECT_LT(fFirst, 50.0 + 40.0);
-    BinkNextFrame(h);
-    ASSERT_EQ(BinkDoFrame(h), 0);
-    const double fSecond = waited();
-    EXPECT_GE(fSecond, 99.0) << "the second frame's time ends two frames after the first began";
-    EXPECT_LT(fSecond, 100.0 + 40.0);
+    const Clock::time_point after = Clock::now();
+    const BinkMovie& player = *h->pMovie;
+    EXPECT_EQ(player.WaitAt(before + 49ms), 1);
+    EXPECT_EQ(player.WaitAt(after + 51ms), 0);
+    // On the real clock the frame is let go no sooner than its end.
+    ASSERT_TRUE(WaitFor([&] { return BinkWait(h) == 0; }));
+    EXPECT_GE(Clock::now() - before, 49ms);
 
     BinkNextFrame(h);
     ASSERT_EQ(BinkDoFrame(h), 0);
-    ASSERT_EQ(BinkWait(h), 1);
+    EXPECT_EQ(player.WaitAt(before + 99ms), 1) << "the second frame's time ends two frames after the first began";
+    EXPECT_EQ(player.WaitAt(after + 101ms), 0);
+
+    BinkNextFrame(h);
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    ASSERT_EQ(player.WaitAt(before + 149ms), 1);
     BinkClosing(h);
-    EXPECT_EQ(BinkWait(h), 0) << "a closing movie is never waited for";
+    EXPECT_EQ(player.WaitAt(before + 149ms), 0) << "a closing movie is never waited for";
+    EXPECT_EQ(BinkWait(h), 0);
 }
 
 TEST_F(MovieLayerTest, UnplayableDataIsRefusedWithAReason)

@@ -150,8 +150,7 @@ TEST_F(SoundOutputTest, LoopCountPlaysTheSampleThatManyTimes)
     ASSERT_EQ(AIL_set_named_sample_file(hSample, ".wav", wav.data(), static_cast<S32>(wav.size()), 0), 1);
     AIL_set_sample_loop_count(hSample, 3);
     const StereoSamples out = PlayToEnd(hSample);
-    const auto [nFirst, nEnd] = LoudSpan(out.Left, 200);
-    EXPECT_NEAR(static_cast<double>(nEnd - nFirst), 3.0 * kFrames, 200.0);
+    EXPECT_NEAR(static_cast<double>(SoundingLength(out.Left, 200)), 3.0 * kFrames, 200.0);
 }
 
 TEST_F(SoundOutputTest, Mp3StreamPlaysToItsLastSample)
@@ -181,8 +180,7 @@ TEST_F(SoundOutputTest, Mp3StreamPlaysToItsLastSample)
     AIL_shutdown();
     const StereoSamples out = ReadWaveOutput();
     // The tone's own length; the encoder adds less than one MP3 frame of near-silence around it.
-    const auto [nFirst, nEnd] = LoudSpan(out.Left, 300);
-    EXPECT_NEAR(static_cast<double>(nEnd - nFirst), kFrames, 1152.0);
+    EXPECT_NEAR(static_cast<double>(SoundingLength(out.Left, 300)), kFrames, 1152.0);
 }
 
 TEST_F(SoundOutputTest, StreamServicedByTheGameOnlyPlaysWhenServiced)
@@ -232,9 +230,8 @@ TEST_P(RoomTest, ReverbRingsOnAfterTheSound)
     AIL_set_3D_position(hSample, 0.0f, 0.0f, 0.5f);
     AIL_start_sample(hSample);
     ASSERT_TRUE(WaitFor([&] { return AIL_sample_status(hSample) == SMP_DONE; }));
-    // Let a reverb ring for a while before the device closes.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    WaitFor([&] { return std::chrono::steady_clock::now() > until; });
+    // Let a reverb ring for half a second of the device's output before it closes.
+    ASSERT_TRUE(LetPlay(kRate / 2));
     AIL_shutdown();
     const StereoSamples out = ReadWaveOutput();
     // The dry tone is the loud part; what follows it is the room. The tail is measured from the

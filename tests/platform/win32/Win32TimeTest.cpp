@@ -42,7 +42,8 @@ TEST_F(Win32TimeTest, SteadyClockAdvancesAcrossASleep)
     Sleep(20);
     const uint32_t dwElapsed = timeGetTime() - dwStart;
     EXPECT_GE(dwElapsed, 20u);
-    EXPECT_LT(dwElapsed, 5000u);
+    // Only a failure comes near: a clock in microseconds would read 20000 or more.
+    EXPECT_LT(dwElapsed, 20000u);
 }
 
 }  // namespace

@@ -1,24 +1,21 @@
 #include "platform/wirlo/TConnection.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
-// The state once it has left "connecting", polling for at most two seconds.
+// The state once it has left "connecting" (still "connecting" when it never did).
 int SettledState(TConnection& a_Connection)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int nState = a_Connection.GetState();
-    while (nState == TConnection::STATE_CONNECTING && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int nState = TConnection::STATE_CONNECTING;
+    WaitFor([&] {
         nState = a_Connection.GetState();
-    }
+        return nState != TConnection::STATE_CONNECTING;
+    });
     return nState;
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -56,10 +55,11 @@ TEST_F(SoundKindOutputTest, PlacedSoundMovesFromTheLeftToTheRight)
     ASSERT_EQ(sound.GetPlayState(), QXSND_PLAYING);
     // A 3-D pass (the camera at the origin) every few milliseconds until the sound ends: it stays
     // far left for 1.2 s, crosses in front of the listener in 0.6 s and stays far right. Where it
-    // stands follows the clock, so a slow pass does not stretch the path.
-    const auto start = std::chrono::steady_clock::now();
+    // stands follows the device's output since the start, so neither a slow pass nor a device
+    // held up on a busy machine moves the path against the sound.
+    const size_t nPlayedFrom = WrittenFrames();
     ASSERT_TRUE(WaitFor([&] {
-        const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double fSeconds = static_cast<double>(WrittenFrames() - nPlayedFrom) / kRate;
         const double fAlong = std::clamp((fSeconds - 1.2) / 0.6, 0.0, 1.0);
         sound.SetPosition(static_cast<float>(-3000.0 + 6000.0 * fAlong), 0, -400);
         m_Orvel.orvMatrixMode(GL_MODELVIEW);

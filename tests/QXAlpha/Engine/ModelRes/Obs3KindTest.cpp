@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "orvel/Files/CLoadManager.h"
 #include "orvel/Files/ORVFileHook.h"
 #include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Engine/ModelRes/ModelResTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -318,10 +317,7 @@ TEST_F(Obs3KindTest, PreloadedFileInThePreloadersFolderSpellingIsRead)
     EXPECT_EQ(pObj->pStaticMesh->nodecount, 3u);
     EXPECT_EQ(pObj->pActs[0].nAct, 55u);
     // The file was closed, so the preloader lets its buffer go.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (g_pLM->GetReqCount() != 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    EXPECT_EQ(g_pLM->GetReqCount(), 0);
+    EXPECT_TRUE(WaitFor([] { return g_pLM->GetReqCount() == 0; }));
     g_pOM->ReleaseObs3Obj(pObj);
 }
 

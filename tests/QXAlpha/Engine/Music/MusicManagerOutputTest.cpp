@@ -2,7 +2,6 @@
 // silent, and naming the music a channel holds again does not start it over.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
@@ -37,13 +36,6 @@ protected:
         ObjectsTest::TearDown();
     }
 
-    // Lets a_fSeconds of output go by.
-    static void Let(double a_fSeconds)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        WaitFor([&] { return std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(a_fSeconds); });
-    }
-
     std::unique_ptr<QXSoundSystem> m_pSystem = std::make_unique<QXSoundSystem>();
     std::unique_ptr<QXMusicManager> m_pManager = std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER);
 };
@@ -53,9 +45,10 @@ TEST_F(MusicManagerOutputTest, SetMusicIsSilentUntilStartAndTheSameIdDoesNotStar
     WriteMusic(8, datagen::MakeMp3(datagen::MakeTone(kRate, 1, kRate, 440.0, 0.5), 1, kRate));
     m_pManager->SetMusic(0, 8, 1);
     m_pManager->Play(0, 8, 1);
-    Let(0.6);
+    // Counted in the device's output, which a busy machine slows down with the test.
+    ASSERT_TRUE(LetPlay(kRate * 6 / 10));
     m_pManager->Start(0);
-    Let(0.4);
+    ASSERT_TRUE(LetPlay(kRate * 4 / 10));
     // Half-way through the one-second tone: a restart would stretch what is heard to 1.4 s.
     m_pManager->Play(0, 8, 1);
     m_pManager->SetMusic(0, 8, 1);
@@ -73,8 +66,9 @@ TEST_F(MusicManagerOutputTest, SetMusicIsSilentUntilStartAndTheSameIdDoesNotStar
     const auto [nFirst, nEnd] = LoudSpan(out.Left, 300);
     ASSERT_GT(nEnd, nFirst) << "the music was heard";
     EXPECT_GT(nFirst, static_cast<size_t>(kRate * 0.45)) << "silent while only set";
-    EXPECT_GT(nEnd - nFirst, static_cast<size_t>(kRate * 0.9));
-    EXPECT_LT(nEnd - nFirst, static_cast<size_t>(kRate * 1.2)) << "heard once, not started over";
+    const size_t nLength = SoundingLength(out.Left, 300);
+    EXPECT_GT(nLength, static_cast<size_t>(kRate * 0.9));
+    EXPECT_LT(nLength, static_cast<size_t>(kRate * 1.2)) << "heard once, not started over";
 }
 
 }  // namespace

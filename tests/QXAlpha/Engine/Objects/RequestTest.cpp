@@ -10,10 +10,12 @@
 
 #include "orvel/Files/CLoadManager.h"
 #include "tests/QXAlpha/Engine/Objects/ObjectsTestSupport.h"
-#include "tests/support/SoundTestSupport.h"
+#include "tests/support/WaitFor.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds kPatience{kPatienceMs};
 
 class RequestTest : public ObjectsTest {
 protected:
@@ -22,7 +24,7 @@ protected:
         ObjectsTest::SetUp();
         WriteLoose(Work(), "Txrs/Req.bmp", PatternBmp(16, 16));
     }
-    // Polls until every request is served, for at most ten seconds.
+    // Bounded waits until every request is served, and until every one is removed.
     static bool Served()
     {
         return WaitFor([] { return g_pOM->AreRequestsDone() == 1; });
@@ -138,14 +140,14 @@ TEST_F(RequestTest, CreateServesTheRequestItselfWhenNoLoaderRuns)
     g_pOM->AddRequest(QXKIND_IMAGE, 3, 0);
     EXPECT_EQ(g_pOM->AreRequestsDone(), 0);
     auto done = std::async(std::launch::async, [] { return g_pOM->CreateTextureObj(3, 0); });
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(done.wait_for(kPatience), std::future_status::ready);
     QXTextureObj* pObj = done.get();
     ASSERT_NE(pObj, nullptr);
     g_pOM->ReleaseTextureObj(pObj);
     // Waiting for the list serves it too.
     g_pOM->AddRequest(QXKIND_IMAGE, 5, 0);
     auto waited = std::async(std::launch::async, [] { return g_pOM->WaitLoadComplete(); });
-    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(waited.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(g_pOM->FindRequest(QXKIND_IMAGE, 5), QXRES_READY);
 }
 
@@ -192,7 +194,7 @@ TEST_F(RequestTest, EmptyListIsDoneAndWaitReturns)
     g_pOM->AddRequest(QXKIND_IMAGE, 1, 0);
     g_pOM->AddRequest(QXKIND_SND, 1, 0);
     auto done = std::async(std::launch::async, [] { return g_pOM->WaitLoadComplete(); });
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(done.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(done.get(), 1);
     EXPECT_EQ(g_pOM->AreRequestsDone(), 1);
 }
@@ -209,7 +211,7 @@ TEST_F(RequestTest, WaitLoadCompleteAlsoWaitsForThePreloader)
     auto done = std::async(std::launch::async, [] { return g_pOM->WaitLoadComplete(); });
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     loader.Start();
-    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(done.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(done.get(), 1);
     g_pOM->DestroyObjSlotTexture();
     DestroyObjManager();

@@ -169,11 +169,13 @@ TEST_F(MovieSystemTest, CloseMovieDoesNotWaitForTheFramesTime)
     WriteLoose(Work(), "Mov/0012.BMC", Movie(1, 3));  // a frame a second
     OpenTestMovie(m_Movie, "Mov\\0012.BMC");
     const HBINK h = m_Movie.pChannel->hBink;
+    // The frame's time starts in its decoding: a close that waited for it would end a second or
+    // more after this reading, however fast the machine.
+    const Clock::time_point start = Clock::now();
     ASSERT_EQ(BinkDoFrame(h), 0);
     ASSERT_EQ(BinkWait(h), 1);
-    const Clock::time_point start = Clock::now();
     CloseTestMovie(m_Movie);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(MovieSystemTest, UnplayableMovieGivesNoChannel)

@@ -56,8 +56,7 @@ TEST_F(SoundSystemOutputTest, VoicePlaysToItsLastSample)
     m_pSystem->Shutdown();
 
     const StereoSamples out = ReadWaveOutput();
-    const auto [nFirst, nEnd] = LoudSpan(out.Left, 300);
-    EXPECT_NEAR(static_cast<double>(nEnd - nFirst), kFrames, 1152.0);
+    EXPECT_NEAR(static_cast<double>(SoundingLength(out.Left, 300)), kFrames, 1152.0);
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 
 #include "orvel/Files/ORVFileHook.h"
 #include "platform/pivrel/Exception.h"
-#include "platform/win32/Win32Time.h"
+#include "tests/support/WaitFor.h"
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -30,18 +28,6 @@ protected:
     std::filesystem::path Work() const { return m_Temp.Path() / "Work"; }
     std::filesystem::path DataPath(const std::string& a_strName) const { return Work() / "Map" / a_strName; }
 
-    // Polls a_Done every millisecond for at most ten seconds.
-    static bool PollUntil(const std::function<bool()>& a_Done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!a_Done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Sleep(1);
-        }
-        return true;
-    }
-
     TempDir m_Temp;
 };
 
@@ -58,7 +44,7 @@ TEST_F(ThreadTest, LoadsRequestsOnItsThread)
         datagen::WriteFileBytes(DataPath("000" + std::to_string(i) + ".wrd"), TestBytes(100 * KB + i * 300 * KB, i));
         requests.push_back(g_pLM->Open(names.back().c_str()));
     }
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsComplete() == 1; }));
     for (unsigned int i = 0; i < names.size(); ++i) {
         EXPECT_EQ(g_pLM->IsComplete(requests[i]), 1);
         CFilePtr pFile(Cfopen(names[i].c_str(), "rb"));
@@ -73,7 +59,7 @@ TEST_F(ThreadTest, LoadsRequestsOnItsThread)
         EXPECT_EQ(pFile->Type, FT_BUFFER);
         EXPECT_EQ(ReadAll(pFile.get()), TestBytes(3 * MB, 9));
     }
-    EXPECT_TRUE(PollUntil([&] { return g_pLM->GetReqCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return g_pLM->GetReqCount() == 0; }));
     EXPECT_EQ(g_pLM->GetUsed(), 0);
 }
 
@@ -86,20 +72,20 @@ TEST_F(ThreadTest, LoaderErrorReachesCfopen)
     std::filesystem::resize_file(DataPath("0001.wrd"), 10);
     g_pLM->FreeBuffer(pHeld);
     // A request still waiting for memory also counts as complete, so wait for the loader's verdict.
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->GetStep(nRequest) == STEP_FAILED; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->GetStep(nRequest) == STEP_FAILED; }));
     EXPECT_EQ(g_pLM->IsComplete(nRequest), 1);
 
     const auto messages = SystemErrorMessages([] { (void)Cfopen("Map\\0001.wrd", "rb"); });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "File Read Error : " + DataPath("0001.wrd").string() + " (1000 x 1 bytes)");
     EXPECT_TRUE(g_pLM->IsRunning());
-    EXPECT_TRUE(PollUntil([&] { return g_pLM->GetReqCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return g_pLM->GetReqCount() == 0; }));
 }
 
 TEST_F(ThreadTest, StoppedLoaderLeavesNoWaiter)
 {
     g_pLM->DisableLoadWork();
-    ASSERT_TRUE(PollUntil([&] { return !g_pLM->IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !g_pLM->IsRunning(); }));
     g_pLM->EnableLoadWork();  // does not start it again
     EXPECT_FALSE(g_pLM->IsRunning());
 
@@ -127,7 +113,7 @@ TEST_F(ThreadTest, StartUpOnceUntilShutDown)
     EXPECT_TRUE(g_pLM->IsRunning());
     datagen::WriteFileBytes(DataPath("0001.wrd"), TestBytes(100, 3));
     const std::uint32_t nRequest = g_pLM->Open("Map\\0001.wrd");
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->GetStep(nRequest) == STEP_FINISH; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->GetStep(nRequest) == STEP_FINISH; }));
 }
 
 TEST_F(ThreadTest, BufferHandleOutlivesShutDown)
@@ -137,7 +123,7 @@ TEST_F(ThreadTest, BufferHandleOutlivesShutDown)
     datagen::WriteFileBytes(DataPath("0002.wrd"), TestBytes(100, 5));
     g_pLM->Open("Map\\0001.wrd");
     const std::uint32_t nUnopened = g_pLM->Open("Map\\0002.wrd");
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsComplete() == 1; }));
     CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
     ASSERT_EQ(pFile->Type, FT_BUFFER);
     std::uint8_t head[16];
@@ -164,7 +150,7 @@ TEST_F(ThreadTest, BufferHandleOutlivesShutDown)
 
     // The next start-up takes the same preloader, whose thread removes the closed request.
     ASSERT_EQ(ORVInitFile("", Work().c_str()), 1);
-    EXPECT_TRUE(PollUntil([&] { return g_pLM->GetReqCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return g_pLM->GetReqCount() == 0; }));
 }
 
 TEST_F(ThreadTest, WaitingForRoomEndsWhenNothingCanFreeIt)
@@ -173,23 +159,23 @@ TEST_F(ThreadTest, WaitingForRoomEndsWhenNothingCanFreeIt)
     for (unsigned int i = 1; i <= 3; ++i)
         datagen::WriteFileBytes(DataPath("000" + std::to_string(i) + ".wrd"), TestBytes(6 * MB, i));
     const std::uint32_t nFirst = g_pLM->Open("Map\\0001.wrd");
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete(nFirst) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsComplete(nFirst) == 1; }));
     CFILE* pFirst = Cfopen("Map\\0001.wrd", "rb");
     ASSERT_EQ(pFirst->Type, FT_BUFFER);
 
     // Queued behind a block an open handle holds: it waits, then the loader thread loads it.
     const std::uint32_t nSecond = g_pLM->Open("Map\\0002.wrd");
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsWaitingForRoom(); }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsWaitingForRoom(); }));
     EXPECT_EQ(g_pLM->IsComplete(nSecond), 0);
     EXPECT_EQ(ReadAll(pFirst), TestBytes(6 * MB, 1));
     Cfclose(pFirst);
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete(nSecond) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsComplete(nSecond) == 1; }));
     EXPECT_EQ(g_pLM->GetStep(nSecond), STEP_FINISH);
 
     // Behind a finished block that nobody holds, nothing can free room: it answers complete, and
     // Cfopen reads it directly.
     const std::uint32_t nThird = g_pLM->Open("Map\\0003.wrd");
-    ASSERT_TRUE(PollUntil([&] { return g_pLM->IsWaitingForRoom(); }));
+    ASSERT_TRUE(WaitFor([&] { return g_pLM->IsWaitingForRoom(); }));
     EXPECT_EQ(g_pLM->IsComplete(nThird), 1);
     {
         CFilePtr pThird(Cfopen("Map\\0003.wrd", "rb"));
@@ -218,12 +204,12 @@ TEST_F(ThreadTest, TwoThreadsOpeningOneNameMakeOneRequest)
         open(0);
         other.join();
         EXPECT_EQ(handles[0], handles[1]);
-        ASSERT_TRUE(PollUntil([&] { return g_pLM->IsComplete(handles[0]) == 1; }));
+        ASSERT_TRUE(WaitFor([&] { return g_pLM->IsComplete(handles[0]) == 1; }));
         CFILE* pFile = Cfopen("Map\\0001.wrd", "rb");
         ASSERT_EQ(pFile->Type, FT_BUFFER);
         EXPECT_EQ(ReadAll(pFile), content);
         Cfclose(pFile);
-        ASSERT_TRUE(PollUntil([&] { return g_pLM->GetReqCount() == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return g_pLM->GetReqCount() == 0; }));
         EXPECT_EQ(g_pLM->GetUsed(), 0);
     }
 }

@@ -33,7 +33,7 @@ int main()
             std::this_thread::yield();
         ErrorCritical("[%s] Fiile Open Error", "Sound\\0001.wav");
     }).detach();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         PumpMessages();
         g_Frame.assign(64, std::string(40, 'f'));

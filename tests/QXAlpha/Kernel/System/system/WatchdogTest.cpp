@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -17,14 +18,24 @@ TEST(SystemWatchdog, StartsAndStopsPromptly)
     StartWatchdog();
     EXPECT_EQ(IsWatchdogRunning(), 1);
     StartWatchdog();  // already running: nothing more
-    const auto start = Clock::now();
     StopWatchdog();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(IsWatchdogRunning(), 0);
     StopWatchdog();  // not running: harmless
-    StartWatchdog();
-    EXPECT_EQ(IsWatchdogRunning(), 1);
-    StopWatchdog();
+
+    // A stop that let the thread sleep out its 100 ms would take most of a period every time;
+    // one that wakes it takes next to nothing, unless a busy machine holds the thread up, which
+    // does not happen five times in a row. Each stop comes once the thread is in its wait.
+    auto fastest = Clock::duration::max();
+    for (int i = 0; i < 5; ++i) {
+        StartWatchdog();
+        EXPECT_EQ(IsWatchdogRunning(), 1);
+        Sleep(20);
+        const auto start = Clock::now();
+        StopWatchdog();
+        fastest = std::min(fastest, Clock::now() - start);
+        EXPECT_EQ(IsWatchdogRunning(), 0);
+    }
+    EXPECT_LT(fastest, std::chrono::milliseconds(50));
 }
 
 TEST(SystemWatchdog, AltAloneDoesNotEndTheProcess)
@@ -45,7 +56,7 @@ TEST(SystemWatchdogDeathTest, AltAndDeleteEndTheProcessWithCodeZero)
             SetScancodeState(SDL_SCANCODE_RALT, true);
             SetScancodeState(SDL_SCANCODE_DELETE, true);
             StartWatchdog();
-            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
             while (Clock::now() < deadline)
                 Sleep(10);
             std::_Exit(3);
