@@ -1,6 +1,8 @@
 // Field commands that make characters act out a scene: motions, walks, runs, slides and glides to
 // field objects, steps along the facing, turns, and creating, deleting, hiding and pausing them.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "QXAlpha/Engine/Rules/QXMover.h"
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
@@ -56,10 +58,11 @@ QXFldObjInfo* QXFldEvent::ObjectRecord(int32_t a_nID)
 
 int32_t QXFldEvent::Frames(int32_t a_nWord)
 {
-    // Widened first: the largest stored word would wrap to a negative count.
+    // Widened first: the largest stored word would wrap to a negative count. Its count, one past
+    // the int range, is taken as the largest one there is.
     const int64_t nFrame = static_cast<int64_t>(a_nWord) + 1;
     ASSERT(nFrame > 0);
-    return static_cast<int32_t>(nFrame);
+    return static_cast<int32_t>(std::min<int64_t>(nFrame, INT32_MAX));
 }
 
 ORVVector3 QXFldEvent::ObjectGoal(int32_t a_nObjID, int32_t a_nMode, const QXFChr* a_pChr)

@@ -1,34 +1,52 @@
 // libFuzzer target: any bytes as an effect script. A SystemError is a valid outcome. A loaded
-// script keeps its rows within the file; one without models or camera paths (which would need the
-// object manager) then runs for a few ticks for a controller whose target kinds name nobody, with
-// the battle screen's curtains (colour tables 0 to 9 exist), where a failed precondition of a
-// command, a missing data file and a critical error are valid ends too. Deleting it leaves no
-// player listed.
+// script keeps its rows within the file; it then makes its models and loads its camera paths, and
+// runs for a few ticks for a controller with two characters (FuzzBattle.h) whose command record
+// names the caster as the one friend and the other as the one target (target kinds 0, 1, 2, 10, 13
+// and 14 give one of them, 15 nobody, the rest none), with a camera manager, the battle screen's
+// curtains and models on the recording renderer. A failed precondition of a command, a missing
+// data file and a critical error are valid ends too. Deleting it leaves no player listed, and a
+// run that came to its end left no model held once the battle is gone.
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Actors/QXBtlDealerLink.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Scripts/QXAffectDealerLink.h"
 #include "QXAlpha/Battle/Scripts/QXAffectMovieHold.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/Models/QXObs3.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXDealer.h"
 #include "QXAlpha/Field/Play/QXStageSetUp.h"
+#include "QXAlpha/Kernel/System/QXSetting.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "tests/QXAlpha/Battle/Scripts/FuzzBattle.h"
 #include "tests/support/FuzzInput.h"
-#include "tools/datagen/lib/Base/DataGen.h"
-#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tests/support/RecordingOrvel.h"
 
 namespace {
 
-constexpr int32_t kColorTables = 10;
+constexpr int kTicks = 32;
+// Ticks the script may take to make its models and load its paths.
+constexpr int kCreateTries = 4;
 
-class FuzzDealer : public QXDealer, public QXAffectDealerLink {
+class FuzzDealer : public QXDealer, public QXAffectDealerLink, public QXBtlDealerLink {
 public:
-    // The curtains are children of the dealer, so that they run with its tree.
-    FuzzDealer() : QXDealer(nullptr, nullptr, -1), m_Level(-1, this, nullptr, QXOID_FLEVEL)
+    // The curtains are children of the dealer, so that they run with its tree; the level with the
+    // characters and models is the scene's.
+    FuzzDealer() : QXDealer(nullptr, nullptr, -1)
     {
+        m_pLevel = new QXBLevel(-1, this, m_pScene.get(), QXOID_FLEVEL);
         m_Curtains.pFadeIn = new QXFadeInCurtain(this, QXOID_FADE_CURTAIN);
         m_Curtains.pFadeOut = new QXFadeOutCurtain(this, QXOID_FADE_CURTAIN);
         m_Curtains.pFadeInCurtain = new QXFadeInCurtain(this, QXOID_FADE_CURTAIN);
@@ -37,9 +55,42 @@ public:
                                            m_Curtains.pFadeOutCurtain};
         for (QXFadeCurtain* pCurtain : curtains)
             pCurtain->SetHideTime(-1);
+        g_pWorld = &m_World;
+        g_pCamera = &m_Camera;
+        // The camera zone a battle without zones of its own is given.
+        QXCCTVInfo follow;
+        follow.nSpeedLevel = 15;
+        follow.fKeepDistance = 100.0f;
+        const ORVVector3 corners[8] = {};
+        m_Observer.CreateCCTV(follow, corners);
+        Place(kFuzzCaster, QXBT_PARTY, kFuzzCasterSerial, 0.0f);
+        Place(kFuzzTarget, QXBT_ENEMY, kFuzzTargetSerial, 100.0f);
+        m_Command.nTarget = 1;
+        m_Command.Target[0] = kFuzzTargetSerial;
+        m_Command.nFriendly = 1;
+        m_Command.Friendly[0] = kFuzzCasterSerial;
+    }
+    ~FuzzDealer() override
+    {
+        m_pScene.reset();
+        g_pCamera = nullptr;
+        g_pWorld = nullptr;
     }
 
-    int32_t GetTargets(int32_t a_nKind, QXBChr**, int32_t) override { return a_nKind == QXBAT_NONE ? 0 : -1; }
+    int32_t GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax) override
+    {
+        if (a_nKind == QXBAT_NONE)
+            return 0;
+        QXBChr* pChr = nullptr;
+        if (a_nKind == 0 || a_nKind == 10 || a_nKind == 13 || a_nKind == 14)
+            pChr = m_pActors[kFuzzCasterSerial];
+        else if (a_nKind == 1 || a_nKind == 2)
+            pChr = m_pActors[kFuzzTargetSerial];
+        if (pChr == nullptr || a_nMax < 1)
+            return -1;
+        a_ppChr[0] = pChr;
+        return 1;
+    }
     void AddAffect(QXBtlAffect* a_pAffect) override { m_List.push_back(a_pAffect); }
     // As the controller: a player no longer listed stays so.
     void RemoveAffect(QXBtlAffect* a_pAffect) override
@@ -52,8 +103,8 @@ public:
     {
         return std::find(m_List.begin(), m_List.end(), a_pAffect) == m_List.end() ? 1 : 0;
     }
-    QXBLevel* GetBattleLevel() override { return &m_Level; }
-    QXObserver* GetObserver() override { return nullptr; }
+    QXBLevel* GetBattleLevel() override { return m_pLevel; }
+    QXObserver* GetObserver() override { return &m_Observer; }
     QXFadeInCurtain* GetFadeIn() override { return m_Curtains.pFadeIn; }
     QXFadeOutCurtain* GetFadeOut() override { return m_Curtains.pFadeOut; }
     QXFadeInCurtain* GetFadeInCurtain() override { return m_Curtains.pFadeInCurtain; }
@@ -72,24 +123,80 @@ public:
             SetDisableCount(0);
     }
 
+    // The characters' side of the controller: the command names them; bonuses, particles and
+    // pop-ups are not shown.
+    QXBChr* FindActor(int32_t a_nSerial) override
+    {
+        return a_nSerial >= 0 && a_nSerial < kActors ? m_pActors[a_nSerial] : nullptr;
+    }
+    const QXCommandWorkInfo& GetCommandWorkInfo() const override { return m_Command; }
+    void AddRunelBonus(int32_t, int32_t) override {}
+    void EmitParticles(int32_t, int32_t, const ORVVector3&, const ORVVector3&) override {}
+    void ShowDamagePopup(QXBChr*, int32_t) override {}
+    void ShowRecoverPopup(QXBChr*, int32_t) override {}
+
+    // One tick as the controller runs one: its tree, then the scene unless a movie holds it.
+    void Tick()
+    {
+        ProcessTree();
+        m_Observer.Process();
+        if (IsPaused())
+            m_MovieHold.ProcessHeld();
+        else
+            m_pScene->ProcessTree();
+    }
     bool IsEmpty() const { return m_List.empty(); }
 
 private:
-    QXBLevel m_Level;
+    static constexpr int32_t kActors = 3;
+
+    void Place(int32_t a_nChrID, int32_t a_nTeam, int32_t a_nSerial, float a_fX)
+    {
+        auto* pChr = new QXBChr(a_nTeam, a_nSerial, a_nChrID, this, m_pLevel);
+        pChr->SetLocation(a_fX, 0, 0);
+        pChr->TransformTree();
+        pChr->SetSerial(a_nSerial);
+        m_pActors[a_nSerial] = pChr;
+    }
+
+    QXWorld m_World;
+    QXCamera m_Camera{&m_World};
+    QXObserver m_Observer;
+    std::unique_ptr<QXGameObj2> m_pScene = std::make_unique<QXGameObj2>(nullptr, 9);
+    QXBLevel* m_pLevel;
+    QXBChr* m_pActors[kActors] = {};
+    QXCommandWorkInfo m_Command{};
     std::vector<QXBtlAffect*> m_List;
     QXAffectMovieHold m_MovieHold;
     QXEventCurtains m_Curtains{};
 };
 
+RecordingOrvel* g_pFuzzOrvel = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::array<datagen::ColorEntry, 8> colors{};
-    colors[0].Color = {128, 64, 32};
-    for (int32_t nTable = 0; nTable < kColorTables; ++nTable)
-        datagen::WriteDataFile(FuzzRoot(), datagen::WINDI_DATA_FILE, nTable, datagen::EncodeWinDiData(colors));
+    WriteFuzzBattle(FuzzRoot());
     FuzzCatchCriticalErrors();
+    g_pFuzzOrvel = new RecordingOrvel();
+    gOrvel = g_pFuzzOrvel;
+    CreateObjManager(nullptr);
+    g_pOM->SetTextureLimits(0, 0);
+    g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 100);
+    g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
+    g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
+    SetDynamicMode(0);
+    QXObs3::SetDefaultBlend();
+    static const auto pDM = std::make_unique<QXDataManager>();
+    g_pDM = pDM.get();
+    pDM->ZDLQ_0();
+    pDM->ZDLQ_1();
+    pDM->ZDLQ_3();
+    pDM->LoadParticleTable();
+    static const auto pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
+    pGlobal->Create(2000, 0, 0);
+    g_pEvent = pGlobal.get();
     return 0;
 }
 
@@ -97,30 +204,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
     WriteFuzzInput("EffScr/0001.efs", a_pData, a_nSize);
 
-    FuzzDealer dealer;
-    auto* pAffect = new QXBtlAffect(&dealer, &dealer, QXOID_BTLAFFECT);
-    dealer.AddAffect(pAffect);
-    if (FuzzRead([&] { pAffect->Load(1); })) {
-        uint64_t nRows = 0;
-        for (int nTable = 1; nTable <= 6; ++nTable)
-            nRows += 8 * static_cast<uint64_t>(pAffect->GetObjCount(nTable));
-        nRows += 28 * static_cast<uint64_t>(pAffect->GetLocationCount());
-        FuzzRequire(nRows <= a_nSize);
-        if (pAffect->GetObjCount(2) == 0 && pAffect->GetObjCount(6) == 0 && pAffect->GetPlanCount() > 0) {
-            try {
-                FuzzRead<Exception>([&] {
-                    pAffect->Bind(nullptr, dealer.GetBattleLevel());
-                    FuzzRequire(pAffect->CreateObjects() == 1);
-                    pAffect->Enable();
-                    for (int i = 0; i < 32 && dealer.IsAffectDone(pAffect) == 0; ++i) {
-                        dealer.ProcessTree();
-                        pAffect->TickTimers();
-                    }
-                });
-            } catch (const FuzzCriticalError&) {}
+    bool bEnded = false;
+    {
+        FuzzDealer dealer;
+        auto* pAffect = new QXBtlAffect(&dealer, &dealer, QXOID_BTLAFFECT);
+        dealer.AddAffect(pAffect);
+        if (FuzzRead([&] { pAffect->Load(1); })) {
+            uint64_t nRows = 0;
+            for (int nTable = 1; nTable <= 6; ++nTable)
+                nRows += 8 * static_cast<uint64_t>(pAffect->GetObjCount(nTable));
+            nRows += 28 * static_cast<uint64_t>(pAffect->GetLocationCount());
+            FuzzRequire(nRows <= a_nSize);
+            if (pAffect->GetPlanCount() > 0) {
+                try {
+                    FuzzRead<Exception>([&] {
+                        pAffect->Bind(nullptr, dealer.GetBattleLevel());
+                        int nTries = 0;
+                        while (pAffect->CreateObjects() == 0)
+                            FuzzRequire(++nTries < kCreateTries);
+                        pAffect->Enable();
+                        for (int i = 0; i < kTicks && dealer.IsAffectDone(pAffect) == 0; ++i) {
+                            dealer.Tick();
+                            pAffect->TickTimers();
+                        }
+                        bEnded = true;
+                    });
+                } catch (const FuzzCriticalError&) {}
+            }
         }
+        delete pAffect;
+        FuzzRequire(dealer.IsEmpty());
     }
-    delete pAffect;
-    FuzzRequire(dealer.IsEmpty());
+    FuzzRequire(!bEnded || (g_pOM->ObjSlotObs3()->GetUsedCount() == 0 && g_pFuzzOrvel->LiveVertexBuffers() == 0 &&
+                            g_pFuzzOrvel->LiveIndexBuffers() == 0));
+    g_pFuzzOrvel->ClearCalls();  // the call log would only grow
     return 0;
 }

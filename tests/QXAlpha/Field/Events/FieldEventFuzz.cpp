@@ -1,36 +1,48 @@
 // libFuzzer target: any bytes as a field's plan block, loaded into the field event object of a
-// field and run for up to 64 ticks as the dealer runs it, its screen's curtains with it. The field:
-// a level without ground or decorations, region 2, a party of characters 0 and 1 and no characters
-// standing in it, no object records, the screen's four curtains; in its data, colour tables 0 to 9
-// and lip-sync file 1. A refused block (SystemError) is a valid outcome; so are the ways a command
-// ends the game: a failed precondition (a character or object the field lacks), a data file that
-// is missing (SystemError) and a critical error. Anything else, or a run that does not end its
-// ticks, is a finding.
-#include <array>
-#include <cstring>
+// field and run for up to 64 ticks as the dealer runs it: the interface with the screen's four
+// curtains, the placed sounds, the camera manager, the scene with the event object, the sounds'
+// objects and the event timers. The field (FuzzField.h says what it holds) is read from its file for
+// every input; its two characters stand in it, the player among them, without gravity. The sound
+// system runs on the sound library's recording stand-in with the music manager, the camera
+// manager with a world and a camera of the run's own, models on the recording renderer. A refused
+// block (SystemError) is a valid outcome; so are the ways a command ends the game: a failed
+// precondition (a character, object or window the field lacks), a data file that is missing
+// (SystemError) and a critical error. Anything else is a finding, and so is a run that ended its
+// ticks with a sound, music, voice or model still held once the field is gone.
+#include <algorithm>
 #include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Actors/QXObserver.h"
+#include "QXAlpha/Engine/Models/QXObs3.h"
+#include "QXAlpha/Engine/Music/QXMusicManager.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
+#include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Level/QXFLevel.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXSetting.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Files/ORVFile.h"
 #include "platform/pivrel/Exception.h"
+#include "tests/QXAlpha/Field/Events/FuzzField.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/FuzzInput.h"
-#include "tools/datagen/lib/Base/DataGen.h"
-#include "tools/datagen/lib/Field/LipSyncWriter.h"
-#include "tools/datagen/lib/Tables/CharacterWriter.h"
-#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tests/support/RecordingOrvel.h"
 
 namespace {
 
 constexpr int kTicks = 64;
-constexpr int32_t kColorTables = 10;
 
 class FuzzDealer : public QXFldDealer {
 public:
@@ -46,27 +58,55 @@ public:
         QXFadeCurtain* const curtains[] = {m_pFadeIn, m_pFadeOut, m_pFadeInCurtain, m_pFadeOutCurtain};
         for (QXFadeCurtain* pCurtain : curtains)
             pCurtain->SetHideTime(-1);
-        m_FldInfo.nRegion = 1;
-        m_FldInfo.pRegion = std::make_unique<QXFldRegion[]>(1);
-        m_FldInfo.pRegion[0].ID = 2;
         m_Party.m_nActor = 2;
         for (int32_t& nMember : m_Party.m_ActorID)
             nMember = -1;
-        m_Party.m_ActorID[0] = 0;
-        m_Party.m_ActorID[1] = 1;
+        m_Party.m_ActorID[0] = kFuzzPlayerChr;
+        m_Party.m_ActorID[1] = kFuzzOtherChr;
         m_Party.m_FldPlayActor = 0;
         m_Party.m_BtlActor[0] = 0;
         m_Party.m_BtlActor[1] = 1;
         m_Party.m_BtlActor[2] = m_Party.m_BtlActor[3] = -1;
+
+        m_pWorld = std::make_unique<QXWorld>();
+        m_pCamera = std::make_unique<QXCamera>(m_pWorld.get());
+        g_pWorld = m_pWorld.get();
+        g_pCamera = m_pCamera.get();
+        m_pObserver = std::make_unique<QXObserver>();
+        m_pEnvironmentObj = new QXRuleObject(this, 17);
+        QXFldCommon::LoadField(kFuzzField, &m_FldInfo, nullptr);
+        CreateCCTVs();
+        MakeActorSlots();
+        CreatePlayActor();
+        CreateActor(kFuzzOtherActor);
+        for (int32_t i = 0; i < m_nActorSlot; ++i)
+            if (m_ppActors[i] != nullptr)
+                m_ppActors[i]->DisableGravity();
         m_pEvent = m_pFldEvent = new QXFldEvent(this, m_pRemote.get(), QXOID_FLDEVENT);
         m_pFldEvent->Create(2000, 150, 10);
     }
-    // One tick: the event object and its timers, then the screen.
+    ~FuzzDealer() override
+    {
+        // The characters and the event object go with the scene, the sounds with the dealer.
+        m_pRemote.reset();
+        m_pObserver.reset();
+        g_pCamera = nullptr;
+        g_pWorld = nullptr;
+    }
+    // One tick as the field's runs it; while a movie plays only the event object runs.
     void Tick()
     {
-        m_pFldEvent->Process();
-        m_pFldEvent->TickTimers();
         m_pScreen->ProcessTree();
+        m_pEnvironmentObj->ProcessTree();
+        QXDealer::Process();
+        if (IsPaused()) {
+            m_pFldEvent->ProcessTree();
+            return;
+        }
+        ProcessSounds();
+        m_pObserver->Process();
+        m_pRemote->ProcessTree();
+        m_pFldEvent->TickTimers();
     }
     QXFldEvent* m_pFldEvent;
 
@@ -75,31 +115,58 @@ private:
     std::unique_ptr<QXGameObj2> m_pScreen = std::make_unique<QXGameObj2>(nullptr, 1);
 };
 
-void SetUpOnce()
-{
-    static std::unique_ptr<QXDataManager> pDM;
-    static std::unique_ptr<QXEvent> pGlobal;
-    if (pDM != nullptr)
-        return;
-    std::vector<datagen::Character> characters;
-    for (const int32_t nID : {0, 1, 2, 3}) {
-        datagen::Character chr;
-        chr.nID = nID;
-        chr.strName = "Chr";
-        characters.push_back(chr);
+// The sound system on the stand-in and the music manager of one input, its volumes set as a
+// player's settings would have them; the music goes first.
+struct FuzzSound {
+    FuzzSound()
+    {
+        g_Fake = RecordingSoundLayer{};
+        g_Fake.Filters = {{"Echo", {"Delay", "Mix"}}};  // the voice's filter
+        FuzzRequire(System.Init(0) == 1);
+        System.SetBgmVolume(kFuzzMusicVolume);
+        System.SetBgmCurrent(kFuzzMusicVolume);
+        System.SetVoiceCurrent(kFuzzVoiceVolume);
+        g_pSoundSystem = &System;
+        pMusic = std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER);
+        g_pMM = pMusic.get();
     }
-    datagen::WriteDataFile(FuzzRoot(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
-    datagen::WriteDataFile(FuzzRoot(), datagen::LIP_SYNC_FILE, 1, datagen::EncodeLipSync({{0, 2}, {4, 100}, {8, 1}}));
-    std::array<datagen::ColorEntry, 8> colors{};
-    colors[0].Color = {40, 20, 10};
-    for (int32_t nTable = 0; nTable < kColorTables; ++nTable)
-        datagen::WriteDataFile(FuzzRoot(), datagen::WINDI_DATA_FILE, nTable, datagen::EncodeWinDiData(colors));
+    ~FuzzSound()
+    {
+        g_pMM = nullptr;
+        pMusic.reset();
+        System.Shutdown();
+        g_pSoundSystem = nullptr;
+    }
+    QXSoundSystem System;
+    std::unique_ptr<QXMusicManager> pMusic;
+};
+
+RecordingOrvel& SetUpOnce()
+{
+    static RecordingOrvel* pOrvel = nullptr;
+    if (pOrvel != nullptr)
+        return *pOrvel;
+    WriteFuzzField(FuzzRoot());
     FuzzCatchCriticalErrors();
-    pDM = std::make_unique<QXDataManager>();
+    pOrvel = new RecordingOrvel();
+    gOrvel = pOrvel;
+    CreateObjManager(nullptr);
+    g_pOM->SetTextureLimits(0, 0);
+    g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 100);
+    g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
+    g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
+    g_pOM->InitObjSlotBGM(QXKIND_BGM, 5);
+    g_pOM->InitObjSlotSnd(QXKIND_SND, 100);
+    g_pOM->InitObjSlotVoc(QXKIND_VOC, 5);
+    SetDynamicMode(0);
+    QXObs3::SetDefaultBlend();
+    UseRecordingSoundLayer();
+    static const auto pDM = std::make_unique<QXDataManager>();
     g_pDM = pDM.get();
-    pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
+    static const auto pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
     pGlobal->Create(2000, 0, 0);
     g_pEvent = pGlobal.get();
+    return *pOrvel;
 }
 
 void DropNextJob()
@@ -114,27 +181,45 @@ void DropNextJob()
         delete static_cast<QXBattleParam*>(pParam);
 }
 
+bool NothingHeld(const RecordingOrvel& a_rOrvel)
+{
+    return g_pOM->ObjSlotSnd()->GetUsedCount() == 0 && g_pOM->ObjSlotBGM()->GetUsedCount() == 0 &&
+           g_pOM->ObjSlotVoc()->GetUsedCount() == 0 && g_pOM->ObjSlotObs3()->GetUsedCount() == 0 &&
+           a_rOrvel.LiveVertexBuffers() == 0 && a_rOrvel.LiveIndexBuffers() == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 {
-    SetUpOnce();
+    RecordingOrvel& orvel = SetUpOnce();
     WriteFuzzInput("fuzz.pln", a_pData, a_nSize);
-    FuzzDealer dealer;
-    QXFldEvent* pEvent = dealer.m_pFldEvent;
-    CFILE* pFile = Cfopen("fuzz.pln", "rb");
-    const bool bLoaded = FuzzRead([&] { pEvent->LoadPlans(pFile); });
-    Cfclose(pFile);
-    if (bLoaded && pEvent->GetPlanCount() > 0) {
-        pEvent->StartTimer(0);
-        try {
-            for (int i = 0; i < kTicks; ++i)
-                dealer.Tick();
-        } catch (const AssertionFailedException&) {
-        } catch (const SystemError&) {
-        } catch (const FuzzCriticalError&) {}
+    // Every input starts from the same switches: a pending field link would move the player.
+    std::fill_n(g_pEvent->m_pSwitch.get(), g_pEvent->m_nSwitch, 0);
+    bool bEnded = false;
+    {
+        FuzzSound sound;
+        FuzzDealer dealer;
+        QXFldEvent* pEvent = dealer.m_pFldEvent;
+        CFILE* pFile = Cfopen("fuzz.pln", "rb");
+        const bool bLoaded = FuzzRead([&] { pEvent->LoadPlans(pFile); });
+        Cfclose(pFile);
+        if (bLoaded && pEvent->GetPlanCount() > 0) {
+            pEvent->StartTimer(0);
+            try {
+                for (int i = 0; i < kTicks; ++i)
+                    dealer.Tick();
+                bEnded = true;
+            } catch (const AssertionFailedException&) {
+            } catch (const SystemError&) {
+            } catch (const FuzzCriticalError&) {}
+        }
+        DropNextJob();
+        pEvent->Destroy();
     }
-    DropNextJob();
-    pEvent->Destroy();
+    // What a run that came to its end took, the field gave back with it.
+    FuzzRequire(!bEnded || NothingHeld(orvel));
+    orvel.ClearCalls();
+    g_Fake.Log.clear();
     return 0;
 }

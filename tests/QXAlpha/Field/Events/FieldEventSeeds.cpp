@@ -1,7 +1,10 @@
 // Seeds of fieldevent_fuzz: the demo field's plans, and plan blocks of one group of commands each
-// (plan 0 starts plan 1 on the first tick). What the target's field holds its source says: no
-// character stands in it (script ids 10001 on name actors 1 on), so the commands on characters
-// end at their precondition.
+// (plan 0 starts plan 1 on the first tick). What the target's field holds FuzzField.h says: the
+// characters stand at script ids 10001 and 10002 (actor ids 1 and 2), the object records are 5 to
+// 9 (7 to 9 placed sounds), camera zones 4 and 5, event camera paths 3 and 4, music 5 and 6, sound
+// 7 and voice 8. The "-limits" seeds give the words that count, scale, time or measure a volume
+// the int32 limits and -1; a command that refuses its word ends the run, so each such command
+// comes last in its seed or waits no longer than a few ticks.
 #include <string>
 
 #include "tests/support/FuzzSeeds.h"
@@ -30,7 +33,46 @@ const PlanSeed kPlanSeeds[] = {
      "then 507 3 1\nthen 1\nthen 515\nthen 1\nthen 516\nthen 1\n"},
     {"screen.pln", "then 518 41 42\nthen 2 2\nthen 519\nthen 1\nthen 511 12 10\nthen 512\n"},
     {"camera.pln", "then 508 10001 1 0\nthen 509 5 1 0\nthen 2 4\nthen 510\nthen 504\n"},
-    {"sound.pln", "then 613 50 9\nthen 614 50\nthen 1\nthen 605 3 0 0\nthen 606 1 0\nthen 603 -1 1\n"},
+    {"event-camera.pln",
+     "then 500 3 5 -1\nthen 1\nthen 500 3 2 10002\nthen 500 4 0 -1\nthen 1\nthen 500 4 -1 10001\nthen 2 3\n"
+     "then 500 9 1 -1\n"},
+    {"fixed-camera.pln",
+     "then 501 4 2 1 9999 1 0\nthen 2 3\nthen 501 5 0 3 10002 1 1\nthen 2 3\nthen 504\nthen 501 4 1 0 10001 0 0\n"
+     "then 2 3\nthen 510\nthen 501 7 1 1 9999 1 0\n"},
+    {"looks.pln",
+     "then 508 10002 0 1\nthen 508 10001 2 0\nthen 508 10002 1 0\nthen 1\nthen 509 6 0 1\nthen 509 5 1 0\n"
+     "then 1\nthen 510\nthen 504\nthen 509 7 2 0\nthen 508 10003 1 0\n"},
+    {"camera-limits.pln",
+     "then 501 5 2147483647 2147483647 10002 2147483647 2147483647\nthen 2 2\n"
+     "then 501 4 -2147483648 -2147483648 10001 -2147483648 -2147483648\nthen 2 2\n"
+     "then 501 5 -1 -1 9999 -1 -1\nthen 2 2\nthen 500 3 2147483647 -1\nthen 2 2\nthen 500 4 -2147483648 10002\n"
+     "then 2 2\nthen 508 10002 2147483647 -2147483648\nthen 509 5 -1 2147483647\nthen 2 2\n"},
+    {"sound.pln", "then 613 50 9\nthen 614 50\nthen 1\nthen 605 5 0 0\nthen 606 1 0\nthen 603 -1 1\n"},
+    {"sounds.pln",
+     "then 602 7 2 2\nthen 602 7 5 -1\nthen 603 7 1\nthen 1\nthen 614 50\nthen 604 8 1\nthen 1\nthen 600 8\n"
+     "then 2 2\nthen 618 7 2 9\nthen 618 8 5 0\nthen 1\nthen 601 7\nthen 601 9\nthen 600 7\nthen 2 2\n"
+     "then 618 5 2 3\n"},
+    {"music.pln",
+     "then 605 5 0 0\nthen 607 6 1 0\nthen 1\nthen 613 50 9\nthen 1\nthen 606 1 0\nthen 608 1 0\nthen 1\n"
+     "then 616 5 1\nthen 616 6 -1\nthen 1\nthen 605 6 0 0\nthen 606 0 0\nthen 608 0 0\n"},
+    {"music-fades.pln", "then 605 5 0 0\nthen 607 6 1 0\nthen 1\nthen 605 6 1 0\nthen 607 5 1 2\nthen 2 20\n"},
+    {"master-volume.pln", "then 610 1 0\nthen 1\nthen 609 1 1\nthen 1\nthen 609 0 0\nthen 611\nthen 2 5\n"},
+    {"master-volume-2.pln", "then 610 1 3\nthen 1\nthen 612 4\nthen 1\nthen 609 1 3\nthen 2 5\nthen 610 1 2\n"},
+    {"volume-limits.pln",
+     "then 605 5 0 0\nthen 613 2147483647 3\nthen 1\nthen 613 -2147483648 0\nthen 1\nthen 613 -1 1\nthen 1\n"
+     "then 614 2147483647\nthen 614 -2147483648\nthen 614 -1\nthen 604 8 1\nthen 609 1 -2147483648\n"
+     "then 610 1 2147483647\nthen 2 2\nthen 609 1 2147483647\nthen 2 2\nthen 605 6 -1 -2147483648\n"
+     "then 607 6 2147483647 2147483647\nthen 2 2\nthen 606 -1 2147483647\nthen 608 2147483647 -1\n"},
+    {"fade-limits.pln",
+     "then 605 5 0 0\nthen 613 50 2147483647\nthen 2 2\nthen 612 2147483647\nthen 2 2\nthen 613 -1 2147483646\n"
+     "then 2 2\nthen 612 2147483646\nthen 2 2\nthen 612 -2147483648\n"},
+    {"sound-limits.pln",
+     "then 602 7 1 2147483647\nthen 603 7 2147483647\nthen 2 2\nthen 618 7 1 2147483647\nthen 2 2\n"
+     "then 618 9 5 2147483646\nthen 2 2\nthen 604 8 2147483647\nthen 2 2\nthen 616 5 2147483647\nthen 2 2\n"
+     "then 618 9 2 -1\n"},
+    {"sound-refused.pln", "then 602 7 2 -2147483648\n"},
+    {"voice-refused.pln", "then 604 8 -1\n"},
+    {"move-refused.pln", "then 618 7 2 -2147483648\n"},
     {"talk.pln", "then 700 10001 100 -1 -1 -1 1 5 -1 40\nthen 1\nthen 702 3 5\nthen 703 6\nthen 1\n"},
     {"party.pln",
      "then 800 2 0 300\nthen 801 2 1 1 1\nthen 804 2\nthen 805 1\nthen 808 3\nthen 810 0 55\n"

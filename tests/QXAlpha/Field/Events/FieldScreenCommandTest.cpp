@@ -105,6 +105,19 @@ TEST_F(FieldScreenCommandTest, ACurtainOfFrameWordZeroRunsOneFrameAndMinusOneFai
     EXPECT_EQ(FailedAssertion([&] { Start(503, {9, 3, -1, 0, 40}); }), "nAccelFrame >= 0");
 }
 
+// The largest frame word counts 2^31 frames: the curtain runs for the most frames there are.
+TEST_F(FieldScreenCommandTest, ACurtainOfTheLargestFrameWordRunsTheMostFramesAndTheLowestFails)
+{
+    const std::pair<int32_t, QXFadeCurtain*> curtains[] = {{502, m_pDealer->GetFadeInCurtain()},
+                                                           {503, m_pDealer->GetFadeOutCurtain()}};
+    for (const auto& [nCode, pCurtain] : curtains) {
+        const int nSlot = Start(nCode, {9, INT32_MAX, 0, 0, 40});
+        EXPECT_EQ(pCurtain->GetFrames(), INT32_MAX) << nCode;
+        EXPECT_EQ(TickAndCall(nSlot), 1) << nCode;
+        EXPECT_EQ(FailedAssertion([&] { Start(nCode, {9, INT32_MIN, 0, 0, 40}); }), "nFrame > 0") << nCode;
+    }
+}
+
 TEST_F(FieldScreenCommandTest, BlendSelectorsZeroToSixGiveBlendsThreeToNineAndOthersThree)
 {
     struct TCase {

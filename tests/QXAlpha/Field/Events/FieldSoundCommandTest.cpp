@@ -7,6 +7,7 @@
 #include "QXAlpha/Engine/Kinds/QXVBGMObj.h"
 #include "QXAlpha/Engine/Kinds/QXVSampleObj.h"
 #include "QXAlpha/Engine/Kinds/QXVVocObj.h"
+#include "QXAlpha/Engine/Rules/QXTimeMover.h"
 #include "tests/QXAlpha/Field/Events/FieldCommandTest.h"
 #include "tests/support/AssertionText.h"
 
@@ -236,6 +237,50 @@ TEST_F(FieldSoundCommandTest, PercentWordsOfAnySizeGiveVolumesFromNoneToFull)
         EXPECT_EQ(g_pMM->GetMusic(0)->GetVolume(), c.nMusic);
         EXPECT_FALSE(IsLive(Start(614, {c.nPercent})));
         EXPECT_EQ(m_pEvent->m_nVoiceVolume, c.nVoice);
+    }
+}
+
+// The largest frame word counts 2^31 frames, taken as the most there are: the fade or move starts
+// at the speed that covers its way in that many ticks; words below zero are refused.
+TEST_F(FieldSoundCommandTest, TheLargestFrameWordFadesOrMovesForTheMostTicks)
+{
+    QXFldObjInfo* pRecord = m_pDealer->FindObjectData(kSideObj);
+    pRecord->Kind = QXFOT_SOUND;
+    g_pSoundSystem->SetBgmVolume(80);
+    g_pMM->Play(0, kMusic, 0);
+    struct TCase {
+        int32_t nCode;
+        std::vector<int32_t> Words;
+        size_t nFrameWord;
+        float fWay;  // from the master volume 100 to 0, the music volume 60 to 40, the record to character 2
+    };
+    const TCase cases[] = {{612, {0}, 0, 100.0f}, {613, {50, 0}, 1, 20.0f}, {618, {kSideObj, kActor2, 0}, 2, 90.0f}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.nCode);
+        g_pSoundSystem->SetMasterVolume(g_pSoundSystem->GetMaxVolume());
+        g_pMM->GetMusic(0)->SetVolume(60);
+        pRecord->Pos = ORVVector3(0, 50, 0);
+        std::vector<int32_t> words = c.Words;
+        words[c.nFrameWord] = INT32_MAX;
+        int nSlot = -1;
+        EXPECT_EQ(FailedAssertion([&] {
+                      nSlot = Start(c.nCode, words);
+                      for (int i = 0; i < 3; ++i)
+                          EXPECT_EQ(Call(nSlot), 1) << "call " << i;
+                  }),
+                  "");
+        ASSERT_GE(nSlot, 0);
+        const auto* pMover = m_pEvent->GetObject(nSlot)->temp1.Get<QXTimeMover>();
+        ASSERT_NE(pMover, nullptr);
+        EXPECT_FLOAT_EQ(pMover->GetSpeed(), c.fWay / static_cast<float>(INT32_MAX));
+        EXPECT_EQ(g_pSoundSystem->GetMasterVolume(), g_pSoundSystem->GetMaxVolume());
+        EXPECT_EQ(g_pMM->GetMusic(0)->GetVolume(), 60);
+        EXPECT_EQ(pRecord->Pos, ORVVector3(0, 50, 0));
+        m_pEvent->FreeObject(nSlot);
+        for (const int32_t nWord : {-1, INT32_MIN}) {
+            words[c.nFrameWord] = nWord;
+            EXPECT_EQ(FailedAssertion([&] { Start(c.nCode, words); }), "nFrame > 0") << nWord;
+        }
     }
 }
 
