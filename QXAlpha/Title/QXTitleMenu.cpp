@@ -1,5 +1,7 @@
 #include "QXAlpha/Title/QXTitleMenu.h"
 
+#include <memory>
+
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
@@ -56,10 +58,10 @@ void AddScreenRegion(QXWindow* a_pWindow, int32_t a_nX, int32_t a_nY)
 
 void RequestField(int32_t a_nFieldID, int32_t a_nKind, int32_t a_nValue)
 {
-    auto* pParam = new QXFieldParam;
+    auto pParam = std::make_unique<QXFieldParam>();
     pParam->nKind = a_nKind;
     pParam->nValue = a_nValue;
-    g_JobManager.SetNextJob(kFieldJob, a_nFieldID, pParam);
+    g_JobManager.SetNextJob(kFieldJob, a_nFieldID, std::move(pParam));
 }
 
 }  // namespace
