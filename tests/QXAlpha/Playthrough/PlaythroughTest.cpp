@@ -401,10 +401,10 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
     });
     Play("/job:51 /file:-1");
     EXPECT_GT(nRowText, 20) << "the automatic save's row shows no text";
-    // The save read back as the game checks it (its length and CRC): the load above would have
-    // ended the game with a message box otherwise.
+    // The save read back as the game checks it (its length, CRC and party): the load above would
+    // have ended the game with a message box otherwise.
     QXSaveHeader header;
-    ASSERT_TRUE(QXSaveFile::ReadHeader(1, &header));
+    ASSERT_EQ(QXSaveFile::Check(1, &header), QXSAVE_GOOD);
     EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
 }
 

@@ -251,6 +251,19 @@ TEST_F(TitleStateTest, ContinueLoadsTheAutomaticSaveInItsField)
     EXPECT_EQ(job.nValue, 0);
 }
 
+TEST_F(TitleStateTest, ContinueChecksTheWholeAutomaticSaveBeforeItsFieldIsAskedFor)
+{
+    // The field id's byte changed: its field is never asked for, the game ends naming the file.
+    World().WriteSave(0, "Harbour", 652, 5000);
+    TitleWorld::DamageSave(0, 22);
+    StartAtMenu();
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(World().Click(World().Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
 TEST_F(TitleStateTest, ExitEndsTheTitleWithoutANextJob)
 {
     StartAtMenu();

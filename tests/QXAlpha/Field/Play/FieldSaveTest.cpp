@@ -2,7 +2,9 @@
 // written from the current field and its player, and a slot read into a field being set up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -60,9 +62,12 @@ protected:
         pDealer->MakeActorSlots();
         pDealer->MakeEvent();
         QXPartyData& party = pDealer->GetParty();
+        std::fill(std::begin(party.m_ActorID), std::end(party.m_ActorID), -1);
+        std::fill(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), -1);
         party.m_nActor = 1;
         party.m_ActorID[0] = kPlayerChr;
         party.m_FldPlayActor = 0;
+        party.m_BtlActor[0] = 0;
         return pDealer;
     }
 
