@@ -261,7 +261,8 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
         RecordedBoxes().clear();
         g_Shown.clear();
         SetFreeRun();
-        EXPECT_EQ(GameMain(0, nullptr, c.szCommandLine, 0), 0);
+        // A failure that ends the run is the launcher's exit status.
+        EXPECT_EQ(GameMain(0, nullptr, c.szCommandLine, 0), c.szShown != nullptr ? 1 : 0);
         EXPECT_EQ(RecordedBoxes().size(), c.nBoxes);
         for (const TRecordedBox& box : RecordedBoxes()) {
             EXPECT_EQ(box.strText, "Specified Job is not defined");
@@ -301,7 +302,7 @@ TEST_F(JobLoopTest, GameMainShowsWhateverAJobThrows)
         g_Shown.clear();
         g_nClockFailure = i;
         SetClockSource(&FailingClock);
-        EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 0);
+        EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 1);
         SetClockSource(nullptr);
         TermSystem();  // the run ended without shutting the system down
         ASSERT_EQ(g_Shown.size(), 1u);
