@@ -23,7 +23,7 @@ void BM_BuildDownloadList(benchmark::State& a_State)
     }
     a_State.SetItemsProcessed(a_State.iterations() * 2 * nFiles);
 }
-BENCHMARK(BM_BuildDownloadList)->RangeMultiplier(4)->Range(1000, 80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDownloadList)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the names of both newer packages sorted as std::string.
 void BM_SortSameNames(benchmark::State& a_State)
@@ -41,6 +41,6 @@ void BM_SortSameNames(benchmark::State& a_State)
     }
     a_State.SetItemsProcessed(a_State.iterations() * 2 * nFiles);
 }
-BENCHMARK(BM_SortSameNames)->RangeMultiplier(4)->Range(1000, 80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortSameNames)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
