@@ -3,9 +3,7 @@
 // request, and save files that are short or not this game's.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,14 +67,7 @@ protected:
         m_pDealer->LoadField(kField);
         m_pDealer->MakeEvent();
         m_pDealer->AddPlayer(kPlayerChr, {30, 40, 0});
-        // A party of one, who walks and fights: a save of it loads.
-        QXPartyData& party = m_pDealer->GetParty();
-        std::fill(std::begin(party.m_ActorID), std::end(party.m_ActorID), -1);
-        std::fill(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), -1);
-        party.m_nActor = 1;
-        party.m_ActorID[0] = kPlayerChr;
-        party.m_FldPlayActor = 0;
-        party.m_BtlActor[0] = 0;
+        MakePartyOfOne(&m_pDealer->GetParty(), kPlayerChr);
         m_pMenu = m_pDealer->MakeMenu();
     }
     void TearDown() override

@@ -2,9 +2,7 @@
 // written from the current field and its player, and a slot read into a field being set up.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -61,13 +59,7 @@ protected:
         pDealer->LoadField(kField);
         pDealer->MakeActorSlots();
         pDealer->MakeEvent();
-        QXPartyData& party = pDealer->GetParty();
-        std::fill(std::begin(party.m_ActorID), std::end(party.m_ActorID), -1);
-        std::fill(std::begin(party.m_BtlActor), std::end(party.m_BtlActor), -1);
-        party.m_nActor = 1;
-        party.m_ActorID[0] = kPlayerChr;
-        party.m_FldPlayActor = 0;
-        party.m_BtlActor[0] = 0;
+        MakePartyOfOne(&pDealer->GetParty(), kPlayerChr);
         return pDealer;
     }
 
