@@ -1,5 +1,7 @@
 #include "QXAlpha/QXAlphaEntry.h"
 
+#include <cstdlib>
+
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Kernel/Startup/QXSystemStartup.h"
 #include "QXAlpha/Kernel/System/QXDriverSetup.h"
@@ -10,7 +12,8 @@
 extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine,
                         intptr_t /*a_nUnused3*/)
 {
-    // Whatever ends the run early is shown to the player; the system is not shut down after it.
+    // Whatever ends the run early is shown to the player; the system is not shut down after it,
+    // and the status says that the game failed.
     try {
         if (!InitSystem(a_hInstance))
             return 0;
@@ -22,6 +25,7 @@ extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* 
         TermSystem();
     } catch (...) {
         ShowCurrentException();
+        return EXIT_FAILURE;
     }
     return 0;
 }

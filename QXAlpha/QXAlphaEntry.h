@@ -6,7 +6,9 @@
 
 // The first and fourth arguments are ignored; the second is the game library's module handle,
 // the third the command line ("/job:" names the first job, "/file:" the number passed to it).
-// Returns 0 in every case; failures have been shown to the player by then.
+// Failures have been shown to the player by then. Returns 1 (EXIT_FAILURE, as a critical error
+// ends the process) after a failure that ended the run, else 0, also when the system could not
+// start; the launcher hands it on as its exit status.
 using GAMEMAIN = int (*)(intptr_t a_nUnused0, void* a_hInstance, const char* a_szCommandLine, intptr_t a_nUnused3);
 
 constexpr const char* GAMEMAIN_NAME = "GameMain";

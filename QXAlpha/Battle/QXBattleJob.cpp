@@ -27,7 +27,7 @@ void ReturnWithoutStage(const QXBattleParam* a_pParam)
     pField->nKind = QXFPK_BATTLE;
     pField->vPosition = a_pParam->vPosition;
     pField->vDirection = a_pParam->vDirection;
-    g_JobManager.SetNextJob(31, a_pParam->nFromField, pField.release());
+    g_JobManager.SetNextJob(31, a_pParam->nFromField, std::move(pField));
 }
 
 void RunBattle(int32_t a_nStage, std::unique_ptr<QXBattleParam> a_pParam)

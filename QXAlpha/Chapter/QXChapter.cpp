@@ -73,7 +73,7 @@ void QXChapter::HandleKeys()
     if (IsKeyPressed('3'))
         m_pScene->SetMode(QXCM_SHOP);
     if (IsKeyPressed('0')) {
-        g_JobManager.SetNextJob(kFieldJob, 0, nullptr);
+        g_JobManager.SetNextJob(kFieldJob, 0);
         m_pScene->SetMode(QXCM_LEAVE);
     }
     if (IsKeyPressed('X'))

@@ -123,7 +123,7 @@ void QXDataManager::ReadParty(int32_t a_nNumber)
         file.Read(&party, sizeof(party));
         // The battle indexes the members with its order: each entry is a member or none.
         for (const int32_t nMember : party.m_BtlActor) {
-            if (nMember < -1 || nMember >= MAX_PARTY_MEMBER)
+            if (!QXPartyData::IsBattleSlot(nMember))
                 ErrorCritical("[%s] Battle Order Error (%d)", file.Get()->szName, nMember);
         }
     }

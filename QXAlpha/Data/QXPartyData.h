@@ -35,6 +35,33 @@ struct QXPartyData {
         return m_ActorID[m_FldPlayActor];
     }
 
+    // A battle order entry: a member slot, or -1 for none.
+    static bool IsBattleSlot(int32_t a_nMember) { return a_nMember >= -1 && a_nMember < MAX_PARTY_MEMBER; }
+
+    // Whether a block read from a file can be used as it stands: every member slot holds a
+    // character id or -1, the member count counts the slots that hold one, the field player is one
+    // of them, and the battle order names member slots or none. The gaps a member who left leaves
+    // are kept.
+    bool IsConsistent() const
+    {
+        int32_t nMembers = 0;
+        for (const int32_t nID : m_ActorID) {
+            if (nID < -1)
+                return false;
+            if (nID != -1)
+                ++nMembers;
+        }
+        if (m_nActor != nMembers)
+            return false;
+        if (m_FldPlayActor < 0 || m_FldPlayActor >= MAX_PARTY_MEMBER || m_ActorID[m_FldPlayActor] == -1)
+            return false;
+        for (const int32_t nMember : m_BtlActor) {
+            if (!IsBattleSlot(nMember))
+                return false;
+        }
+        return true;
+    }
+
     int32_t CountBattleMembers() const
     {
         int32_t nCount = 0;

@@ -1,5 +1,7 @@
 #include "QXAlpha/Title/QXTitleMenu.h"
 
+#include <memory>
+
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
@@ -56,10 +58,10 @@ void AddScreenRegion(QXWindow* a_pWindow, int32_t a_nX, int32_t a_nY)
 
 void RequestField(int32_t a_nFieldID, int32_t a_nKind, int32_t a_nValue)
 {
-    auto* pParam = new QXFieldParam;
+    auto pParam = std::make_unique<QXFieldParam>();
     pParam->nKind = a_nKind;
     pParam->nValue = a_nValue;
-    g_JobManager.SetNextJob(kFieldJob, a_nFieldID, pParam);
+    g_JobManager.SetNextJob(kFieldJob, a_nFieldID, std::move(pParam));
 }
 
 }  // namespace
@@ -122,14 +124,11 @@ std::string QXTitleMenu::ReadSlotHeader(int32_t a_nSlot)
 {
     ASSERT(a_nSlot >= 0 && a_nSlot < QX_SAVE_SLOT_COUNT);
     QXSaveHeader header;
-    if (!QXSaveFile::ReadHeader(a_nSlot, &header)) {
-        m_nSlotFieldID[a_nSlot] = -1;
-        m_bSlotEmpty[a_nSlot] = 1;
-        return QXSaveFile::FormatSlotText(nullptr);
-    }
-    m_nSlotFieldID[a_nSlot] = header.FieldID;
-    m_bSlotEmpty[a_nSlot] = 0;
-    return QXSaveFile::FormatSlotText(&header);
+    const QXSaveState state = QXSaveFile::Check(a_nSlot, &header);
+    // A file that does not check is listed with its mark; no field is taken from it.
+    m_nSlotFieldID[a_nSlot] = state == QXSAVE_GOOD ? header.FieldID : -1;
+    m_bSlotEmpty[a_nSlot] = state == QXSAVE_EMPTY ? 1 : 0;
+    return QXSaveFile::FormatSlotText(state, header);
 }
 
 void QXTitleMenu::FillSlotList()
@@ -173,7 +172,7 @@ void QXTitleMenu::SetState(int32_t a_nState)
             m_pScene->SetState(QXTS_IDLE);
             break;
         }
-        RequestField(m_nSlotFieldID[0], QXFPK_LOAD, 0);
+        LoadSlot(0);
         SetState(QXTS_LEAVE_FADE);
         break;
     default:
@@ -223,6 +222,7 @@ int QXTitleMenu::OnSlotListEvent(QXGameObj2* a_pFrom, int a_nCode, int /*a_nA*/,
             OpenConfirm();
         } else if (nID == QXOID_TITLE_CONFIRM_OK) {
             LoadSlot(g_nTitleSlot);
+            SetState(QXTS_LEAVE);
         } else if (nID == QXOID_TITLE_CONFIRM_CANCEL && m_pConfirm != nullptr) {
             m_pConfirm->Disable();
         }
@@ -255,6 +255,6 @@ void QXTitleMenu::OpenConfirm()
 
 void QXTitleMenu::LoadSlot(int32_t a_nSlot)
 {
-    RequestField(m_nSlotFieldID[a_nSlot], QXFPK_LOAD, a_nSlot);
-    SetState(QXTS_LEAVE);
+    // The whole file is checked again: one that does not check ends the game, naming it.
+    RequestField(QXSaveFile::ReadFieldID(a_nSlot), QXFPK_LOAD, a_nSlot);
 }

@@ -46,7 +46,8 @@ public:
     void FillSlotList();
     // Disables the menu, fills the list and enables it.
     void OpenSlotList();
-    // The row text of a slot and whether it holds a save, kept for the slot.
+    // The row text of a slot from the check of its whole file; whether the slot holds a file and the
+    // field of a good save are kept for it.
     std::string ReadSlotHeader(int32_t a_nSlot);
     // The scene's state, and what entering that state does to the menu.
     void SetState(int32_t a_nState);

@@ -297,18 +297,20 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
     ThrowNotFound(a_szName, member);
 }
 
-void Cfclose(CFILE* a_pFile)
+int Cfclose(CFILE* a_pFile)
 {
     if (a_pFile == nullptr)
-        return;
+        return 0;
     if (a_pFile->Type == FT_BUFFER) {
         ORVBufferOwner(a_pFile).Close(a_pFile);
-        return;
+        return 0;
     }
     std::unique_ptr<CFILE> pOwner(a_pFile);
+    int nResult = 0;
     if (pOwner->pStream != nullptr)
-        std::fclose(pOwner->pStream);
+        nResult = std::fclose(pOwner->pStream);
     --Opened;
+    return nResult;
 }
 
 int BinkOpenHandle(const char* a_szName, std::uint64_t* a_pnLength)

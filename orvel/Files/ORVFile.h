@@ -76,7 +76,9 @@ std::string ORVGetExtOnly(std::string a_strPath);
 std::string ORVGetFileOnly(std::string a_strPath);
 
 [[nodiscard]] CFILE* Cfopen(const char* a_szName, const char* a_szMode);
-void Cfclose(CFILE* a_pFile);
+// 0, or EOF when the stream's close failed (a write it still held did not reach the file); the
+// handle is gone either way.
+int Cfclose(CFILE* a_pFile);
 
 // Owns a handle from Cfopen and closes it on scope end.
 struct CfcloseDeleter {

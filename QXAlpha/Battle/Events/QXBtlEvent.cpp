@@ -9,6 +9,7 @@
 #include "QXAlpha/Engine/Rules/QXRuleObject.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -93,12 +94,15 @@ int QXBtlEvent::DoThen(int a_nIndex)
     return 1;
 }
 
-void QXBtlEvent::EndBattle(int a_nIndex, int32_t a_nJob, int32_t a_nValue, void* a_pParam)
+void QXBtlEvent::EndBattle(int a_nIndex, int32_t a_nJob, int32_t a_nValue, std::unique_ptr<QXFieldParam> a_pParam)
 {
     // Entered again, the end would start a second ending script over the first.
     if (m_pBtlDealer->GetState() != QXBS_END)
         m_pBtlDealer->SetState(QXBS_END);
-    RequestJob(a_nJob, a_nValue, a_pParam);
+    if (a_pParam != nullptr)
+        g_JobManager.SetNextJob(a_nJob, a_nValue, std::move(a_pParam));
+    else
+        g_JobManager.SetNextJob(a_nJob, a_nValue);
     FreeObject(a_nIndex);
 }
 
@@ -129,7 +133,7 @@ void QXBtlEvent::EndToEncounterField(int a_nIndex)
     pPrm->nKind = QXFPK_BATTLE;
     pPrm->vPosition = rCall.vPosition;
     pPrm->vDirection = rCall.vDirection;
-    EndBattle(a_nIndex, kFieldJob, rCall.nFromField, pPrm.release());
+    EndBattle(a_nIndex, kFieldJob, rCall.nFromField, std::move(pPrm));
 }
 
 void QXBtlEvent::SetVictory(int a_nIndex)

@@ -9,10 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "QXAlpha/Field/Events/QXStageEvent.h"
 
 class QXBtlDealer;
+struct QXFieldParam;
 
 constexpr int QXOID_BTLEVENT = 7;
 
@@ -58,5 +60,5 @@ protected:
 
 private:
     // The end of battle entered (once) with the next job named.
-    void EndBattle(int a_nIndex, int32_t a_nJob, int32_t a_nValue, void* a_pParam);
+    void EndBattle(int a_nIndex, int32_t a_nJob, int32_t a_nValue, std::unique_ptr<QXFieldParam> a_pParam);
 };

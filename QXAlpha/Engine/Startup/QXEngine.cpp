@@ -1,5 +1,6 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
@@ -77,6 +78,15 @@ void CreateDataManager()
     g_pDM->LoadSingiTable();
 }
 
+// A game that ends at once (a critical error, or an exception GameMain showed) never runs
+// TerminateEngine. The music must still stop while the sound system and the library under it are
+// there: registered after both, this runs before the sound system's own exit handler and before
+// any static owner goes.
+void StopMusicAtExit()
+{
+    g_MusicManagerOwner.Reset();
+}
+
 void DestroyDataManager()
 {
     if (g_pDM == nullptr)
@@ -116,6 +126,8 @@ void InitializeEngine()
     CreateDataManager();
     g_MusicManagerOwner.Reset(std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER));
     ASSERT(g_pMM != NULL);
+    static const bool s_bExitHandler = std::atexit(&StopMusicAtExit) == 0;
+    (void)s_bExitHandler;
 }
 
 void TerminateEngine()

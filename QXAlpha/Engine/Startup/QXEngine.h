@@ -12,6 +12,7 @@ class QXEvent;
 extern QXEvent* g_pEvent;
 
 // Asserts "g_pOM == NULL"; any failure inside (a missing data file, a slot table) ends the game.
+// When the process ends without TerminateEngine, the music stops before the sound system goes.
 void InitializeEngine();
 // Asserts "g_pOM != NULL". The object manager's loader is stopped and its requests dropped before
 // any slot table or atlas goes, so that nothing it still reads outlives what it reads for.

@@ -124,7 +124,7 @@ void QXFldEvent::EndToField(int a_nIndex)
 {
     const int32_t nField = Word(GetObject(a_nIndex), 1);
     m_pFldDealer->Exit();
-    RequestJob(kFieldJob, nField, std::make_unique<QXFieldParam>().release());
+    g_JobManager.SetNextJob(kFieldJob, nField, std::make_unique<QXFieldParam>());
     FreeObject(a_nIndex);
 }
 
@@ -133,7 +133,7 @@ void QXFldEvent::EndToFieldAt(int a_nIndex)
     const QXEventObject* pObj = GetObject(a_nIndex);
     SetFieldLink(Word(pObj, 2), Word(pObj, 3));
     m_pFldDealer->ExitWithLoadingFrame();
-    RequestJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>().release());
+    g_JobManager.SetNextJob(kFieldJob, Word(pObj, 1), std::make_unique<QXFieldParam>());
     FreeObject(a_nIndex);
 }
 
@@ -153,7 +153,7 @@ void QXFldEvent::EndToBattle(int a_nIndex)
 {
     const int32_t nBattle = Word(GetObject(a_nIndex), 1);
     m_pFldDealer->Exit();
-    RequestJob(kBattleJob, nBattle, nullptr);
+    g_JobManager.SetNextJob(kBattleJob, nBattle);
     FreeObject(a_nIndex);
 }
 
@@ -167,7 +167,7 @@ void QXFldEvent::SetCompass(int a_nIndex)
 void QXFldEvent::EndToTitle(int a_nIndex)
 {
     m_pFldDealer->Exit();
-    RequestJob(kTitleJob, 0, nullptr);
+    g_JobManager.SetNextJob(kTitleJob, 0);
     FreeObject(a_nIndex);
 }
 

@@ -6,19 +6,14 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
-#include "QXAlpha/Field/Play/QXBattleParam.h"
-#include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/Base/QXPoint.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
-#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
 
 constexpr int QXOID_EVENT_REMOTE = 17;
-constexpr int32_t kFieldJob = 31;
-constexpr int32_t kBattleJob = 41;
 // Global switches of a field link: pending, the arrival object, the direction object.
 constexpr int32_t kLinkPending = 5;
 constexpr int32_t kLinkArrival = 6;
@@ -75,21 +70,6 @@ int32_t QXStageEvent::Calculate(int32_t a_nA, int32_t a_nOp, int32_t a_nB)
         break;
     }
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(nResult)));
-}
-
-void QXStageEvent::RequestJob(int32_t a_nJob, int32_t a_nValue, void* a_pParam)
-{
-    if (g_JobManager.HasNextJob() != 0) {
-        int32_t nJob = 0;
-        int32_t nValue = 0;
-        void* pParam = nullptr;
-        g_JobManager.TakeNextJob(&nJob, &nValue, &pParam);
-        if (nJob == kFieldJob)
-            delete static_cast<QXFieldParam*>(pParam);
-        else if (nJob == kBattleJob)
-            delete static_cast<QXBattleParam*>(pParam);
-    }
-    g_JobManager.SetNextJob(a_nJob, a_nValue, a_pParam);
 }
 
 void QXStageEvent::SetFieldLink(int32_t a_nArrival, int32_t a_nDirection)

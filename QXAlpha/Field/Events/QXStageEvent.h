@@ -30,9 +30,6 @@ public:
     // a op b on 32 bits as the machine wraps them: 0 add, 1 subtract, 2 multiply, 3 divide (toward
     // zero); a division by 0 and any other operation give a.
     static int32_t Calculate(int32_t a_nA, int32_t a_nOp, int32_t a_nB);
-    // Names the next job. A jump already asked for in this tick gives way, its parameter record
-    // (a field's or a battle's) freed with it, so two jumps never lose a record.
-    static void RequestJob(int32_t a_nJob, int32_t a_nValue, void* a_pParam);
     // A field link for the next field's set-up: global switches 5 (pending), 6 (the arrival
     // object) and 7 (the direction object).
     static void SetFieldLink(int32_t a_nArrival, int32_t a_nDirection);

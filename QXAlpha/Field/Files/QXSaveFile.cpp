@@ -79,12 +79,12 @@ void CheckSlot(int32_t a_nSaveSlot)
     ASSERT(a_nSaveSlot < QX_SAVE_SLOT_COUNT);
 }
 
-[[noreturn]] void ErrorVersion(int32_t a_nVersion)
+[[noreturn]] void ErrorVersion(int32_t a_nSaveSlot, int32_t a_nVersion)
 {
     char szText[128];
     std::snprintf(szText, sizeof(szText), "Save File 버젼이 다릅니다. (현재버젼:%d, 파일버젼:%d)", QX_SAVE_VERSION,
                   a_nVersion);
-    ErrorCritical("%s", Utf8ToCp949(szText).c_str());
+    ErrorCritical("%s\n%s", Utf8ToCp949(szText).c_str(), QXSaveFile::GetPath(a_nSaveSlot).c_str());
 }
 
 // The header of an open save; false when the file is too short for one.
@@ -99,6 +99,44 @@ bool ReadHeaderOf(CFILE* a_pFile, QXSaveHeader* a_pHeader)
     std::memcpy(&a_pHeader->FieldID, bytes + 22, 4);
     std::memcpy(&a_pHeader->PlayTime, bytes + 26, 4);
     return true;
+}
+
+// Reads and checks the whole of an open save made with these switch counts. Its header goes to
+// a_pHeader when it has one; its bytes go to a_pBytes (may be null) when it is good.
+QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch, QXSaveHeader* a_pHeader,
+                        std::vector<uint8_t>* a_pBytes)
+{
+    if (!ReadHeaderOf(a_pFile, a_pHeader))
+        return QXSAVE_DAMAGED;
+    // Another version may have other sizes: it is told as such before its length is looked at.
+    if (a_pHeader->Version != QX_SAVE_VERSION)
+        return QXSAVE_OTHER_VERSION;
+    const uint32_t nSize = QXSaveFile::GetSize(a_nLocalSwitch, a_nGlobalSwitch);
+    if (a_pFile->nLast + 1u != nSize)
+        return QXSAVE_DAMAGED;
+    std::vector<uint8_t> bytes(nSize);
+    Cfseek(a_pFile, 0, 0);
+    if (Cfread(bytes.data(), 1, nSize, a_pFile) != nSize)
+        return QXSAVE_DAMAGED;
+    uint32_t uStored = 0;
+    std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
+    if (Crc32(bytes.data(), nSize - 4) != uStored)
+        return QXSAVE_DAMAGED;
+    // A block whose CRC holds may still have been made by hand: the party is read by index.
+    QXPartyData party;
+    std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
+    if (!party.IsConsistent())
+        return QXSAVE_DAMAGED;
+    if (a_pBytes != nullptr)
+        *a_pBytes = std::move(bytes);
+    return QXSAVE_GOOD;
+}
+
+// Closes a file that was written, and whether everything written reached it.
+bool CloseWritten(CFilePtr a_pFile)
+{
+    const bool bFlushed = std::fflush(a_pFile->pStream) == 0 && std::ferror(a_pFile->pStream) == 0;
+    return Cfclose(a_pFile.release()) == 0 && bFlushed;
 }
 
 // Removes the temporary file of a save unless the save got to its end.
@@ -121,10 +159,12 @@ private:
     bool m_bKept = false;
 };
 
-// Writes every byte but the CRC's, which stay zero.
-void WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
+// Writes every byte but the CRC's, which stay zero; whether all of them reached the file. The
+// file layer throws at a write it sees fail; most failures show only when the stream's buffer goes
+// to the file, at the close.
+bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 {
-    const CFilePtr pFile(Cfopen(a_szPath, "wb"));
+    CFilePtr pFile(Cfopen(a_szPath, "wb"));
     std::vector<uint8_t> head;
     head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + 24);
     const int32_t nVersion = QX_SAVE_VERSION;
@@ -139,32 +179,39 @@ void WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
         const float values[3] = {pVector->x, pVector->y, pVector->z};
         Put(head, values, sizeof(values));
     }
-    Cfwrite(head.data(), 1, static_cast<uint32_t>(head.size()), pFile.get());
-    g_pDM->SaveCharacters(pFile.get());
-    const uint8_t tail[kTailBytes] = {};
-    Cfwrite(tail, 1, kTailBytes, pFile.get());
+    try {
+        Cfwrite(head.data(), 1, static_cast<uint32_t>(head.size()), pFile.get());
+        g_pDM->SaveCharacters(pFile.get());
+        const uint8_t tail[kTailBytes] = {};
+        Cfwrite(tail, 1, kTailBytes, pFile.get());
+    } catch (const SystemError&) {
+        return false;
+    }
+    return CloseWritten(std::move(pFile));
 }
 
-// Puts the CRC of every byte before the last four into them, and makes the file durable.
-void WriteCrc(const char* a_szPath)
+// Puts the CRC of every byte before the last four into them and makes the file durable; whether
+// the file had the save's length and all of it got there. A file of another length is never
+// stamped: it would check.
+bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
 {
-    const CFilePtr pFile(Cfopen(a_szPath, "r+b"));
-    const uint32_t nLength = pFile->nLast + 1u;
-    ASSERT(nLength >= 4);
-    std::vector<uint8_t> bytes(nLength - 4);
-    if (Cfread(bytes.data(), 1, nLength - 4, pFile.get()) != nLength - 4) {
-        SystemError error;
-        error.PushMessagef("File Read Error : %s", a_szPath);
-        throw error;
+    CFilePtr pFile(Cfopen(a_szPath, "r+b"));
+    if (pFile->nLast + 1u != a_nSize)
+        return false;
+    std::vector<uint8_t> bytes(a_nSize - 4);
+    try {
+        if (Cfread(bytes.data(), 1, a_nSize - 4, pFile.get()) != a_nSize - 4)
+            return false;
+        const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
+        Cfseek(pFile.get(), -4, 2);
+        Cfwrite(&uCrc, 4, 1, pFile.get());
+    } catch (const SystemError&) {
+        return false;
     }
-    const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
-    Cfseek(pFile.get(), -4, 2);
-    Cfwrite(&uCrc, 4, 1, pFile.get());
-    if (std::fflush(pFile->pStream) != 0 || ::fsync(fileno(pFile->pStream)) != 0) {
-        SystemError error;
-        error.PushMessagef("File Write Error : %s", a_szPath);
-        throw error;
-    }
+    // On the disk before it takes the slot's place.
+    if (std::fflush(pFile->pStream) != 0 || ::fsync(fileno(pFile->pStream)) != 0)
+        return false;
+    return CloseWritten(std::move(pFile));
 }
 
 }  // namespace
@@ -189,23 +236,38 @@ uint32_t QXSaveFile::GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch)
            kTailBytes;
 }
 
-bool QXSaveFile::ReadHeader(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
+QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
 {
-    ASSERT(a_pHeader != NULL);
     if (!Exists(a_nSaveSlot))
-        return false;
+        return QXSAVE_EMPTY;
     const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     QXSaveHeader header;
-    if (!ReadHeaderOf(pFile.get(), &header))
-        return false;
-    *a_pHeader = header;
-    return true;
+    const QXSaveState state =
+        ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+    if (a_pHeader != nullptr)
+        *a_pHeader = header;
+    return state;
 }
 
 std::string QXSaveFile::GetSlotText(int32_t a_nSaveSlot)
 {
     QXSaveHeader header;
-    return FormatSlotText(ReadHeader(a_nSaveSlot, &header) ? &header : nullptr);
+    const QXSaveState state = Check(a_nSaveSlot, &header);
+    return FormatSlotText(state, header);
+}
+
+std::string QXSaveFile::FormatSlotText(QXSaveState a_State, const QXSaveHeader& a_rHeader)
+{
+    switch (a_State) {
+    case QXSAVE_GOOD:
+        return FormatSlotText(&a_rHeader);
+    case QXSAVE_OTHER_VERSION:
+        return FormatVersionText(a_rHeader.Version);
+    case QXSAVE_DAMAGED:
+        return FormatDamagedText();
+    default:
+        return FormatSlotText(nullptr);
+    }
 }
 
 std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
@@ -219,18 +281,34 @@ std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
     return szText;
 }
 
+std::string QXSaveFile::FormatDamagedText()
+{
+    static const std::string strText = Utf8ToCp949("       손상된 Save File");
+    return strText;
+}
+
+std::string QXSaveFile::FormatVersionText(int32_t a_nVersion)
+{
+    char szText[64];
+    std::snprintf(szText, sizeof(szText), "       Save File 버젼 %d", static_cast<int>(a_nVersion));
+    return Utf8ToCp949(szText);
+}
+
 int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
 {
     const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     QXSaveHeader header;
-    if (!ReadHeaderOf(pFile.get(), &header))
-        ErrorDamaged();
-    if (header.Version != QX_SAVE_VERSION)
-        ErrorVersion(header.Version);
-    return header.FieldID;
+    switch (ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr)) {
+    case QXSAVE_GOOD:
+        return header.FieldID;
+    case QXSAVE_OTHER_VERSION:
+        ErrorVersion(a_nSaveSlot, header.Version);
+    default:
+        ErrorDamaged(a_nSaveSlot);
+    }
 }
 
-void QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
+bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
 {
     ASSERT(g_pDM != NULL);
     const std::string strPath = GetPath(a_nSaveSlot);
@@ -239,15 +317,20 @@ void QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
     std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
 
     TempFileGuard guard(strTemp);
-    WriteBody(strTemp.c_str(), a_rGame);
-    WriteCrc(strTemp.c_str());
-    std::filesystem::rename(strTemp, strPath, error);
-    if (error) {
-        SystemError failure;
-        failure.PushMessagef("File Write Error : %s", strPath.c_str());
-        throw failure;
+    const uint32_t nSize =
+        GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()), static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+    bool bSaved = WriteBody(strTemp.c_str(), a_rGame) && WriteCrc(strTemp.c_str(), nSize);
+    if (bSaved) {
+        std::filesystem::rename(strTemp, strPath, error);
+        bSaved = !error;
+    }
+    if (!bSaved) {
+        // A full disk or a size limit: the slot keeps its previous save, and the game goes on.
+        ErrorWarning("File Write Error : %s", strPath.c_str());
+        return false;
     }
     guard.Keep();
+    return true;
 }
 
 bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch,
@@ -255,23 +338,20 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
 {
     ASSERT(a_pGame != NULL);
     ASSERT(g_pDM != NULL);
-    const uint32_t nSize = GetSize(a_nLocalSwitch, a_nGlobalSwitch);
     const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     // The whole file is read and checked before anything of it is taken.
-    if (pFile->nLast + 1u != nSize)
+    QXSaveHeader header;
+    std::vector<uint8_t> bytes;
+    switch (ReadChecked(pFile.get(), a_nLocalSwitch, a_nGlobalSwitch, &header, &bytes)) {
+    case QXSAVE_GOOD:
+        break;
+    case QXSAVE_OTHER_VERSION:
+        ErrorVersion(a_nSaveSlot, header.Version);
+    default:
         return false;
-    std::vector<uint8_t> bytes(nSize);
-    if (Cfread(bytes.data(), 1, nSize, pFile.get()) != nSize)
-        return false;
-    uint32_t uStored = 0;
-    std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
-    if (Crc32(bytes.data(), nSize - 4) != uStored)
-        return false;
+    }
 
-    SaveCursor cursor(bytes, 0);
-    const int32_t nVersion = cursor.Int();
-    if (nVersion != QX_SAVE_VERSION)
-        ErrorVersion(nVersion);
+    SaveCursor cursor(bytes, 4);
     QXSaveGame game;
     cursor.Bytes(game.Name, QX_FLD_NAME_SIZE);
     game.FieldID = cursor.Int();
@@ -291,8 +371,8 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
     return true;
 }
 
-void QXSaveFile::ErrorDamaged()
+void QXSaveFile::ErrorDamaged(int32_t a_nSaveSlot)
 {
     static const std::string strDamaged = Utf8ToCp949("Save File이 손상되었거나 조작되었습니다!");
-    ErrorCritical("%s", strDamaged.c_str());
+    ErrorCritical("%s\n%s", strDamaged.c_str(), GetPath(a_nSaveSlot).c_str());
 }

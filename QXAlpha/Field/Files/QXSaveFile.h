@@ -2,9 +2,10 @@
 // field, the party block, the field's local and the global event switches, the player's place and
 // the party characters, and a CRC-32 of every byte before it in its last four bytes.
 //
-// A save is written to a temporary file beside the slot's file and renamed over it only once
-// complete, so a save that is interrupted leaves the previous one as it was. A load checks the
-// whole file before anything of it is taken.
+// A save is written to a temporary file beside the slot's file and renamed over it only once it is
+// complete and checked, so a save that fails leaves the previous one as it was. Every use of a
+// slot's file (the slot lists, the field it names, a load) checks the whole file before anything
+// of it is taken.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,18 @@
 constexpr int32_t QX_SAVE_VERSION = 4;
 constexpr int32_t QX_SAVE_SLOT_COUNT = 11;  // slot 0 is the automatic save
 constexpr uint32_t QX_SAVE_HEADER_SIZE = 30;
+// The switch counts of the field's event object and of the global one, which every save of this
+// game holds.
+constexpr int32_t QX_SAVE_LOCAL_SWITCHES = 2000;
+constexpr int32_t QX_SAVE_GLOBAL_SWITCHES = 2000;
+
+// What the check of a slot's whole file found.
+enum QXSaveState : int32_t {
+    QXSAVE_EMPTY = 0,          // no file
+    QXSAVE_GOOD = 1,           // a save of this version whose length, CRC and party block hold
+    QXSAVE_OTHER_VERSION = 2,  // a save of another version, told by its header
+    QXSAVE_DAMAGED = 3,        // too short for a header, another length, or a CRC or a party block that does not hold
+};
 
 // Where the slot lists (the title's and the field menu's save and load screens) put a slot's row:
 // the automatic save on top, slots 1 to 10 below it.
@@ -53,26 +66,36 @@ public:
     // The bytes of a save with these switch counts.
     static uint32_t GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch);
 
-    // The slot's header; false when the slot holds no file or one too short for a header.
-    static bool ReadHeader(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
-    // The row text of a slot list: "       %s (%d:%d)" with the name, hours and minutes of play,
-    // or " " for a slot without a header.
+    // Checks the slot's whole file as this game saves it: a header of another version is told
+    // before the length and the CRC. The header goes to a_pHeader (may be null) whenever the file
+    // has one. A file that exists but cannot be opened is the file layer's open error.
+    static QXSaveState Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
+    // The row text of a slot in the slot lists, from its check: "       %s (%d:%d)" with the name,
+    // hours and minutes of play of a good save, a mark for a file that does not check, " " for none.
     static std::string GetSlotText(int32_t a_nSaveSlot);
-    // The same for a header already read; null stands for a slot without one.
+    static std::string FormatSlotText(QXSaveState a_State, const QXSaveHeader& a_rHeader);
+    // The text of a good save's header; null stands for a slot without one.
     static std::string FormatSlotText(const QXSaveHeader* a_pHeader);
-    // The field a slot's save was made in, for loading it from the menu: a missing file is the
-    // file layer's open error, another version or a file too short for a header ends the game.
+    // The marks of a file that does not check and of a save of another version.
+    static std::string FormatDamagedText();
+    static std::string FormatVersionText(int32_t a_nVersion);
+    // The field a slot's save was made in, for loading it: the whole file is checked first. A
+    // missing file is the file layer's open error; a save of another version or a damaged file
+    // ends the game, naming the file.
     static int32_t ReadFieldID(int32_t a_nSaveSlot);
 
-    // Writes the slot's file from the game and the data manager's party characters.
-    static void Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
+    // Writes the slot's file from the game and the data manager's party characters. False when it
+    // could not be written whole: the player has been warned, the slot keeps its previous file and
+    // the game goes on.
+    static bool Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
     // Reads the slot's file, saved in field a_nFieldID by event objects with these switch counts.
-    // False when the file is damaged (its length or its CRC does not hold): then neither the game
-    // nor the data manager has changed. Otherwise the party characters are in the data manager and
-    // the rest in a_pGame. A missing file is the file layer's open error, another version ends the
-    // game, another field is a failed precondition.
+    // The whole file is checked first: false when it is damaged (its length, its CRC or its party
+    // block does not hold), and then neither the game nor the data manager has changed. Otherwise
+    // the party characters are in the data manager and the rest in a_pGame. A missing file is the
+    // file layer's open error, another version ends the game naming the file, another field is a
+    // failed precondition.
     static bool Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch,
                      QXSaveGame* a_pGame);
-    // Ends the game with the message of a damaged or altered save.
-    [[noreturn]] static void ErrorDamaged();
+    // Ends the game with the message of a damaged or altered save, naming the slot's file.
+    [[noreturn]] static void ErrorDamaged(int32_t a_nSaveSlot);
 };

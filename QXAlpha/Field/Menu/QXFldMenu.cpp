@@ -355,7 +355,7 @@ int32_t QXFldMenu::OnSystemMenu(QXGameObj2*, int32_t a_nCode, int32_t a_nA, int3
     case QXFM_KEY_QUIT:
         if (m_pDealer != nullptr)
             m_pDealer->Exit();
-        g_JobManager.SetNextJob(kTitleJob, kTitleAtMenu, nullptr);
+        g_JobManager.SetNextJob(kTitleJob, kTitleAtMenu);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 // The field dealer's random encounters: the step counter and countdown kept by the data manager,
 // the encounter row that applies at a point, and the monster group and battle stage drawn.
+#include <memory>
+
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -133,7 +135,7 @@ void QXFldDealer::StartBattle()
     ASSERT(m_pPlayActor != NULL);
     const QXFldEncounter info = m_EncounterRow;
     ASSERT(info.MapID != -1);
-    auto* pPrm = new QXBattleParam;
+    auto pPrm = std::make_unique<QXBattleParam>();
     pPrm->nType = QXBPT_FIELD;
     pPrm->MapID = info.MapID;
     pPrm->nFromField = m_FldInfo.FieldID;
@@ -141,5 +143,5 @@ void QXFldDealer::StartBattle()
     pPrm->vDirection = m_pPlayActor->GetDirection();
     pPrm->nMonsterGroup = PickMonsterGroup();
     Exit();
-    g_JobManager.SetNextJob(41, PickBattleID(), pPrm);
+    g_JobManager.SetNextJob(41, PickBattleID(), std::move(pPrm));
 }

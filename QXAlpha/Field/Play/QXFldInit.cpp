@@ -113,7 +113,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
 
     if (a_pParam != nullptr && a_pParam->nKind == QXFPK_LOAD) {
         if (!LoadSave(a_pParam->nValue))
-            QXSaveFile::ErrorDamaged();
+            QXSaveFile::ErrorDamaged(a_pParam->nValue);
     } else if (a_pParam != nullptr && a_pParam->nKind == QXFPK_BATTLE) {
         m_vStartPosition = a_pParam->vPosition;
         m_vStartDirection = a_pParam->vDirection;

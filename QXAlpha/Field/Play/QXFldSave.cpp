@@ -82,5 +82,5 @@ void QXFldDealer::LoadGame(int32_t a_nSaveSlot)
     auto pParam = std::make_unique<QXFieldParam>();
     pParam->nKind = QXFPK_LOAD;
     pParam->nValue = a_nSaveSlot;
-    g_JobManager.SetNextJob(31, nFieldID, pParam.release());
+    g_JobManager.SetNextJob(31, nFieldID, std::move(pParam));
 }

@@ -47,17 +47,24 @@ QXJobManager::QXJobManager()
 
 QXJobManager::~QXJobManager()
 {
+    // A parameter record no job took goes with the manager.
+    int32_t JobID = 0;
+    int32_t nNumber = 0;
+    TakeNextJob(&JobID, &nNumber, nullptr);
     while (m_JobList.GetCount() > 0) {
         delete static_cast<QXJobInfo*>(m_JobList.GetHead());
         m_JobList.RemoveHead();
     }
 }
 
-void QXJobManager::SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam)
+void QXJobManager::SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam, FreeParam a_pFree)
 {
+    if (m_pNextParam != nullptr && m_pFreeNextParam != nullptr)
+        m_pFreeNextParam(m_pNextParam);
     m_NextJobID = a_JobID;
     m_nNextNumber = a_nNumber;
     m_pNextParam = a_pParam;
+    m_pFreeNextParam = a_pFree;
 }
 
 int32_t QXJobManager::HasNextJob() const
@@ -71,9 +78,12 @@ void QXJobManager::TakeNextJob(int32_t* a_pJobID, int32_t* a_pNumber, void** a_p
     *a_pNumber = m_nNextNumber;
     if (a_ppParam != nullptr)
         *a_ppParam = m_pNextParam;
+    else if (m_pNextParam != nullptr && m_pFreeNextParam != nullptr)
+        m_pFreeNextParam(m_pNextParam);
     m_NextJobID = 0;
     m_nNextNumber = 0;
     m_pNextParam = nullptr;
+    m_pFreeNextParam = nullptr;
 }
 
 int32_t QXJobManager::RunJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam)
@@ -261,7 +271,7 @@ QXEngineCalls g_EngineCalls{nullptr, nullptr};
 
 void RunJobLoop(int32_t a_JobID, int32_t a_nNumber)
 {
-    g_JobManager.SetNextJob(a_JobID, a_nNumber, nullptr);
+    g_JobManager.SetNextJob(a_JobID, a_nNumber);
     if (g_EngineCalls.pInitialize != nullptr)
         g_EngineCalls.pInitialize();
     while (g_JobManager.HasNextJob()) {

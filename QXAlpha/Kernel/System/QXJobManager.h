@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "QXAlpha/Kernel/System/QXJob.h"
@@ -25,16 +26,25 @@ struct QXJobInfo {
 class QXJobManager {
 public:
     QXJobManager();
-    // Frees the records still registered; the jobs themselves are not touched.
+    // Frees the records still registered and a pending job's parameter; the jobs themselves are
+    // not touched.
     virtual ~QXJobManager();
 
     QXJobManager(const QXJobManager&) = delete;
     QXJobManager& operator=(const QXJobManager&) = delete;
 
-    // A later call overwrites an earlier one. a_pParam belongs to the next job from then on.
-    void SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam);
+    // Names the job that runs next, with the parameter record it takes (QXFieldParam,
+    // QXBattleParam) or none. A later request replaces an earlier one and frees the record that one
+    // carried: the record is the manager's until TakeNextJob hands it to the job.
+    void SetNextJob(int32_t a_JobID, int32_t a_nNumber) { SetNextJob(a_JobID, a_nNumber, nullptr, nullptr); }
+    template <class T>
+    void SetNextJob(int32_t a_JobID, int32_t a_nNumber, std::unique_ptr<T> a_pParam)
+    {
+        SetNextJob(a_JobID, a_nNumber, a_pParam.release(), [](void* a_p) { delete static_cast<T*>(a_p); });
+    }
     int32_t HasNextJob() const;
-    // Copies the pending job out (the parameter only when a_ppParam is not null) and clears it.
+    // Copies the pending job out and clears it. The parameter goes to *a_ppParam, whose taker
+    // frees it as the type it was requested with; with a_ppParam null it is freed here.
     void TakeNextJob(int32_t* a_pJobID, int32_t* a_pNumber, void** a_ppParam);
     // 1 when the entry ran, 0 when the slot is empty (reported in a message box).
     int32_t RunJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam);
@@ -70,6 +80,8 @@ public:
     int32_t IsSteppedClock() const { return m_bSteppedClock; }
 
 private:
+    using FreeParam = void (*)(void* a_pParam);
+    void SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam, FreeParam a_pFree);
     QXJobInfo* FindJob(QXJob* a_hJob);
 
     QXPtrList m_JobList;  // of QXJobInfo, owned, in registration order
@@ -81,6 +93,7 @@ private:
     int32_t m_bSteppedClock;
     int32_t m_bInTick;
     uint32_t m_dwTickMoment;
+    FreeParam m_pFreeNextParam = nullptr;  // how m_pNextParam goes when no job takes it
 };
 
 extern QXJobManager g_JobManager;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -249,6 +250,7 @@ QXUpdatePackage* BuildDownloadList(const QXUpdatePackageList* a_pList)
         return nullptr;
 
     std::vector<const QXUpdateFile*> collected;
+    std::set<std::string_view> known;  // the names in collected
     const QXUpdateFile* pNumberFile = nullptr;
     // Without a number file the merged list takes the newest version it merged.
     int nVersion = QX_UPDATE_CLIENT_VERSION;
@@ -267,10 +269,9 @@ QXUpdatePackage* BuildDownloadList(const QXUpdatePackageList* a_pList)
                 }
                 continue;
             }
-            bool bKnown = false;
-            for (const QXUpdateFile* pFile : collected)
-                bKnown = bKnown || std::strcmp(pFile->m_pName.get(), file.m_pName.get()) == 0;
-            if (!bKnown)
+            // Lists near the download cap name tens of thousands of files: each is looked up in
+            // the names kept so far, not compared with all of them.
+            if (known.insert(std::string_view(file.m_pName.get())).second)
                 collected.push_back(&file);
         }
     }

@@ -37,8 +37,10 @@
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Field/SaveWriter.h"
 #include "platform/win32/Win32Time.h"
 
 constexpr int32_t kFieldPlayMode = 2;
@@ -280,6 +282,56 @@ protected:
         m_Player.Then("the encounter leads to the battle", 900, [] { return MemberAwaitsInput(); });
     }
     int32_t m_nPlayTimeBefore = 0;
+
+    // Continue clicked on the title's menu, in a process of its own that ends as the launcher ends:
+    // with what GameMain returns, unless the game ended it before. The title's music still plays
+    // then, and whatever owns it must not outlive the sound system on the way out.
+    void ExpectContinueExitsWith(int a_nStatus)
+    {
+        m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+        m_Player.Then("Continue is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_CONTINUE); }));
+        // The window stays open for the game to end on its own.
+        m_Player.Then("the game ends", 900, [] { return false; });
+        // The game's threads run by then: the dying child starts afresh, with the environment
+        // given here. A sanitiser that finds a fault on the way out ends a process with status 1
+        // as well; in the child it ends it with 66 (leaks of a game ended at once are not looked
+        // for).
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const SavedEnvironment asan("ASAN_OPTIONS", ":exitcode=66:detect_leaks=0");
+        const SavedEnvironment ubsan("UBSAN_OPTIONS", ":exitcode=66");
+        EXPECT_EXIT(
+            {
+                g_JobManager.AddJob(33, &m_Player);
+                g_JobManager.SetSteppedClock(1);
+                std::exit(GameMain(0, nullptr, "/job:51 /file:-1", 0));
+            },
+            testing::ExitedWithCode(a_nStatus), "");
+    }
+    // Appends to an environment variable while it lives.
+    class SavedEnvironment {
+    public:
+        SavedEnvironment(const char* a_szName, const char* a_szAppend) : m_szName(a_szName)
+        {
+            const char* szOld = std::getenv(a_szName);
+            m_bHad = szOld != nullptr;
+            m_strOld = m_bHad ? szOld : "";
+            setenv(a_szName, (m_strOld + a_szAppend).c_str(), 1);
+        }
+        ~SavedEnvironment()
+        {
+            if (m_bHad)
+                setenv(m_szName, m_strOld.c_str(), 1);
+            else
+                unsetenv(m_szName);
+        }
+        SavedEnvironment(const SavedEnvironment&) = delete;
+        SavedEnvironment& operator=(const SavedEnvironment&) = delete;
+
+    private:
+        const char* m_szName;
+        bool m_bHad = false;
+        std::string m_strOld;
+    };
 
     TempDir m_Store;
     MessageBoxRecorder m_Boxes;

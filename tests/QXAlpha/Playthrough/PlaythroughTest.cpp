@@ -126,10 +126,10 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
     });
     Play("/job:51 /file:-1");
     EXPECT_GT(nRowText, 20) << "the automatic save's row shows no text";
-    // The save read back as the game checks it (its length and CRC): the load above would have
-    // ended the game with a message box otherwise.
+    // The save read back as the game checks it (its length, CRC and party): the load above would
+    // have ended the game with a message box otherwise.
     QXSaveHeader header;
-    ASSERT_TRUE(QXSaveFile::ReadHeader(1, &header));
+    ASSERT_EQ(QXSaveFile::Check(1, &header), QXSAVE_GOOD);
     EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
 }
 
@@ -246,6 +246,21 @@ TEST_F(PlaythroughTest, AnEncounterIsWonWithKeysAndMouseAndTheFieldSavesWhatTheB
     EXPECT_EQ(maxHP.size(), static_cast<size_t>(datagen::DEMO_BATTLE_MEMBERS));
     EXPECT_TRUE(bHurt) << "no member was hurt: the full HP saved would prove nothing";
     EXPECT_NE(dwFightEnd, 0u);
+}
+
+TEST_F(PlaythroughTest, ADamagedSaveContinuedFromTheTitleEndsTheGameWithStatusOne)
+{
+    std::vector<uint8_t> bytes = datagen::EncodeSave(datagen::SlotSave("Harbour", QX_NEW_GAME_FIELD, 5000));
+    bytes[40] ^= 0x01;
+    datagen::WriteFileBytes(QXSaveFile::GetPath(0), bytes);
+    ExpectContinueExitsWith(1);
+}
+
+// GameMain shows the file layer's error, and its status is not 0.
+TEST_F(PlaythroughTest, AFieldWithoutItsFileContinuedFromTheTitleEndsTheGameWithStatusOne)
+{
+    datagen::WriteFileBytes(QXSaveFile::GetPath(0), datagen::EncodeSave(datagen::SlotSave("Nowhere", 9999, 5000)));
+    ExpectContinueExitsWith(1);
 }
 
 TEST_F(PlaythroughTest, AnEncounterInWhichTheMembersOnlyWaitIsLostAndTheTitleComesBack)

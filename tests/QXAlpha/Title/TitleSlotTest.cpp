@@ -150,6 +150,31 @@ TEST_F(TitleSlotTest, ChoosingARowAndConfirmingLoadsThatSlot)
     EXPECT_TRUE(World().Scene().IsFinished());
 }
 
+TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheGameNamingIt)
+{
+    World().WriteSave(2, "Quarry", 655, 120000);
+    World().WriteSave(5, "Cellar", 661, 120000);
+    TitleWorld::DamageSave(5, 22);
+    World().WriteSave(7, "Summit", 690, 60000, 3);
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]->m_ID, QXOID_TITLE_SLOT_ITEM + 5);
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (0:2)");
+    EXPECT_EQ(Menu().ReadSlotHeader(5), QXSaveFile::FormatDamagedText());
+    EXPECT_EQ(Menu().ReadSlotHeader(7), QXSaveFile::FormatVersionText(3));
+    EXPECT_EQ(Menu().IsSlotEmpty(5), 0);
+
+    World().Click(rows[1]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    QXGameObj2* pOK = Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(World().Click(pOK), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX05\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
 TEST_F(TitleSlotTest, CancelClosesTheConfirmWindowAndTheListStays)
 {
     World().WriteSave(4, "Quarry", 655, 120000);

@@ -210,6 +210,22 @@ TEST_F(TitleStateTest, StartGameStartsFieldSixFiftyOneWithANewGame)
     EXPECT_EQ(job.nKind, QXFPK_ENTER);
 }
 
+// The buttons answer while the menu fades out: a second click asks again, and the request it
+// replaces goes with its parameter (the leak checker of the sanitised build sees one left behind).
+TEST_F(TitleStateTest, ASecondClickDuringTheFadeReplacesTheFirstRequest)
+{
+    World().WriteSave(0, "Harbour", 652, 5000);
+    StartAtMenu();
+    World().Click(World().Menu().GetButton(QXOID_TITLE_START));
+    World().Click(World().Menu().GetButton(QXOID_TITLE_CONTINUE));
+    ASSERT_TRUE(World().TickUntilState(QXTS_LEAVE, 40));
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nJob, 31);
+    EXPECT_EQ(job.nNumber, 652);
+    EXPECT_EQ(job.nKind, QXFPK_LOAD);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
 TEST_F(TitleStateTest, ContinueWithoutAnAutomaticSaveReturnsToTheIdleMenu)
 {
     World().WriteSave(3, "Elsewhere", 700, 1000);
@@ -233,6 +249,19 @@ TEST_F(TitleStateTest, ContinueLoadsTheAutomaticSaveInItsField)
     EXPECT_EQ(job.nNumber, 652);
     EXPECT_EQ(job.nKind, QXFPK_LOAD);
     EXPECT_EQ(job.nValue, 0);
+}
+
+TEST_F(TitleStateTest, ContinueChecksTheWholeAutomaticSaveBeforeItsFieldIsAskedFor)
+{
+    // The field id's byte changed: its field is never asked for, the game ends naming the file.
+    World().WriteSave(0, "Harbour", 652, 5000);
+    TitleWorld::DamageSave(0, 22);
+    StartAtMenu();
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(World().Click(World().Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 
 TEST_F(TitleStateTest, ExitEndsTheTitleWithoutANextJob)

@@ -1,6 +1,7 @@
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
@@ -124,10 +125,21 @@ void TitleWorld::RightClick(QXGameObj2* a_pWindow)
     static_cast<QXWindow*>(a_pWindow)->NotifyOwner(QXMOUSE_RIGHT + QXKS_RELEASED, 0, 0);
 }
 
-void TitleWorld::WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_t a_nFieldID, uint32_t a_nPlayTime)
+void TitleWorld::WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_t a_nFieldID, uint32_t a_nPlayTime,
+                           int32_t a_nVersion)
 {
-    datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot),
-                            datagen::EncodeSave(datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime)));
+    datagen::SaveDesc save = datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime);
+    save.nVersion = a_nVersion;
+    datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), datagen::EncodeSave(save));
+}
+
+void TitleWorld::DamageSave(int32_t a_nSlot, size_t a_nOffset)
+{
+    std::fstream file(QXSaveFile::GetPath(a_nSlot), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekg(static_cast<std::streamoff>(a_nOffset));
+    const int nByte = file.get();
+    file.seekp(static_cast<std::streamoff>(a_nOffset));
+    file.put(static_cast<char>(nByte ^ 1));
 }
 
 void TitleWorld::WriteShortMovie(int32_t a_nID, int a_nFrames)

@@ -46,7 +46,10 @@ public:
     void RightClick(QXGameObj2* a_pWindow);
 
     // A save in slot a_nSlot of the test's save folder.
-    void WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_t a_nFieldID, uint32_t a_nPlayTime);
+    void WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_t a_nFieldID, uint32_t a_nPlayTime,
+                   int32_t a_nVersion = 4);
+    // Flips the low bit of one byte of a slot's save, as damage would.
+    static void DamageSave(int32_t a_nSlot, size_t a_nOffset);
     // Replaces a movie with a short one of a_nFrames at 25 frames a second.
     static void WriteShortMovie(int32_t a_nID, int a_nFrames);
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -193,4 +197,30 @@ TEST_F(FileLayerTest, IOErrorsNameThePath)
     }
     Cfclose(pReadOnly);
     Cfclose(pWriteOnly);
+}
+
+TEST_F(FileLayerTest, CloseTellsAWriteThatFailedOnlyThen)
+{
+    // The write stays in the stream's buffer, and the file may grow by no more than 10 bytes: the
+    // close is where it fails. Without the limit the same close succeeds.
+    for (const bool bLimited : {false, true}) {
+        SCOPED_TRACE(bLimited);
+        const auto closeAfterAWrite = [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // The limit is lifted again before the report, which goes to a file too.
+            rlimit limit{bLimited ? 10 : RLIM_INFINITY, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            CFILE* pFile = Cfopen("out.dat", "wb");
+            const std::vector<std::uint8_t> bytes = TestBytes(100, 2);
+            Cfwrite(bytes.data(), 1, 100, pFile);
+            const int nResult = Cfclose(pFile);
+            limit.rlim_cur = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::fprintf(stderr, "close %d, %u open\n", nResult, static_cast<unsigned>(Opened.load()));
+            std::fflush(stderr);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(closeAfterAWrite(), testing::ExitedWithCode(0), bLimited ? "close -1, 0 open" : "close 0, 0 open");
+    }
+    EXPECT_EQ(Cfclose(nullptr), 0);
 }

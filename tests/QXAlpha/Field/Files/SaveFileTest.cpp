@@ -10,6 +10,10 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -222,10 +226,11 @@ TEST_F(SaveFile, LoadReadsAFileOfTheFormatsWriter)
     EXPECT_EQ(m_pDM->FindCharacter(20)->m_Str, 40);
 }
 
-TEST_F(SaveFile, AnyChangedByteFailsTheCheckBeforeAnythingIsTaken)
+TEST_F(SaveFile, AnyChangedByteAfterTheVersionFailsTheCheckBeforeAnythingIsTaken)
 {
     // Few switches keep the file short enough to change every byte of it in turn (each check
-    // reads the whole file); the blocks are the same.
+    // reads the whole file); the blocks are the same. A changed version makes a save of another
+    // version (AnotherVersionIsToldBeforeTheLengthOrTheCheck).
     QXSaveGame saved = TestGame();
     saved.LocalSwitch.resize(4);
     saved.GlobalSwitch.resize(6);
@@ -237,7 +242,7 @@ TEST_F(SaveFile, AnyChangedByteFailsTheCheckBeforeAnythingIsTaken)
     untouched.FieldID = -3;
     untouched.LocalSwitch = {8};
     std::fstream file(SavedFile(kSlot), std::ios::binary | std::ios::in | std::ios::out);
-    for (size_t i = 0; i < good.size(); ++i) {
+    for (size_t i = 4; i < good.size(); ++i) {
         file.seekp(static_cast<std::streamoff>(i));
         file.put(static_cast<char>(good[i] ^ (1u << (i % 8)))).flush();
         QXSaveGame game = untouched;
@@ -308,6 +313,157 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
     EXPECT_EQ(game.FieldID, 700);
 }
 
+TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
+{
+    // Each file's CRC holds: the block itself does not.
+    struct Case {
+        const char* szWhat;
+        void (*pBreak)(datagen::SaveDesc&);
+    };
+    const Case cases[] = {
+        {"member count past the slots", [](datagen::SaveDesc& d) { d.nActor = 2000; }},
+        {"member count below the members", [](datagen::SaveDesc& d) { d.nActor = 2; }},
+        {"member count above the members", [](datagen::SaveDesc& d) { d.nActor = 4; }},
+        {"negative member count", [](datagen::SaveDesc& d) { d.nActor = -1; }},
+        {"field player past the slots", [](datagen::SaveDesc& d) { d.nFldPlayActor = 1044; }},
+        {"field player in an empty slot", [](datagen::SaveDesc& d) { d.nFldPlayActor = 4; }},
+        {"negative field player", [](datagen::SaveDesc& d) { d.nFldPlayActor = -1; }},
+        {"battle order past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = 1000; }},
+        {"battle order below none", [](datagen::SaveDesc& d) { d.BtlActor[3] = -2; }},
+        {"member id below none", [](datagen::SaveDesc& d) { d.ActorID[5] = -7; }},
+    };
+    PlayOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        datagen::SaveDesc desc = DescOf(TestGame());
+        c.pBreak(desc);
+        WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
+        QXSaveGame game;
+        game.FieldID = -3;
+        EXPECT_FALSE(Load(&game));
+        EXPECT_EQ(game.FieldID, -3);
+        EXPECT_TRUE(game.LocalSwitch.empty());
+        EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatDamagedText());
+    }
+    ExpectPlayedOn();
+
+    // A party that lost a member keeps a gap, and the order and the player point past it.
+    QXSaveGame gap = TestGame();
+    const std::int32_t members[7] = {0, -1, 20, -1, -1, -1, -1};
+    std::memcpy(gap.Party.m_ActorID, members, sizeof(members));
+    gap.Party.m_nActor = 2;
+    gap.Party.m_FldPlayActor = 2;
+    const std::int32_t order[4] = {2, -1, -1, 0};
+    std::memcpy(gap.Party.m_BtlActor, order, sizeof(order));
+    WriteBytes(SavedFile(kSlot), datagen::EncodeSave(DescOf(gap)));
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, gap);
+}
+
+TEST_F(SaveFile, AnotherVersionIsToldBeforeTheLengthOrTheCheck)
+{
+    MessageBoxRecorder boxes(IDOK, true);
+    // A save of another version, whose blocks need not have this version's sizes: here its local
+    // switches are fewer, so its length differs, and its CRC does not hold either.
+    datagen::SaveDesc desc = DescOf(TestGame());
+    desc.nVersion = 3;
+    desc.LocalSwitch.resize(1500);
+    std::vector<std::uint8_t> bytes = datagen::EncodeSave(desc);
+    bytes[100] ^= 0x10;
+    WriteBytes(SavedFile(kSlot), bytes);
+    const char* const kVersion = "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)(.|\n)*QX03\\.sav";
+    QXSaveGame game;
+    EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), kVersion);
+    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kVersion);
+    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatVersionText(3));
+}
+
+TEST_F(SaveFile, EveryUseOfASlotChecksItsWholeFileFirst)
+{
+    MessageBoxRecorder boxes(IDOK, true);
+    QXSaveFile::Write(kSlot, TestGame());
+    const std::vector<std::uint8_t> good = ReadFileBytes(SavedFile(kSlot));
+    EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
+
+    // A changed byte of the field id names another field, which is never asked for: the file is
+    // damaged, and the message names it.
+    std::vector<std::uint8_t> bytes = good;
+    bytes[22] ^= 0x01;
+    WriteBytes(SavedFile(kSlot), bytes);
+    const char* const kDamaged = "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX03\\.sav";
+    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kDamaged);
+    EXPECT_EXIT(QXSaveFile::ErrorDamaged(kSlot), testing::ExitedWithCode(1), kDamaged);
+
+    // The slot lists mark each file that does not check; a slot without one stays blank.
+    struct Case {
+        const char* szWhat;
+        std::vector<std::uint8_t> Bytes;
+    };
+    const Case cases[] = {
+        {"changed field id", bytes},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 100)},
+        {"less than a header", std::vector<std::uint8_t>(good.begin(), good.begin() + 29)},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        WriteBytes(SavedFile(kSlot), c.Bytes);
+        EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatDamagedText());
+        EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_DAMAGED);
+    }
+    WriteBytes(SavedFile(kSlot), good);
+    QXSaveHeader header;
+    EXPECT_EQ(QXSaveFile::Check(kSlot, &header), QXSAVE_GOOD);
+    EXPECT_EQ(header.FieldID, kField);
+    EXPECT_EQ(QXSaveFile::Check(kSlot + 1, &header), QXSAVE_EMPTY);
+    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot + 1), " ");
+}
+
+TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
+{
+    MessageBoxRecorder boxes(IDOK, true);
+    const QXSaveGame first = TestGame();
+    QXSaveFile::Write(kSlot, first);
+    const std::vector<std::uint8_t> firstBytes = ReadFileBytes(SavedFile(kSlot));
+    QXSaveGame second = TestGame();
+    second.FieldID = 700;
+
+    // A file size limit cuts the save inside its character block, inside its zero tail, or just
+    // before its CRC; at the save's own size it is written whole.
+    struct Case {
+        rlim_t nLimit;
+        bool bWritten;
+    };
+    const Case cases[] = {{21000, false}, {23000, false}, {23510, false}, {23514, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLimit);
+        const auto writeUnderTheLimit = [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            // The limit is lifted again before the report, which goes to a file too.
+            rlimit limit{c.nLimit, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const bool bResult = QXSaveFile::Write(kSlot, second);
+            limit.rlim_cur = RLIM_INFINITY;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(SavedFile(kSlot));
+            const bool bKept = bytes == firstBytes;
+            const bool bNew = bytes.size() == firstBytes.size() && ReadI32(bytes, 22) == 700;
+            std::fprintf(stderr, "result %d kept %d new %d temporary %d\n", bResult, bKept, bNew,
+                         std::filesystem::exists(SavedFile(kSlot) + ".tmp") ? 1 : 0);
+            std::fflush(stderr);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(writeUnderTheLimit(), testing::ExitedWithCode(0),
+                    c.bWritten ? "result 1 kept 0 new 1 temporary 0"
+                               : "File Write Error : .*QX03\\.sav(.|\n)*result 0 kept 1 new 0 temporary 0");
+    }
+    // The save written whole under the last limit loads.
+    QXSaveGame game;
+    ASSERT_TRUE(QXSaveFile::Load(kSlot, 700, kSwitches, kSwitches, &game));
+    ExpectSameGame(game, second);
+}
+
 TEST_F(SaveFile, SavesLiveInTheSettingsFolder)
 {
     EXPECT_EQ(QXSaveFile::GetPath(0), m_strStore + "/KestaRunel/QX00.sav");
@@ -325,7 +481,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     game.Party.m_PlayTime = (3 * 60 + 5) * 60000 + 59999;  // 3 hours, 5 minutes and some
     QXSaveFile::Write(kSlot, game);
     QXSaveHeader header;
-    ASSERT_TRUE(QXSaveFile::ReadHeader(kSlot, &header));
+    ASSERT_EQ(QXSaveFile::Check(kSlot, &header), QXSAVE_GOOD);
     EXPECT_EQ(header.Version, 4);
     EXPECT_STREQ(header.Name, "Old Town Square 12");  // all 18 bytes, cut there
     EXPECT_EQ(header.FieldID, kField);
@@ -340,12 +496,9 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     WriteBytes(SavedFile(0), datagen::EncodeSave(desc));
     EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:2)");
 
-    // A slot without a file, or with less than a header, lists as empty.
-    EXPECT_FALSE(QXSaveFile::ReadHeader(1, &header));
+    // A slot without a file lists as empty.
+    EXPECT_EQ(QXSaveFile::Check(1, &header), QXSAVE_EMPTY);
     EXPECT_EQ(QXSaveFile::GetSlotText(1), " ");
-    WriteBytes(SavedFile(2), std::vector<std::uint8_t>(29, 4));
-    EXPECT_FALSE(QXSaveFile::ReadHeader(2, &header));
-    EXPECT_EQ(QXSaveFile::GetSlotText(2), " ");
 }
 
 TEST_F(SaveFile, OtherVersionOrShortHeaderEndsTheGame)
@@ -362,7 +515,7 @@ TEST_F(SaveFile, OtherVersionOrShortHeaderEndsTheGame)
     WriteBytes(SavedFile(kSlot), std::vector<std::uint8_t>(20, 4));
     const char* const kDamaged = "Save File이 손상되었거나 조작되었습니다!";
     EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kDamaged);
-    EXPECT_EXIT(QXSaveFile::ErrorDamaged(), testing::ExitedWithCode(1), kDamaged);
+    EXPECT_EXIT(QXSaveFile::ErrorDamaged(kSlot), testing::ExitedWithCode(1), kDamaged);
 }
 
 TEST_F(SaveFile, WrongFieldOrSlotIsAFailedPreconditionAndChangesNothing)

@@ -1,5 +1,8 @@
 #include "tests/QXAlpha/Field/Level/FieldStageTestSupport.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "tools/datagen/lib/Base/DataGen.h"
@@ -45,6 +48,16 @@ std::vector<datagen::Character> SavedCharacters()
         characters.back().nID = nID;
     }
     return characters;
+}
+
+void MakePartyOfOne(QXPartyData* a_pParty, int32_t a_nChrID)
+{
+    std::fill(std::begin(a_pParty->m_ActorID), std::end(a_pParty->m_ActorID), -1);
+    std::fill(std::begin(a_pParty->m_BtlActor), std::end(a_pParty->m_BtlActor), -1);
+    a_pParty->m_nActor = 1;
+    a_pParty->m_ActorID[0] = a_nChrID;
+    a_pParty->m_FldPlayActor = 0;
+    a_pParty->m_BtlActor[0] = 0;
 }
 
 void FieldStageTest::SetUp()

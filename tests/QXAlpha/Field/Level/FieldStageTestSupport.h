@@ -33,6 +33,9 @@ constexpr int32_t kOddChr = 9;
 std::vector<datagen::Character> TestCharacters(int16_t a_nOddHeightClass = 0);
 // Every character a save keeps: the test characters, and copies of character 0 for the other ids.
 std::vector<datagen::Character> SavedCharacters();
+// A party of one character, who walks the field and fights first, as a party file makes it: a
+// save of it loads.
+void MakePartyOfOne(QXPartyData* a_pParty, int32_t a_nChrID);
 
 // A field or battle level that counts the point and segment tests it is asked.
 template <class Level>

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWYesNoBox.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 
@@ -222,6 +224,9 @@ TEST_F(MenuRoutingTest, QuittingEndsTheFieldAndStartsTheTitleAtItsMenu)
     dealer.SetMode(5);
     pMenu->SetMenuMode(1);
     pMenu->SetMenuMode(3);
+    // A field change an event asked for in the same tick: the quit replaces it, and its parameter
+    // goes with it (the leak checker of the sanitised build sees one left behind).
+    g_JobManager.SetNextJob(31, 652, std::make_unique<QXFieldParam>());
     EXPECT_EQ(pMenu->OnReceive(pMenu->m_pSystemMenu, 71, 77, 0), 0);
     EXPECT_EQ(dealer.GetMode(), 7);
     EXPECT_TRUE(dealer.IsFinished());

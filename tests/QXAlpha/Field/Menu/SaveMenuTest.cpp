@@ -67,8 +67,7 @@ protected:
         m_pDealer->LoadField(kField);
         m_pDealer->MakeEvent();
         m_pDealer->AddPlayer(kPlayerChr, {30, 40, 0});
-        m_pDealer->GetParty().m_nActor = 1;
-        m_pDealer->GetParty().m_ActorID[0] = kPlayerChr;
+        MakePartyOfOne(&m_pDealer->GetParty(), kPlayerChr);
         m_pMenu = m_pDealer->MakeMenu();
     }
     void TearDown() override
@@ -208,7 +207,7 @@ TEST_F(SaveMenuTest, SavingIntoSlotFourRenamesItsRowAtOnce)
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[4], pRow);
     QXSaveHeader header;
-    ASSERT_TRUE(QXSaveFile::ReadHeader(4, &header));
+    ASSERT_EQ(QXSaveFile::Check(4, &header), QXSAVE_GOOD);
     EXPECT_EQ(std::string(header.Name), "Harbour");
     EXPECT_EQ(NameOf(pRow), QXSaveFile::FormatSlotText(&header));
     EXPECT_EQ(NameOf(pRow).rfind("       Harbour (1:2", 0), 0u) << NameOf(pRow);
@@ -316,30 +315,37 @@ TEST_F(SaveMenuTest, YesOnTheLoadBoxEndsTheFieldAndAsksForTheSavedField)
     EXPECT_EQ(pField->nValue, 3);
 }
 
-TEST_F(SaveMenuTest, ShortOrForeignFilesListSafely)
+TEST_F(SaveMenuTest, FilesThatDoNotCheckAreMarkedInBothLists)
 {
-    // Less than a header: an empty slot in both lists.
+    // Less than a header.
     datagen::WriteFileBytes(QXSaveFile::GetPath(2), std::vector<std::uint8_t>(29, 0x41));
-    // Not a save at all: its bytes where the name stands are shown, at most 18 of them, whatever
-    // they are.
+    // Not a save beyond its version: none of its bytes are shown.
     std::vector<std::uint8_t> foreign(64, 0xB0);
-    foreign[4 + 17] = 0xC8;  // a lead byte whose second byte is cut off by the name's end
+    std::fill(foreign.begin(), foreign.begin() + 4, 0);
+    foreign[0] = 4;
     datagen::WriteFileBytes(QXSaveFile::GetPath(5), foreign);
+    // Another version.
+    WriteSave(6, "Quarry", 0, kField, 3);
     // A save whose name fills all 18 bytes.
     WriteSave(8, std::string(18, 'N'), 60000);
 
     m_pMenu->FillSaveList();
     std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
     ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(NameOf(rows[2]), " ");
-    EXPECT_EQ(NameOf(rows[5]), "       " + std::string(17, '\xB0') + "\xC8" + " (823:26)");
+    EXPECT_EQ(NameOf(rows[1]), " ");
+    EXPECT_EQ(NameOf(rows[2]), QXSaveFile::FormatDamagedText());
+    EXPECT_EQ(NameOf(rows[5]), QXSaveFile::FormatDamagedText());
+    EXPECT_EQ(NameOf(rows[6]), QXSaveFile::FormatVersionText(3));
     EXPECT_EQ(NameOf(rows[8]), "       " + std::string(18, 'N') + " (0:1)");
 
+    // The load screen lists them too, so that the player sees why they do not load.
     m_pMenu->FillLoadList();
     rows = Rows(m_pMenu->m_pLoadMenu);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]->m_ID, 99);
-    EXPECT_EQ(rows[1]->m_ID, 102);
+    ASSERT_EQ(rows.size(), 4u);
+    const int slots[4] = {2, 5, 6, 8};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rows[static_cast<size_t>(i)]->m_ID, 94 + slots[i]);
+    EXPECT_EQ(NameOf(rows[1]), QXSaveFile::FormatDamagedText());
 }
 
 TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)
@@ -354,7 +360,8 @@ TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)
     MessageBoxRecorder boxes(IDOK, true);
     // The object manager's loader thread runs: the dying child starts afresh.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(Click(pYes), testing::ExitedWithCode(1), "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)");
+    EXPECT_EXIT(Click(pYes), testing::ExitedWithCode(1),
+                "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)(.|\n)*QX05\\.sav");
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(FieldHeadlessTest, TheRightButtonsMenuSavesIntoASlotAndSetsTheMusicVolume
     EXPECT_EQ(modes[40], QXFMM_SAVE);
     EXPECT_EQ(modes[52], QXFMM_ADVENTURE);
     QXSaveHeader header;
-    ASSERT_TRUE(QXSaveFile::ReadHeader(4, &header));
+    ASSERT_EQ(QXSaveFile::Check(4, &header), QXSAVE_GOOD);
     EXPECT_EQ(std::string(header.Name), "Demo Room");
     EXPECT_FALSE(QXSaveFile::Exists(3));
     // The sound options, and play again.

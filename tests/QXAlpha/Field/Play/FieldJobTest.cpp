@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -22,10 +23,13 @@
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Kernel/Base/QXCrc32.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Field/Play/FieldJobTestSupport.h"
+#include "tests/support/FileLayerTest.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Tables/PlanWriter.h"
@@ -295,6 +299,27 @@ TEST_F(FieldRunTest, LoadingASaveEndsTheFieldAndAsksForTheSavedFieldWithItsSlot)
     ASSERT_NE(pParam, nullptr);
     EXPECT_EQ(pParam->nKind, QXFPK_LOAD);
     EXPECT_EQ(pParam->nValue, 4);
+}
+
+// A save whose CRC holds but whose party block the game cannot use (2000 members) is refused
+// before any of it is taken, naming its file.
+TEST_F(FieldRunTest, LoadingASaveWhosePartyBlockDoesNotHoldUpEndsTheGameNamingItsFile)
+{
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    std::vector<uint8_t> bytes = ReadFileBytes(QXSaveFile::GetPath(0));
+    ASSERT_GT(bytes.size(), 34u);
+    const int32_t nActor = 2000;
+    std::memcpy(bytes.data() + 30, &nActor, 4);
+    uint32_t uCrc = 0;
+    Crc32Init(&uCrc);
+    Crc32Update(&uCrc, bytes.data(), bytes.size() - 4);
+    std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
+    datagen::WriteFileBytes(QXSaveFile::GetPath(3), bytes);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3)), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX03\\.sav");
 }
 
 // The demo field's box and talking character stand a short walk from the player's start.

@@ -61,10 +61,7 @@ protected:
         pDealer->LoadField(kField);
         pDealer->MakeActorSlots();
         pDealer->MakeEvent();
-        QXPartyData& party = pDealer->GetParty();
-        party.m_nActor = 1;
-        party.m_ActorID[0] = kPlayerChr;
-        party.m_FldPlayActor = 0;
+        MakePartyOfOne(&pDealer->GetParty(), kPlayerChr);
         return pDealer;
     }
 

@@ -1,8 +1,10 @@
 #include "QXAlpha/Kernel/Update/QXUpdate.h"
+#include "tests/QXAlpha/Kernel/Update/LargeUpdateList.h"
 #include "tests/support/AssertionText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +132,28 @@ TEST(UpdateLists, NoPackageOfTheOwnVersionGivesNothing)
     ASSERT_NE(pMerged, nullptr);
     EXPECT_EQ(pMerged->m_nVersion, 63);
     EXPECT_EQ(Files(*pMerged), (std::vector<FileEntry>{{"b.dat", 2, 2}, {"c.dat", 3, 3}}));
+}
+
+TEST(UpdateLists, ALongListMergesInTimeNearlyProportionalToItsLength)
+{
+    // 80,000 files in two packages; a list near the download cap names more. A merge that compares
+    // every file with every file kept before it takes minutes here; one that looks the names up in
+    // a sorted set takes a fraction of a second.
+    constexpr int kFiles = 40000;
+    const std::unique_ptr<QXUpdatePackageList> pList = MakeLargeUpdateList(kFiles);
+    const auto start = std::chrono::steady_clock::now();
+    PackagePtr pMerged(BuildDownloadList(pList.get()));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_NE(pMerged, nullptr);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+
+    // The first package whole, then the second's files that it did not have, each in its order.
+    ASSERT_EQ(pMerged->m_nCount, kFiles + kFiles / 2);
+    for (int i = 0; i < pMerged->m_nCount; ++i) {
+        const int nName = i < kFiles ? i : kFiles + 2 * (i - kFiles);
+        ASSERT_STREQ(pMerged->m_pFile[i].m_pName.get(), LargeUpdateListName(nName).c_str()) << i;
+        ASSERT_EQ(pMerged->m_pFile[i].m_nA, i < kFiles ? i : -2 * (i - kFiles)) << i;
+    }
 }
 
 TEST(UpdateLists, PackageListsThatDoNotHoldUpAreRefused)

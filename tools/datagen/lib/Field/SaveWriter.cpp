@@ -17,8 +17,20 @@ SaveDesc SlotSave(const std::string& a_strName, std::int32_t a_nFieldID, std::ui
     save.strName = a_strName;
     save.nFieldID = a_nFieldID;
     save.nPlayTime = a_nPlayTime;
+    // One member, who walks the field and fights first.
+    save.nActor = 1;
+    save.ActorID[0] = 0;
+    save.nFldPlayActor = 0;
+    save.BtlActor[0] = 0;
     save.LocalSwitch.assign(2000, 0);
     save.GlobalSwitch.assign(2000, 0);
+    // The party characters a save holds, in its order.
+    for (std::int32_t nID : {0, 3, 2, 1, 4, 6, 5, 20}) {
+        Character chr;
+        chr.nID = nID;
+        chr.strName = "Member" + std::to_string(nID);
+        save.Characters.push_back(chr);
+    }
     return save;
 }
 

@@ -35,8 +35,8 @@ struct SaveDesc {
     std::vector<Character> Characters;  // the block's records in order
 };
 
-// The save of a field with 2000 local and 2000 global switches, all 0, and nothing else: what the
-// slot lists read of it is the header.
+// The save of a field with 2000 local and 2000 global switches, all 0, a party of one and the eight
+// party characters with their names alone: a whole save whose header is all that matters.
 SaveDesc SlotSave(const std::string& a_strName, std::int32_t a_nFieldID, std::uint32_t a_nPlayTime);
 
 // With the CRC in the last four bytes.

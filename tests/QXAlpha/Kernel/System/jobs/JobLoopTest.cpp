@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,6 @@ namespace {
 
 std::vector<std::string> g_Shown;  // texts of the exceptions shown
 std::vector<std::string> g_Calls;  // "<id> <number> <param>" of each test entry run
-int g_ParamA = 0;
-int g_ParamB = 0;
 
 bool RecordShown(const char* /*a_szTitle*/, const char* a_szText)
 {
@@ -35,28 +34,25 @@ bool RecordShown(const char* /*a_szTitle*/, const char* a_szText)
     return true;
 }
 
-std::string NameOf(const void* a_pParam)
+// The test jobs' parameter: a letter, which each job takes and frees.
+std::unique_ptr<char> Param(char a_chName)
 {
-    if (a_pParam == nullptr)
-        return "null";
-    if (a_pParam == &g_ParamA)
-        return "A";
-    if (a_pParam == &g_ParamB)
-        return "B";
-    return "?";
+    return std::make_unique<char>(a_chName);
 }
 
 void Record(int a_JobID, int32_t a_nNumber, void* a_pParam)
 {
-    g_Calls.push_back(std::to_string(a_JobID) + " " + std::to_string(a_nNumber) + " " + NameOf(a_pParam));
+    const std::unique_ptr<char> pParam(static_cast<char*>(a_pParam));
+    g_Calls.push_back(std::to_string(a_JobID) + " " + std::to_string(a_nNumber) + " " +
+                      (pParam != nullptr ? std::string(1, *pParam) : "null"));
 }
 
-// Test jobs: 60 names 61 with parameter A; 61 names nothing; 62 asks twice, the second time for 63;
+// Test jobs: 60 names 61 with parameter A; 61 names nothing; 62 asks twice (C, then B for 63);
 // 63 names nothing; 64 names the empty slot 5; 65 throws.
 void Job60(int32_t n, void* p)
 {
     Record(60, n, p);
-    g_JobManager.SetNextJob(61, 7, &g_ParamA);
+    g_JobManager.SetNextJob(61, 7, Param('A'));
 }
 void Job61(int32_t n, void* p)
 {
@@ -65,8 +61,8 @@ void Job61(int32_t n, void* p)
 void Job62(int32_t n, void* p)
 {
     Record(62, n, p);
-    g_JobManager.SetNextJob(60, 1, nullptr);
-    g_JobManager.SetNextJob(63, 2, &g_ParamB);
+    g_JobManager.SetNextJob(60, 1, Param('C'));
+    g_JobManager.SetNextJob(63, 2, Param('B'));
 }
 void Job63(int32_t n, void* p)
 {
@@ -75,7 +71,7 @@ void Job63(int32_t n, void* p)
 void Job64(int32_t n, void* p)
 {
     Record(64, n, p);
-    g_JobManager.SetNextJob(5, 0, nullptr);
+    g_JobManager.SetNextJob(5, 0);
 }
 void Job65(int32_t, void*)
 {
@@ -229,7 +225,7 @@ TEST_F(JobLoopTest, EmptySlotIsReportedAndEndsTheLoop)
 TEST_F(JobLoopTest, RunJobChecksTheIdAndReportsEmptySlots)
 {
     g_JobTable[61] = Job61;
-    EXPECT_EQ(g_JobManager.RunJob(61, 3, &g_ParamB), 1);
+    EXPECT_EQ(g_JobManager.RunJob(61, 3, Param('B').release()), 1);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"61 3 B"}));
     EXPECT_EQ(g_JobManager.RunJob(5, 0, nullptr), 0);
     EXPECT_EQ(RecordedBoxes().size(), 1u);
@@ -265,7 +261,8 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
         RecordedBoxes().clear();
         g_Shown.clear();
         SetFreeRun();
-        EXPECT_EQ(GameMain(0, nullptr, c.szCommandLine, 0), 0);
+        // A failure that ends the run is the launcher's exit status.
+        EXPECT_EQ(GameMain(0, nullptr, c.szCommandLine, 0), c.szShown != nullptr ? 1 : 0);
         EXPECT_EQ(RecordedBoxes().size(), c.nBoxes);
         for (const TRecordedBox& box : RecordedBoxes()) {
             EXPECT_EQ(box.strText, "Specified Job is not defined");
@@ -305,7 +302,7 @@ TEST_F(JobLoopTest, GameMainShowsWhateverAJobThrows)
         g_Shown.clear();
         g_nClockFailure = i;
         SetClockSource(&FailingClock);
-        EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 0);
+        EXPECT_EQ(GameMain(0, nullptr, "/job:1", 0), 1);
         SetClockSource(nullptr);
         TermSystem();  // the run ended without shutting the system down
         ASSERT_EQ(g_Shown.size(), 1u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,30 +210,54 @@ TEST_F(JobTimerTest, PreconditionsOfTheTimerCalls)
     EXPECT_EQ(FailedAssertion([&] { manager.PauseTimer(&stranger); }), notFound);
 }
 
-TEST(JobManagerNextJob, OnlyTheLastRequestCountsAndTakingClearsIt)
+// A parameter record that counts how many of its kind were freed.
+struct CountedParam {
+    explicit CountedParam(int a_nValue) : nValue(a_nValue) {}
+    ~CountedParam() { ++s_nFreed; }
+    int nValue;
+    static inline int s_nFreed = 0;
+};
+
+TEST(JobManagerNextJob, OnlyTheLastRequestCountsAndTheParameterItReplacesIsFreed)
 {
-    QXJobManager manager;
-    int nFirst = 0;
-    int nSecond = 0;
-    EXPECT_EQ(manager.HasNextJob(), 0);
-    manager.SetNextJob(41, 7, &nFirst);
-    manager.SetNextJob(51, 2, &nSecond);
-    EXPECT_EQ(manager.HasNextJob(), 1);
-    int32_t JobID = 0;
-    int32_t nNumber = 0;
-    void* pParam = nullptr;
-    manager.TakeNextJob(&JobID, &nNumber, &pParam);
-    EXPECT_EQ(JobID, 51);
-    EXPECT_EQ(nNumber, 2);
-    EXPECT_EQ(pParam, &nSecond);  // the whole pointer, not its low half
-    EXPECT_EQ(manager.HasNextJob(), 0);
-    manager.SetNextJob(31, 651, &nFirst);
-    manager.TakeNextJob(&JobID, &nNumber, nullptr);
-    EXPECT_EQ(JobID, 31);
-    manager.TakeNextJob(&JobID, &nNumber, &pParam);
-    EXPECT_EQ(JobID, 0);
-    EXPECT_EQ(nNumber, 0);
-    EXPECT_EQ(pParam, nullptr);
+    CountedParam::s_nFreed = 0;
+    {
+        QXJobManager manager;
+        EXPECT_EQ(manager.HasNextJob(), 0);
+        manager.SetNextJob(41, 7, std::make_unique<CountedParam>(1));
+        manager.SetNextJob(51, 2, std::make_unique<CountedParam>(2));
+        EXPECT_EQ(CountedParam::s_nFreed, 1);
+        EXPECT_EQ(manager.HasNextJob(), 1);
+        int32_t JobID = 0;
+        int32_t nNumber = 0;
+        void* pParam = nullptr;
+        manager.TakeNextJob(&JobID, &nNumber, &pParam);
+        EXPECT_EQ(JobID, 51);
+        EXPECT_EQ(nNumber, 2);
+        // Taken, the parameter is the taker's.
+        const std::unique_ptr<CountedParam> pTaken(static_cast<CountedParam*>(pParam));
+        ASSERT_NE(pTaken, nullptr);
+        EXPECT_EQ(pTaken->nValue, 2);
+        EXPECT_EQ(CountedParam::s_nFreed, 1);
+        EXPECT_EQ(manager.HasNextJob(), 0);
+
+        // A request without a parameter replaces one with.
+        manager.SetNextJob(31, 651, std::make_unique<CountedParam>(3));
+        manager.SetNextJob(51, 2);
+        EXPECT_EQ(CountedParam::s_nFreed, 2);
+        // Taken with no place for it, the parameter is freed.
+        manager.SetNextJob(31, 651, std::make_unique<CountedParam>(4));
+        manager.TakeNextJob(&JobID, &nNumber, nullptr);
+        EXPECT_EQ(JobID, 31);
+        EXPECT_EQ(CountedParam::s_nFreed, 3);
+        manager.TakeNextJob(&JobID, &nNumber, &pParam);
+        EXPECT_EQ(JobID, 0);
+        EXPECT_EQ(nNumber, 0);
+        EXPECT_EQ(pParam, nullptr);
+        // One still pending when the manager goes, goes with it.
+        manager.SetNextJob(31, 651, std::make_unique<CountedParam>(5));
+    }
+    EXPECT_EQ(CountedParam::s_nFreed, 5);  // the taken one as well, by its taker
 }
 
 }  // namespace
