@@ -456,6 +456,50 @@ TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsB
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// The development key 9 at a member's turn: both enemies die, and the stage's plan for a beaten
+// enemy side wins the battle and goes back to the field.
+TEST_F(BattleDemoTest, KeyNineAtAMembersTurnKillsBothEnemiesAndTheStageWinsTheBattle)
+{
+    ScriptedPlayer player;
+    std::vector<QXBChr*> enemies;
+    player.Then("a member's turn waits for the player", 600, [&] {
+        QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr || pDealer->GetState() != kPlayerState || pDealer->GetStep() != 1)
+            return false;
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr != nullptr && !pChr->IsPartySide())
+                enemies.push_back(pChr);
+        }
+        return true;
+    });
+    player.Then("9 is pressed", 2, player.Tap(SDL_SCANCODE_9));
+    player.Then("both enemies die", 200, [&] {
+        for (const QXBChr* pChr : enemies)
+            if (pChr->IsAlive())
+                return false;
+        return true;
+    });
+    player.Then("the battle is won", 200, [] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        return pDealer == nullptr || pDealer->GetBattleResult() == 1;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(enemies.size(), 2u);
+    ASSERT_TRUE(g_JobManager.HasNextJob());
+    int32_t nJob = 0;
+    int32_t nValue = 0;
+    void* pNext = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
+    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
+    EXPECT_EQ(nJob, 31);
+    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)
 {
     // The first member's turn shows its move range and its first ability's reach, whose marker
