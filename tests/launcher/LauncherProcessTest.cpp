@@ -1,6 +1,6 @@
 // The launcher as a player starts it, in a process of its own beside the game in bin/ (offscreen
 // video, no sound device, settings in a folder of the test's own): the battle job that a command
-// line cannot start.
+// line cannot start, and the game's end on SIGTERM and SIGINT with and without a message box up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -175,6 +175,39 @@ TEST(LauncherProcess, JobFortyOneFromTheCommandLineEndsWithAMessageAndAFailure)
             << run.Output();
         EXPECT_NE(run.Output().find("/job:42 /file:<stage>"), std::string::npos) << run.Output();
         EXPECT_EQ(run.Output().find("Assertion failed"), std::string::npos) << run.Output();
+    }
+}
+
+TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:41"}, KR_HELD_BOX);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
+        const auto sent = Clock::now();
+        kill(run.Pid(), nSignal);
+        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
+        EXPECT_LE(Clock::now() - sent, kSignalTime);
+        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
+        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+    }
+}
+
+TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:51", "/file:0"});
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForHandler(nSignal, kStartTime)) << run.Output();
+        const auto sent = Clock::now();
+        kill(run.Pid(), nSignal);
+        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
+        EXPECT_LE(Clock::now() - sent, kSignalTime);
+        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
+        // Left as when the window closes, or ended by the watcher when that took too long.
+        EXPECT_TRUE(WEXITSTATUS(run.Status()) == 0 || WEXITSTATUS(run.Status()) == 128 + nSignal) << run.Output();
     }
 }
 
