@@ -9,6 +9,13 @@
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/QXCommandLine.h"
 
+namespace {
+
+constexpr int32_t kBattleJob = 41;
+constexpr int32_t kTestBattleJob = 42;
+
+}  // namespace
+
 extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* a_szCommandLine,
                         intptr_t /*a_nUnused3*/)
 {
@@ -19,6 +26,14 @@ extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* 
             return 0;
         const int32_t nNumber = ParseFileOption(a_szCommandLine);
         const int32_t JobID = ParseJobOption(a_szCommandLine);
+        // The battle the game plays is started by the field with its encounter's parameter, which a
+        // command line cannot give: without it the stage has no enemy group and no field to go back to.
+        if (JobID == kBattleJob)
+            ErrorCritical(
+                "/job:%d is the battle that an encounter of the field starts; it needs the field's "
+                "battle parameter, which a command line cannot give.\nStart a battle stage as the test "
+                "battle instead: /job:%d /file:<stage>, with the party, map and enemies of \"Affect.dat\".",
+                kBattleJob, kTestBattleJob);
         if (g_EngineCalls.pInitialize == nullptr)
             g_EngineCalls = QXEngineCalls{&InitializeEngine, &TerminateEngine};
         RunJobLoop(JobID, nNumber);

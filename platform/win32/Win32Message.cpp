@@ -4,6 +4,7 @@
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Input.h"
 #include "platform/win32/Win32KeyMap.h"
+#include "platform/win32/Win32Signal.h"
 #include "platform/win32/Win32Time.h"
 #include "platform/win32/Win32Window.h"
 
@@ -260,6 +261,9 @@ int PumpWindowMessages(int a_bFullScreen, int32_t* a_pWheel, int32_t* a_pClosed)
     const TPumpTarget target{a_bFullScreen != 0, a_pWheel != nullptr ? a_pWheel : &nWheel,
                              a_pClosed != nullptr ? a_pClosed : &bClosed};
     *target.pWheel = 0;
+    // The process was asked to end: the game leaves as when its window is closed.
+    if (GetQuitSignal() != 0)
+        *target.pClosed = 1;
     // A closed window stays closed for the rest of the run: nothing more is taken or handed on.
     if (*target.pClosed != 0)
         return 0;

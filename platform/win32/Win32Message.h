@@ -5,8 +5,8 @@
 //   is hidden (it stays alive for the renderer until it is destroyed) and the pump stops;
 //   a close request that arrives while Alt and F4 are held is dropped: system keys never close
 //   the game (desktops that take Alt+F4 themselves send an ordinary close request);
-// - application quit (SDL_QUIT: the last window closed, or the process was asked to end): the
-//   closed flag becomes 1 and the pump stops;
+// - application quit (SDL_QUIT: the last window closed, or the process was asked to end), and a
+//   quit signal noted by Win32Signal.h: the closed flag becomes 1 and the pump stops;
 // - focus lost: in full screen the window is minimised; handed on;
 // - keys held with Alt, and F10, come as WM_SYSKEYDOWN / WM_SYSKEYUP and do nothing else;
 // - mouse move: the system cursor is hidden over the window (the game draws its own); handed on;

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32MessageBox.h"
 
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Signal.h"
 #include "platform/win32/Win32Text.h"
 
 #include <SDL.h>
@@ -80,6 +81,7 @@ int MessageBox(HWND a_hOwner, const char* a_szText, const char* a_szCaption, uin
     const std::string strText = TextToUtf8(a_szText != nullptr ? a_szText : "");
     const std::string strCaption = TextToUtf8(a_szCaption != nullptr ? a_szCaption : "");
     const MessageBoxSink pSink = g_pSink.load();
+    const TPlayerWait wait;
     if (pSink != nullptr)
         return pSink(strCaption.c_str(), strText.c_str(), a_uType);
     if (HasDisplay() && ShowSdlBox(a_hOwner, strCaption, strText, a_uType))

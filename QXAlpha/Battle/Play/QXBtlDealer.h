@@ -308,6 +308,8 @@ protected:
     int32_t OnStateTurnStart();
     int32_t OnStateTurnEnd();
     int32_t OnStateInput(bool a_bPlayer);
+    // The debug toggle's blow: every live enemy's HP to 0; true when it took HP from any.
+    bool DefeatEnemies();
     int32_t OnStateConfirm();
     int32_t OnStateRest();
     int32_t OnStateNextActor();

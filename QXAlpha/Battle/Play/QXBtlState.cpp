@@ -290,19 +290,13 @@ int32_t QXBtlDealer::OnStateInput(bool a_bPlayer)
             SetWaitCommand();
             SetCommandReady();
         }
-    } else if (m_bDefeatEnemies == 1) {
-        bool bDefeated = false;
-        for (int32_t i = 1; i < m_nActors; ++i) {
-            QXBChr* pChr = m_pActors[i];
-            if (pChr == nullptr || !pChr->IsAlive() || pChr->IsPartySide())
-                continue;
-            pChr->TakeDamage(pChr->GetHP());
-            bDefeated = true;
-        }
-        if (bDefeated) {
-            SetWaitCommand();
-            SetCommandReady();
-        }
+    } else if (m_bDefeatEnemies == 1 && DefeatEnemies()) {
+        // The enemies the toggle brought to 0 HP die now, as after an act: left standing, the next
+        // rest would heal them and no battle event would ever see their side beaten. The turn goes
+        // on afterwards, unless it was one of theirs.
+        CloseKeyWindows();
+        HideRanges();
+        return QXBS_DEATHS;
     }
     if (a_bPlayer)
         TickKeyWindows();
@@ -313,6 +307,19 @@ int32_t QXBtlDealer::OnStateInput(bool a_bPlayer)
     if (nNext != 0)
         HideRanges();
     return nNext;
+}
+
+bool QXBtlDealer::DefeatEnemies()
+{
+    bool bDefeated = false;
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        QXBChr* pChr = m_pActors[i];
+        if (pChr == nullptr || !pChr->IsAlive() || pChr->IsPartySide() || pChr->GetHP() <= 0)
+            continue;
+        pChr->TakeDamage(pChr->GetHP());
+        bDefeated = true;
+    }
+    return bDefeated;
 }
 
 int32_t QXBtlDealer::OnStateConfirm()

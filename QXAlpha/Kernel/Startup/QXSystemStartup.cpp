@@ -17,6 +17,7 @@
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Signal.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ QXSystemCalls g_SystemCalls = GetDefaultSystemCalls();
 
 int32_t InitSystem(void* a_hInstance)
 {
+    // SIGTERM and SIGINT end the game in every state, its message boxes included.
+    InstallQuitSignals();
     g_bWindowClosed = 0;
     g_hInstance = a_hInstance;
 

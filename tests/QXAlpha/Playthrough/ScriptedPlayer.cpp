@@ -72,26 +72,29 @@ ScriptedPlayer::Step ScriptedPlayer::Hold(SDL_Scancode a_nScancode, int32_t a_nT
 
 ScriptedPlayer::Step ScriptedPlayer::ClickAt(int a_nX, int a_nY, int a_nButton)
 {
-    // The events carry window points; in full screen the picture sits scaled between bars.
-    // a_nX, a_nY: a picture pixel. The pointer rests on the point for a tick before the button goes down, and the button is
+    // The pointer rests on the point for a tick before the button goes down, and the button is
     // held for two ticks, as a hand would.
+    return PressAt(a_nX, a_nY, 2, a_nButton);
+}
+
+ScriptedPlayer::Step ScriptedPlayer::PressAt(int a_nX, int a_nY, int32_t a_nTicks, int a_nButton)
+{
+    // The events carry window points; in full screen the picture sits scaled between bars.
     auto nTick = std::make_shared<int32_t>(0);
-    return [this, a_nX, a_nY, a_nButton, nTick] {
+    return [this, a_nX, a_nY, a_nTicks, a_nButton, nTick] {
         const POINT window = PictureToWindow(static_cast<HWND>(g_CreateInfo.m_hWnd), POINT{a_nX, a_nY});
-        switch ((*nTick)++) {
-        case 0:
+        const int32_t n = (*nTick)++;
+        if (n == 0) {
             PushMotion(window.x, window.y);
             return false;
-        case 1:
-            PushButton(a_nButton, true, window.x, window.y);
-            return false;
-        case 2:
-            return false;
-        default:
-            PushButton(a_nButton, false, window.x, window.y);
-            *nTick = 0;
-            return true;
         }
+        if (n == 1)
+            PushButton(a_nButton, true, window.x, window.y);
+        if (n <= a_nTicks)
+            return false;
+        PushButton(a_nButton, false, window.x, window.y);
+        *nTick = 0;
+        return true;
     };
 }
 

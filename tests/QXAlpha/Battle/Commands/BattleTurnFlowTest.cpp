@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kEscReleased = 40;
+constexpr int kNineReleased = 52;
 
 // The party side's death script: waits the ticks given and ends.
 void WriteDeathScript(const std::filesystem::path& a_Root, int32_t a_nTicks)
@@ -109,6 +110,41 @@ TEST_F(BattleCommandTest, EscPutsTheMemberBackWhereItsTurnBegan)
     ASSERT_TRUE(RunStates(inInput, 10));
     EXPECT_EQ(chr.GetLocation(), vStart);
     EXPECT_EQ(m_pBattle->GetCurActor(), &chr);
+}
+
+// Key 9 takes every live enemy's HP to 0: they die at once, as after an act, so that a battle
+// whose enemy side is beaten ends; the member goes on with its turn, and the key kills nobody else.
+TEST_F(BattleCommandTest, KeyNineKillsTheLiveEnemiesAndTheMemberGoesOnWithItsTurn)
+{
+    MakeCommandBattle(4);
+    TestBChr& member = Put(0, QXBT_PARTY, {0, 0, 0});
+    TestBChr& enemy = Put(1, QXBT_ENEMY, {0, -100, 0});
+    TestBChr& other = Put(2, QXBT_ENEMY, {60, -100, 0});
+    TestBChr& guest = Put(3, QXBT_GUEST, {60, 0, 0});
+    other.SetHP(5);
+    guest.SetHP(7);
+    auto inInput = [&] { return m_pBattle->GetState() == QXBS_PLAYER && m_pBattle->GetStep() == 1; };
+    m_pCmd->SetState(QXBS_NEXT_ACTOR);
+    ASSERT_TRUE(RunStates(inInput, 100));
+    ASSERT_EQ(m_pBattle->GetCurActor(), &member);
+    m_pBattle->OnKey(nullptr, kNineReleased, 0, 0);
+    bool bDeaths = false;
+    const bool bPassed = RunStates(
+        [&] {
+            bDeaths = bDeaths || m_pBattle->GetState() == QXBS_DEATHS;
+            return bDeaths && inInput();
+        },
+        300);
+    ASSERT_TRUE(bPassed) << "stuck in state " << m_pBattle->GetState();
+    EXPECT_FALSE(enemy.IsAlive());
+    EXPECT_FALSE(other.IsAlive());
+    EXPECT_EQ(member.GetHP(), member.GetMaxHP());
+    EXPECT_EQ(guest.GetHP(), 7);
+    EXPECT_TRUE(guest.IsAlive());
+    EXPECT_EQ(m_pBattle->GetCurActor(), &member);
+    // With no enemy left the key takes nothing more, and the turn is not ended for it.
+    RunStates([] { return false; }, 5);
+    EXPECT_TRUE(inInput());
 }
 
 TEST_F(BattleCommandTest, EachNewTurnFlagsItsActorOnTheStatusPanel)

@@ -3,6 +3,8 @@
 // the real driver on an offscreen window.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Field/Play/QXCursorFacing.h"
 #include "QXAlpha/Kernel/System/QXJobEntries.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -145,13 +148,18 @@ TEST_F(BattleDemoTest, TheEncounterStageHasBothSidesACameraZoneAndTheEndingPlans
     EXPECT_EQ(stage.LevelID, datagen::DEMO_ROOM_MAP);
     EXPECT_GE(stage.nCCTV, 1);  // no follow camera with its warning
     EXPECT_LT(stage.FogDensity, 40);
+    // The stage places the members itself, so they come first in the actor table; the group's
+    // enemies take the start positions across from them.
     QXBtlArrangeInfo arrange;
     QXBtlCommon::BuildArrange(stage, arrange);
-    ASSERT_EQ(arrange.FriendlyPos.size(), 2u);
+    EXPECT_EQ(arrange.FriendlyPos.size(), 0u);
     ASSERT_EQ(arrange.EnemyPos.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_FLOAT_EQ(arrange.FriendlyPos[i].vPosition.y, datagen::DEMO_BATTLE_SIDE_Y);
-        EXPECT_FLOAT_EQ(arrange.EnemyPos[i].vPosition.y, -datagen::DEMO_BATTLE_SIDE_Y);
+    ASSERT_EQ(stage.nActor, datagen::DEMO_BATTLE_MEMBERS);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(stage.pActor[i].TeamWord(), QXFAT_PARTY);
+        EXPECT_EQ(stage.pActor[i].CharID, i);
+        EXPECT_FLOAT_EQ(stage.pActor[i].Pos.y, datagen::DEMO_BATTLE_SIDE_Y);
+        EXPECT_FLOAT_EQ(arrange.EnemyPos[static_cast<size_t>(i)].vPosition.y, -datagen::DEMO_BATTLE_SIDE_Y);
     }
     QXBtlCommon::FreeArrange(arrange);
 
@@ -454,6 +462,165 @@ TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsB
     EXPECT_EQ(nValue, datagen::DEMO_FIELD);
     for (const TRecordedBox& box : RecordedBoxes())
         ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// The development key 9 at a member's turn: both enemies die, and the stage's plan for a beaten
+// enemy side wins the battle and goes back to the field.
+TEST_F(BattleDemoTest, KeyNineAtAMembersTurnKillsBothEnemiesAndTheStageWinsTheBattle)
+{
+    ScriptedPlayer player;
+    std::vector<QXBChr*> enemies;
+    player.Then("a member's turn waits for the player", 600, [&] {
+        QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr || pDealer->GetState() != kPlayerState || pDealer->GetStep() != 1)
+            return false;
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr != nullptr && !pChr->IsPartySide())
+                enemies.push_back(pChr);
+        }
+        return true;
+    });
+    player.Then("9 is pressed", 2, player.Tap(SDL_SCANCODE_9));
+    player.Then("both enemies die", 200, [&] {
+        for (const QXBChr* pChr : enemies)
+            if (pChr->IsAlive())
+                return false;
+        return true;
+    });
+    player.Then("the battle is won", 200, [] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        return pDealer == nullptr || pDealer->GetBattleResult() == 1;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(enemies.size(), 2u);
+    ASSERT_TRUE(g_JobManager.HasNextJob());
+    int32_t nJob = 0;
+    int32_t nValue = 0;
+    void* pNext = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
+    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
+    EXPECT_EQ(nJob, 31);
+    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// The turn order of the demo's battle by the characters' wait counts: every character acts in the
+// first round, in the order of the actor table, so the members take the first turns; each member's
+// turn is ended with D.
+TEST_F(BattleDemoTest, TheMembersTakeTheFirstTurnsBeforeAnyEnemyActs)
+{
+    struct Turn {
+        const QXBChr* pActor;
+        bool bMember;
+        bool bEnemy;
+    };
+    ScriptedPlayer player;
+    std::vector<Turn> turns;
+    bool bHurtBeforeTheirTurns = false;
+    bool bDown = false;
+    player.Then("four turns come", 900, [&] {
+        QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr)
+            return false;
+        const QXBChr* pActor = pDealer->GetCurActor();
+        if (pActor != nullptr && (turns.empty() || turns.back().pActor != pActor)) {
+            turns.push_back({pActor, pActor->IsPlayer(), !pActor->IsPartySide()});
+            if (pActor->IsPlayer() && pActor->GetHP() < pActor->GetMaxHP())
+                bHurtBeforeTheirTurns = true;
+        }
+        // D down at a member's input, up the next tick: its release ends the turn.
+        bDown = !bDown && pActor != nullptr && pActor->IsPlayer() && pDealer->GetState() == kPlayerState &&
+                pDealer->GetStep() == 1;
+        player.SetKey(SDL_SCANCODE_D, bDown);
+        return turns.size() >= 4;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    ASSERT_GE(turns.size(), 4u);
+    EXPECT_TRUE(turns[0].bMember);
+    EXPECT_TRUE(turns[1].bMember);
+    EXPECT_NE(turns[0].pActor, turns[1].pActor);
+    EXPECT_TRUE(turns[2].bEnemy);
+    EXPECT_TRUE(turns[3].bEnemy);
+    EXPECT_FALSE(bHurtBeforeTheirTurns);
+}
+
+// A member walks at its turn, away from the others, with the up arrow or with the left button held
+// toward the pointer, until the edge of its move range stops it: the range is a ring of 10 units a
+// tile around where the turn began, and a character steps lifted by 15 units, which the range's
+// test sees too, so the stop lies a few units inside the ring.
+class BattleWalkTest : public BattleDemoTest {
+protected:
+    // Held for four seconds: longer than the walk to the edge takes.
+    static constexpr int32_t kHold = 120;
+
+    // a_Walk: the steps of the walk, given the player.
+    void Walk(const std::function<void(ScriptedPlayer&)>& a_Walk)
+    {
+        ScriptedPlayer player;
+        player.Then("a member's turn waits for the player", 600, [&] {
+            QXBtlDealer* pDealer = RunningBattle();
+            if (pDealer == nullptr || pDealer->GetState() != kPlayerState || pDealer->GetStep() != 1)
+                return false;
+            const QXBChr* pMember = pDealer->GetCurActor();
+            m_vOrigin = pMember->GetSavedPosition();
+            m_fRing = 10.0f * static_cast<float>(QXBLevel::GetMoveRangeTiles(pMember->GetDex()));
+            return true;
+        });
+        a_Walk(player);
+        player.Then("the walk is seen", 1, [this] {
+            const QXBChr* pMember = RunningBattle()->GetCurActor();
+            m_vEnd = pMember->GetLocation();
+            m_vFacing = pMember->GetDirection();
+            return true;
+        });
+        PlayEncounterStage(player);
+
+        EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+        ASSERT_GT(m_fRing, 15.0f) << "a range that the lifted step never fits in";
+        const ORVVector3 vWalk = m_vEnd - m_vOrigin;
+        const float fWalked = std::hypot(vWalk.x, vWalk.y);
+        EXPECT_GT(fWalked, m_fRing - 5.0f);
+        EXPECT_LE(fWalked, m_fRing);
+        EXPECT_GT((vWalk.x * m_vFacing.x + vWalk.y * m_vFacing.y) / fWalked, 0.99f) << "it walked where it faces";
+        for (const TRecordedBox& box : RecordedBoxes())
+            ADD_FAILURE() << "a message box: " << box.strText;
+    }
+
+    ORVVector3 m_vOrigin, m_vEnd, m_vFacing;
+    float m_fRing = 0.0f;
+};
+
+TEST_F(BattleWalkTest, TheUpArrowWalksTheMemberToTheEdgeOfItsMoveRange)
+{
+    Walk([](ScriptedPlayer& a_rPlayer) {
+        // Turned round, away from the enemies.
+        a_rPlayer.Then("the down arrow is tapped", 3, a_rPlayer.Tap(SDL_SCANCODE_DOWN));
+        a_rPlayer.Then("the up arrow is held", kHold + 2, a_rPlayer.Hold(SDL_SCANCODE_UP, kHold));
+    });
+}
+
+TEST_F(BattleWalkTest, TheLeftButtonWalksTheMemberTowardThePointerToTheEdgeOfItsMoveRange)
+{
+    ORVVector3 vPointer;
+    Walk([&](ScriptedPlayer& a_rPlayer) {
+        // Left of the picture's centre, away from the other member; where the pointer points when
+        // the button goes down (the camera turns as it follows the walk, the pointer does not move).
+        auto press = a_rPlayer.PressAt(20, g_CreateInfo.m_nHeight / 2, kHold);
+        a_rPlayer.Then("the left button is held", kHold + 2, [&vPointer, press, nTick = 0]() mutable {
+            if (++nTick == 3)
+                vPointer = QXCursorFacing();
+            return press();
+        });
+    });
+    const float fPointer = std::hypot(vPointer.x, vPointer.y);
+    ASSERT_GT(fPointer, 0.0f);
+    EXPECT_GT((m_vFacing.x * vPointer.x + m_vFacing.y * vPointer.y) / fPointer, 0.99f) << "it faces the pointer";
 }
 
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)

@@ -348,7 +348,12 @@ TEST_F(BattleSetUpTest, AShortTestBattleFileEndsTheGameNamingIt)
 
 TEST_F(BattleSetUpTest, TheBattleJobRunsTheFirstTurnOnTheStageUntilTheWindowCloses)
 {
-    WriteStage(Stage());
+    // The sides stand farther apart than an actor reaches (six times its move range): the enemies
+    // find nobody to act on, so they wait and rest and the later actors get their turns.
+    datagen::FieldDesc stage = Stage();
+    for (datagen::FieldObject& rObject : stage.Objects)
+        rObject.Pos[0] *= 3;
+    WriteStage(stage);
     std::vector<int32_t> states;
     std::vector<int32_t> actors;
     int32_t nLooksAtActor = 0;  // ticks the camera manager looked at the current actor

@@ -209,7 +209,7 @@ TEST_F(BattleStateTest, ACommandOfAnUnknownTypeFailsTheInput)
     EXPECT_EQ(FailedAssertion([&] { m_pBattle->UpdateState(); }), "0");
 }
 
-TEST_F(BattleStateTest, DefeatingTheEnemiesKillsThemAndEndsTheInputWithAWait)
+TEST_F(BattleStateTest, DefeatingTheEnemiesTakesTheirHPAndGoesToTheirDeaths)
 {
     MakeActors({1, 1, 1}, {QXBT_PARTY, QXBT_ENEMY, QXBT_GUEST});
     m_pBattle->SetState(QXBS_NEXT_ACTOR);
@@ -217,7 +217,8 @@ TEST_F(BattleStateTest, DefeatingTheEnemiesKillsThemAndEndsTheInputWithAWait)
     m_pBattle->UpdateState();
     m_pBattle->SetDefeatEnemies(1);
     m_pBattle->UpdateState();
-    EXPECT_EQ(m_pBattle->GetState(), QXBS_REST);
+    EXPECT_EQ(m_pBattle->GetState(), QXBS_DEATHS);
+    EXPECT_EQ(m_pBattle->IsRangeShown(), 0);
     EXPECT_LE(Actor(2).GetHP(), 0);
     EXPECT_GT(Actor(1).GetHP(), 0);
     EXPECT_GT(Actor(3).GetHP(), 0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -383,6 +384,69 @@ TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleRetur
     EXPECT_EQ(nBackMode, 2);
     EXPECT_NEAR((vBackAt - vBattleAt).Length(), 0, 0.01);
     EXPECT_NEAR((vBackFacing - vBattleFacing).Length(), 0, 0.01);
+}
+
+// Back from a battle the player stands where the encounter found it, deep in the encounter area at
+// worst, facing the wall there, and the encounter count goes on from where that encounter left it:
+// its countdown ran out. Standing still, the next encounter is at least three seconds away; a player
+// who takes a second and a half to react, turns round and walks out meets none.
+class BackFromBattleTest : public FieldHeadlessTest {
+protected:
+    static constexpr int32_t kPlayerTicks = 90;  // three seconds
+    static constexpr int32_t kReactTicks = 45;
+    static constexpr int32_t kEnd = 600;
+
+    // The tick of the next encounter, 0 when none came; a_pOut: the tick the player was out of the
+    // area, 0 when it never was.
+    int32_t Return(bool a_bWalkOut, int32_t* a_pOut)
+    {
+        g_pDM->m_nEncounterStep = 0;
+        g_pDM->m_nEncounterCnt = 0;
+        auto pReturn = std::make_unique<QXFieldParam>();
+        pReturn->nKind = QXFPK_BATTLE;
+        pReturn->vPosition = ORVVector3(-datagen::DEMO_ROOM_HALF + 15, 0, 0);
+        pReturn->vDirection = ORVVector3(-1, 0, 0);
+        int32_t nEncounter = 0;
+        *a_pOut = 0;
+        RunField(
+            [&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+                if (a_rDealer.GetMode() == 4) {
+                    nEncounter = a_nTick;
+                    return false;
+                }
+                if (a_bWalkOut && a_nTick == kReactTicks)
+                    PushKey(SDL_SCANCODE_DOWN, true);
+                if (a_bWalkOut && a_nTick == kReactTicks + 1) {
+                    PushKey(SDL_SCANCODE_DOWN, false);  // turned round
+                    PushKey(SDL_SCANCODE_UP, true);
+                }
+                if (a_bWalkOut && *a_pOut == 0 &&
+                    a_rDealer.GetPlayActor()->GetLocation().x > datagen::DEMO_ENCOUNTER_EDGE_X + 10) {
+                    PushKey(SDL_SCANCODE_UP, false);
+                    *a_pOut = a_nTick;
+                }
+                return a_nTick < kEnd;
+            },
+            std::move(pReturn));
+        EXPECT_TRUE(RecordedBoxes().empty());
+        EXPECT_FALSE(g_JobManager.HasNextJob());
+        return nEncounter;
+    }
+};
+
+TEST_F(BackFromBattleTest, StandingInTheEncounterAreaTheNextEncounterIsThreeSecondsAway)
+{
+    int32_t nOut = 0;
+    const int32_t nEncounter = Return(false, &nOut);
+    EXPECT_NE(nEncounter, 0) << "standing in the area, no encounter came";
+    EXPECT_GE(nEncounter, kPlayerTicks);
+}
+
+TEST_F(BackFromBattleTest, APlayerWhoReactsInASecondAndAHalfWalksOutWithoutAnEncounter)
+{
+    int32_t nOut = 0;
+    EXPECT_EQ(Return(true, &nOut), 0);
+    EXPECT_NE(nOut, 0) << "the player never left the area";
 }
 
 }  // namespace

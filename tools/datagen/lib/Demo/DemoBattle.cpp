@@ -273,9 +273,17 @@ FieldDesc DemoBattleStageDesc()
     stage.fFar = room.fFar;
     stage.Lights = room.Lights;
     stage.CCTVs = room.CCTVs;
-    for (int i = 0; i < 2; ++i) {
+    // The members are the stage's own actors: the battle makes those first, so they stand first
+    // in the turn order, and every character acts in the first round. The group's enemies take the
+    // start positions.
+    for (int i = 0; i < DEMO_BATTLE_MEMBERS; ++i) {
         const float fX = (static_cast<float>(i) - 0.5f) * DEMO_BATTLE_SPACING;
-        stage.Objects.push_back(StartPosition(false, {fX, DEMO_BATTLE_SIDE_Y, 0}, {0, 0, 0}));
+        FieldActor member;
+        member.nActorID = i + 1;
+        member.nCharID = i;
+        member.Pos = {fX, DEMO_BATTLE_SIDE_Y, 0};
+        member.Block[2] = DEMO_STAGE_PARTY_TEAM;
+        stage.Actors.push_back(member);
         stage.Objects.push_back(StartPosition(true, {fX, -DEMO_BATTLE_SIDE_Y, 0}, {0, 0, kHalfTurn}));
     }
     stage.Plans = AssemblePlans(

@@ -18,10 +18,10 @@ namespace datagen {
 // "Field\0700.fld" with its play book "FPB\0700.fpb": the demo battle's stage.
 constexpr int DEMO_BATTLE_STAGE = 700;
 constexpr int DEMO_BATTLE_BOOK = 700;
-// The stage's start positions: the party's side at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies'
-// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand close: a
-// character moves one tile a turn, so each member starts with the enemy across from it within the
-// strike's reach, and each enemy within its reach of the member across.
+// Where the sides stand: the members at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies' start
+// positions at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand
+// close: each member starts with the enemy across from it within the strike's reach, and each
+// enemy within its reach of the member across.
 constexpr float DEMO_BATTLE_SIDE_Y = 20;
 constexpr float DEMO_BATTLE_SPACING = 50;
 // Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", a
@@ -42,10 +42,12 @@ constexpr int DEMO_ABILITY_MEND = 2;
 constexpr int DEMO_ABILITY_SCRIPT_BASE = 1;
 // "Camera\0001.cam": a swing around the middle of the room, which the blast's script holds.
 constexpr int DEMO_BATTLE_CAMERA = 1;
-// The party's battle order: members 0 and 1.
+// The party's battle order: members 0 and 1. The stage places them itself, as its actors 1 and 2
+// of this team word, so that they take the first turns.
 constexpr std::int32_t DEMO_BATTLE_MEMBERS = 2;
+constexpr std::int16_t DEMO_STAGE_PARTY_TEAM = 2;
 
-// The stage's records and plans: "302 on team 1" (no enemy left) ends the battle as a victory and
+// The stage's records (the members, the enemies' start positions) and plans: "302 on team 1" (no enemy left) ends the battle as a victory and
 // goes back to the field the encounter came from; "302 on team 0" (no member left) ends it lost.
 FieldDesc DemoBattleStageDesc();
 // Targeting rows and abilities 0 to 2.

@@ -76,13 +76,15 @@ std::vector<Character> DemoCharacters()
         Character chr;
         chr.nID = partyIds[n];
         chr.strName = "Member " + std::to_string(partyIds[n]);
-        chr.nMaxTP = 20 + 2 * n;
+        // Three action steps of TP; with the element of the legs the Dex buys a move range of
+        // three tiles (Dex / 20), so that walking a tile costs a step.
+        chr.nMaxTP = 30;
         chr.nWTP = 2 + n % 3;
         chr.nHPBase = 60 + 5 * n;
         chr.nStr = 10 + n;
         chr.nAC = 8 + n;
         chr.nInt = 6 + n;
-        chr.nDex = 9 + n;
+        chr.nDex = 50 + n;
         chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files
@@ -132,7 +134,7 @@ std::vector<ValueRow> DemoValues()
         {40, 70},   //
         {41, 100},  //
         {42, 110},  // version 1.10
-        {48, 100},  // encounter countdown divisor
+        {48, 10},   // encounter countdown divisor: a countdown of 1 to rate / 10 ticks
         {52, 3},    // most stones a defeated character leaves
         {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
@@ -140,8 +142,11 @@ std::vector<ValueRow> DemoValues()
     values.push_back({35, 10});
     values.push_back({36, 5});
     values.push_back({37, 3});
-    for (std::int32_t nKey = 43; nKey <= 47; ++nKey)
+    for (std::int32_t nKey = 43; nKey <= 46; ++nKey)
         values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
+    // The demo field's class: an encounter every three seconds in its area, so that a player back
+    // from a battle there has the time to walk out.
+    values.push_back({47, 90});
     for (std::int32_t nKey : {49, 50, 51, 53})
         values.push_back({nKey, 10});
     // The Apocalypse keys: four presses within 60 ticks, the last 15 of them a lesser grade; a

@@ -252,7 +252,7 @@ TEST_F(JobLoopTest, GameMainRunsTheCommandLinesJob)
         {"", 0, nullptr, 1},  // no job at all
         {"/file:3", 0, nullptr, 1},
         {"/job:2", 0, nullptr, 1},
-        {"/job:41 /file:-1", 0, nullptr, 0},  // the battle's entry ran (no stage)
+        {"/job:42 /file:-1", 0, "Affect.dat", 0},  // the test battle's entry ran (no file of it here)
         {"/job:5", 1, nullptr, 1},
         {"/job:70", 0, "a_JobID >= 0 && a_JobID < MAX_JOB", 1},
     };

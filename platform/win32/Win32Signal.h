@@ -1,0 +1,24 @@
+// Ending the game on SIGTERM and SIGINT, whatever it is doing. The handlers only note the signal
+// and wake a watcher thread. The message pump then reports the window closed, so the game leaves
+// its frame loops and shuts down as when the player closes the window. A thread that waits on the
+// player in a message box takes no message from the pump: while one waits, on a second signal, and
+// whenever the game has not ended within a second, the watcher ends the process at once with exit
+// code 128 + the signal, taking the box's own process with it. The files the game writes are
+// written whole or not at all (a new file renamed over the old one), so an end at any moment leaves
+// none half-written.
+#pragma once
+
+// Installs the handlers and starts the watcher; once per process, later calls do nothing.
+void InstallQuitSignals();
+// The signal that asked the game to end, or 0.
+int GetQuitSignal();
+
+// While one exists the calling thread waits on the player with no message pump running (a message
+// box): a quit signal ends the process at once.
+class TPlayerWait {
+public:
+    TPlayerWait();
+    ~TPlayerWait();
+    TPlayerWait(const TPlayerWait&) = delete;
+    TPlayerWait& operator=(const TPlayerWait&) = delete;
+};

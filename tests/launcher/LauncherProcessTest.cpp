@@ -1,0 +1,214 @@
+// The launcher as a player starts it, in a process of its own beside the game in bin/ (offscreen
+// video, no sound device, settings in a folder of the test's own): the battle job that a command
+// line cannot start, and the game's end on SIGTERM and SIGINT with and without a message box up.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A start of the game with the sanitizers can take a while on a loaded machine.
+constexpr milliseconds kStartTime{90000};
+// How soon a signal must end the game.
+constexpr milliseconds kSignalTime{2000};
+
+// One run of the launcher; killed and reaped if it is still running at the end.
+class LauncherRun {
+public:
+    // a_szPreload: a library loaded into the process before the game's, or null.
+    LauncherRun(const std::vector<std::string>& a_Args, const char* a_szPreload = nullptr)
+    {
+        std::vector<std::string> env;
+        for (char** p = environ; *p != nullptr; ++p) {
+            const std::string strVar = *p;
+            if (strVar.rfind("XDG_CONFIG_HOME=", 0) != 0 && strVar.rfind("LD_PRELOAD=", 0) != 0 &&
+                strVar.rfind("ASAN_OPTIONS=", 0) != 0)
+                env.push_back(strVar);
+        }
+        env.push_back("XDG_CONFIG_HOME=" + m_Store.Path().string());
+        const char* szAsan = std::getenv("ASAN_OPTIONS");
+        std::string strAsan = szAsan != nullptr ? szAsan : "";
+        if (a_szPreload != nullptr) {
+            env.push_back(std::string("LD_PRELOAD=") + a_szPreload);
+            // A library loaded ahead of the sanitizers' runtime is one the test chose.
+            strAsan += (strAsan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        }
+        if (!strAsan.empty())
+            env.push_back("ASAN_OPTIONS=" + strAsan);
+
+        std::vector<std::string> args = {KR_LAUNCHER};
+        args.insert(args.end(), a_Args.begin(), a_Args.end());
+        std::vector<char*> argv;
+        for (std::string& strArg : args)
+            argv.push_back(strArg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& strVar : env)
+            envp.push_back(strVar.data());
+        envp.push_back(nullptr);
+
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_nOutput = fds[0];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        if (posix_spawn(&m_nPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_nPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+    }
+    ~LauncherRun()
+    {
+        if (m_nPid > 0 && !m_bEnded) {
+            kill(m_nPid, SIGKILL);
+            waitpid(m_nPid, &m_nStatus, 0);
+        }
+        if (m_nOutput >= 0)
+            close(m_nOutput);
+    }
+    LauncherRun(const LauncherRun&) = delete;
+    LauncherRun& operator=(const LauncherRun&) = delete;
+
+    bool Started() const { return m_nPid > 0; }
+    pid_t Pid() const { return m_nPid; }
+    const std::string& Output() const { return m_strOutput; }
+    int Status() const { return m_nStatus; }
+
+    // Reads the output until it holds a_strText; false when the time ran out or the process ended
+    // without it.
+    bool WaitForOutput(const std::string& a_strText, milliseconds a_Timeout)
+    {
+        const auto deadline = Clock::now() + a_Timeout;
+        while (m_strOutput.find(a_strText) == std::string::npos) {
+            if (Clock::now() >= deadline || !ReadOutput(milliseconds(50)))
+                return false;
+        }
+        return true;
+    }
+    // Waits for the process to end, reading its output; false when the time ran out.
+    bool WaitForExit(milliseconds a_Timeout)
+    {
+        const auto deadline = Clock::now() + a_Timeout;
+        while (!m_bEnded) {
+            const pid_t nDone = waitpid(m_nPid, &m_nStatus, WNOHANG);
+            if (nDone == m_nPid) {
+                m_bEnded = true;
+                break;
+            }
+            if (Clock::now() >= deadline)
+                return false;
+            ReadOutput(milliseconds(10));
+        }
+        while (ReadOutput(milliseconds(0))) {}
+        return true;
+    }
+    // True once the process catches a_nSignal (its handlers are installed).
+    bool WaitForHandler(int a_nSignal, milliseconds a_Timeout)
+    {
+        const auto deadline = Clock::now() + a_Timeout;
+        while (Clock::now() < deadline) {
+            std::ifstream status("/proc/" + std::to_string(m_nPid) + "/status");
+            std::string strLine;
+            while (std::getline(status, strLine)) {
+                if (strLine.rfind("SigCgt:", 0) == 0 &&
+                    ((std::stoull(strLine.substr(7), nullptr, 16) >> (a_nSignal - 1)) & 1) != 0)
+                    return true;
+            }
+            ReadOutput(milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    // Takes what the process wrote within a_Wait; false at the end of its output.
+    bool ReadOutput(milliseconds a_Wait)
+    {
+        pollfd fd{m_nOutput, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(a_Wait.count())) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t n = read(m_nOutput, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        m_strOutput.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    TempDir m_Store;
+    pid_t m_nPid = -1;
+    int m_nOutput = -1;
+    int m_nStatus = 0;
+    bool m_bEnded = false;
+    std::string m_strOutput;
+};
+
+TEST(LauncherProcess, JobFortyOneFromTheCommandLineEndsWithAMessageAndAFailure)
+{
+    const std::vector<std::vector<std::string>> cases = {{"/job:41"}, {"/job:41", "/file:0"}, {"/job:41", "/file:700"}};
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.size() > 1 ? args[1] : "no /file:");
+        LauncherRun run(args);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForExit(kStartTime)) << run.Output();
+        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
+        EXPECT_NE(WEXITSTATUS(run.Status()), 0) << run.Output();
+        EXPECT_NE(run.Output().find("/job:41 is the battle that an encounter of the field starts"), std::string::npos)
+            << run.Output();
+        EXPECT_NE(run.Output().find("/job:42 /file:<stage>"), std::string::npos) << run.Output();
+        EXPECT_EQ(run.Output().find("Assertion failed"), std::string::npos) << run.Output();
+    }
+}
+
+TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:41"}, KR_HELD_BOX);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
+        const auto sent = Clock::now();
+        kill(run.Pid(), nSignal);
+        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
+        EXPECT_LE(Clock::now() - sent, kSignalTime);
+        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
+        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+    }
+}
+
+TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:51", "/file:0"});
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForHandler(nSignal, kStartTime)) << run.Output();
+        const auto sent = Clock::now();
+        kill(run.Pid(), nSignal);
+        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
+        EXPECT_LE(Clock::now() - sent, kSignalTime);
+        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
+        // Left as when the window closes, or ended by the watcher when that took too long.
+        EXPECT_TRUE(WEXITSTATUS(run.Status()) == 0 || WEXITSTATUS(run.Status()) == 128 + nSignal) << run.Output();
+    }
+}
+
+}  // namespace
