@@ -327,7 +327,10 @@ void QXFldDealer::InteractNpc(QXFldObjInfo& a_rObj, QXFActiveChr* a_pNpc)
         return;
     }
     case TALK_PASS:
-        a_rObj.Temp1.SetInt(TALK_IDLE);
+        // A character turned away after its last line walks off first: were it idle at once, a
+        // player standing near would stop it again and the conversation would start over.
+        if (a_pNpc->IsWalkingOff() == 0)
+            a_rObj.Temp1.SetInt(TALK_IDLE);
         return;
     case TALK_GIFT: {
         auto* pBox = a_rObj.Temp3.GetObject<QXTalkBox>();

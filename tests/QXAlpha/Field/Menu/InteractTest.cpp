@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/Objects/QXMediaObj.h"
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Rules/QXTimeMover.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
@@ -377,6 +378,39 @@ TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
     }
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+// Talked to again, with its gift given: after the last line the character turns and walks its
+// stroll radius away, though the player stands near and keeps space held; only when that walk
+// ends does the prompt come back.
+TEST_F(InteractTest, TalkedToAgainTheCharacterWalksOffAfterItsLastLineThoughThePlayerStaysNear)
+{
+    QXFldObjInfo npc = Npc({40, 0, 0}, kGem, kLine1, kLine2, -1);
+    npc.Block[5] = 20;  // the stroll radius
+    SetObjects({npc});
+    m_Event.m_pSwitch[kGiftSwitch] = 1;
+    m_pDealer->SetMode(2);
+    for (const char* pLine : {"첫째 줄입니다.", "둘째 줄입니다."}) {
+        Advance();
+        ASSERT_EQ(TypedBox(61), pLine);
+        Shown(61)->SetTalkState(QXTALK_FINISHED);
+        Tick();
+        ASSERT_EQ(Shown(61), nullptr);
+    }
+    const ORVVector3 vStart = m_pDealer->Npc()->GetVisualPosition();
+    int nWalked = 0;
+    for (; nWalked < kEnough && m_pDealer->Npc()->GetMover()->IsActive() == 0; ++nWalked)
+        Tick(true);
+    ASSERT_LT(nWalked, 3) << "the character does not walk off";
+    for (; nWalked < kEnough && m_pDealer->Npc()->GetMover()->IsActive() != 0; ++nWalked) {
+        Tick(true);
+        ASSERT_EQ(Shown(61), nullptr) << "a line again while the character walks off, tick " << nWalked;
+        ASSERT_EQ(m_pDealer->IsNpcTalkShown(), 0) << "tick " << nWalked;
+    }
+    EXPECT_NEAR((m_pDealer->Npc()->GetVisualPosition() - vStart).Length(), 20.0f, 1.0f);
+    // The player still near: the prompt again, and the next request starts with line 1.
+    Advance();
+    EXPECT_EQ(TypedBox(61), "첫째 줄입니다.");
 }
 
 TEST_F(InteractTest, AGiftWithAFullPackStaysDueAndSaysSo)
