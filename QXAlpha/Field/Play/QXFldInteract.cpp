@@ -170,6 +170,8 @@ void QXFldDealer::ShowNpcTalk()
     if (m_pNpcTalk != nullptr)
         m_pNpcTalk->SetHideTimeTree(0);
     m_bNpcTalkShown = 1;
+    m_bNpcTalkAdvance = m_bNpcTalkKept;
+    m_bNpcTalkKept = 0;
 }
 
 void QXFldDealer::HideNpcTalk()
@@ -179,6 +181,17 @@ void QXFldDealer::HideNpcTalk()
         m_pNpcTalk->SetHideTimeTree(-1);
     m_bNpcTalkShown = 0;
     m_bNpcTalkAdvance = 0;
+}
+
+void QXFldDealer::HideNpcTalkUnlessKept()
+{
+    // While the player stays near, this tick's Interact shows the prompt again; a request taken
+    // from this tick's keys goes with it, else a one-tick tap would be lost every other tick.
+    m_bNpcTalkKept = 0;
+    if (m_bNpcTalkHide == 0)
+        return;
+    m_bNpcTalkKept = m_bNpcTalkAdvance;
+    HideNpcTalk();
 }
 
 void QXFldDealer::KeepClear()

@@ -81,8 +81,7 @@ public:
     {
         m_pMainWnd->DispatchKeys();
         m_pMainWnd->DispatchMouse();
-        if (m_bNpcTalkHide != 0)
-            HideNpcTalk();
+        HideNpcTalkUnlessKept();
         g_pWindowSystem->ProcessTree();
         m_pRemote->ProcessTree();
         ProcessMode();
@@ -345,6 +344,27 @@ TEST_F(InteractTest, ACharacterWithoutLinesGivesItsGiftOrWalksAwayAtOnce)
 }
 
 // Lines 1 and 2 and a gift, talked to twice: both lines each time, the gift only the first.
+// A quick tap of space holds it down for one tick only: whichever tick of the prompt's showing it
+// falls on, it asks for the line.
+TEST_F(InteractTest, SpaceDownForOneTickWhileThePromptShowsAsksForTheLine)
+{
+    for (int nWait = 0; nWait < 4; ++nWait) {
+        SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
+        m_pDealer->SetMode(2);
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+        for (int i = 0; i < nWait; ++i)
+            Tick();
+        ASSERT_NE(m_pDealer->IsNpcTalkShown(), 0) << "after " << nWait;
+        Tick(true);
+        for (int i = 0; i < 3 && Shown(61) == nullptr; ++i)
+            Tick();
+        ASSERT_NE(Shown(61), nullptr) << "a tap " << nWait << " ticks after the prompt showed";
+        EXPECT_EQ(TypedBox(61), "첫째 줄입니다.") << "after " << nWait;
+        Shown(61)->SetTalkState(QXTALK_FINISHED);
+        Tick();
+    }
+}
+
 TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
 {
     SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
