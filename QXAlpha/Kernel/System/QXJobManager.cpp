@@ -230,7 +230,8 @@ void QXJobManager::Update()
             // The tick's interval was complete (dwAccTime - dwInterval) ago; when more is due than
             // may run, the ticks that run stand for the last intervals of the frame.
             const uint64_t nLater = static_cast<uint64_t>(kMaxTicksPerUpdate - nTicks - 1) * pInfo->dwInterval;
-            m_dwTickMoment = m_dwNow - static_cast<uint32_t>(std::min<uint64_t>(pInfo->dwAccTime - pInfo->dwInterval, nLater));
+            m_dwTickMoment =
+                m_dwNow - static_cast<uint32_t>(std::min<uint64_t>(pInfo->dwAccTime - pInfo->dwInterval, nLater));
             {
                 const TInTick inTick(&m_bInTick);
                 pInfo->pJob->Tick();
