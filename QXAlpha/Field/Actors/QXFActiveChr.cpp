@@ -82,6 +82,7 @@ void QXFActiveChr::Process()
         TransformTree();
         return;
     }
+    m_bWalkingOff = 0;
     if (m_pVChr->GetAct() != QX_ACT_STAND)
         m_pVChr->SetAct(QX_ACT_STAND);
     if (Rand() % kStrollChance != 0)
@@ -105,6 +106,7 @@ void QXFActiveChr::WalkTo(const ORVVector3& a_rGoal)
 void QXFActiveChr::StopAndPlay(int32_t a_nAct)
 {
     m_bWander = 0;
+    m_bWalkingOff = 0;
     if (a_nAct == QX_ACT_STAND && m_pVChr->GetAct() == QX_ACT_STAND)
         return;
     m_pVChr->SetAct(a_nAct);
@@ -121,6 +123,7 @@ void QXFActiveChr::TurnAway()
     mTurn.SetRotateZ(fHeading);
     WalkTo(mTurn * ORVVector3(0, m_fRadius, 0) + GetVisualPosition());
     m_pVChr->SetAct(QX_ACT_WALK);
+    m_bWalkingOff = 1;
 }
 
 void QXFActiveChr::FaceToward(float a_fX, float a_fY, float a_fZ)

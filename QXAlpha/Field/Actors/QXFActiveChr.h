@@ -32,6 +32,8 @@ public:
     void Resume() { m_bWander = 1; }
     // Half a turn, then one radius along the new heading, strolling on afterwards.
     void TurnAway();
+    // 1 while the walk of TurnAway goes on (not stopped since).
+    int32_t IsWalkingOff() const { return m_bWalkingOff; }
     // Turns to face the point seen from above; a point straight above or below leaves the heading.
     void FaceToward(float a_fX, float a_fY, float a_fZ);
 
@@ -51,4 +53,5 @@ protected:
     ORVVector3 m_vRotation;
     float m_fRadius;
     int32_t m_bWander;
+    int32_t m_bWalkingOff = 0;
 };

@@ -96,6 +96,8 @@ public:
     // The talk prompt shown or hidden; hiding also drops a request for the next line.
     void ShowNpcTalk();
     void HideNpcTalk();
+    // The tick's hiding of the prompt that no character kept shown since the last tick.
+    void HideNpcTalkUnlessKept();
     int32_t IsNpcTalkShown() const { return m_bNpcTalkShown; }
     int32_t GetInteractTarget() const { return m_nInteractTarget; }
     QXFrame* GetNpcTalk() const { return m_pNpcTalk; }
@@ -270,6 +272,7 @@ protected:
     int32_t m_bNpcTalkShown = 0;
     int32_t m_bNpcTalkAdvance = 0;  // the player asked for the next line
     int32_t m_bNpcTalkHide = 0;     // still set at the next tick: the tick hides the prompt
+    int32_t m_bNpcTalkKept = 0;     // the request of a tick whose prompt was hidden, until shown again
     // The player's location on the last tick it stood clear of every active object; taken from the
     // player on the first tick after set-up.
     ORVVector3 m_vLastFreePos{0, 0, 0};

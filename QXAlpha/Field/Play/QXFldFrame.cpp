@@ -13,8 +13,7 @@ void QXFldDealer::Process()
     UpdateInput();
     m_pMainWnd->DispatchKeys();
     m_pMainWnd->DispatchMouse();
-    if (m_bNpcTalkHide != 0)
-        HideNpcTalk();
+    HideNpcTalkUnlessKept();
     g_pWindowSystem->ProcessTree();
     // The encounter transition runs alone: the field stands still behind it.
     if (m_nMode == 4) {

@@ -170,6 +170,8 @@ void QXFldDealer::ShowNpcTalk()
     if (m_pNpcTalk != nullptr)
         m_pNpcTalk->SetHideTimeTree(0);
     m_bNpcTalkShown = 1;
+    m_bNpcTalkAdvance = m_bNpcTalkKept;
+    m_bNpcTalkKept = 0;
 }
 
 void QXFldDealer::HideNpcTalk()
@@ -179,6 +181,17 @@ void QXFldDealer::HideNpcTalk()
         m_pNpcTalk->SetHideTimeTree(-1);
     m_bNpcTalkShown = 0;
     m_bNpcTalkAdvance = 0;
+}
+
+void QXFldDealer::HideNpcTalkUnlessKept()
+{
+    // While the player stays near, this tick's Interact shows the prompt again; a request taken
+    // from this tick's keys goes with it, else a one-tick tap would be lost every other tick.
+    m_bNpcTalkKept = 0;
+    if (m_bNpcTalkHide == 0)
+        return;
+    m_bNpcTalkKept = m_bNpcTalkAdvance;
+    HideNpcTalk();
 }
 
 void QXFldDealer::KeepClear()
@@ -327,7 +340,10 @@ void QXFldDealer::InteractNpc(QXFldObjInfo& a_rObj, QXFActiveChr* a_pNpc)
         return;
     }
     case TALK_PASS:
-        a_rObj.Temp1.SetInt(TALK_IDLE);
+        // A character turned away after its last line walks off first: were it idle at once, a
+        // player standing near would stop it again and the conversation would start over.
+        if (a_pNpc->IsWalkingOff() == 0)
+            a_rObj.Temp1.SetInt(TALK_IDLE);
         return;
     case TALK_GIFT: {
         auto* pBox = a_rObj.Temp3.GetObject<QXTalkBox>();

@@ -51,6 +51,20 @@ void ScriptedPlayer::SetKey(SDL_Scancode a_nScancode, bool a_bDown)
     PushKey(a_nScancode, a_bDown);
 }
 
+void ScriptedPlayer::TapNow(SDL_Scancode a_nScancode)
+{
+    PushKey(a_nScancode, true);
+    PushKey(a_nScancode, false);
+}
+
+void ScriptedPlayer::ClickNow(int a_nX, int a_nY, int a_nButton)
+{
+    const POINT window = PictureToWindow(static_cast<HWND>(g_CreateInfo.m_hWnd), POINT{a_nX, a_nY});
+    PushMotion(window.x, window.y);
+    PushButton(a_nButton, true, window.x, window.y);
+    PushButton(a_nButton, false, window.x, window.y);
+}
+
 ScriptedPlayer::Step ScriptedPlayer::Tap(SDL_Scancode a_nScancode)
 {
     return Hold(a_nScancode, 1);

@@ -40,6 +40,10 @@ public:
     // A key put down or up within a step of the script's own; nothing is pushed when the key
     // already is so.
     void SetKey(SDL_Scancode a_nScancode, bool a_bDown);
+    // A tap or a click as a fast hand or a touchpad gives it: down and up pushed together, so that
+    // the game takes both in one look at its input (the pointer first moved to the picture pixel).
+    void TapNow(SDL_Scancode a_nScancode);
+    void ClickNow(int a_nX, int a_nY, int a_nButton = SDL_BUTTON_LEFT);
 
 private:
     struct Entry {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
@@ -12,6 +13,7 @@
 #include "QXAlpha/Engine/Visual/QXVObject.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Math/ORVMatrix.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Tables/ORVMesh.h"
 #include "tests/support/DriverTestSupport.h"
@@ -63,26 +65,30 @@ protected:
         g_pLight = nullptr;
         g_pCamera = nullptr;
         g_pWorld = nullptr;
+        m_pCamera.reset();
+        m_pWorld.reset();
         D3DOrvelTest::TearDown();
     }
 
-    // The frame with one light of diffuse (1, 0.5, 0) at the given distance from the quad, toward the
-    // camera; the pixel colours at the middle and in a corner.
-    void DrawFrame(float a_fLightDistance, uint32_t* a_pMiddle, uint32_t* a_pCorner)
+    // The world view of the screen and its camera, as a mode sets them up.
+    void MakeView()
     {
         ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
         g_CreateInfo.m_nWidth = kClientWidth;
         g_CreateInfo.m_nHeight = kClientHeight;
+        m_pWorld = std::make_unique<QXWorld>();
+        m_pWorld->InitRenderState();
+        m_pWorld->SetLightModel(0.0f, 0.0f, 0.0f, 9.0f, 20000.0f);
+        g_pWorld = m_pWorld.get();
+        m_pCamera = std::make_unique<QXCamera>(m_pWorld.get());
+        m_pCamera->Init();
+        g_pCamera = m_pCamera.get();
+    }
 
-        QXWorld world;
-        world.InitRenderState();
-        world.SetLightModel(0.0f, 0.0f, 0.0f, 9.0f, 20000.0f);
-        g_pWorld = &world;
-        QXCamera camera(&world);
-        camera.Init();
-        // Stands at (0, -100, 0) and looks along +y at the origin, z up.
-        camera.Set(0, 0, 0, 0, 1, 0, 100);
-        g_pCamera = &camera;
+    // The frame with the quad centred at a_rAt and one light of diffuse (1, 0.5, 0) at a_rLight,
+    // drawn as a mode loop draws it, read back.
+    void DrawFrame(const ORVVector3& a_rAt, const ORVVector3& a_rLight, BackBufferImage* a_pImage)
+    {
         QXLight light;
         QXLightParam param{};
         param.Diffuse[0] = 1.0f;
@@ -92,7 +98,9 @@ protected:
         param.fFar = 500.0f;
         param.bEnable = 1;
         param.nID = 1;
-        param.Position[1] = -a_fLightDistance;
+        param.Position[0] = a_rLight.x;
+        param.Position[1] = a_rLight.y;
+        param.Position[2] = a_rLight.z;
         param.Position[3] = 1.0f;
         light.AddLight(param);
         g_pLight = &light;
@@ -118,27 +126,28 @@ protected:
         m_pOrvel->orvUnlockVertexBuffer(nVertices);
         std::memcpy(m_pOrvel->orvLockIndexBuffer(nIndices, 0, 6), triangles, sizeof triangles);
         m_pOrvel->orvUnlockIndexBuffer(nIndices);
-        new LitQuad(nMaterial, nVertices, nIndices, &root);
+        auto* pQuad = new LitQuad(nMaterial, nVertices, nIndices, &root);
+        pQuad->SetPosition(a_rAt.x, a_rAt.y, a_rAt.z);
 
         // The mode loop: clear, queue the scene, world then camera, draw the queue.
         m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         ORVClearRender();
         root.TransformTree();
         root.RenderTree();
-        world.Apply();
-        camera.Apply();
+        m_pWorld->Apply();
+        m_pCamera->Apply();
         ORVRender(m_pOrvel.get());
 
-        BackBufferImage image;
-        ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
-        ASSERT_EQ(image.nWidth, kClientWidth);
-        *a_pMiddle = image.At(kClientWidth / 2, kClientHeight / 2);
-        *a_pCorner = image.At(10, 10);
+        ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), a_pImage));
+        ASSERT_EQ(a_pImage->nWidth, kClientWidth);
         ReleaseORVMaterial(nMaterial);
         m_pOrvel->orvDelVertexBuffer(nVertices);
         m_pOrvel->orvDelIndexBuffer(nIndices);
         light.RemoveAll();
     }
+
+    std::unique_ptr<QXWorld> m_pWorld;
+    std::unique_ptr<QXCamera> m_pCamera;
 };
 
 TEST_F(ViewPixelTest, LitQuadUnderTheWorldTheCameraAndTheLights)
@@ -158,10 +167,44 @@ TEST_F(ViewPixelTest, LitQuadUnderTheWorldTheCameraAndTheLights)
     // Full strength inside the near distance, half at attenuation 2, none from the far distance on.
     const Case cases[] = {{50.0f, lit(50.0f, 1.0f)}, {300.0f, lit(300.0f, 2.0f)}, {600.0f, 0xFF000000}};
     for (const Case& c : cases) {
-        uint32_t dwMiddle = 0, dwCorner = 0;
-        DrawFrame(c.fLightDistance, &dwMiddle, &dwCorner);
-        EXPECT_TRUE(ColorNear(dwMiddle, c.dwMiddle)) << c.fLightDistance;
-        EXPECT_TRUE(ColorNear(dwCorner, 0xFF000000)) << c.fLightDistance;  // outside the quad
+        MakeView();
+        // Stands at (0, -100, 0) and looks along +y at the origin, z up.
+        m_pCamera->Set(0, 0, 0, 0, 1, 0, 100);
+        BackBufferImage image;
+        DrawFrame(ORVVector3(0, 0, 0), ORVVector3(0, -c.fLightDistance, 0), &image);
+        EXPECT_TRUE(ColorNear(image.At(kClientWidth / 2, kClientHeight / 2), c.dwMiddle)) << c.fLightDistance;
+        EXPECT_TRUE(ColorNear(image.At(10, 10), 0xFF000000)) << c.fLightDistance;  // outside the quad
+        m_pOrvel.reset();
+    }
+}
+
+// A character at the origin facing -y, as heading 0 faces, has its left where a left turn (a
+// positive turn about z) leads: +x. Seen from behind, as the camera manager sets the camera (eye,
+// then the point looked at), a marker there shows in the left half of the picture; seen from in
+// front, in the right half.
+TEST_F(ViewPixelTest, AMarkerOnTheLeftOfACharacterSeenFromBehindShowsOnTheLeft)
+{
+    ORVMatrix mLeftTurn;
+    mLeftTurn.SetRotateZ(3.14159265f / 2);
+    const ORVVector3 vLeft = mLeftTurn * ORVVector3(0, -1, 0) * 40.0f;
+    struct Case {
+        const char* szFrom;
+        float fEyeY;
+        bool bLeftHalf;
+    };
+    const Case cases[] = {{"behind", 150.0f, true}, {"in front", -150.0f, false}};
+    for (const Case& c : cases) {
+        MakeView();
+        m_pCamera->SetEye(0, c.fEyeY, 60);
+        m_pCamera->SetTarget(0, 0, 0);
+        BackBufferImage image;
+        DrawFrame(vLeft, ORVVector3(vLeft.x, -60, 0), &image);
+        const RECT left{0, 0, kClientWidth / 2, kClientHeight};
+        const RECT right{kClientWidth / 2, 0, kClientWidth, kClientHeight};
+        const int nLeft = image.CountOther(0xFF000000, left);
+        const int nRight = image.CountOther(0xFF000000, right);
+        EXPECT_GT(c.bLeftHalf ? nLeft : nRight, 500) << c.szFrom;
+        EXPECT_EQ(c.bLeftHalf ? nRight : nLeft, 0) << c.szFrom;
         m_pOrvel.reset();
     }
 }

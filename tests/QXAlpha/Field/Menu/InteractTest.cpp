@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/Objects/QXMediaObj.h"
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Rules/QXTimeMover.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
@@ -80,8 +81,7 @@ public:
     {
         m_pMainWnd->DispatchKeys();
         m_pMainWnd->DispatchMouse();
-        if (m_bNpcTalkHide != 0)
-            HideNpcTalk();
+        HideNpcTalkUnlessKept();
         g_pWindowSystem->ProcessTree();
         m_pRemote->ProcessTree();
         ProcessMode();
@@ -344,6 +344,27 @@ TEST_F(InteractTest, ACharacterWithoutLinesGivesItsGiftOrWalksAwayAtOnce)
 }
 
 // Lines 1 and 2 and a gift, talked to twice: both lines each time, the gift only the first.
+// A quick tap of space holds it down for one tick only: whichever tick of the prompt's showing it
+// falls on, it asks for the line.
+TEST_F(InteractTest, SpaceDownForOneTickWhileThePromptShowsAsksForTheLine)
+{
+    for (int nWait = 0; nWait < 4; ++nWait) {
+        SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
+        m_pDealer->SetMode(2);
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+        for (int i = 0; i < nWait; ++i)
+            Tick();
+        ASSERT_NE(m_pDealer->IsNpcTalkShown(), 0) << "after " << nWait;
+        Tick(true);
+        for (int i = 0; i < 3 && Shown(61) == nullptr; ++i)
+            Tick();
+        ASSERT_NE(Shown(61), nullptr) << "a tap " << nWait << " ticks after the prompt showed";
+        EXPECT_EQ(TypedBox(61), "첫째 줄입니다.") << "after " << nWait;
+        Shown(61)->SetTalkState(QXTALK_FINISHED);
+        Tick();
+    }
+}
+
 TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
 {
     SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
@@ -377,6 +398,39 @@ TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
     }
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+// Talked to again, with its gift given: after the last line the character turns and walks its
+// stroll radius away, though the player stands near and keeps space held; only when that walk
+// ends does the prompt come back.
+TEST_F(InteractTest, TalkedToAgainTheCharacterWalksOffAfterItsLastLineThoughThePlayerStaysNear)
+{
+    QXFldObjInfo npc = Npc({40, 0, 0}, kGem, kLine1, kLine2, -1);
+    npc.Block[5] = 20;  // the stroll radius
+    SetObjects({npc});
+    m_Event.m_pSwitch[kGiftSwitch] = 1;
+    m_pDealer->SetMode(2);
+    for (const char* pLine : {"첫째 줄입니다.", "둘째 줄입니다."}) {
+        Advance();
+        ASSERT_EQ(TypedBox(61), pLine);
+        Shown(61)->SetTalkState(QXTALK_FINISHED);
+        Tick();
+        ASSERT_EQ(Shown(61), nullptr);
+    }
+    const ORVVector3 vStart = m_pDealer->Npc()->GetVisualPosition();
+    int nWalked = 0;
+    for (; nWalked < kEnough && m_pDealer->Npc()->GetMover()->IsActive() == 0; ++nWalked)
+        Tick(true);
+    ASSERT_LT(nWalked, 3) << "the character does not walk off";
+    for (; nWalked < kEnough && m_pDealer->Npc()->GetMover()->IsActive() != 0; ++nWalked) {
+        Tick(true);
+        ASSERT_EQ(Shown(61), nullptr) << "a line again while the character walks off, tick " << nWalked;
+        ASSERT_EQ(m_pDealer->IsNpcTalkShown(), 0) << "tick " << nWalked;
+    }
+    EXPECT_NEAR((m_pDealer->Npc()->GetVisualPosition() - vStart).Length(), 20.0f, 1.0f);
+    // The player still near: the prompt again, and the next request starts with line 1.
+    Advance();
+    EXPECT_EQ(TypedBox(61), "첫째 줄입니다.");
 }
 
 TEST_F(InteractTest, AGiftWithAFullPackStaysDueAndSaysSo)

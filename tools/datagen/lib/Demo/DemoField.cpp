@@ -69,13 +69,17 @@ FieldDesc DemoFieldDesc()
     box.Block = {DEMO_BOX_ITEM, DEMO_BOX_SWITCH};
     field.Objects.push_back(box);
 
-    // One camera zone over the whole room: the eye stays inside, 100 units from the player.
-    const float fHalf = DEMO_ROOM_HALF - 20;
+    // One camera zone over the whole room and beyond its walls: the eye keeps 280 units from the
+    // player, 160 to 230 high, so it looks down on the player from behind and has room to back away
+    // from a player walking toward it anywhere in the room, never ending above it. The walls face
+    // inward: seen from outside they are not drawn. The eye starts behind the player, who faces -y,
+    // so +x, the player's left, shows on the left of the screen.
+    const float fReach = DEMO_ROOM_HALF + 120;
     FieldCCTV cctv;
-    cctv.Camera = {0, -fHalf, 120};
-    cctv.Corner = FieldBox({-fHalf, -fHalf, 60}, {fHalf, fHalf, DEMO_ROOM_HEIGHT - 10});
-    cctv.nCornerScale = 10;
-    cctv.nWordA = 2;
+    cctv.Camera = {0, fReach - 20, 230};
+    cctv.Corner = FieldBox({-fReach, -fReach, 160}, {fReach, fReach, 230});
+    cctv.nCornerScale = 28;
+    cctv.nWordA = 0;  // the quickest distance keeping
     field.CCTVs.push_back(cctv);
 
     // The room's centre, which the corner event turns the player toward.

@@ -13,6 +13,15 @@ ModelFile DemoFigureModel()
 {
     ModelFile file = HumanoidModel({100, 101, 102, 103, DEMO_FIGURE_HOLD_ACT}, DEMO_FIGURE_ANIM, -1);
     file.Acts.back().nLoop = 1;
+    // The hull the field's sweeps keep out of the walls, around the feet on the world's axes: the
+    // body's breadth, from above the floor to the head.
+    constexpr float kHullHalf = 10.0f;
+    constexpr float kHullBottom = 5.0f;
+    constexpr float kHullTop = 50.0f;
+    file.bBox = true;
+    for (int i = 0; i < 8; ++i)
+        file.Box[i] = {(i & 1) ? kHullHalf : -kHullHalf, (i & 2) ? kHullHalf : -kHullHalf,
+                       (i & 4) ? kHullTop : kHullBottom};
     return file;
 }
 
