@@ -148,4 +148,27 @@ TEST_F(TitlePixelTest, SaveScreenShowsItsRowsAndTheBoxInFrontOfThem)
     delete pMenu;
 }
 
+// The menu stays out of sight until it fades in: a frame drawn before the first tick (the logo not
+// started yet) shows none of the buttons, which are children of the menu and of its visual tree
+// alike; once the menu waits they show.
+TEST_F(TitlePixelTest, NoButtonShowsBeforeTheMenuFadesIn)
+{
+    const uint32_t dwButton = Argb(datagen::DEMO_TITLE_BUTTON);
+    const RECT column{261, 292, 261 + datagen::DEMO_TITLE_BUTTON_WIDTH,
+                      292 + 3 * 30 + datagen::DEMO_TITLE_BUTTON_HEIGHT};
+    const auto buttonPixels = [&] {
+        m_pWorld->Title().DrawFrame();
+        BackBufferImage image;
+        EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        const int nArea = (column.right - column.left) * (column.bottom - column.top);
+        return nArea - image.CountOther(dwButton, column);
+    };
+    m_pWorld->StartTitle(0);
+    EXPECT_EQ(buttonPixels(), 0);
+    m_pWorld->PressEsc();
+    m_pWorld->PressEsc();
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_IDLE));
+    EXPECT_GT(buttonPixels(), 1000);
+}
+
 }  // namespace
