@@ -109,6 +109,14 @@ QXButton* QXTitleMenu::GetButton(int a_ID) const
     return nullptr;
 }
 
+void QXTitleMenu::SetDisableTimeTree(int32_t a_nFrames)
+{
+    QXWindow::SetDisableTimeTree(a_nFrames);
+    for (QXButton* pButton : {m_pStartGame, m_pLoadGame, m_pContinue, m_pExit})
+        if (pButton != nullptr)
+            pButton->SetDisableTimeTree(a_nFrames);
+}
+
 void QXTitleMenu::CreateSlotList()
 {
     const int32_t nX = (g_CreateInfo.m_nWidth - 250) / 2;

@@ -52,6 +52,9 @@ public:
     // The scene's state, and what entering that state does to the menu.
     void SetState(int32_t a_nState);
 
+    // The buttons' type ids lie outside the rule objects' range, which the tree walk passes over:
+    // the menu takes them along, so that the menu disabled while the movies play hides them too.
+    void SetDisableTimeTree(int32_t a_nFrames) override;
     int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
     virtual int OnSlotListEvent(QXGameObj2* a_pFrom, int a_nCode, int a_nA, int a_nB);
 

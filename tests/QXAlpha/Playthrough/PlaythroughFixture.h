@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
@@ -106,12 +107,11 @@ protected:
         const QXTitleMenu* pMenu = TitleMenu();
         return pMenu != nullptr ? static_cast<QXWindow*>(pMenu->GetButton(a_ID)) : nullptr;
     }
-    // A step that counts the light pixels (a text's strokes) inside a window's hit region on the
-    // next picture shown.
-    static ScriptedPlayer::Step CountLightPixels(std::function<QXWindow*()> a_GetWindow, int* a_pCount)
+    // A step that waits for the next picture shown and hands it to a_Look.
+    static ScriptedPlayer::Step WithNextPicture(std::function<void(const BackBufferImage&)> a_Look)
     {
         auto bAsked = std::make_shared<bool>(false);
-        return [a_GetWindow, a_pCount, bAsked] {
+        return [a_Look, bAsked] {
             if (!*bAsked) {
                 AskForNextPicture();
                 *bAsked = true;
@@ -121,19 +121,44 @@ protected:
             if (!TakeShownPicture(&image))
                 return false;
             *bAsked = false;
-            const QXWindow* pWindow = a_GetWindow();
-            *a_pCount = 0;
-            for (int y = 0; pWindow != nullptr && y < image.nHeight; ++y) {
-                for (int x = 0; x < image.nWidth; ++x) {
-                    const uint32_t dwPixel = image.At(x, y);
-                    const bool bLight =
-                        ((dwPixel >> 16) & 0xFF) > 200 && ((dwPixel >> 8) & 0xFF) > 200 && (dwPixel & 0xFF) > 200;
-                    if (bLight && pWindow->IsInRegion(x, y) != 0)
-                        ++*a_pCount;
-                }
-            }
+            a_Look(image);
             return true;
         };
+    }
+    // The light pixels (a text's strokes) of a picture inside a window's hit region, as places
+    // from the window's own, so that two texts can be told apart.
+    static std::set<std::pair<int, int>> LightPixels(const BackBufferImage& a_rImage, const QXWindow* a_pWindow)
+    {
+        std::set<std::pair<int, int>> strokes;
+        if (a_pWindow == nullptr)
+            return strokes;
+        const ORVVector3 vAt = a_pWindow->GetWorldPos();
+        for (int y = 0; y < a_rImage.nHeight; ++y) {
+            for (int x = 0; x < a_rImage.nWidth; ++x) {
+                const uint32_t dwPixel = a_rImage.At(x, y);
+                const bool bLight =
+                    ((dwPixel >> 16) & 0xFF) > 200 && ((dwPixel >> 8) & 0xFF) > 200 && (dwPixel & 0xFF) > 200;
+                if (bLight && a_pWindow->IsInRegion(x, y) != 0)
+                    strokes.insert({x - static_cast<int>(vAt.x), y - static_cast<int>(vAt.y)});
+            }
+        }
+        return strokes;
+    }
+    // A step that notes a window's light pixels on the next picture shown, once the window is there.
+    static ScriptedPlayer::Step ReadLabel(std::function<QXWindow*()> a_GetWindow,
+                                          std::set<std::pair<int, int>>* a_pStrokes)
+    {
+        auto Read = WithNextPicture([a_GetWindow, a_pStrokes](const BackBufferImage& a_rImage) {
+            *a_pStrokes = LightPixels(a_rImage, a_GetWindow());
+        });
+        return [a_GetWindow, Read] { return a_GetWindow() != nullptr && Read(); };
+    }
+    // A step that counts the light pixels inside a window's hit region on the next picture shown.
+    static ScriptedPlayer::Step CountLightPixels(std::function<QXWindow*()> a_GetWindow, int* a_pCount)
+    {
+        return WithNextPicture([a_GetWindow, a_pCount](const BackBufferImage& a_rImage) {
+            *a_pCount = static_cast<int>(LightPixels(a_rImage, a_GetWindow()).size());
+        });
     }
     // A right click in the middle of the screen, as big as the screen is once the game runs.
     ScriptedPlayer::Step RightClick()

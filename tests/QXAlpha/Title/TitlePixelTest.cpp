@@ -3,12 +3,16 @@
 // menu's save screen, which lists the same slots, with its rows and its box over the demo set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
@@ -59,6 +63,17 @@ protected:
         return image;
     }
 
+    // The field menu over the demo set's field screens, with a save in slot 4; the window system
+    // owns it.
+    QXFldMenu* MakeFieldMenu()
+    {
+        datagen::WriteDemoField(TitleWorld::Root());
+        m_pWorld->WriteSave(4, "Quarry", 655, 120000);
+        auto* pMenu = new QXFldMenu(nullptr, g_pWindowSystem, QXFM_MAIN);
+        pMenu->Init();
+        return pMenu;
+    }
+
     std::unique_ptr<TitleWorld> m_pWorld;
 };
 
@@ -80,12 +95,25 @@ TEST_F(TitlePixelTest, BackBoardButtonsAndVersionStandWhereTheScreenPutsThem)
     EXPECT_EQ(image.CountOther(dwBoard, RECT{20, 20, 620, 110}), 0);
     // The band is not the board.
     EXPECT_GT(image.CountOther(dwBoard, RECT{20, 130, 620, 190}), 500 * 50);
+    // Each button's label in white in its middle, the button's colour at both ends; no two labels
+    // alike.
+    std::vector<std::vector<bool>> labels;
     for (int nRow = 0; nRow < 4; ++nRow) {
         SCOPED_TRACE(nRow);
         const int y = 292 + 30 * nRow;
-        EXPECT_EQ(image.CountOther(dwButton, RECT{263, y + 2, 261 + datagen::DEMO_TITLE_BUTTON_WIDTH - 2,
-                                                  y + datagen::DEMO_TITLE_BUTTON_HEIGHT - 2}),
-                  0);
+        const int nRight = 261 + datagen::DEMO_TITLE_BUTTON_WIDTH;
+        EXPECT_EQ(image.CountOther(dwButton, RECT{263, y + 2, 280, y + datagen::DEMO_TITLE_BUTTON_HEIGHT - 2}), 0);
+        EXPECT_EQ(
+            image.CountOther(dwButton, RECT{nRight - 16, y + 2, nRight - 2, y + datagen::DEMO_TITLE_BUTTON_HEIGHT - 2}),
+            0);
+        std::vector<bool> label;
+        for (int ly = y; ly < y + datagen::DEMO_TITLE_BUTTON_HEIGHT; ++ly)
+            for (int lx = 261; lx < nRight; ++lx)
+                label.push_back(image.At(lx, ly) == 0xFFFFFFFFu);
+        EXPECT_GT(std::count(label.begin(), label.end(), true), 20);
+        for (const std::vector<bool>& other : labels)
+            EXPECT_NE(label, other);
+        labels.push_back(label);
         // Board to the left and right of the button and in the gap below it.
         EXPECT_EQ(image.CountOther(dwBoard, RECT{250, y, 259, y + 20}), 0);
         EXPECT_EQ(image.CountOther(dwBoard, RECT{382, y, 392, y + 20}), 0);
@@ -102,11 +130,7 @@ TEST_F(TitlePixelTest, BackBoardButtonsAndVersionStandWhereTheScreenPutsThem)
 
 TEST_F(TitlePixelTest, SaveScreenShowsItsRowsAndTheBoxInFrontOfThem)
 {
-    // The field's screens of the demo set, and one save in slot 4.
-    datagen::WriteDemoField(TitleWorld::Root());
-    m_pWorld->WriteSave(4, "Quarry", 655, 120000);
-    auto* pMenu = new QXFldMenu(nullptr, g_pWindowSystem, QXFM_MAIN);
-    pMenu->Init();
+    QXFldMenu* pMenu = MakeFieldMenu();
     pMenu->FillSaveList();
     pMenu->SetMenuMode(QXFMM_SAVE);
     const BackBufferImage image = DrawInterface();
@@ -121,7 +145,9 @@ TEST_F(TitlePixelTest, SaveScreenShowsItsRowsAndTheBoxInFrontOfThem)
     EXPECT_EQ(image.CountOther(dwBackground, RECT{150, 0, 190, kHeight}), 0);
     EXPECT_EQ(image.CountOther(dwBackground, RECT{450, 0, kWidth, kHeight}), 0);
     EXPECT_EQ(image.CountOther(dwList, RECT{198, 40, 218, 438}), 0);
-    EXPECT_EQ(image.CountOther(dwList, RECT{198, 40, 442, 106}), 0);
+    // Its top holds its title and the automatic save's label on the left; the panel on the right.
+    EXPECT_EQ(image.CountOther(dwList, RECT{360, 40, 442, 106}), 0);
+    EXPECT_GT(image.CountOther(dwList, RECT{220, 40, 360, 106}), 40);
     for (int nSlot = 0; nSlot < 11; ++nSlot) {
         SCOPED_TRACE(nSlot);
         const int y = 37 + QXSaveSlotRowY(nSlot);
@@ -138,14 +164,116 @@ TEST_F(TitlePixelTest, SaveScreenShowsItsRowsAndTheBoxInFrontOfThem)
     ASSERT_NE(pMenu->m_pConfirmBox, nullptr);
     const BackBufferImage boxed = DrawInterface();
     const uint32_t dwButton = Argb(datagen::DEMO_TITLE_BUTTON);
-    EXPECT_EQ(boxed.CountOther(dwButton, RECT{254, 252, 310, 270}), 0);
-    EXPECT_EQ(boxed.CountOther(dwButton, RECT{332, 252, 388, 270}), 0);
-    // Where row 4 runs under the box, the box shows; beside the box, the row.
+    for (const RECT& answer : {RECT{252, 250, 312, 272}, RECT{330, 250, 390, 272}}) {
+        const int nArea = (answer.right - answer.left) * (answer.bottom - answer.top);
+        EXPECT_LT(boxed.CountOther(dwButton, answer), nArea / 2);
+        EXPECT_GT(nArea - boxed.CountOther(0xFFFFFFFFu, answer), 10);
+    }
+    // Where row 4 runs under the box, the box shows; beside the box, the row. On the box's left,
+    // beside its question and its buttons, its own panel from top to bottom over the list and the
+    // rows.
     const int y4 = 37 + QXSaveSlotRowY(4);
-    EXPECT_EQ(boxed.CountOther(dwList, RECT{232, y4 + 2, 250, y4 + 20}), 0);
     EXPECT_EQ(boxed.CountOther(dwRow, RECT{412, y4 + 2, 418, y4 + 20}), 0);
-    EXPECT_EQ(boxed.CountOther(dwList, RECT{232, 202, 408, 248}), 0);
+    EXPECT_EQ(boxed.CountOther(Argb(datagen::DEMO_SLOT_BOX), RECT{232, 202, 250, 278}), 0);
     delete pMenu;
+}
+
+// The menu stays out of sight until it fades in: a frame drawn before the first tick (the logo not
+// started yet) shows none of the buttons, which are children of the menu and of its visual tree
+// alike; once the menu waits they show.
+TEST_F(TitlePixelTest, NoButtonShowsBeforeTheMenuFadesIn)
+{
+    const uint32_t dwButton = Argb(datagen::DEMO_TITLE_BUTTON);
+    const RECT column{261, 292, 261 + datagen::DEMO_TITLE_BUTTON_WIDTH,
+                      292 + 3 * 30 + datagen::DEMO_TITLE_BUTTON_HEIGHT};
+    const auto buttonPixels = [&] {
+        m_pWorld->Title().DrawFrame();
+        BackBufferImage image;
+        EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        const int nArea = (column.right - column.left) * (column.bottom - column.top);
+        return nArea - image.CountOther(dwButton, column);
+    };
+    m_pWorld->StartTitle(0);
+    EXPECT_EQ(buttonPixels(), 0);
+    m_pWorld->PressEsc();
+    m_pWorld->PressEsc();
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_IDLE));
+    EXPECT_GT(buttonPixels(), 1000);
+}
+
+// Each sound option's knob travels its whole track: at volume 0 it stands at the track's left
+// end, at 100 at its right end, at 50 in its middle. The sound screen stands at (195, 140), its
+// rows 68, 93 and 118 below its top.
+TEST_F(TitlePixelTest, TheSoundKnobsTravelTheirWholeTracks)
+{
+    const int32_t volumes[3] = {0, 100, 50};
+    g_pSoundSystem->SetBgmVolume(volumes[0]);
+    g_pSoundSystem->SetEffectVolume(volumes[1]);
+    g_pSoundSystem->SetVoiceVolume(volumes[2]);
+    QXFldMenu* pMenu = MakeFieldMenu();
+    pMenu->SetMenuMode(QXFMM_SOUND);
+    const BackBufferImage image = DrawInterface();
+    const uint32_t dwTrack = Argb(datagen::DEMO_SOUND_TRACK);
+    const uint32_t dwKnob = Argb(datagen::DEMO_SOUND_KNOB);
+    for (int nRow = 0; nRow < 3; ++nRow) {
+        SCOPED_TRACE(nRow);
+        const int y = 140 + 68 + 25 * nRow + datagen::DEMO_SLOT_ROW_HEIGHT / 2;
+        int nTrackLeft = kWidth, nTrackRight = -1, nKnobLeft = kWidth, nKnobRight = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t dwPixel = image.At(x, y);
+            if (dwPixel == dwTrack || dwPixel == dwKnob) {
+                nTrackLeft = std::min(nTrackLeft, x);
+                nTrackRight = std::max(nTrackRight, x);
+            }
+            if (dwPixel == dwKnob) {
+                nKnobLeft = std::min(nKnobLeft, x);
+                nKnobRight = std::max(nKnobRight, x);
+            }
+        }
+        ASSERT_LE(nKnobLeft, nKnobRight) << "no knob";
+        const int nTravel = nTrackRight - nTrackLeft - (nKnobRight - nKnobLeft);
+        EXPECT_NEAR(nKnobLeft - nTrackLeft, nTravel * volumes[nRow] / 100, 2);
+    }
+    delete pMenu;
+}
+
+// The load screen's box stands out from the list behind it: its own panel where it covers the
+// list's empty part, none of the rows showing through it.
+TEST_F(TitlePixelTest, TheLoadBoxShowsItsOwnPanelOverTheList)
+{
+    QXFldMenu* pMenu = MakeFieldMenu();
+    pMenu->FillLoadList();
+    pMenu->SetMenuMode(QXFMM_LOAD);
+    pMenu->OnReceive(pMenu->m_pLoadMenu->FindChild(QXFM_LOAD_ROW + 4), QXMOUSE_LEFT + QXKS_RELEASED, 0, 0);
+    ASSERT_NE(pMenu->m_pConfirmBox, nullptr);
+    const BackBufferImage image = DrawInterface();
+    // The box at (230, 200), 180 x 80; above its buttons, and on the left where row 4 runs under it.
+    const RECT top{232, 202, 408, 246};
+    const int nArea = (top.right - top.left) * (top.bottom - top.top);
+    EXPECT_GT(image.CountOther(Argb(datagen::DEMO_SLOT_LIST), top), nArea / 2);
+    const int y4 = 37 + QXSaveSlotRowY(4);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_SLOT_ROW), RECT{232, y4 + 2, 250, y4 + 20}), 18 * 18);
+    delete pMenu;
+}
+
+// The title's box that asks before a load stands in front of its slot list: its edge and its panel
+// where it covers the list and the row of slot 4, none of the list showing through. The list stands
+// at (195, 37), the box at (230, 200), 180 x 80.
+TEST_F(TitlePixelTest, TheTitlesLoadBoxStandsInFrontOfTheSlotList)
+{
+    m_pWorld->WriteSave(4, "Quarry", 655, 120000);
+    m_pWorld->StartTitle(-1);
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_IDLE));
+    m_pWorld->Click(m_pWorld->Menu().GetButton(QXOID_TITLE_LOAD));
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_SLOT_LIST));
+    m_pWorld->Click(m_pWorld->Menu().GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 4));
+    ASSERT_NE(m_pWorld->Menu().GetConfirm(), nullptr);
+    m_pWorld->Title().DrawFrame();
+    BackBufferImage image;
+    ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+    const int y4 = 37 + QXSaveSlotRowY(4);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_SLOT_BOX_EDGE), RECT{230, 202, 232, 278}), 0);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_SLOT_BOX), RECT{233, y4, 250, y4 + 22}), 0);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ protected:
         CreateObjManager(nullptr);
         g_pOM->InitObjSlotObs2(QXKIND_OBS2, 16);
         g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
+        g_pOM->InitObjSlotBgr(QXKIND_BGR, 100);  // the labels
         g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
@@ -112,6 +113,7 @@ protected:
         m_pDM.reset();
         if (g_pOM != nullptr) {
             g_pOM->DestroyObjSlotFont();
+            g_pOM->DestroyObjSlotBgr();
             g_pOM->DestroyObjSlotObs2();
             g_pOM->ReleaseTSlotBuffers();
         }
@@ -191,8 +193,11 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     EXPECT_EQ(image.CountOther(dwFace, RECT{22, 66, 66, 106}), 0);
     EXPECT_EQ(image.CountOther(kBehind, RECT{22, 42, 66, 62}), 0);
     EXPECT_EQ(image.CountOther(dwFace, RECT{75, 42, 119, 82}), 0);
-    EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 618, 182}), 0);
-    EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 618, 208}), 0);
+    // Each tab's colour left of its label, which is written in white in its middle.
+    EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 530, 182}), 0);
+    EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 530, 208}), 0);
+    EXPECT_GT(CountNear(image, kWhite, RECT{530, 162, 600, 182}), 20);
+    EXPECT_GT(CountNear(image, kWhite, RECT{530, 188, 600, 208}), 20);
     // No description yet: the footer is bare.
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{0, 352, 640, 408}), 0);
 }
@@ -265,6 +270,20 @@ TEST_F(StatusPixelTest, AnEquipmentButtonUnderThePointerShowsItsPiecesNameOnItsH
     EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_ITEM_BUTTON), button), 0);
     EXPECT_GT(CountNear(image, Argb(0x7890A8), button), 1000);
     EXPECT_GT(CountNear(image, kWhite, button), 20);
+}
+
+// An item row under the pointer keeps its kind's mark and its name in front of its hover form.
+TEST_F(StatusPixelTest, AnItemRowUnderThePointerKeepsItsMarkAndName)
+{
+    m_pDealer->GetParty().m_Item[0] = 1;  // the cap: a head piece
+    ChooseTab(123);
+    static_cast<QXButton*>(Wnd(205))->Hover();
+    const BackBufferImage image = Draw();
+    constexpr int W = datagen::DEMO_ITEM_BUTTON_WIDTH, H = datagen::DEMO_ITEM_BUTTON_HEIGHT;
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[1]), InPanel(290, 39, 14, 14)), 0);
+    EXPECT_GT(CountNear(image, kWhite, InPanel(285, 35, W, H, 0)), 20);
+    // The row's hover form shows around them.
+    EXPECT_GT(CountNear(image, Argb(datagen::DEMO_ITEM_BUTTON_HOVER), InPanel(285, 35, W, H, 0)), 1000);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "tools/datagen/lib/Battle/CameraWriter.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoFigure.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
@@ -69,9 +71,8 @@ void WriteBackground(const std::filesystem::path& a_Root)
 
 void WriteModels(const std::filesystem::path& a_Root)
 {
-    const std::vector<std::uint32_t> acts(std::begin(DEMO_BATTLE_ACTS), std::end(DEMO_BATTLE_ACTS));
-    WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(HumanoidModel(acts, DEMO_FIGURE_ANIM, -1)));
-    WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoStillBox(14.0f, acts)));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(DemoBattleFigureModel()));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoEnemyModel()));
     // The area markers (the box, the move circle with its ring, the circles) lie flat on the
     // ground once scaled; the turn and target marks float over the characters' heads.
     for (const int nModel : {331, 335, 337, 338, 350})
@@ -191,13 +192,21 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
     WriteColors(a_Root, kGaugeFocusColors, 0xE0A040);
     WriteColors(a_Root, kBackColors, 0x18202C);
     // The command list's entries (attack, attack with a full gauge, abilities, wait) in their
-    // normal and focus screens, and the ability list's rows.
-    for (const int nScreen : {238, 43, 53})
-        WritePanelScreen(a_Root, nScreen, kEntryColors, 120, 26, true, 2);
-    for (const int nScreen : {239, 44, 54})
-        WritePanelScreen(a_Root, nScreen, kFocusColors, 120, 26, false, 2);
-    WritePanelScreen(a_Root, 47, kGaugeColors, 120, 26, true, 2);
-    WritePanelScreen(a_Root, 48, kGaugeFocusColors, 120, 26, false, 2);
+    // normal and focus screens, each with its label, and the ability list's rows.
+    const struct {
+        int nScreen, nFocusScreen, nColors, nFocusColors;
+        const char* pLabel;
+    } entries[4] = {{238, 239, kEntryColors, kFocusColors, "공격"},
+                    {47, 48, kGaugeColors, kGaugeFocusColors, "필살 공격"},
+                    {43, 44, kEntryColors, kFocusColors, "기술"},
+                    {53, 54, kEntryColors, kFocusColors, "대기"}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& entry = entries[i];
+        WriteLabelledPanelScreen(a_Root, entry.nScreen, entry.nColors, 120, 26, DEMO_LABEL_BATTLE + i, entry.pLabel,
+                                 true, 2);
+        WriteLabelledPanelScreen(a_Root, entry.nFocusScreen, entry.nFocusColors, 120, 26, DEMO_LABEL_BATTLE + i,
+                                 entry.pLabel, false, 2);
+    }
     WritePanelScreen(a_Root, 17, kEntryColors, 260, 24, true, 2);
     WritePanelScreen(a_Root, 20, kFocusColors, 260, 24, false, 2);
     // The scrolling lists' arrows (up, down, and their focus looks) and thumb.
@@ -260,7 +269,41 @@ void WritePopupScreens(const std::filesystem::path& a_Root)
         bar(nScreen, 40);
 }
 
+// The acts of a figure in a fight.
+std::vector<FigureAct> FightActs()
+{
+    return {{0, {FIGURE_STAND}, 8, false},
+            {2, {FIGURE_STRIDE_L, FIGURE_STRIDE_R}, 4, false},
+            {3, {FIGURE_STRIDE_L, FIGURE_STAND, FIGURE_STRIDE_R, FIGURE_STAND}, 5, false},
+            {4, {FIGURE_BLOW, FIGURE_STAND}, 6, false},
+            {11, {FIGURE_ARMS_UP}, 8, false},
+            {100, {FIGURE_STAND}, 8, false}};
+}
+
 }  // namespace
+
+ModelFile DemoBattleFigureModel()
+{
+    return DemoFigure(FigureLook{}, FightActs(), DEMO_FIGURE_ANIM);
+}
+
+ModelFile DemoEnemyModel()
+{
+    FigureLook enemy;
+    enemy.Skin = {0.45f, 0.70f, 0.30f};
+    enemy.Top = {0.62f, 0.12f, 0.10f};
+    enemy.Bottom = {0.30f, 0.08f, 0.08f};
+    enemy.Feet = {0.20f, 0.30f, 0.12f};
+    enemy.Hair = {0.90f, 0.85f, 0.65f};
+    enemy.fTorsoHalfWidth = 8.5f;
+    enemy.fTorsoHalfDepth = 5.0f;
+    enemy.fTorsoHeight = 16.0f;
+    enemy.fHeadHalf = 3.2f;
+    enemy.fArmHalf = 2.4f;
+    enemy.fLegHalf = 2.8f;
+    enemy.bHorns = true;
+    return DemoFigure(enemy, FightActs(), DEMO_FIGURE_ANIM);
+}
 
 FieldDesc DemoBattleStageDesc()
 {

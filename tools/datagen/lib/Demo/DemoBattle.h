@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Models/ModelWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
 namespace datagen {
@@ -24,9 +25,9 @@ constexpr int DEMO_BATTLE_BOOK = 700;
 // enemy within its reach of the member across.
 constexpr float DEMO_BATTLE_SIDE_Y = 20;
 constexpr float DEMO_BATTLE_SPACING = 50;
-// Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", a
-// figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do", a big
-// box, through model table 2.
+// Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", the
+// player's figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do",
+// a bigger horned figure in other colours with the same acts, through model table 2.
 constexpr int DEMO_BATTLE_FIGURE_MODEL = 3;
 constexpr int DEMO_ENEMY_MODEL = 4;
 constexpr int DEMO_ENEMY_MODEL_TABLE = 2;
@@ -53,6 +54,10 @@ FieldDesc DemoBattleStageDesc();
 // Targeting rows and abilities 0 to 2.
 std::vector<TargetRow> DemoTargetRows();
 std::vector<AbilityRow> DemoAbilities();
+// The members' battle figure (the player's, with the acts of DEMO_BATTLE_ACTS) and the enemies'
+// (bigger, horned, in red and green, with the same acts).
+ModelFile DemoBattleFigureModel();
+ModelFile DemoEnemyModel();
 // Particle rows 0 (empty) and 12 to 14, the hit's sparks.
 std::vector<ParticleRow> DemoParticles();
 // Writes the stage, the models, the scripts and every resource above under a_Root; the tables the

@@ -3,6 +3,8 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
@@ -64,6 +66,16 @@ std::vector<ItemRow> DemoItems()
     ring.strText = Utf8ToCp949("오래된 은반지.");
     items.push_back(herb);
     items.push_back(ring);
+    // The two kinds the equipment tab counts instead of listing.
+    const char* const countedTexts[2] = {"독을 푸는 약.", "HP를 되찾는 약."};
+    for (int i = 0; i < 2; ++i) {
+        ItemRow counted;
+        counted.nID = DEMO_COUNTED_ITEMS[i];
+        counted.Word[1] = -1;  // no body place
+        counted.strName = Utf8ToCp949(DEMO_COUNTED_ITEM_NAMES[i]);
+        counted.strText = Utf8ToCp949(countedTexts[i]);
+        items.push_back(counted);
+    }
     return items;
 }
 
@@ -215,7 +227,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable(DemoParticles()));
 
     // Two font sets (the second, larger one is loaded but not selected) and their colour tables.
-    WriteFontSet(a_Root, 0, RasteriseFonts(DEFAULT_FONT_FACE, 16));
+    WriteFontSet(a_Root, 0, DemoFonts());
     WriteFontSet(a_Root, 1, RasteriseFonts(DEFAULT_FONT_FACE, 24));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 3, EncodeWinDiData(DemoTextColors(0)));
     WriteDataFile(a_Root, WINDI_DATA_FILE, 4, EncodeWinDiData(DemoTextColors(1)));

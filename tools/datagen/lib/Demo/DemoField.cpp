@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoCompass.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -56,7 +57,7 @@ FieldDesc DemoFieldDesc()
     // once; a box holding an item. Both a short walk ahead of the player.
     FieldObject npc;
     npc.nID = DEMO_NPC_OBJECT;
-    npc.nFileID = DEMO_FIGURE_MODEL;
+    npc.nFileID = DEMO_NPC_MODEL;
     npc.nKind = 3;
     npc.Pos = {-60, -70, 0};
     npc.Block = {DEMO_GIFT_ITEM, DEMO_GIFT_SWITCH, 3, 4, -1, 20};
@@ -135,18 +136,15 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
-    // the whole screen), the talk prompt, the encounter banners, the compass (dial, needle, link
-    // marker) and the loading frame; then the menu's own. The save, load and sound screens are
-    // painted, as the title's slot list.
+    // the whole screen), the talk prompt, the encounter banners and the loading frame; then the
+    // compass and the menu's own. The save, load and sound screens are painted, as the title's
+    // slot list.
     WriteDemoSlotScreens(a_Root);
     const int screens[][3] = {{55, 640, 480},
                               {16, 197, 195},
                               {240, 200, 40},
                               {DEMO_BANNER_SCREEN_SMALL, 640, 96},
                               {DEMO_BANNER_SCREEN, 800, 96},
-                              {136, 96, 96},
-                              {137, 8, 40},
-                              {138, 8, 8},
                               {204, 365, 155}};
     for (const auto& screen : screens) {
         ScreenLayout layout;
@@ -169,6 +167,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     panel.nHeight = 60;
     line.Decorations = {panel};
     WriteDataFile(a_Root, FRAME_DATA_FILE, DEMO_TALK_SCREEN, EncodeScreen(line));
+    WriteDemoCompass(a_Root);
     WriteDemoMenu(a_Root);
     // The fades' colour table: black.
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));

@@ -1,6 +1,7 @@
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 
@@ -24,6 +25,27 @@ constexpr std::int32_t kKindMark = 14;
 // List items leave a gap below their panels, before the next item.
 constexpr std::int32_t kListGap = 2;
 
+// Label pictures of the menu.
+constexpr int kEntryLabels = DEMO_LABEL_MENU;       // the system menu's five entries
+constexpr int kTabLabels = DEMO_LABEL_MENU + 5;     // the four tabs
+constexpr int kStatLabels = DEMO_LABEL_MENU + 9;    // the five stats
+constexpr int kEquipLabels = DEMO_LABEL_MENU + 14;  // the four body places of equipment
+constexpr int kSingiLabel = DEMO_LABEL_MENU + 18, kElementLabel = DEMO_LABEL_MENU + 19,
+              kStonesLabel = DEMO_LABEL_MENU + 20, kSpareLabel = DEMO_LABEL_MENU + 21,
+              kPackLabel = DEMO_LABEL_MENU + 22,
+              kCountLabels = DEMO_LABEL_MENU + 23,  // keys 44 and 43
+    kPageLabels = DEMO_LABEL_MENU + 25,             // back and forward
+    kOrderLabel = DEMO_LABEL_MENU + 27, kJoinLabel = DEMO_LABEL_MENU + 28, kReserveLabel = DEMO_LABEL_MENU + 29;
+constexpr const char* kStatNames[5] = {"최대 HP", "마력", "힘", "방어", "민첩"};
+constexpr const char* kEquipNames[4] = {"몸", "머리", "팔", "다리"};
+
+// A label left of a value or a control whose row starts at a_nY, its text's middle on the row's.
+ScreenDecoration RowLabel(const std::filesystem::path& a_Root, int a_nPicture, const char* a_szText, std::int32_t a_nX,
+                          std::int32_t a_nY, std::int32_t a_nRowHeight = 20)
+{
+    return Label(a_Root, a_nPicture, a_szText, a_nX, a_nY + (a_nRowHeight - DemoLabelSize(a_szText).nHeight) / 2);
+}
+
 void WriteScreen(const std::filesystem::path& a_Root, int a_nScreen, const ScreenLayout& a_Layout)
 {
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(a_Layout));
@@ -35,10 +57,60 @@ void WriteSystemEntries(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kEntryColors, DEMO_MENU_ENTRY);
     WriteColors(a_Root, kEntryHoverColors, 0x6A8EBA);
-    for (int nScreen = 120; nScreen <= 129; nScreen += 2) {
-        WritePanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, false, kListGap);
-        WritePanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, true, kListGap);
+    // Status, save, load, sound options, back to the title.
+    const char* const labels[5] = {"상태", "저장하기", "불러오기", "소리 설정", "타이틀로"};
+    for (int nEntry = 0; nEntry < 5; ++nEntry) {
+        const int nScreen = 120 + 2 * nEntry;
+        WriteLabelledPanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
+                                 false, kListGap);
+        WriteLabelledPanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
+                                 true, kListGap);
     }
+}
+
+// The four panels of the status screen with the names of what they show: the status panel's stats
+// (left of their values), element, stones and value columns, Singi and equipment; the runel panel's
+// stats and spare elements; the equipment panel's Singi, body places, the pack and the two kinds of
+// item it counts; the formation's join and reserve rows.
+void WriteStatusPanels(const std::filesystem::path& a_Root)
+{
+    const auto panel = [](int a_nTab) {
+        ScreenLayout layout;
+        layout.Size[0] = kPanelW;
+        layout.Size[1] = kPanelH;
+        layout.Decorations = {Panel(kPanelColors + a_nTab, 0, 0, kPanelW, kPanelH)};
+        return layout;
+    };
+    ScreenLayout status = panel(0);
+    for (int k = 0; k < 5; ++k)
+        status.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, kStatNames[k], 6, 45 + 24 * k));
+    status.Decorations.push_back(Label(a_Root, kElementLabel, "원소", 128, 20));
+    status.Decorations.push_back(Label(a_Root, kStonesLabel, "돌 / 수치", 180, 20));
+    status.Decorations.push_back(RowLabel(a_Root, kSingiLabel, "신기", 290, 45));
+    for (int k = 0; k < 4; ++k)
+        status.Decorations.push_back(RowLabel(a_Root, kEquipLabels + k, kEquipNames[k], 290, 69 + 24 * k));
+    WriteScreen(a_Root, 146, status);
+
+    ScreenLayout runel = panel(1);
+    for (int k = 0; k < 5; ++k)
+        runel.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, kStatNames[k], 6, 16 + 24 * k));
+    runel.Decorations.push_back(RowLabel(a_Root, kSpareLabel, "여분", 6, 135));
+    WriteScreen(a_Root, 147, runel);
+
+    ScreenLayout equipment = panel(2);
+    equipment.Decorations.push_back(RowLabel(a_Root, kSingiLabel, "신기", 40, 37));
+    for (int k = 0; k < 4; ++k)
+        equipment.Decorations.push_back(RowLabel(a_Root, kEquipLabels + k, kEquipNames[k], 40, 61 + 24 * k));
+    equipment.Decorations.push_back(Label(a_Root, kPackLabel, "소지품", 285, 12));
+    equipment.Decorations.push_back(RowLabel(a_Root, kCountLabels, DEMO_COUNTED_ITEM_NAMES[0], 40, 157));
+    equipment.Decorations.push_back(RowLabel(a_Root, kCountLabels + 1, DEMO_COUNTED_ITEM_NAMES[1], 160, 157));
+    WriteScreen(a_Root, 148, equipment);
+
+    ScreenLayout formation = panel(3);
+    formation.Decorations.push_back(Label(a_Root, kOrderLabel, "전투에 나갈 동료", 60, 20));
+    formation.Decorations.push_back(RowLabel(a_Root, kJoinLabel, "참가", 10, 104, 14));
+    formation.Decorations.push_back(RowLabel(a_Root, kReserveLabel, "대기", 10, 120, 14));
+    WriteScreen(a_Root, 233, formation);
 }
 
 void WriteStatusFrame(const std::filesystem::path& a_Root)
@@ -63,15 +135,17 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     // Faces: the demo characters all have face 0.
     WritePanelScreen(a_Root, 0, kFaceColors, kFaceW, kFaceH);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
-    for (const int nScreen : {151, 208, 153, 155}) {
-        WritePanelScreen(a_Root, nScreen - 1, kTabPushColors, kTabW, kTabH, false, kListGap);
-        WritePanelScreen(a_Root, nScreen, kTabColors, kTabW, kTabH, true, kListGap);
+    const int tabs[4] = {151, 208, 153, 155};
+    const char* const tabLabels[4] = {"능력치", "룬엘", "장비", "대열"};
+    for (int nTab = 0; nTab < 4; ++nTab) {
+        WriteLabelledPanelScreen(a_Root, tabs[nTab] - 1, kTabPushColors, kTabW, kTabH, kTabLabels + nTab,
+                                 tabLabels[nTab], false, kListGap);
+        WriteLabelledPanelScreen(a_Root, tabs[nTab], kTabColors, kTabW, kTabH, kTabLabels + nTab, tabLabels[nTab], true,
+                                 kListGap);
     }
-    const int panels[4] = {146, 147, 148, 233};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         WriteColors(a_Root, kPanelColors + i, DEMO_STATUS_PANELS[i]);
-        WritePanelScreen(a_Root, panels[i], kPanelColors + i, kPanelW, kPanelH, false);
-    }
+    WriteStatusPanels(a_Root);
     // Values are name texts on blank screens; the equipment names hear the mouse for the footer.
     WriteBlankScreen(a_Root, 254, 80, 20);
     WriteBlankScreen(a_Root, 266, 140, 20, true);
@@ -106,10 +180,16 @@ void WriteRunelPieces(const std::filesystem::path& a_Root)
 void WriteEquipmentPieces(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kItemColors, DEMO_ITEM_BUTTON);
-    WriteColors(a_Root, kItemHoverColors, 0x7890A8);
+    WriteColors(a_Root, kItemHoverColors, DEMO_ITEM_BUTTON_HOVER);
     WritePanelScreen(a_Root, 246, kItemColors, DEMO_ITEM_BUTTON_WIDTH, DEMO_ITEM_BUTTON_HEIGHT);
-    for (const int nHover : {247, 256})
-        WritePanelScreen(a_Root, nHover, kItemHoverColors, DEMO_ITEM_BUTTON_WIDTH, DEMO_ITEM_BUTTON_HEIGHT, false);
+    WritePanelScreen(a_Root, 256, kItemHoverColors, DEMO_ITEM_BUTTON_WIDTH, DEMO_ITEM_BUTTON_HEIGHT, false);
+    // An item row's hover form stands as far back as a screen may put it: the row's name button, a
+    // window of the row as the form is but placed 20 steps further back, stays in front of it.
+    ScreenLayout rowHover;
+    rowHover.Size[0] = DEMO_ITEM_BUTTON_WIDTH;
+    rowHover.Size[1] = DEMO_ITEM_BUTTON_HEIGHT;
+    rowHover.Decorations = {Panel(kItemHoverColors, 0, 0, DEMO_ITEM_BUTTON_WIDTH, DEMO_ITEM_BUTTON_HEIGHT, 20)};
+    WriteScreen(a_Root, 247, rowHover);
     // An item's name button: its kind's mark where the ten blanks before the name leave room. It
     // has no hit rectangle, so the row under it takes the clicks.
     for (int k = 0; k < 5; ++k) {
@@ -117,14 +197,15 @@ void WriteEquipmentPieces(const std::filesystem::path& a_Root)
         ScreenLayout name;
         name.Size[0] = DEMO_ITEM_BUTTON_WIDTH - 10;
         name.Size[1] = DEMO_ITEM_BUTTON_HEIGHT - 6;
-        name.Decorations = {Panel(kKindColors + k, 0, 1, kKindMark, kKindMark)};
+        name.Decorations = {Panel(kKindColors + k, 0, 1, kKindMark, kKindMark, -1)};
         WriteScreen(a_Root, k < 4 ? 248 + k : 255, name);
     }
     WriteColors(a_Root, kPageColors, 0x8098B0);
-    WritePanelScreen(a_Root, 252, kPageColors, 36, 20);
-    WritePanelScreen(a_Root, 253, kPageColors, 36, 20);
-    for (const int nHover : {166, 167})
-        WritePanelScreen(a_Root, nHover, kItemHoverColors, 36, 20, false);
+    // Page back and forward, in front of their hover screens.
+    WriteLabelledPanelScreen(a_Root, 252, kPageColors, 36, 20, kPageLabels, "이전");
+    WriteLabelledPanelScreen(a_Root, 253, kPageColors, 36, 20, kPageLabels + 1, "다음");
+    WriteLabelledPanelScreen(a_Root, 166, kItemHoverColors, 36, 20, kPageLabels, "이전", false);
+    WriteLabelledPanelScreen(a_Root, 167, kItemHoverColors, 36, 20, kPageLabels + 1, "다음", false);
     // Join and reserve buttons of the formation.
     WriteColors(a_Root, kToggleColors, 0x404858);
     WriteColors(a_Root, kTogglePushColors, 0xF0C040);

@@ -25,6 +25,7 @@ constexpr std::uint32_t DEMO_ELEMENT_COLORS[7] = {0xE04030, 0x3070E0, 0xE0D040, 
 constexpr std::uint32_t DEMO_PLUS = 0x50A050;
 constexpr std::uint32_t DEMO_MINUS = 0xA05050;
 constexpr std::uint32_t DEMO_ITEM_BUTTON = 0x485868;
+constexpr std::uint32_t DEMO_ITEM_BUTTON_HOVER = 0x7890A8;
 // The item names' kind marks: body, head, arm, leg pieces; a piece the member may not wear.
 constexpr std::uint32_t DEMO_ITEM_KINDS[4] = {0xD08040, 0x40A0D0, 0x90D040, 0xD040A0};
 constexpr std::uint32_t DEMO_ITEM_UNSUITED = 0x606060;
@@ -32,6 +33,11 @@ constexpr std::int32_t DEMO_ELEMENT_WIDTH = 24;
 constexpr std::int32_t DEMO_ELEMENT_HEIGHT = 20;
 constexpr std::int32_t DEMO_ITEM_BUTTON_WIDTH = 180;
 constexpr std::int32_t DEMO_ITEM_BUTTON_HEIGHT = 22;
+
+// The two kinds of item the equipment tab counts beside its pages instead of listing them (keys 44
+// and 43), with their names.
+constexpr int DEMO_COUNTED_ITEMS[2] = {44, 43};
+constexpr const char* DEMO_COUNTED_ITEM_NAMES[2] = {"해독약", "회복약"};
 
 // Writes the screens and their colour tables under a_Root.
 void WriteDemoMenu(const std::filesystem::path& a_Root);

@@ -4,15 +4,28 @@
 
 namespace datagen {
 
+namespace {
+
+// The acts of a person in the field.
+std::vector<FigureAct> FieldActs()
+{
+    return {{100, {FIGURE_STAND}, 8, false},
+            {101, {FIGURE_STRIDE_L, FIGURE_STAND, FIGURE_STRIDE_R, FIGURE_STAND}, 5, false},
+            {102, {FIGURE_STRIDE_L, FIGURE_STRIDE_R}, 4, false},
+            {103, {FIGURE_STAND, FIGURE_BLOW}, 10, false},
+            {DEMO_FIGURE_HOLD_ACT, {FIGURE_STAND, FIGURE_ARMS_UP}, 8, true}};
+}
+
+}  // namespace
+
 AniFile DemoFigureAni()
 {
-    return HumanoidAni(2, 8, 0.5f);
+    return DemoFigureAnimation();
 }
 
 ModelFile DemoFigureModel()
 {
-    ModelFile file = HumanoidModel({100, 101, 102, 103, DEMO_FIGURE_HOLD_ACT}, DEMO_FIGURE_ANIM, -1);
-    file.Acts.back().nLoop = 1;
+    ModelFile file = DemoFigure(FigureLook{}, FieldActs(), DEMO_FIGURE_ANIM);
     // The hull the field's sweeps keep out of the walls, around the feet on the world's axes: the
     // body's breadth, from above the floor to the head.
     constexpr float kHullHalf = 10.0f;
@@ -25,45 +38,37 @@ ModelFile DemoFigureModel()
     return file;
 }
 
+ModelFile DemoNpcModel()
+{
+    FigureLook look;
+    look.Top = {0.22f, 0.58f, 0.30f};
+    look.Bottom = {0.16f, 0.36f, 0.20f};
+    look.Hair = {0.92f, 0.92f, 0.90f};
+    look.bRobe = true;
+    return DemoFigure(look, FieldActs(), DEMO_FIGURE_ANIM);
+}
+
 ModelFile DemoBoxModel()
 {
-    // Acts 0 closed (looping), 1 opening and 2 opened (each holding its last key).
-    ModelFile file = BoxModel(10.0f, -1);
-    for (const std::uint32_t nAct : {0u, 1u, 2u}) {
-        ModelAct act;
-        act.nNumber = nAct;
-        act.nLength = 8;
-        act.nFramesPerKey = 4;
-        act.nLoop = nAct == 0 ? 0 : 1;
-        act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
-        file.Acts.push_back(act);
-    }
-    return file;
+    return DemoChest(10.0f, DEMO_BOX_ANIM);
 }
 
 ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts)
 {
-    ModelFile file = BoxModel(a_fHalf, -1);
-    for (const std::uint32_t nAct : a_Acts) {
-        ModelAct act;
-        act.nNumber = nAct;
-        act.nLength = 8;
-        act.nFramesPerKey = 4;
-        act.Keys = {{DEMO_FIGURE_ANIM, 0}, {DEMO_FIGURE_ANIM, 1}};
-        file.Acts.push_back(act);
-    }
-    return file;
+    return DemoSlab(a_fHalf, a_fHalf, a_fHalf, {1.0f, 1.0f, 1.0f}, a_Acts, DEMO_BOX_ANIM);
 }
 
 ModelFile DemoShadowModel()
 {
-    return DemoStillBox(6.0f, {0});
+    return DemoSlab(7.0f, 7.0f, 0.2f, {0.10f, 0.09f, 0.08f}, {0}, DEMO_BOX_ANIM);
 }
 
 void WriteDemoModels(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, ANI_FILE, DEMO_FIGURE_ANIM, WriteAni(DemoFigureAni()));
+    WriteDataFile(a_Root, ANI_FILE, DEMO_BOX_ANIM, WriteAni(DemoChestAnimation()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL, WriteModel(DemoFigureModel()));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_NPC_MODEL, WriteModel(DemoNpcModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BOX_MODEL, WriteModel(DemoBoxModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_SHADOW_MODEL, WriteModel(DemoShadowModel()));
 }

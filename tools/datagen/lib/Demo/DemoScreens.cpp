@@ -27,6 +27,17 @@ ScreenDecoration Panel(int a_nColors, std::int32_t a_nX, std::int32_t a_nY, std:
     return panel;
 }
 
+ScreenDecoration PictureAt(int a_nPicture, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nDepth)
+{
+    ScreenDecoration picture;
+    picture.nKind = SCREEN_PICTURE;
+    picture.nResource = a_nPicture;
+    picture.nX = a_nX;
+    picture.nY = a_nY;
+    picture.nDepth = a_nDepth;
+    return picture;
+}
+
 void WritePanelScreen(const std::filesystem::path& a_Root, int a_nScreen, int a_nColors, std::int32_t a_nWidth,
                       std::int32_t a_nHeight, bool a_bRegion, std::int32_t a_nGap)
 {

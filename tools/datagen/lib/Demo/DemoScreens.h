@@ -13,6 +13,8 @@ void WriteColors(const std::filesystem::path& a_Root, int a_nTable, std::uint32_
 // A panel of that colour table at (x, y) from the screen's corner, a_nDepth steps away from it.
 ScreenDecoration Panel(int a_nColors, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nWidth,
                        std::int32_t a_nHeight, std::int32_t a_nDepth = 0);
+// Picture a_nPicture ("Bgr\%04d.bgr") with its top-left corner at (x, y), a_nDepth steps away.
+ScreenDecoration PictureAt(int a_nPicture, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nDepth = 0);
 // A screen of one panel over its whole size but the a_nGap rows at its bottom; a button's hover or
 // pressed screen has no hit region of its own.
 void WritePanelScreen(const std::filesystem::path& a_Root, int a_nScreen, int a_nColors, std::int32_t a_nWidth,

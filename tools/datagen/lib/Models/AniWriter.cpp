@@ -33,6 +33,18 @@ AniMatrix AniRotateZ(float a_fRadians, float a_fX, float a_fY, float a_fZ)
     return m;
 }
 
+AniMatrix AniRotateX(float a_fRadians, float a_fX, float a_fY, float a_fZ)
+{
+    AniMatrix m = AniTranslate(a_fX, a_fY, a_fZ);
+    const float c = std::cos(a_fRadians);
+    const float s = std::sin(a_fRadians);
+    m[5] = c;
+    m[6] = s;
+    m[9] = -s;
+    m[10] = c;
+    return m;
+}
+
 std::vector<uint8_t> WriteAni(const AniFile& a_File)
 {
     std::vector<uint8_t> bytes;

@@ -28,6 +28,8 @@ AniMatrix AniIdentity();
 AniMatrix AniTranslate(float a_fX, float a_fY, float a_fZ);
 // A rotation about the Z axis by a_fRadians, then a translation.
 AniMatrix AniRotateZ(float a_fRadians, float a_fX = 0, float a_fY = 0, float a_fZ = 0);
+// The same about the X axis: +Y turns toward +Z.
+AniMatrix AniRotateX(float a_fRadians, float a_fX = 0, float a_fY = 0, float a_fZ = 0);
 
 std::vector<uint8_t> WriteAni(const AniFile& a_File);
 

@@ -1,0 +1,187 @@
+// The demo's figures as a player sees them, posed by their animation the way the game poses a
+// skinned model (each bone's key turned about its parent, its translation the mesh's bone offset,
+// the first bone's its own): one connected body from the floor up, in several colours, facing -Y,
+// whose strides put one foot and then the other forward; the enemies unlike the party's members.
+#include "tools/datagen/lib/Demo/DemoFigure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <vector>
+
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
+
+namespace {
+
+using datagen::AniMatrix;
+
+AniMatrix Multiply(const AniMatrix& a, const AniMatrix& b)
+{
+    AniMatrix m{};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
+    return m;
+}
+
+struct Box {
+    std::array<float, 3> Min{1e9f, 1e9f, 1e9f};
+    std::array<float, 3> Max{-1e9f, -1e9f, -1e9f};
+};
+
+// Each block of a figure (24 vertices, one bone) posed in a sample of the animation.
+std::vector<Box> PosedBlocks(const datagen::ModelFile& a_Model, const datagen::AniFile& a_Anim, uint32_t a_nSample)
+{
+    std::vector<AniMatrix> absolute(a_Anim.Bones.size());
+    for (size_t b = 0; b < a_Anim.Bones.size(); ++b) {
+        AniMatrix own = a_Anim.Bones[b].Poses[a_nSample];
+        if (b != 0)
+            for (int i = 0; i < 3; ++i)
+                own[12 + i] = a_Model.Skin.BoneOffsets[b][i];
+        absolute[b] = b == 0 ? own : Multiply(absolute[a_Anim.Bones[b].nParent], own);
+    }
+    std::vector<Box> blocks(a_Model.Skin.Vertices.size() / 24);
+    for (size_t v = 0; v < a_Model.Skin.Vertices.size(); ++v) {
+        const datagen::ModelVertex& p = a_Model.Skin.Vertices[v];
+        const AniMatrix& m = absolute[a_Model.Skin.Bone1[v]];
+        Box& box = blocks[v / 24];
+        for (int r = 0; r < 3; ++r) {
+            const float q = m[r] * p.x + m[4 + r] * p.y + m[8 + r] * p.z + m[12 + r];
+            box.Min[r] = std::min(box.Min[r], q);
+            box.Max[r] = std::max(box.Max[r], q);
+        }
+    }
+    return blocks;
+}
+
+bool Touch(const Box& a, const Box& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (a.Max[i] < b.Min[i] - 0.01f || b.Max[i] < a.Min[i] - 0.01f)
+            return false;
+    return true;
+}
+
+// How many blocks are reached from the first through blocks that touch.
+size_t Connected(const std::vector<Box>& a_Blocks)
+{
+    std::set<size_t> reached = {0};
+    std::vector<size_t> todo = {0};
+    while (!todo.empty()) {
+        const size_t n = todo.back();
+        todo.pop_back();
+        for (size_t m = 0; m < a_Blocks.size(); ++m)
+            if (reached.count(m) == 0 && Touch(a_Blocks[n], a_Blocks[m])) {
+                reached.insert(m);
+                todo.push_back(m);
+            }
+    }
+    return reached.size();
+}
+
+// The lowest point of a bone's blocks, posed.
+std::array<float, 3> Foot(const datagen::ModelFile& a_Model, const std::vector<Box>& a_Blocks, uint16_t a_nBone)
+{
+    std::array<float, 3> foot{0, 0, 1e9f};
+    for (size_t b = 0; b < a_Blocks.size(); ++b)
+        if (a_Model.Skin.Bone1[b * 24] == a_nBone && a_Blocks[b].Min[2] < foot[2])
+            foot = {(a_Blocks[b].Min[0] + a_Blocks[b].Max[0]) / 2, (a_Blocks[b].Min[1] + a_Blocks[b].Max[1]) / 2,
+                    a_Blocks[b].Min[2]};
+    return foot;
+}
+
+std::set<std::array<float, 3>> Colours(const datagen::ModelFile& a_Model)
+{
+    std::set<std::array<float, 3>> colours;
+    for (const datagen::ModelSubMesh& sub : a_Model.Skin.SubMeshes)
+        colours.insert({sub.Material.Diffuse[0], sub.Material.Diffuse[1], sub.Material.Diffuse[2]});
+    return colours;
+}
+
+TEST(DemoFigure, APersonIsOneBodyFromTheFloorUpInColoursFacingMinusY)
+{
+    const datagen::AniFile anim = datagen::DemoFigureAnimation();
+    for (const datagen::ModelFile& model : {datagen::DemoFigureModel(), datagen::DemoNpcModel()}) {
+        for (uint32_t nSample = 0; nSample < anim.nSamples; ++nSample) {
+            SCOPED_TRACE(nSample);
+            const std::vector<Box> blocks = PosedBlocks(model, anim, nSample);
+            ASSERT_GT(blocks.size(), 8u);
+            EXPECT_EQ(Connected(blocks), blocks.size());
+            float fLow = 1e9f, fHigh = -1e9f;
+            for (const Box& box : blocks) {
+                fLow = std::min(fLow, box.Min[2]);
+                fHigh = std::max(fHigh, box.Max[2]);
+            }
+            // On the floor, a striding foot a little above it.
+            EXPECT_GT(fLow, -0.5f);
+            EXPECT_LT(fLow, nSample == datagen::FIGURE_STRIDE_L || nSample == datagen::FIGURE_STRIDE_R ? 3.0f : 0.5f);
+            EXPECT_GT(fHigh, 35.0f);
+        }
+        EXPECT_GE(Colours(model).size(), 5u);
+    }
+    // The eyes (the smallest blocks on the head) stand on its -Y side.
+    const datagen::ModelFile figure = datagen::DemoFigureModel();
+    const std::vector<Box> blocks = PosedBlocks(figure, anim, datagen::FIGURE_STAND);
+    std::vector<size_t> head;
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (figure.Skin.Bone1[b * 24] == datagen::FIGURE_HEAD)
+            head.push_back(b);
+    const auto volume = [&](size_t b) {
+        return (blocks[b].Max[0] - blocks[b].Min[0]) * (blocks[b].Max[1] - blocks[b].Min[1]) *
+               (blocks[b].Max[2] - blocks[b].Min[2]);
+    };
+    std::sort(head.begin(), head.end(), [&](size_t a, size_t b) { return volume(a) < volume(b); });
+    float fFace = 1e9f;
+    for (size_t b : head)
+        fFace = std::min(fFace, blocks[b].Min[1]);
+    ASSERT_GE(head.size(), 2u);
+    EXPECT_NEAR(blocks[head[0]].Min[1], fFace, 0.01f);
+    EXPECT_NEAR(blocks[head[1]].Min[1], fFace, 0.01f);
+}
+
+TEST(DemoFigure, StridesPutOneFootAndThenTheOtherForward)
+{
+    const datagen::AniFile anim = datagen::DemoFigureAnimation();
+    const datagen::ModelFile figure = datagen::DemoFigureModel();
+    const auto ahead = [&](uint32_t a_nSample) {
+        const std::vector<Box> blocks = PosedBlocks(figure, anim, a_nSample);
+        // Forward is -Y: how far the left foot is ahead of the right.
+        return Foot(figure, blocks, datagen::FIGURE_LEG_R)[1] - Foot(figure, blocks, datagen::FIGURE_LEG_L)[1];
+    };
+    EXPECT_NEAR(ahead(datagen::FIGURE_STAND), 0.0f, 0.01f);
+    EXPECT_GT(ahead(datagen::FIGURE_STRIDE_L), 5.0f);
+    EXPECT_LT(ahead(datagen::FIGURE_STRIDE_R), -5.0f);
+    // The walk of the field goes through both strides.
+    const datagen::ModelAct& walk = figure.Acts[1];
+    EXPECT_EQ(walk.nNumber, 101u);
+    std::set<uint32_t> samples;
+    for (const auto& key : walk.Keys)
+        samples.insert(key[1]);
+    EXPECT_TRUE(samples.count(datagen::FIGURE_STRIDE_L) != 0 && samples.count(datagen::FIGURE_STRIDE_R) != 0);
+}
+
+TEST(DemoFigure, TheEnemyIsShapedAndColouredUnlikeTheMembers)
+{
+    const datagen::AniFile anim = datagen::DemoFigureAnimation();
+    const datagen::ModelFile member = datagen::DemoBattleFigureModel();
+    const datagen::ModelFile enemy = datagen::DemoEnemyModel();
+    std::set<std::array<float, 3>> shared;
+    const std::set<std::array<float, 3>> memberColours = Colours(member);
+    for (const auto& colour : Colours(enemy))
+        if (memberColours.count(colour) != 0)
+            shared.insert(colour);
+    EXPECT_LE(shared.size(), 1u);  // the eyes
+    float fMember = 0, fEnemy = 0;
+    for (const Box& box : PosedBlocks(member, anim, datagen::FIGURE_STAND))
+        fMember = std::max(fMember, box.Max[0]);
+    for (const Box& box : PosedBlocks(enemy, anim, datagen::FIGURE_STAND))
+        fEnemy = std::max(fEnemy, box.Max[0]);
+    EXPECT_GT(fEnemy, fMember * 1.3f);
+    EXPECT_EQ(Connected(PosedBlocks(enemy, anim, datagen::FIGURE_STAND)), enemy.Skin.Vertices.size() / 24);
+}
+
+}  // namespace
