@@ -9,6 +9,7 @@
 #include "tools/datagen/lib/Battle/ArrangeWriter.h"
 #include "tools/datagen/lib/Battle/CameraWriter.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
+#include "tools/datagen/lib/Demo/DemoBattleMarks.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
@@ -72,12 +73,7 @@ void WriteModels(const std::filesystem::path& a_Root)
     const std::vector<std::uint32_t> acts(std::begin(DEMO_BATTLE_ACTS), std::end(DEMO_BATTLE_ACTS));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(HumanoidModel(acts, DEMO_FIGURE_ANIM, -1)));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoStillBox(14.0f, acts)));
-    // The area markers (the box, the move circle with its ring, the circles) lie flat on the
-    // ground once scaled; the turn and target marks float over the characters' heads.
-    for (const int nModel : {331, 335, 337, 338, 350})
-        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(1.0f, {0})));
-    for (const int nModel : {347, 348, 349})
-        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(3.0f, {0})));
+    WriteDemoBattleMarks(a_Root);
 }
 
 // Sets 194 to 231 but the cursors: the resident sprites and the particles' looks.
@@ -292,7 +288,10 @@ std::vector<TargetRow> DemoTargetRows()
     struct Row {
         std::int32_t nShape, nSide, nType, nSize, nValue, nValue2, nUseTP;
     };
-    const Row rows[3] = {{0, 0, 0, 4, 0, 0, 1}, {1, 0, 1, 6, 120, 100, 2}, {0, 1, 3, 6, 0, 40, 1}};
+    // The strike reaches both enemies from a member's start, so that the player can move its mark
+    // from one to the other.
+    constexpr std::int32_t r = DEMO_ABILITY_REACH;
+    const Row rows[3] = {{0, 0, 0, r, 0, 0, 1}, {1, 0, 1, r, 120, 100, 2}, {0, 1, 3, r, 0, 40, 1}};
     std::vector<TargetRow> targets;
     for (int i = 0; i < 3; ++i) {
         TargetRow target;

@@ -4,6 +4,12 @@
 
 namespace datagen {
 
+namespace {
+
+constexpr float kShadowBottom = -1.45f, kShadowTop = -1.25f;
+
+}  // namespace
+
 AniFile DemoFigureAni()
 {
     return HumanoidAni(2, 8, 0.5f);
@@ -48,7 +54,19 @@ ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts)
 
 ModelFile DemoShadowModel()
 {
-    return DemoStillBox(6.0f, {0});
+    // Dark and flat, 12 wide, just over the floor (the game hangs it 1.5 over the character's feet):
+    // a cube would stand round the feet and hide what lies on the floor there.
+    ModelFile file = DemoStillBox(6.0f, {0});
+    ModelNode& node = file.Nodes.front();
+    auto* pVertex = reinterpret_cast<ModelVertex*>(node.VertexData.data());
+    for (uint32_t i = 0; i < node.nVertexCount; ++i)
+        pVertex[i].z = pVertex[i].z > 0 ? kShadowTop : kShadowBottom;
+    for (auto& corner : file.Box)
+        corner[2] = corner[2] > 0 ? kShadowTop : kShadowBottom;
+    ModelMaterial& material = node.SubMeshes.front().Material;
+    material.Ambient = {0.05f, 0.05f, 0.05f};
+    material.Diffuse = {0.1f, 0.1f, 0.1f, 1};
+    return file;
 }
 
 void WriteDemoModels(const std::filesystem::path& a_Root)
