@@ -131,19 +131,12 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
-    // the whole screen), the talk prompt, the encounter banners, the compass (dial, needle, link
-    // marker) and the loading frame; then the menu's own. The save, load and sound screens are
-    // painted, as the title's slot list.
+    // the whole screen), the talk prompt, the compass (dial, needle, link marker) and the loading
+    // frame; then the menu's own. The save, load and sound screens are painted, as the title's
+    // slot list; the encounter's banners are the battle's (DemoBattleScreens.h).
     WriteDemoSlotScreens(a_Root);
-    const int screens[][3] = {{55, 640, 480},
-                              {16, 197, 195},
-                              {240, 200, 40},
-                              {DEMO_BANNER_SCREEN_SMALL, 640, 96},
-                              {DEMO_BANNER_SCREEN, 800, 96},
-                              {136, 96, 96},
-                              {137, 8, 40},
-                              {138, 8, 8},
-                              {204, 365, 155}};
+    const int screens[][3] = {{55, 640, 480}, {16, 197, 195}, {240, 200, 40}, {136, 96, 96},
+                              {137, 8, 40},   {138, 8, 8},    {204, 365, 155}};
     for (const auto& screen : screens) {
         ScreenLayout layout;
         layout.Size[0] = screen[1];
