@@ -246,6 +246,14 @@ void QXBtlMenu::ClearCommandLists()
     }
 }
 
+void QXBtlMenu::SelectFirstRow(QXWList* a_pList)
+{
+    // The keys of a list reach it through its chosen row: with none chosen, only the pointer would
+    // work the list.
+    if (a_pList->GetCount() > 0)
+        a_pList->Select(a_pList->GetItems().front()->pWindow->m_ID);
+}
+
 void QXBtlMenu::SetMode(int32_t a_nMode)
 {
     ASSERT(m_pTargetingMenu != NULL);
@@ -295,6 +303,7 @@ void QXBtlMenu::SetMode(int32_t a_nMode)
         RebuildCommandList();
         m_pMenuCommand->Enable();
         m_pMenuCommand->OpenAll();
+        SelectFirstRow(m_pMenuCommand);
         m_pMenuCommand->SetFocus();
         break;
     case QXBMENU_ABILITY:
@@ -302,6 +311,7 @@ void QXBtlMenu::SetMode(int32_t a_nMode)
         m_pMenuCommand->CloseAll();
         m_pAbilityMenuCommand->Enable();
         m_pAbilityMenuCommand->OpenAll();
+        SelectFirstRow(m_pAbilityMenuCommand);
         break;
     case QXBMENU_ITEM:
         m_pMenuCommand->Disable();

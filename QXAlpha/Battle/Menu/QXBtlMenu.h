@@ -133,6 +133,8 @@ protected:
     // Takes a list out of the tree, hidden; it is deleted at once unless a message of the menu's
     // children is being handled, when one of its rows may still be at work, and then next tick.
     void RetireWindow(QXWindow* a_pWindow);
+    // The list's first row chosen, which gives it the keys.
+    static void SelectFirstRow(QXWList* a_pList);
 
     int32_t m_nMode = QXBMENU_IDLE;
     QXBtlDealer* m_pBtlDealer;  // not owned

@@ -48,10 +48,19 @@ void QXVObs3Obj::UpdateScreenPoint(const ORVMatrix& a_rModelView)
 {
     m_nScreenX = -1;
     m_nScreenY = -1;
-    // The model-view matrix already holds the camera: clip = projection x model-view x point.
+    // The scene is queued before the camera is applied: the model-view matrix holds only the
+    // model's place in the world, and the point is seen through the camera's view.
+    ORVMatrix eyeView = a_rModelView;
+    if (g_pCamera != nullptr) {
+        gOrvel->orvPushMatrix();
+        gOrvel->orvLoadMatrixf(g_pCamera->GetViewMatrix().m);
+        gOrvel->orvMultMatrixf(a_rModelView.m);
+        GetModelViewMatrix(eyeView.m);
+        gOrvel->orvPopMatrix();
+    }
     ORVMatrix4 projection;
     gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
-    const ORVVector4 clip = (projection * a_rModelView) * m_vScreenPoint;
+    const ORVVector4 clip = (projection * eyeView) * m_vScreenPoint;
     if (!(clip.w > 0.0f) || clip.x < -clip.w || clip.x > clip.w || clip.y < -clip.w || clip.y > clip.w ||
         clip.z < -clip.w || clip.z > clip.w)
         return;

@@ -13,6 +13,7 @@
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Files/QXBtlCommon.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
@@ -328,6 +329,12 @@ TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDyi
     TestBattleDealer dealer;
     auto* pLevel = new QXBLevel(-1, &dealer, dealer.GetRemote(), QXOID_FLEVEL);
     dealer.SetLevel(pLevel);
+    // The endings show their words in the battle menu's event window, over the scene the game over
+    // darkens with the battle's curtain.
+    auto* pMenu = new QXBtlMenu(&dealer, &dealer, m_pWindowSystem.get(), QXBM_MAIN);
+    pMenu->Create();
+    dealer.SetMainWnd(pMenu);
+    dealer.CreateCurtains();
     // Played as the controller plays its ending: disabled until its objects exist, then ticked
     // until it takes itself off the controller's list.
     const auto play = [&](int32_t a_nScript) {
@@ -342,6 +349,7 @@ TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDyi
         while (dealer.IsAffectDone(pScript.get()) == 0 && nTicks < 1000) {
             pScript->ProcessTree();
             pScript->TickTimers();
+            pMenu->ProcessTree();
             ++nTicks;
         }
         pScript->ReleaseObjects();
@@ -357,6 +365,8 @@ TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDyi
         EXPECT_GT(nTicks, kDeadAfter) << nScript;
         EXPECT_LT(nTicks, 300) << nScript;
     }
+    dealer.SetMainWnd(nullptr);
+    delete pMenu;
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 

@@ -37,7 +37,7 @@ protected:
         return layout;
     }
     // The list screen, 100 pixels down, room for the three commands in a row, each 60 x 20: the
-    // attack red, the abilities nothing, the wait yellow; the TP graph 100 x 10; the gauge of
+    // attack red in both its looks, the abilities nothing, the wait yellow; the TP graph 100 x 10; the gauge of
     // count 2 a magenta square.
     void WriteData() override
     {
@@ -55,7 +55,9 @@ protected:
         list.Size[0] = 200;
         list.Size[1] = 40;
         WriteScreen(56, list);
+        // The attack, chosen when the list opens, shows its focus look: red too.
         WriteScreen(238, Panel(60, 20, 8));
+        WriteScreen(239, Panel(60, 20, 8));
         datagen::ScreenLayout plain;
         plain.Size[0] = 60;
         plain.Size[1] = 20;

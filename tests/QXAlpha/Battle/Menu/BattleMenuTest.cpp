@@ -362,6 +362,43 @@ TEST_F(BattleMenuTest, TheCommandListPassesItsChoicesOnAndOpensTheLists)
     EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}}));
 }
 
+// The lists open with their first row chosen and holding the keys, so that the list's keys work
+// without the pointer: down moves on, space chooses, D goes back.
+TEST_F(BattleMenuTest, TheListsOpenOnTheirFirstRowAndTakeTheKeys)
+{
+    QXBtlMenu* pMenu = MakeMenu();
+    pMenu->SetMode(QXBMENU_STEER);
+    pMenu->SetMode(QXBMENU_COMMAND);
+    const auto item = [&](const QXWList* a_pList, int a_nKey) {
+        const QXWListInfo* pInfo = a_pList->FindInfoByType(a_nKey);
+        return pInfo != nullptr ? pInfo->pWindow : nullptr;
+    };
+    ASSERT_EQ(pMenu->m_pMenuCommand->GetSelectedId(), QXBM_KEY_ATTACK);
+    EXPECT_EQ(item(pMenu->m_pMenuCommand, QXBM_KEY_ATTACK)->GetState(), QXWND_FOCUSED);
+    item(pMenu->m_pMenuCommand, QXBM_KEY_ATTACK)->OnArrowDownPressed();
+    EXPECT_EQ(pMenu->m_pMenuCommand->GetSelectedId(), QXBM_KEY_ABILITY);
+    EXPECT_EQ(item(pMenu->m_pMenuCommand, QXBM_KEY_ABILITY)->GetState(), QXWND_FOCUSED);
+    m_Owner.Heard.clear();
+    item(pMenu->m_pMenuCommand, QXBM_KEY_ABILITY)->OnSpaceReleased();
+    EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{71, QXBM_KEY_ABILITY, 0}}));
+    ASSERT_EQ(pMenu->GetMode(), QXBMENU_ABILITY);
+    // The ability list: its first row holds the keys; down and space choose the second.
+    ASSERT_EQ(pMenu->m_pAbilityMenuCommand->GetSelectedId(), 271);
+    EXPECT_EQ(item(pMenu->m_pAbilityMenuCommand, 271)->GetState(), QXWND_FOCUSED);
+    item(pMenu->m_pAbilityMenuCommand, 271)->OnArrowDownPressed();
+    m_Owner.Heard.clear();
+    item(pMenu->m_pAbilityMenuCommand, 272)->OnSpaceReleased();
+    EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{71, QXBM_KEY_ABILITY, 272}}));
+    // D goes back from the ability list to the commands, and from the commands to steering.
+    pMenu->SetMode(QXBMENU_COMMAND);
+    pMenu->SetMode(QXBMENU_ABILITY);
+    item(pMenu->m_pAbilityMenuCommand, 271)->OnKeyDReleased();
+    EXPECT_EQ(pMenu->GetMode(), QXBMENU_COMMAND);
+    m_Owner.Heard.clear();
+    item(pMenu->m_pMenuCommand, QXBM_KEY_ATTACK)->OnKeyDReleased();
+    EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}}));
+}
+
 TEST_F(BattleMenuTest, CancellingTheAbilityListRebuildsTheCommandListForTheGauge)
 {
     QXBtlMenu* pMenu = MakeMenu();

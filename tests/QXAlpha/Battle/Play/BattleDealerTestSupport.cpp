@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Field/Play/QXStageSetUp.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -69,6 +70,20 @@ void TestBattleDealer::SetMainWnd(QXBtlMenu* a_pMenu)
 {
     m_pMainWnd = a_pMenu;
     SetCommandMenu(a_pMenu);
+    if (a_pMenu == nullptr) {
+        m_pFadeIn = m_pFadeInCurtain = nullptr;
+        m_pFadeOut = m_pFadeOutCurtain = nullptr;
+    }
+}
+
+void TestBattleDealer::CreateCurtains()
+{
+    ASSERT(m_pMainWnd != NULL);
+    const QXEventCurtains curtains = QXCreateEventCurtains(m_pMainWnd);
+    m_pFadeIn = curtains.pFadeIn;
+    m_pFadeOut = curtains.pFadeOut;
+    m_pFadeInCurtain = curtains.pFadeInCurtain;
+    m_pFadeOutCurtain = curtains.pFadeOutCurtain;
 }
 
 int32_t TestBattleDealer::GetTargets(int32_t a_nKind, QXBChr** a_ppChr, int32_t a_nMax)

@@ -35,6 +35,9 @@ public:
     void SetCurActor(QXBChr* a_pChr) { m_pCurActor = a_pChr; }
     // The menu, which is also what the commands show their gauges on, as the battle's set-up makes it.
     void SetMainWnd(QXBtlMenu* a_pMenu);
+    // The fades and curtains the scripts darken the scene with, on the menu, as the battle's set-up
+    // makes them; they go with the menu, and SetMainWnd(nullptr) forgets them.
+    void CreateCurtains();
     void SetDefeatEnemies(int32_t a_bOn) { m_bDefeatEnemies = a_bOn; }
     // The camera manager the battle's scripts and event look through; none unless set.
     void SetObserver(QXObserver* a_pObserver) { m_pTestObserver = a_pObserver; }

@@ -9,6 +9,7 @@
 #include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "QXAlpha/Engine/Models/QXObs3Physique.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/QXAlpha/Engine/Models/ModelObjTestSupport.h"
@@ -87,6 +88,37 @@ TEST_F(VObs3ObjTest, ScreenPointInFrontIsOnTheWindowAndBehindTheCameraIsMinusOne
         EXPECT_EQ(pos.x, c.nX) << c.point.x << " " << c.point.z;
         EXPECT_EQ(pos.y, c.nY) << c.point.x << " " << c.point.z;
     }
+}
+
+// The scene's models are queued before the camera is applied: the model-view matrix holds only the
+// model's place in the world, and the screen point must be seen through the camera.
+TEST_F(VObs3ObjTest, TheScreenPointIsSeenThroughTheCamera)
+{
+    WriteParent({});
+    auto* pModel = new QXVObs3Obj(kModel, 100, m_pRoot.get(), QXOID_VOBS3);
+    // The eye 100 units behind the origin on -y, looking along +y with z up.
+    QXCamera camera(nullptr);
+    camera.Set(0, 0, 0, 0, 1, 0, 100);
+    QXCamera* const pSaved = g_pCamera;
+    g_pCamera = &camera;
+    struct Case {
+        ORVVector3 place;  // the model in the world
+        ORVVector3 point;  // its screen point
+        int nX, nY;
+    };
+    // 30 up at depth 100 is 0.3 of the half height above the middle; a point behind the eye is off.
+    for (const Case& c : {Case{{0, 0, 0}, {0, 0, 0}, 320, 240}, Case{{0, 0, 0}, {0, 0, 30}, 320, 240 - 72},
+                          Case{{0, 0, 30}, {0, 0, 0}, 320, 240 - 72}, Case{{0, -150, 0}, {0, 0, 0}, -1, -1}}) {
+        LookFromTheOrigin();
+        m_Orvel.orvTranslatef(c.place.x, c.place.y, c.place.z);
+        pModel->SetScreenPoint(c.point);
+        pModel->Render();
+        QXPoint pos;
+        pModel->GetScreenPos(&pos);
+        EXPECT_EQ(pos.x, c.nX) << c.place.z << " " << c.point.z;
+        EXPECT_EQ(pos.y, c.nY) << c.place.z << " " << c.point.z;
+    }
+    g_pCamera = pSaved;
 }
 
 TEST_F(VObs3ObjTest, BlendEventsSetOneSubmeshOrAllAndIgnoreOthers)

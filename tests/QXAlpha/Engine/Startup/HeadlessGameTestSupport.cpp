@@ -27,6 +27,9 @@ void HeadlessGameTest::SetUp()
     ORVClearRender();
     g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
     g_pSoundSystem = &m_Sound;
+    m_pMovies = std::make_unique<QXMovieSystem>();
+    ASSERT_EQ(m_pMovies->Init(), 1);
+    g_pMovieSystem = m_pMovies.get();
     m_pWindowSystem = std::make_unique<QXWindowSystem>();
     g_pWindowSystem = m_pWindowSystem.get();
     setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
@@ -39,6 +42,8 @@ void HeadlessGameTest::TearDown()
     unsetenv("XDG_CONFIG_HOME");
     g_pWindowSystem = nullptr;
     m_pWindowSystem.reset();
+    g_pMovieSystem = nullptr;
+    m_pMovies.reset();
     g_pSoundSystem = nullptr;
     g_pSetting.reset();
     ORVClearRender();

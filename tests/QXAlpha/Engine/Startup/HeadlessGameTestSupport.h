@@ -1,6 +1,6 @@
 // The game's systems as the program sets them up, headless: the real Direct3D driver's renderer
 // object on an offscreen game window that the game's window layer takes input from, the settings,
-// the sound system and the window system, message boxes answered and recorded, the data roots on
+// the sound and movie systems and the window system, message boxes answered and recorded, the data roots on
 // a folder of game data and the saves in a folder of the test's own. The engine layer itself is
 // the deriving fixture's to start, as the program or the job under test starts it. The jobs tick
 // once a frame (a stepped clock).
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "tests/support/DriverTestSupport.h"
@@ -30,6 +31,7 @@ protected:
 
     std::unique_ptr<MessageBoxRecorder> m_pBoxes;
     QXSoundSystem m_Sound;
+    std::unique_ptr<QXMovieSystem> m_pMovies;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     TempDir m_Store;  // XDG_CONFIG_HOME: where the settings and saves go
     SteppedClock m_Clock;

@@ -3,12 +3,15 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Battle/ArrangeWriter.h"
 #include "tools/datagen/lib/Battle/CameraWriter.h"
 #include "tools/datagen/lib/Battle/EffectScriptWriter.h"
+#include "tools/datagen/lib/Demo/DemoBattleMarks.h"
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoFigure.h"
 #include "tools/datagen/lib/Demo/DemoLabels.h"
@@ -73,12 +76,7 @@ void WriteModels(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(DemoBattleFigureModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoEnemyModel()));
-    // The area markers (the box, the move circle with its ring, the circles) lie flat on the
-    // ground once scaled; the turn and target marks float over the characters' heads.
-    for (const int nModel : {331, 335, 337, 338, 350})
-        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(1.0f, {0})));
-    for (const int nModel : {347, 348, 349})
-        WriteDataFile(a_Root, MODEL_FILE, nModel, WriteModel(DemoStillBox(3.0f, {0})));
+    WriteDemoBattleMarks(a_Root);
 }
 
 // Sets 194 to 231 but the cursors: the resident sprites and the particles' looks.
@@ -152,8 +150,17 @@ void WriteScripts(const std::filesystem::path& a_Root)
     // screen a moment.
     for (const int nScript : {kEnemyDeathScript, kMemberDeathScript})
         WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(PlanScript("then 2 60\nthen 8\n")));
-    for (const int nScript : {kVictoryScript, kGameOverScript, kClosingScript})
-        WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(PlanScript("then 2 45\nthen 8\n")));
+    // The victory and the game over say so over the scene (their movie added to it); the game over
+    // darkens the scene first. Any other end closes at once.
+    const std::pair<int, int> words[] = {{kVictoryScript, DEMO_VICTORY_MOVIE}, {kGameOverScript, DEMO_GAME_OVER_MOVIE}};
+    for (const auto& [nScript, nMovie] : words) {
+        const std::string strDark =
+            nScript == kGameOverScript ? "then 503 " + std::to_string(DEMO_FADE_COLORS) + " 14 0 0 70\nthen 1\n" : "";
+        EffectScript script = PlanScript(strDark + "then 508 1 1 100\nthen 1\nthen 8\n");
+        script.Table(EFFECT_MOVIES) = {{1, nMovie}};
+        WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(script));
+    }
+    WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, kClosingScript, EncodeEffectScript(PlanScript("then 2 15\nthen 8\n")));
 
     // Once around the middle of the room in 40 frames.
     CameraPath path;
@@ -207,23 +214,20 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
         WriteLabelledPanelScreen(a_Root, entry.nFocusScreen, entry.nFocusColors, 120, 26, DEMO_LABEL_BATTLE + i,
                                  entry.pLabel, false, 2);
     }
-    WritePanelScreen(a_Root, 17, kEntryColors, 260, 24, true, 2);
-    WritePanelScreen(a_Root, 20, kFocusColors, 260, 24, false, 2);
+    WritePanelScreen(a_Root, 17, kEntryColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, true, 2);
+    WritePanelScreen(a_Root, 20, kFocusColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, false, 2);
     // The scrolling lists' arrows (up, down, and their focus looks) and thumb.
     for (const int nScreen : {33, 34, 35})
         WritePanelScreen(a_Root, nScreen, kEntryColors, 12, 12, true);
     for (const int nScreen : {36, 37})
         WritePanelScreen(a_Root, nScreen, kFocusColors, 12, 12, false);
-    // The lists themselves, the TP graph's back, the frame at 800 pixels wide, the status panel,
-    // the decorations and the reward window.
-    WriteBlankScreen(a_Root, 56, 140, 90);
+    // The targets' faces, the frame at 800 pixels wide, the status panel and the decorations; the
+    // lists' place, the TP gauge and the reward window are the player's reading (DemoBattleScreens.h).
     WriteBlankScreen(a_Root, 22, 200, 60);
-    WritePanelScreen(a_Root, 58, kBackColors, 124, 12, true);
     WriteBlankScreen(a_Root, 206, 800, 60);
     WriteBlankScreen(a_Root, 216, 640, 60);
     for (const int nScreen : {25, 26, 27, 28, 29, 30, 40})
         WriteBlankScreen(a_Root, nScreen, 64, 64);
-    WritePanelScreen(a_Root, 245, kBackColors, 200, 240, false);
     // The Apocalypse gauge: counts 0 to 3 light that many of three cells.
     WriteColors(a_Root, kApocalypseColors, 0xD04070);
     for (int nCount = 0; nCount <= 3; ++nCount) {
@@ -240,7 +244,7 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
 void WritePopupScreens(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kRecoverColors, 0x60E070);
-    WriteColors(a_Root, kDamageColors, 0xFF7040);
+    WriteColors(a_Root, kDamageColors, DEMO_DAMAGE_COLOR);
     WriteColors(a_Root, kComboColors, 0xF0D040);
     WriteColors(a_Root, kBarBackColors, 0x202830);
     for (int d = 0; d <= 9; ++d) {
@@ -252,21 +256,7 @@ void WritePopupScreens(const std::filesystem::path& a_Root)
         WritePanelScreen(a_Root, nScreen, kComboColors, 60 + 10 * (nScreen - 139), 20, false);
     for (const int nScreen : {262, 263, 264, 265, 267, 268})
         WritePanelScreen(a_Root, nScreen, kApocalypseColors, 80, 20, false);
-    // The health bars: the others' and the acting character's, one screen per party character,
-    // along the bottom of the screen, clear of the command and ability lists at the top.
-    const auto bar = [&](int a_nScreen, std::int32_t a_nHeight) {
-        ScreenLayout layout;
-        layout.Pos[1] = 476 - a_nHeight;
-        layout.Size[0] = 110;
-        layout.Size[1] = a_nHeight;
-        layout.bRegion = true;
-        layout.Decorations = {Panel(kBarBackColors, 0, 0, 110, a_nHeight)};
-        WriteScreen(a_Root, a_nScreen, layout);
-    };
-    for (const int nScreen : {177, 178, 179, 181, 182, 183, 184, 185})
-        bar(nScreen, 24);
-    for (const int nScreen : {215, 217, 218, 219, 220, 221, 222, 223})
-        bar(nScreen, 40);
+    WriteDemoBattleScreens(a_Root, kBarBackColors, kBackColors);
 }
 
 // The acts of a figure in a fight.
@@ -343,7 +333,10 @@ std::vector<TargetRow> DemoTargetRows()
     struct Row {
         std::int32_t nShape, nSide, nType, nSize, nValue, nValue2, nUseTP;
     };
-    const Row rows[3] = {{0, 0, 0, 4, 0, 0, 1}, {1, 0, 1, 6, 120, 100, 2}, {0, 1, 3, 6, 0, 40, 1}};
+    // The strike reaches both enemies from a member's start, so that the player can move its mark
+    // from one to the other.
+    constexpr std::int32_t r = DEMO_ABILITY_REACH;
+    const Row rows[3] = {{0, 0, 0, r, 0, 0, 1}, {1, 0, 1, r, 120, 100, 2}, {0, 1, 3, r, 0, 40, 1}};
     std::vector<TargetRow> targets;
     for (int i = 0; i < 3; ++i) {
         TargetRow target;
@@ -408,6 +401,7 @@ void WriteDemoBattle(const std::filesystem::path& a_Root)
     WriteScripts(a_Root);
     WriteMenuScreens(a_Root);
     WritePopupScreens(a_Root);
+    WriteDemoBannerScreens(a_Root);
     // The test battle: the party file, the room and the demo's enemies.
     WriteDataFile(a_Root, AFFECT_FILE, 0, EncodeAffectFile(0, DEMO_ROOM_MAP, DEMO_MONSTER_GROUP));
 }

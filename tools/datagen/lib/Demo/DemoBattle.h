@@ -19,10 +19,10 @@ namespace datagen {
 // "Field\0700.fld" with its play book "FPB\0700.fpb": the demo battle's stage.
 constexpr int DEMO_BATTLE_STAGE = 700;
 constexpr int DEMO_BATTLE_BOOK = 700;
-// Where the sides stand: the members at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies' start
-// positions at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand
-// close: each member starts with the enemy across from it within the strike's reach, and each
-// enemy within its reach of the member across.
+// The stage's start positions: the party's side at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies'
+// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand close: each
+// member starts with both enemies within the strike's reach, and each enemy within its reach of the
+// member across.
 constexpr float DEMO_BATTLE_SIDE_Y = 20;
 constexpr float DEMO_BATTLE_SPACING = 50;
 // Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", the
@@ -37,10 +37,14 @@ constexpr int DEMO_ENEMY_ID = 100;
 constexpr std::uint32_t DEMO_BATTLE_ACTS[] = {0, 2, 3, 4, 11, 100};
 // Abilities 0 (a blow on one enemy), 1 (a blast on every enemy around) and 2 (a recovery of one
 // friend), each on the targeting row of its number and playing the effect script of its number + 1.
+// Each reaches DEMO_ABILITY_REACH tiles.
 constexpr int DEMO_ABILITY_STRIKE = 0;
 constexpr int DEMO_ABILITY_BLAST = 1;
 constexpr int DEMO_ABILITY_MEND = 2;
 constexpr int DEMO_ABILITY_SCRIPT_BASE = 1;
+constexpr std::int32_t DEMO_ABILITY_REACH = 6;
+// The colour of the damage numbers' digits (0xRRGGBB).
+constexpr std::uint32_t DEMO_DAMAGE_COLOR = 0xFF7040;
 // "Camera\0001.cam": a swing around the middle of the room, which the blast's script holds.
 constexpr int DEMO_BATTLE_CAMERA = 1;
 // The party's battle order: members 0 and 1. The stage places them itself, as its actors 1 and 2

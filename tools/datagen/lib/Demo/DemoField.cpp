@@ -136,16 +136,11 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
-    // the whole screen), the talk prompt, the encounter banners and the loading frame; then the
-    // compass and the menu's own. The save, load and sound screens are painted, as the title's
-    // slot list.
+    // the whole screen), the talk prompt and the loading frame; then the menu's own. The compass is
+    // painted (DemoCompass.h), the save, load and sound screens as the title's slot list; the
+    // encounter's banners are the battle's (DemoBattleScreens.h).
     WriteDemoSlotScreens(a_Root);
-    const int screens[][3] = {{55, 640, 480},
-                              {16, 197, 195},
-                              {240, 200, 40},
-                              {DEMO_BANNER_SCREEN_SMALL, 640, 96},
-                              {DEMO_BANNER_SCREEN, 800, 96},
-                              {204, 365, 155}};
+    const int screens[][3] = {{55, 640, 480}, {16, 197, 195}, {240, 200, 40}, {204, 365, 155}};
     for (const auto& screen : screens) {
         ScreenLayout layout;
         layout.Size[0] = screen[1];

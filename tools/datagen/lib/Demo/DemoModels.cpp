@@ -16,6 +16,8 @@ std::vector<FigureAct> FieldActs()
             {DEMO_FIGURE_HOLD_ACT, {FIGURE_STAND, FIGURE_ARMS_UP}, 8, true}};
 }
 
+constexpr float kShadowBottom = -1.45f, kShadowTop = -1.25f;
+
 }  // namespace
 
 AniFile DemoFigureAni()
@@ -60,7 +62,19 @@ ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts)
 
 ModelFile DemoShadowModel()
 {
-    return DemoSlab(7.0f, 7.0f, 0.2f, {0.10f, 0.09f, 0.08f}, {0}, DEMO_BOX_ANIM);
+    // Dark and flat, 12 wide, just over the floor (the game hangs it 1.5 over the character's feet):
+    // a cube would stand round the feet and hide what lies on the floor there.
+    ModelFile file = DemoStillBox(6.0f, {0});
+    ModelNode& node = file.Nodes.front();
+    auto* pVertex = reinterpret_cast<ModelVertex*>(node.VertexData.data());
+    for (uint32_t i = 0; i < node.nVertexCount; ++i)
+        pVertex[i].z = pVertex[i].z > 0 ? kShadowTop : kShadowBottom;
+    for (auto& corner : file.Box)
+        corner[2] = corner[2] > 0 ? kShadowTop : kShadowBottom;
+    ModelMaterial& material = node.SubMeshes.front().Material;
+    material.Ambient = {0.05f, 0.05f, 0.05f};
+    material.Diffuse = {0.1f, 0.1f, 0.1f, 1};
+    return file;
 }
 
 void WriteDemoModels(const std::filesystem::path& a_Root)

@@ -1,0 +1,400 @@
+// The demo battle as a player reads it, on the pixels of the game's window: the rings on the floor
+// and the mark over the enemy in reach, Tab moving the mark, the damage number rising over the
+// struck enemy for its whole rise, the gauges filling by their values and naming their members,
+// the command and ability lists inside the screen and worked with the keys, the victory's and the
+// game over's words.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "QXAlpha/Battle/Level/QXBLevel.h"
+#include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
+#include "QXAlpha/Battle/Popups/QXGetRunelInfo.h"
+#include "QXAlpha/Data/QXWinDiData.h"
+#include "QXAlpha/Engine/Models/QXVObs3Obj.h"
+#include "QXAlpha/Engine/UI/QXWGraph.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
+#include "orvel/Renderer/ORVELEnums.h"
+#include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
+#include "tools/datagen/lib/Demo/DemoBattleMarks.h"
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+
+namespace {
+
+constexpr int kDamagePopupKind = 38;
+// The colour tables of the gauges' bars.
+constexpr int32_t kTPBarColors = 31;
+constexpr int32_t kHPBarColors = 43;
+// A rate-5 rise of 100 pixels takes 17 steps of the mover.
+constexpr int kRiseTicks = 15;
+
+struct Rect {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+bool Near(uint32_t a_dwPixel, uint32_t a_nColor, int a_nTolerance = 40)
+{
+    for (int shift : {16, 8, 0}) {
+        if (std::abs(static_cast<int>((a_dwPixel >> shift) & 0xFF) - static_cast<int>((a_nColor >> shift) & 0xFF)) >
+            a_nTolerance)
+            return false;
+    }
+    return true;
+}
+
+bool Light(uint32_t a_dwPixel)
+{
+    return ((a_dwPixel >> 16) & 0xFF) > 180 && ((a_dwPixel >> 8) & 0xFF) > 180 && (a_dwPixel & 0xFF) > 180;
+}
+
+int Count(const BackBufferImage& a_rImage, Rect a_Rect, const std::function<bool(uint32_t)>& a_Test)
+{
+    int nCount = 0;
+    for (int y = std::max(a_Rect.top, 0); y < std::min(a_Rect.bottom, a_rImage.nHeight); ++y) {
+        for (int x = std::max(a_Rect.left, 0); x < std::min(a_Rect.right, a_rImage.nWidth); ++x)
+            nCount += a_Test(a_rImage.At(x, y)) ? 1 : 0;
+    }
+    return nCount;
+}
+
+int CountNear(const BackBufferImage& a_rImage, Rect a_Rect, uint32_t a_nColor)
+{
+    return Count(a_rImage, a_Rect, [a_nColor](uint32_t d) { return Near(d, a_nColor); });
+}
+
+// Colour entry 0 of a colour table, as the game loads it.
+uint32_t TableColor(int32_t a_nTable)
+{
+    QXWinDiData colors;
+    colors.Load(a_nTable);
+    const uint8_t* p = colors.GetEntry(0);
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+
+QXPoint HeadOf(const QXBChr* a_pChr)
+{
+    QXPoint point;
+    a_pChr->GetModel()->GetScreenPos(&point);
+    return point;
+}
+
+// The band over a character's head where its mark stands and its numbers rise.
+Rect OverHead(QXPoint a_Head, int a_nHeight)
+{
+    return Rect{a_Head.x - 40, a_Head.y - a_nHeight, a_Head.x + 40, a_Head.y + 12};
+}
+
+// Where a world point lies on the window, as the scene was drawn: the camera's view, then the
+// projection; false when it lies behind the eye or off the window.
+bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
+{
+    ORVMatrix4 projection;
+    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
+    if (!(clip.w > 0.0f))
+        return false;
+    const float fX = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth);
+    const float fY = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight);
+    *a_pX = static_cast<int>(fX);
+    *a_pY = static_cast<int>(fY);
+    return *a_pX >= 3 && *a_pY >= 3 && *a_pX < g_CreateInfo.m_nWidth - 3 && *a_pY < g_CreateInfo.m_nHeight - 3;
+}
+
+// Of the points of a ring on the floor that lie on the window, how many show its colour close by.
+struct RingSight {
+    int nOnScreen = 0;
+    int nSeen = 0;
+};
+RingSight LookAtRing(const BackBufferImage& a_rImage, const ORVVector3& a_rCentre, float a_fRadius, uint32_t a_nColor)
+{
+    RingSight sight;
+    for (int i = 0; i < 36; ++i) {
+        const float fAngle = 6.2831853f * static_cast<float>(i) / 36.0f;
+        const ORVVector3 p(a_rCentre.x + a_fRadius * std::cos(fAngle), a_rCentre.y + a_fRadius * std::sin(fAngle),
+                           1.0f);
+        int x = 0, y = 0;
+        if (!Project(p, &x, &y))
+            continue;
+        ++sight.nOnScreen;
+        sight.nSeen += CountNear(a_rImage, Rect{x - 3, y - 3, x + 4, y + 4}, a_nColor) > 0 ? 1 : 0;
+    }
+    return sight;
+}
+
+// A window's rectangle on the screen: its place and its size, or its first region's.
+Rect WindowRect(const QXWindow* a_pWnd, bool a_bRegion = false)
+{
+    const ORVVector3 v = a_pWnd->GetWorldPos();
+    int nW = a_pWnd->GetSize().sx, nH = a_pWnd->GetSize().sy;
+    if (a_bRegion) {
+        const QXRect& r = a_pWnd->GetRegions().front();
+        nW = r.right - r.left;
+        nH = r.bottom - r.top;
+    }
+    const int x = static_cast<int>(v.x), y = static_cast<int>(v.y);
+    return Rect{x, y, x + nW, y + nH};
+}
+
+// How far a gauge's bar reaches along its last row, in pixels from its left edge.
+int FillOf(const BackBufferImage& a_rImage, const QXWGraph* a_pGraph, uint32_t a_nColor)
+{
+    const Rect r = WindowRect(a_pGraph, true);
+    const int y = r.bottom - 1;
+    int x = r.left;
+    // The rasteriser may leave the edge's first pixel to what lies behind.
+    if (!Near(a_rImage.At(x, y), a_nColor))
+        ++x;
+    const int nStart = x;
+    while (x < r.right && Near(a_rImage.At(x, y), a_nColor))
+        ++x;
+    return x == nStart ? 0 : x - r.left;
+}
+
+class BattleSightTest : public PlaythroughTest {
+protected:
+    // Shows a_Look every picture the game presents, one a tick, until it answers true.
+    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_Look, bAsked] {
+            if (*bAsked) {
+                BackBufferImage image;
+                if (!TakeShownPicture(&image))
+                    return false;
+                if (a_Look(image)) {
+                    *bAsked = false;
+                    return true;
+                }
+            }
+            AskForNextPicture();
+            *bAsked = true;
+            return false;
+        };
+    }
+    // The status panel's bar of a character, or null.
+    static QXWGraph* BarOf(const QXBChr* a_pChr)
+    {
+        const QXBtlStatusPanel* pPanel = Battle()->GetMenu()->m_pStrategyInfo;
+        for (int32_t i = 0; i < pPanel->GetEntryCount(); ++i) {
+            if (pPanel->GetEntry(i).pChr == a_pChr)
+                return pPanel->GetEntry(i).pWin;
+        }
+        return nullptr;
+    }
+    // Each member's bar reaches as far as its HP share and carries its name.
+    static void ExpectBarsByValue(const BackBufferImage& a_rImage, const char* a_szWhen)
+    {
+        const uint32_t nHP = TableColor(kHPBarColors);
+        QXBtlDealer* pDealer = Battle();
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            const QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr == nullptr || !pChr->IsPlayer() || !pChr->IsAlive())
+                continue;
+            const QXWGraph* pBar = BarOf(pChr);
+            ASSERT_NE(pBar, nullptr) << a_szWhen << ": member " << pChr->GetChrID() << " has no bar";
+            const Rect r = WindowRect(pBar, true);
+            const int nShare = (r.right - r.left) * pChr->GetHP() / pChr->GetMaxHP();
+            EXPECT_NEAR(FillOf(a_rImage, pBar, nHP), nShare, 3) << a_szWhen << ": member " << pChr->GetChrID();
+            EXPECT_GT(Count(a_rImage, r, Light), 20) << a_szWhen << ": member " << pChr->GetChrID() << "'s name";
+        }
+    }
+};
+
+TEST_F(BattleSightTest, TheMarksRingsGaugesAndTheDamageOfAStrikeShowWhereTheyBelong)
+{
+    QXBChr* pMarked = nullptr;
+    QXBChr* pMember = nullptr;
+    int nTPBefore = 0, nHPBefore = 0;
+    m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+    m_Player.Then(
+        "the rings lie on the floor and the enemy in reach carries the mark", 10,
+        EachPicture([&](const BackBufferImage& a_rImage) {
+            QXBtlDealer* pDealer = Battle();
+            pMember = pDealer->GetCurActor();
+            const QXBLevel* pLevel = pDealer->GetLevel();
+            for (int32_t i = 0; i < pLevel->GetRangeCount(); ++i) {
+                const QXBRangeInfo& range = pLevel->GetRange(i);
+                const bool bMove = range.nKey == QXBRK_MOVE;
+                // The move range's ring at its edge, the reach's ring round the member.
+                const ORVVector3 vCentre = bMove ? range.vCenter : pMember->GetLocation();
+                const float fRadius = QX_BTL_TILE * static_cast<float>(range.nTiles) * (bMove ? 0.85f : 0.97f);
+                const RingSight sight = LookAtRing(a_rImage, vCentre, fRadius,
+                                                   bMove ? datagen::DEMO_MOVE_RING_COLOR : datagen::DEMO_REACH_COLOR);
+                EXPECT_GE(sight.nOnScreen, 3) << "range " << range.nKey;
+                EXPECT_GE(sight.nSeen * 10, sight.nOnScreen * 6) << "range " << range.nKey;
+            }
+            EXPECT_EQ(pLevel->GetRangeCount(), 2);
+            pMarked = pDealer->GetCurTargetActor();
+            EXPECT_NE(pMarked, nullptr);
+            if (pMarked != nullptr)
+                EXPECT_GT(CountNear(a_rImage, OverHead(HeadOf(pMarked), 150), datagen::DEMO_ENEMY_MARK_COLOR), 30);
+            EXPECT_GE(pDealer->GetTargetingList().size(), 2u) << "Tab needs two enemies in reach";
+            ExpectBarsByValue(a_rImage, "the first turn");
+            nTPBefore = FillOf(a_rImage, pDealer->GetMenu()->m_pTPGraph, TableColor(kTPBarColors));
+            nHPBefore = pMember->GetHP();
+            return true;
+        }));
+    // Tab moves the mark to the other enemy and back.
+    for (int nPress = 0; nPress < 2; ++nPress) {
+        m_Player.Then("Tab", 2, m_Player.Tap(SDL_SCANCODE_TAB));
+        m_Player.Then("the mark moved", 10, EachPicture([&, nPress](const BackBufferImage& a_rImage) {
+                          QXBChr* pNow = Battle()->GetCurTargetActor();
+                          EXPECT_NE(pNow, pMarked) << "press " << nPress;
+                          if (pNow == nullptr || pMarked == nullptr)
+                              return true;
+                          const auto markOver = [&](const QXBChr* a_pChr) {
+                              return CountNear(a_rImage, OverHead(HeadOf(a_pChr), 150), datagen::DEMO_ENEMY_MARK_COLOR);
+                          };
+                          // An enemy off the window shows nothing either way; the one on it tells.
+                          if (HeadOf(pMarked).x != -1)
+                              EXPECT_LT(markOver(pMarked), 10) << "press " << nPress;
+                          if (HeadOf(pNow).x != -1)
+                              EXPECT_GT(markOver(pNow), 30) << "press " << nPress;
+                          pMarked = pNow;
+                          return true;
+                      }));
+    }
+    // The strike: its number rises over the struck enemy for the whole rise.
+    int nTicksShown = 0, nTicksAbove = 0, nTicksInTheCorner = 0;
+    bool bSeen = false;
+    m_Player.Then("space strikes", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    m_Player.Then(
+        "the number rises over the struck enemy and goes", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+            auto* pPopup = dynamic_cast<QXBtlDamagePopup*>(pMarked->FindChild(kDamagePopupKind));
+            if (pPopup == nullptr)
+                return bSeen;
+            bSeen = true;
+            ++nTicksShown;
+            const QXPoint head = HeadOf(pMarked);
+            nTicksAbove += CountNear(a_rImage, OverHead(head, 120), datagen::DEMO_DAMAGE_COLOR) > 15 ? 1 : 0;
+            nTicksInTheCorner += CountNear(a_rImage, Rect{0, 0, 60, 40}, datagen::DEMO_DAMAGE_COLOR) > 0 ? 1 : 0;
+            return false;
+        }));
+    m_Player.Then("the TP gauge shows the strike's cost", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+                      if (!MemberAwaitsInput())
+                          return false;
+                      EXPECT_LT(FillOf(a_rImage, Battle()->GetMenu()->m_pTPGraph, TableColor(kTPBarColors)), nTPBefore);
+                      return true;
+                  }));
+    // Once an enemy has struck back, the member's bar has shrunk to its HP.
+    m_Player.Then(
+        "the turns go on until the member is hurt", 3000,
+        PlayTurns([] { return SDL_SCANCODE_D; }, [&] { return pMember->GetHP() < nHPBefore && MemberAwaitsInput(); }));
+    m_Player.Then("the bars show the HP left", 10, EachPicture([&](const BackBufferImage& a_rImage) {
+                      ExpectBarsByValue(a_rImage, "after the enemy's strike");
+                      return true;
+                  }));
+    Play("/job:42 /file:700");
+    EXPECT_GE(nTicksShown, kRiseTicks) << "the number went before its rise ended";
+    EXPECT_EQ(nTicksAbove, nTicksShown) << "the number was not over the struck enemy";
+    EXPECT_EQ(nTicksInTheCorner, 0);
+}
+
+// The lists a member's commands come from: their rows inside the screen, one under another, the
+// ability rows each holding its own text; down, space and D work them.
+TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem)
+{
+    const auto rowsOf = [](const QXWList* a_pList) {
+        std::vector<Rect> rows;
+        for (const auto& pInfo : a_pList->GetItems())
+            rows.push_back(WindowRect(pInfo->pWindow));
+        return rows;
+    };
+    const auto expectLaidOut = [](const std::vector<Rect>& a_Rows, const char* a_szList) {
+        for (size_t i = 0; i < a_Rows.size(); ++i) {
+            const Rect& r = a_Rows[i];
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= g_CreateInfo.m_nWidth &&
+                        r.bottom <= g_CreateInfo.m_nHeight)
+                << a_szList << " row " << i << " leaves the screen";
+            if (i > 0)
+                EXPECT_GE(r.top, a_Rows[i - 1].bottom) << a_szList << " row " << i << " lies on the one before";
+        }
+    };
+    const auto selected = [](const QXWList* a_pList) { return a_pList != nullptr ? a_pList->GetSelectedId() : -1; };
+    m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+    m_Player.Then("ctrl opens the command list", 2, m_Player.Tap(SDL_SCANCODE_LCTRL));
+    m_Player.Then("the command list shows, its first row chosen", 60, EachPicture([&](const BackBufferImage&) {
+                      const QXBtlMenu* pMenu = Battle()->GetMenu();
+                      if (pMenu->GetMode() != QXBMENU_COMMAND)
+                          return false;
+                      expectLaidOut(rowsOf(pMenu->m_pMenuCommand), "command");
+                      EXPECT_EQ(rowsOf(pMenu->m_pMenuCommand).size(), 3u);
+                      EXPECT_EQ(selected(pMenu->m_pMenuCommand), QXBM_KEY_ATTACK);
+                      return true;
+                  }));
+    m_Player.Then("down", 2, m_Player.Tap(SDL_SCANCODE_DOWN));
+    m_Player.Then("the abilities are chosen", 5,
+                  [&] { return selected(Battle()->GetMenu()->m_pMenuCommand) == QXBM_KEY_ABILITY; });
+    m_Player.Then("space opens them", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    m_Player.Then(
+        "the ability rows show their texts inside them", 60, EachPicture([&](const BackBufferImage& a_rImage) {
+            const QXBtlMenu* pMenu = Battle()->GetMenu();
+            if (pMenu->GetMode() != QXBMENU_ABILITY)
+                return false;
+            const std::vector<Rect> rows = rowsOf(pMenu->m_pAbilityMenuCommand);
+            // The rows' texts come with the picture after the list opens.
+            for (const Rect& r : rows) {
+                if (Count(a_rImage, Rect{r.left, r.top + 4, r.right, r.bottom - 4}, Light) < 30)
+                    return false;
+            }
+            EXPECT_EQ(rows.size(), 2u);
+            expectLaidOut(rows, "ability");
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const Rect& r = rows[i];
+                // Nothing of the text at the row's edges: it is neither cut nor over the next.
+                EXPECT_EQ(Count(a_rImage, Rect{r.left, r.top, r.right, r.top + 3}, Light), 0) << "row " << i;
+                EXPECT_EQ(Count(a_rImage, Rect{r.left, r.bottom - 3, r.right, r.bottom}, Light), 0) << "row " << i;
+            }
+            EXPECT_EQ(selected(pMenu->m_pAbilityMenuCommand), QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST);
+            return true;
+        }));
+    m_Player.Then("D goes back to the commands", 2, m_Player.Tap(SDL_SCANCODE_D));
+    m_Player.Then("the command list shows again", 30, [] { return Battle()->GetMenu()->GetMode() == QXBMENU_COMMAND; });
+    m_Player.Then("D goes back to steering", 2, m_Player.Tap(SDL_SCANCODE_D));
+    m_Player.Then("the member steers again", 30, [] { return MemberAwaitsInput(); });
+    Play("/job:42 /file:700");
+}
+
+// A won battle says so over the scene and shows the stones won; the player sees it before the
+// battle ends.
+TEST_F(BattleSightTest, AWonBattleSaysSo)
+{
+    bool bSaid = false;
+    m_Player.Then("the members strike until no enemy stands", 3000,
+                  PlayTurns([] { return Battle()->IsTargetingReady() != 0 ? SDL_SCANCODE_SPACE : SDL_SCANCODE_D; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; }));
+    m_Player.Then("the victory's words and the stones show", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+                      const QXGetRunelInfo* pStones = Battle() != nullptr ? Battle()->GetRunelInfo() : nullptr;
+                      if (pStones == nullptr)
+                          return false;
+                      const Rect words{0, 0, g_CreateInfo.m_nWidth, 120};
+                      const int nWords = CountNear(a_rImage, words, datagen::DEMO_VICTORY_COLOR);
+                      const int nStones = Count(a_rImage, WindowRect(pStones), Light);
+                      bSaid = nWords > 300 && nStones > 60;
+                      return bSaid;
+                  }));
+    Play("/job:42 /file:700");
+    EXPECT_TRUE(bSaid);
+}
+
+// A lost battle shows the game over, and only then the title comes.
+TEST_F(BattleSightTest, ALostBattleShowsTheGameOverBeforeTheTitle)
+{
+    m_Player.Then("the members only wait until none stands", 3000,
+                  PlayTurns([] { return SDL_SCANCODE_D; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 2; }));
+    m_Player.Then(
+        "the game over's words show", 300, EachPicture([](const BackBufferImage& a_rImage) {
+            EXPECT_NE(Battle(), nullptr) << "the battle ended before the game over showed";
+            const Rect middle{0, g_CreateInfo.m_nHeight / 3, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight * 2 / 3};
+            return Battle() == nullptr || CountNear(a_rImage, middle, datagen::DEMO_GAME_OVER_COLOR) > 300;
+        }));
+    m_Player.Then("the title comes", 900, [] { return FindRunningJob<QXTitle>() != nullptr; });
+    Play("/job:42 /file:700");
+}
+
+}  // namespace

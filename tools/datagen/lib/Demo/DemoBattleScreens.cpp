@@ -1,0 +1,152 @@
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattleText.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+
+namespace datagen {
+
+namespace {
+
+// Pictures ("Bgr\%04d.bgr") and colour tables of these screens.
+constexpr int kNamePictures = 700;  // 700 to 707, by the bars' order below
+constexpr int kTPPicture = 710, kStonesPicture = 711, kBannerPicture = 712;
+constexpr int kElementColors = 700;  // 700 to 706
+constexpr int kBannerColors = 707;
+constexpr std::uint32_t kLabelColor = 0xF0F0F0;
+constexpr int kLabelPixels = 14;
+constexpr std::int32_t kBarW = 110, kOtherBarH = 24, kActingBarH = 40;
+// The window of the stones won, and its rows as the game places the numbers.
+constexpr std::int32_t kStonesX = 200, kStonesY = 150, kStonesW = 240, kStonesH = 236;
+constexpr std::int32_t kStoneRowY = 62, kStoneRowStep = 24, kStoneMarkX = 96;
+
+void WriteScreen(const std::filesystem::path& a_Root, int a_nScreen, const ScreenLayout& a_Layout)
+{
+    WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(a_Layout));
+}
+
+ScreenDecoration PictureAt(int a_nPicture, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nDepth)
+{
+    ScreenDecoration picture;
+    picture.nKind = SCREEN_PICTURE;
+    picture.nResource = a_nPicture;
+    picture.nX = a_nX;
+    picture.nY = a_nY;
+    picture.nDepth = a_nDepth;
+    return picture;
+}
+
+// A gauge's screen: its offset, and the region the bar fills, whose right and bottom edges the
+// screen keeps where others keep their size.
+ScreenLayout GaugeLayout(std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nW, std::int32_t a_nH)
+{
+    ScreenLayout layout;
+    layout.Pos[0] = a_nX;
+    layout.Pos[1] = a_nY;
+    layout.Size[0] = a_nX + a_nW;
+    layout.Size[1] = a_nY + a_nH;
+    layout.bRegion = true;
+    return layout;
+}
+
+// The health bars along the bottom: the others' and, taller, the acting member's, whose HP the game
+// writes 20 below its top, under the bar. The bar lies over the back and the name over the bar.
+void WriteBars(const std::filesystem::path& a_Root, int a_nBackColors)
+{
+    struct Bar {
+        int nChrID, nActing, nOther;
+    };
+    constexpr Bar kBars[] = {{0, 215, 177}, {1, 218, 179}, {2, 219, 181}, {3, 217, 178},
+                             {4, 220, 182}, {5, 222, 184}, {6, 221, 183}, {20, 223, 185}};
+    for (size_t i = 0; i < std::size(kBars); ++i) {
+        const int nPicture = kNamePictures + static_cast<int>(i);
+        WriteTextPicture(a_Root, nPicture, "Member " + std::to_string(kBars[i].nChrID), kLabelPixels, kLabelColor);
+        for (const auto& [nScreen, nHeight] :
+             {std::pair{kBars[i].nActing, kActingBarH}, {kBars[i].nOther, kOtherBarH}}) {
+            ScreenLayout layout = GaugeLayout(0, DEMO_BAR_BOTTOM - nHeight, kBarW, std::min(nHeight, kOtherBarH) - 4);
+            layout.Decorations = {Panel(a_nBackColors, 0, 0, kBarW, nHeight), PictureAt(nPicture, 4, 0, -2)};
+            WriteScreen(a_Root, nScreen, layout);
+        }
+    }
+}
+
+void WriteGaugeAndLists(const std::filesystem::path& a_Root, int a_nBackColors)
+{
+    // The TP gauge: its back lies behind the bar, which the game puts one step behind the screen.
+    const auto [nTPW, nTPH] = WriteTextPicture(a_Root, kTPPicture, "TP", kLabelPixels, kLabelColor);
+    ScreenLayout gauge = GaugeLayout(DEMO_TP_GAUGE_X, DEMO_TP_GAUGE_Y, DEMO_TP_GAUGE_W, DEMO_TP_GAUGE_H);
+    gauge.Decorations = {Panel(a_nBackColors, -2, -2, DEMO_TP_GAUGE_W + 4, DEMO_TP_GAUGE_H + 4, 2),
+                         PictureAt(kTPPicture, -nTPW - 4, (DEMO_TP_GAUGE_H - nTPH) / 2, 0)};
+    WriteScreen(a_Root, 58, gauge);
+    // The lists stand left of the middle; narrower than two command entries, so that those stack.
+    ScreenLayout list;
+    list.Pos[0] = DEMO_LIST_X;
+    list.Pos[1] = DEMO_LIST_Y;
+    list.Size[0] = 200;
+    list.Size[1] = 240;
+    WriteScreen(a_Root, 56, list);
+}
+
+// The stones won: a heading over the seven rows, each row's element in its colour beside the
+// number the game writes.
+void WriteStonesWindow(const std::filesystem::path& a_Root, int a_nBackColors)
+{
+    const auto [nHeadW, nHeadH] = WriteTextPicture(a_Root, kStonesPicture, "얻은 룬", 18, DEMO_VICTORY_COLOR);
+    ScreenLayout window;
+    window.Pos[0] = kStonesX;
+    window.Pos[1] = kStonesY;
+    window.Size[0] = kStonesW;
+    window.Size[1] = kStonesH;
+    window.Decorations = {Panel(a_nBackColors, 0, 0, kStonesW, kStonesH),
+                          PictureAt(kStonesPicture, (kStonesW - nHeadW) / 2, (kStoneRowY - nHeadH) / 2, -1)};
+    for (int e = 0; e < 7; ++e) {
+        WriteColors(a_Root, kElementColors + e, DEMO_ELEMENT_COLORS[e]);
+        window.Decorations.push_back(
+            Panel(kElementColors + e, kStoneMarkX, kStoneRowY + kStoneRowStep * e + 1, 18, 14, -1));
+    }
+    WriteScreen(a_Root, 245, window);
+}
+
+}  // namespace
+
+void WriteDemoBattleScreens(const std::filesystem::path& a_Root, int a_nBarBackColors, int a_nBackColors)
+{
+    WriteBars(a_Root, a_nBarBackColors);
+    WriteGaugeAndLists(a_Root, a_nBackColors);
+    WriteStonesWindow(a_Root, a_nBackColors);
+    // The victory over the window of the stones, the game over in the middle.
+    WriteTextMovie(a_Root, DEMO_VICTORY_MOVIE, "승리!", 56, DEMO_VICTORY_COLOR, DEMO_VICTORY_MOVIE_FRAMES, 40);
+    WriteTextMovie(a_Root, DEMO_GAME_OVER_MOVIE, "게임 오버", 48, DEMO_GAME_OVER_COLOR, DEMO_GAME_OVER_MOVIE_FRAMES,
+                   120);
+}
+
+void WriteDemoBannerScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kBannerColors, 0x401018);
+    const auto [nTextW, nTextH] = WriteTextPicture(a_Root, kBannerPicture, "적이 나타났다!", 32, 0xFFFFFF);
+    for (const auto& [nScreen, nWidth, nHeight] :
+         {std::tuple{DEMO_BANNER_SCREEN_SMALL, 640, 480}, std::tuple{DEMO_BANNER_SCREEN, 800, 600}}) {
+        constexpr std::int32_t kBandH = 80;
+        ScreenLayout banner;
+        banner.Pos[1] = (nHeight - kBandH) / 2;
+        banner.Size[0] = nWidth;
+        banner.Size[1] = kBandH;
+        ScreenDecoration sound;
+        sound.nKind = SCREEN_SOUND;
+        sound.nResource = DEMO_ENCOUNTER_SOUND;
+        sound.nSecond = 1;
+        banner.Decorations = {Panel(kBannerColors, 0, 0, nWidth, kBandH),
+                              PictureAt(kBannerPicture, (nWidth - nTextW) / 2, (kBandH - nTextH) / 2, -1), sound};
+        WriteScreen(a_Root, nScreen, banner);
+    }
+}
+
+}  // namespace datagen

@@ -1,0 +1,34 @@
+// The screens a player reads during the demo battle, laid out for 640 x 480: the health bars along
+// the bottom, each naming its member; the TP gauge beside them; the command and ability lists'
+// place and rows; the window of the stones won; the encounter's banner; and the words the ending
+// scripts show (the victory's and the game over's movies).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace datagen {
+
+// Where the bars, the gauge and the lists stand (the screens' offsets).
+constexpr std::int32_t DEMO_BAR_BOTTOM = 476;
+constexpr std::int32_t DEMO_TP_GAUGE_X = 480, DEMO_TP_GAUGE_Y = 458, DEMO_TP_GAUGE_W = 124, DEMO_TP_GAUGE_H = 12;
+constexpr std::int32_t DEMO_LIST_X = 24, DEMO_LIST_Y = 120;
+// The ability list's rows: tall enough for the row text 12 below their top.
+constexpr std::int32_t DEMO_ABILITY_ROW_W = 260, DEMO_ABILITY_ROW_H = 40;
+// The words' colours and movies: the victory's and the game over's, played by their scripts as
+// movies 158 and 217 and added over the scene.
+constexpr int DEMO_VICTORY_MOVIE = 158;
+constexpr int DEMO_GAME_OVER_MOVIE = 217;
+constexpr int DEMO_VICTORY_MOVIE_FRAMES = 30;
+constexpr int DEMO_GAME_OVER_MOVIE_FRAMES = 30;
+constexpr std::uint32_t DEMO_VICTORY_COLOR = 0xFFD850;
+constexpr std::uint32_t DEMO_GAME_OVER_COLOR = 0xFF4030;
+
+// The battle's screens above and their pictures; a_nBarColors, a_nBackColors the colour tables
+// of the bars' back and of the gauges' and windows' backs.
+void WriteDemoBattleScreens(const std::filesystem::path& a_Root, int a_nBarBackColors, int a_nBackColors);
+// The encounter's banner, screens 143 (below 700 pixels wide) and 144: a band across the middle
+// that says enemies appear, with the encounter's sound.
+void WriteDemoBannerScreens(const std::filesystem::path& a_Root);
+
+}  // namespace datagen
