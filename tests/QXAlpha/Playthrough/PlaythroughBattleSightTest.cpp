@@ -230,8 +230,9 @@ TEST_F(BattleSightTest, TheMarksRingsGaugesAndTheDamageOfAStrikeShowWhereTheyBel
             EXPECT_EQ(pLevel->GetRangeCount(), 2);
             pMarked = pDealer->GetCurTargetActor();
             EXPECT_NE(pMarked, nullptr);
-            if (pMarked != nullptr)
+            if (pMarked != nullptr) {
                 EXPECT_GT(CountNear(a_rImage, OverHead(HeadOf(pMarked), 150), datagen::DEMO_ENEMY_MARK_COLOR), 30);
+            }
             EXPECT_GE(pDealer->GetTargetingList().size(), 2u) << "Tab needs two enemies in reach";
             ExpectBarsByValue(a_rImage, "the first turn");
             nTPBefore = FillOf(a_rImage, pDealer->GetMenu()->m_pTPGraph, TableColor(kTPBarColors));
@@ -250,10 +251,12 @@ TEST_F(BattleSightTest, TheMarksRingsGaugesAndTheDamageOfAStrikeShowWhereTheyBel
                               return CountNear(a_rImage, OverHead(HeadOf(a_pChr), 150), datagen::DEMO_ENEMY_MARK_COLOR);
                           };
                           // An enemy off the window shows nothing either way; the one on it tells.
-                          if (HeadOf(pMarked).x != -1)
+                          if (HeadOf(pMarked).x != -1) {
                               EXPECT_LT(markOver(pMarked), 10) << "press " << nPress;
-                          if (HeadOf(pNow).x != -1)
+                          }
+                          if (HeadOf(pNow).x != -1) {
                               EXPECT_GT(markOver(pNow), 30) << "press " << nPress;
+                          }
                           pMarked = pNow;
                           return true;
                       }));
@@ -310,8 +313,9 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
             EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= g_CreateInfo.m_nWidth &&
                         r.bottom <= g_CreateInfo.m_nHeight)
                 << a_szList << " row " << i << " leaves the screen";
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(r.top, a_Rows[i - 1].bottom) << a_szList << " row " << i << " lies on the one before";
+            }
         }
     };
     const auto selected = [](const QXWList* a_pList) { return a_pList != nullptr ? a_pList->GetSelectedId() : -1; };

@@ -61,8 +61,9 @@ TEST_F(BattleFxWordTest, TheLargestFrameWordCountsTheMostTicksAndWordsBelowZeroA
                 EXPECT_TRUE(Call(pAffect, n)) << c.nCode << " call " << i;
         });
         EXPECT_EQ(strFailed, "") << c.nCode;
-        if (c.nCode == 208)
+        if (c.nCode == 208) {
             EXPECT_EQ(rTargetModel.m_nEffectLevel, 60) << "a fade of 2^31 ticks has not moved yet";
+        }
         pAffect->FreeObject(n);
         for (const int32_t nWord : {-1, INT32_MIN}) {
             words[c.nFrameWord] = nWord;

@@ -33,17 +33,6 @@ void WriteScreen(const std::filesystem::path& a_Root, int a_nScreen, const Scree
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(a_Layout));
 }
 
-ScreenDecoration PictureAt(int a_nPicture, std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nDepth)
-{
-    ScreenDecoration picture;
-    picture.nKind = SCREEN_PICTURE;
-    picture.nResource = a_nPicture;
-    picture.nX = a_nX;
-    picture.nY = a_nY;
-    picture.nDepth = a_nDepth;
-    return picture;
-}
-
 // A gauge's screen: its offset, and the region the bar fills, whose right and bottom edges the
 // screen keeps where others keep their size.
 ScreenLayout GaugeLayout(std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nW, std::int32_t a_nH)
