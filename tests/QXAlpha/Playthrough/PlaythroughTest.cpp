@@ -173,13 +173,14 @@ TEST_F(PlaythroughTest, AnEncounterIsWonWithKeysAndMouseAndTheFieldSavesWhatTheB
         return MemberAwaitsInput() && Battle()->IsTargetingReady() != 0 && Battle()->GetTargetingList().size() == 2;
     });
     m_Player.Then("space blasts them", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
-    // Then each member strikes the enemy its marks show while its TP lasts, and ends its turn
-    // with D when no mark shows.
+    // Then each member ends its turn with D until an enemy has struck one of them (the members
+    // act first, and the full HP after the battle would prove nothing otherwise); from then on it
+    // strikes the enemy its marks show while its TP lasts, and ends its turn when no mark shows.
     m_Player.Then("the members fight until no enemy stands", 3000,
                   PlayTurns(
                       [&] {
                           noteMembers();
-                          return Battle()->IsTargetingReady() != 0 ? SDL_SCANCODE_SPACE : SDL_SCANCODE_D;
+                          return bHurt && Battle()->IsTargetingReady() != 0 ? SDL_SCANCODE_SPACE : SDL_SCANCODE_D;
                       },
                       [&] {
                           noteMembers();
