@@ -569,8 +569,10 @@ protected:
     // Held for four seconds: longer than the walk to the edge takes.
     static constexpr int32_t kHold = 120;
 
-    // a_Walk: the steps of the walk, given the player.
-    void Walk(const std::function<void(ScriptedPlayer&)>& a_Walk)
+    // a_Walk: the steps of the walk, given the player; a_fStraight: the least cosine between the
+    // walk's whole way and where the member faces at its end (a walk toward the pointer bends as
+    // the camera follows it and the pointer's direction turns).
+    void Walk(const std::function<void(ScriptedPlayer&)>& a_Walk, float a_fStraight = 0.99f)
     {
         ScriptedPlayer player;
         player.Then("a member's turn waits for the player", 600, [&] {
@@ -597,7 +599,7 @@ protected:
         const float fWalked = std::hypot(vWalk.x, vWalk.y);
         EXPECT_GT(fWalked, m_fRing - 5.0f);
         EXPECT_LE(fWalked, m_fRing);
-        EXPECT_GT((vWalk.x * m_vFacing.x + vWalk.y * m_vFacing.y) / fWalked, 0.99f) << "it walked where it faces";
+        EXPECT_GT((vWalk.x * m_vFacing.x + vWalk.y * m_vFacing.y) / fWalked, a_fStraight) << "it walked where it faces";
         for (const TRecordedBox& box : RecordedBoxes())
             ADD_FAILURE() << "a message box: " << box.strText;
     }
@@ -618,16 +620,18 @@ TEST_F(BattleWalkTest, TheUpArrowWalksTheMemberToTheEdgeOfItsMoveRange)
 TEST_F(BattleWalkTest, TheLeftButtonWalksTheMemberTowardThePointerToTheEdgeOfItsMoveRange)
 {
     ORVVector3 vPointer;
-    Walk([&](ScriptedPlayer& a_rPlayer) {
-        // Left of the picture's centre, away from the other member; where the pointer points when
-        // the button goes down (the camera turns as it follows the walk, the pointer does not move).
-        auto press = a_rPlayer.PressAt(20, g_CreateInfo.m_nHeight / 2, kHold);
-        a_rPlayer.Then("the left button is held", kHold + 2, [&vPointer, press, nTick = 0]() mutable {
-            if (++nTick == 3)
-                vPointer = QXCursorFacing();
-            return press();
-        });
-    });
+    Walk(
+        [&](ScriptedPlayer& a_rPlayer) {
+            // Left of the picture's centre, away from the other member; where the pointer points when
+            // the button goes down (the camera turns as it follows the walk, the pointer does not move).
+            auto press = a_rPlayer.PressAt(20, g_CreateInfo.m_nHeight / 2, kHold);
+            a_rPlayer.Then("the left button is held", kHold + 2, [&vPointer, press, nTick = 0]() mutable {
+                if (++nTick == 3)
+                    vPointer = QXCursorFacing();
+                return press();
+            });
+        },
+        0.95f);
     const float fPointer = std::hypot(vPointer.x, vPointer.y);
     ASSERT_GT(fPointer, 0.0f);
     EXPECT_GT((m_vFacing.x * vPointer.x + m_vFacing.y * vPointer.y) / fPointer, 0.99f) << "it faces the pointer";

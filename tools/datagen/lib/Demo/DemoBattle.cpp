@@ -401,7 +401,6 @@ void WriteDemoBattle(const std::filesystem::path& a_Root)
     WriteScripts(a_Root);
     WriteMenuScreens(a_Root);
     WritePopupScreens(a_Root);
-    WriteDemoBannerScreens(a_Root);
     // The test battle: the party file, the room and the demo's enemies.
     WriteDataFile(a_Root, AFFECT_FILE, 0, EncodeAffectFile(0, DEMO_ROOM_MAP, DEMO_MONSTER_GROUP));
 }

@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoCompass.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
@@ -138,7 +139,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
     // the whole screen), the talk prompt and the loading frame; then the menu's own. The compass is
     // painted (DemoCompass.h), the save, load and sound screens as the title's slot list; the
-    // encounter's banners are the battle's (DemoBattleScreens.h).
+    // encounter's banners are painted as the battle's screens are (DemoBattleScreens.h).
     WriteDemoSlotScreens(a_Root);
     const int screens[][3] = {{55, 640, 480}, {16, 197, 195}, {240, 200, 40}, {204, 365, 155}};
     for (const auto& screen : screens) {
@@ -163,6 +164,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     line.Decorations = {panel};
     WriteDataFile(a_Root, FRAME_DATA_FILE, DEMO_TALK_SCREEN, EncodeScreen(line));
     WriteDemoCompass(a_Root);
+    WriteDemoBannerScreens(a_Root);
     WriteDemoMenu(a_Root);
     // The fades' colour table: black.
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
