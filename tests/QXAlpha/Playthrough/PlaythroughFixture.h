@@ -181,20 +181,9 @@ protected:
     // A step that compares the next picture shown with a reference picture.
     static ScriptedPlayer::Step LooksLike(const char* a_szName)
     {
-        auto bAsked = std::make_shared<bool>(false);
-        return [a_szName, bAsked] {
-            if (!*bAsked) {
-                AskForNextPicture();
-                *bAsked = true;
-                return false;
-            }
-            BackBufferImage image;
-            if (!TakeShownPicture(&image))
-                return false;
-            EXPECT_TRUE(MatchesReference(ScreenPicture::Reduce(image), a_szName));
-            *bAsked = false;
-            return true;
-        };
+        return WithNextPicture([a_szName](const BackBufferImage& a_rImage) {
+            EXPECT_TRUE(MatchesReference(ScreenPicture::Reduce(a_rImage), a_szName));
+        });
     }
 
     // A step that walks the player to within a_fReach of a point with the arrow keys, as a player

@@ -393,6 +393,19 @@ QXBtlDealer* RunningBattle()
     return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
 }
 
+// The job the battle's end asked for: the field the encounter came from.
+void ExpectTheDemoFieldNext()
+{
+    ASSERT_TRUE(g_JobManager.HasNextJob());
+    int32_t nJob = 0;
+    int32_t nValue = 0;
+    void* pNext = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
+    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
+    EXPECT_EQ(nJob, 31);
+    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+}
+
 // Job 41 on the demo field's encounter stage, as the field's encounter starts it, with the script
 // ticking beside it.
 void PlayEncounterStage(ScriptedPlayer& a_rPlayer)
@@ -462,14 +475,7 @@ TEST_F(BattleDemoTest, JobFortyOneRunsTheEncounterStageUntilAMembersStrikeKillsB
     EXPECT_EQ(enemyIDs, (std::vector<int32_t>{datagen::DEMO_ENEMY_ID, datagen::DEMO_ENEMY_ID}));
     EXPECT_EQ(memberIDs, (std::vector<int32_t>{0, 1}));
     // The stage's plan for a beaten enemy side wins the battle and goes back to the field it came from.
-    ASSERT_TRUE(g_JobManager.HasNextJob());
-    int32_t nJob = 0;
-    int32_t nValue = 0;
-    void* pNext = nullptr;
-    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
-    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
-    EXPECT_EQ(nJob, 31);
-    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    ExpectTheDemoFieldNext();
     for (const TRecordedBox& box : RecordedBoxes())
         ADD_FAILURE() << "a message box: " << box.strText;
 }
@@ -506,14 +512,7 @@ TEST_F(BattleDemoTest, KeyNineAtAMembersTurnKillsBothEnemiesAndTheStageWinsTheBa
 
     EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
     EXPECT_EQ(enemies.size(), 2u);
-    ASSERT_TRUE(g_JobManager.HasNextJob());
-    int32_t nJob = 0;
-    int32_t nValue = 0;
-    void* pNext = nullptr;
-    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
-    std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pNext));
-    EXPECT_EQ(nJob, 31);
-    EXPECT_EQ(nValue, datagen::DEMO_FIELD);
+    ExpectTheDemoFieldNext();
     for (const TRecordedBox& box : RecordedBoxes())
         ADD_FAILURE() << "a message box: " << box.strText;
 }
