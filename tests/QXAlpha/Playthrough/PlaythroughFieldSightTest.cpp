@@ -2,8 +2,9 @@
 // click as quick as a touchpad's, the box on the player's left showing on the left, a turn to the
 // left that carries the view to the left, the player's figure in the picture all through a walk
 // forward, on the spot, back toward the camera, along the walls and into the corners, and the
-// character's two lines in their order each time it is talked to; and the room, never the void
-// beyond its walls, through those walks, into each wall and back from a battle.
+// character's two lines in their order each time it is talked to, asked for and closed with keys
+// or clicks; and the room, never the void beyond its walls, through those walks, into each wall and
+// back from a battle.
 //
 // A figure is found on the picture by what changes when it alone is hidden: the field is held
 // still (its dealer paused, every key up) for the two pictures, and the other figures are hidden
@@ -339,6 +340,49 @@ TEST_F(PlaythroughSightTest, FromAQuickClickTheWalkKeepsThePlayerInSightAndALeft
         << "the player went right of the scene";
     EXPECT_GT(boxAfter.dMiddleX, boxBefore.dMiddleX + 10) << "the scene moved left";
     EXPECT_EQ(m_nLooks, 20);
+}
+
+// With the mouse alone: a click while the prompt shows asks for the next line, a click on the typed
+// line closes it; both lines come, and then the gift.
+TEST_F(PlaythroughSightTest, ClicksAskForTheCharactersLinesAndCloseThemAndTheGiftComes)
+{
+    std::vector<std::string> lines;
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    m_Player.Then("walks over to the character", 900, [this, Walk = ScriptedPlayer::Step()]() mutable {
+        if (Dealer()->IsNpcTalkShown() != 0) {
+            LetGoOfTheKeys();
+            return true;
+        }
+        const ORVVector3 vAt = Active(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
+        Walk = WalkTo(vAt.x, vAt.y, 0);
+        Walk();
+        return false;
+    });
+    const auto ClickMiddle = [this] {
+        m_Player.ClickNow(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2);
+        return true;
+    };
+    for (int nLine = 0; nLine < 2; ++nLine) {
+        m_Player.Then("the prompt shows", 300, [] { return Dealer()->IsNpcTalkShown() != 0; });
+        m_Player.Then("a click asks for the line", 1, ClickMiddle);
+        m_Player.Then("reads the line", 600, [&lines] {
+            const std::string strLine = LineShown();
+            if (strLine.empty())
+                return false;
+            lines.push_back(strLine);
+            return true;
+        });
+        m_Player.Then("a click closes the line", 1, ClickMiddle);
+        m_Player.Then("the line closes", 10, [] { return LineShown().empty(); });
+    }
+    m_Player.Then("the gift comes", 600, [] {
+        return Dealer()->GetParty().HasItem(datagen::DEMO_GIFT_ITEM) != 0 && Dealer()->GetInteractTarget() == -1;
+    });
+    Play("/job:51 /file:-1");
+    const std::vector<std::string> expected = {kFirstLine, kSecondLine};
+    EXPECT_EQ(lines, expected);
 }
 
 // Turned about and walking into a wall, the player draws the camera after it or toward it; it stays
