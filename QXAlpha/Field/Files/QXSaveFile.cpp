@@ -87,6 +87,17 @@ void CheckSlot(int32_t a_nSaveSlot)
     ErrorCritical("%s\n%s", Utf8ToCp949(szText).c_str(), QXSaveFile::GetPath(a_nSaveSlot).c_str());
 }
 
+// Whether every member of the party is a character the data manager has.
+bool MembersAreCharacters(const QXPartyData& a_rParty)
+{
+    ASSERT(g_pDM != NULL);
+    for (const int32_t nID : a_rParty.m_ActorID) {
+        if (nID != -1 && g_pDM->FindCharacter(nID) == nullptr)
+            return false;
+    }
+    return true;
+}
+
 // The header of an open save; false when the file is too short for one.
 bool ReadHeaderOf(CFILE* a_pFile, QXSaveHeader* a_pHeader)
 {
@@ -122,10 +133,11 @@ QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGloba
     std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
     if (Crc32(bytes.data(), nSize - 4) != uStored)
         return QXSAVE_DAMAGED;
-    // A block whose CRC holds may still have been made by hand: the party is read by index.
+    // A block whose CRC holds may still have been made by hand: the party is read by index, and
+    // the field and the battle make each member from its character record.
     QXPartyData party;
     std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
-    if (!party.IsConsistent())
+    if (!party.IsConsistent() || !MembersAreCharacters(party))
         return QXSAVE_DAMAGED;
     if (a_pBytes != nullptr)
         *a_pBytes = std::move(bytes);

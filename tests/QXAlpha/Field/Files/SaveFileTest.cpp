@@ -326,11 +326,16 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         {"member count above the members", [](datagen::SaveDesc& d) { d.nActor = 4; }},
         {"negative member count", [](datagen::SaveDesc& d) { d.nActor = -1; }},
         {"field player past the slots", [](datagen::SaveDesc& d) { d.nFldPlayActor = 1044; }},
+        {"field player one past the slots", [](datagen::SaveDesc& d) { d.nFldPlayActor = MAX_PARTY_MEMBER; }},
         {"field player in an empty slot", [](datagen::SaveDesc& d) { d.nFldPlayActor = 4; }},
         {"negative field player", [](datagen::SaveDesc& d) { d.nFldPlayActor = -1; }},
         {"battle order past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = 1000; }},
+        {"battle order one past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = MAX_PARTY_MEMBER; }},
         {"battle order below none", [](datagen::SaveDesc& d) { d.BtlActor[3] = -2; }},
         {"member id below none", [](datagen::SaveDesc& d) { d.ActorID[5] = -7; }},
+        // The field would make the player, and the battle each member, from a record it lacks.
+        {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
+        {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
     };
     PlayOn();
     for (const Case& c : cases) {
