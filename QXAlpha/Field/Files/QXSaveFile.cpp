@@ -1,5 +1,7 @@
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/ORVFile.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Path.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Text.h"
 
@@ -151,13 +154,13 @@ bool CloseWritten(CFilePtr a_pFile)
     return Cfclose(a_pFile.release()) == 0 && bFlushed;
 }
 
-// Removes the temporary file of a save unless the save got to its end.
+// Removes the temporary file of a save (none when the name is empty) unless the save got to its end.
 class TempFileGuard {
 public:
     explicit TempFileGuard(const std::string& a_strPath) : m_strPath(a_strPath) {}
     ~TempFileGuard()
     {
-        if (!m_bKept) {
+        if (!m_bKept && !m_strPath.empty()) {
             std::error_code error;
             std::filesystem::remove(m_strPath, error);
         }
@@ -176,7 +179,6 @@ private:
 // to the file, at the close.
 bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 {
-    CFilePtr pFile(Cfopen(a_szPath, "wb"));
     std::vector<uint8_t> head;
     head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + 24);
     const int32_t nVersion = QX_SAVE_VERSION;
@@ -191,7 +193,9 @@ bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
         const float values[3] = {pVector->x, pVector->y, pVector->z};
         Put(head, values, sizeof(values));
     }
+    CFilePtr pFile;
     try {
+        pFile.reset(Cfopen(a_szPath, "wb"));
         Cfwrite(head.data(), 1, static_cast<uint32_t>(head.size()), pFile.get());
         g_pDM->SaveCharacters(pFile.get());
         const uint8_t tail[kTailBytes] = {};
@@ -207,11 +211,12 @@ bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 // stamped: it would check.
 bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
 {
-    CFilePtr pFile(Cfopen(a_szPath, "r+b"));
-    if (pFile->nLast + 1u != a_nSize)
-        return false;
+    CFilePtr pFile;
     std::vector<uint8_t> bytes(a_nSize - 4);
     try {
+        pFile.reset(Cfopen(a_szPath, "r+b"));
+        if (pFile->nLast + 1u != a_nSize)
+            return false;
         if (Cfread(bytes.data(), 1, a_nSize - 4, pFile.get()) != a_nSize - 4)
             return false;
         const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
@@ -323,25 +328,36 @@ int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
 bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
 {
     ASSERT(g_pDM != NULL);
-    const std::string strPath = GetPath(a_nSaveSlot);
-    const std::string strTemp = strPath + ".tmp";
+    const std::filesystem::path path = GetPath(a_nSaveSlot);
+    const std::string strPath = path.string();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
+    std::filesystem::create_directories(path.parent_path(), error);
 
-    TempFileGuard guard(strTemp);
-    const uint32_t nSize =
-        GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()), static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
-    bool bSaved = WriteBody(strTemp.c_str(), a_rGame) && WriteCrc(strTemp.c_str(), nSize);
+    // A name of its own beside the slot's file, so that another copy of the game saving the same
+    // slot meanwhile writes to another; hidden, as the settings writer's are.
+    std::string strTemp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
+    bool bSaved = nTemp >= 0;
+    TempFileGuard guard(bSaved ? strTemp : std::string());
     if (bSaved) {
-        std::filesystem::rename(strTemp, strPath, error);
+        ::close(nTemp);
+        const uint32_t nSize = GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
+                                       static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+        bSaved = WriteBody(strTemp.c_str(), a_rGame) && WriteCrc(strTemp.c_str(), nSize);
+    }
+    if (bSaved) {
+        std::filesystem::rename(strTemp, path, error);
         bSaved = !error;
     }
     if (!bSaved) {
-        // A full disk or a size limit: the slot keeps its previous save, and the game goes on.
+        // A full disk, a size limit, something else standing at the slot's path: the slot keeps
+        // what it had, and the game goes on.
         ErrorWarning("File Write Error : %s", strPath.c_str());
         return false;
     }
     guard.Keep();
+    // The rename is made durable with the folder, so a power cut now keeps the new save.
+    Win32SyncDirectory(path.parent_path().string());
     return true;
 }
 
