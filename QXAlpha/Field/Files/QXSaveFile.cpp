@@ -154,13 +154,13 @@ bool CloseWritten(CFilePtr a_pFile)
     return Cfclose(a_pFile.release()) == 0 && bFlushed;
 }
 
-// Removes the temporary file of a save (none when the name is empty) unless the save got to its end.
+// Removes the temporary file of a save unless the save got to its end.
 class TempFileGuard {
 public:
     explicit TempFileGuard(const std::string& a_strPath) : m_strPath(a_strPath) {}
     ~TempFileGuard()
     {
-        if (!m_bKept && !m_strPath.empty()) {
+        if (!m_bKept) {
             std::error_code error;
             std::filesystem::remove(m_strPath, error);
         }
@@ -229,6 +229,30 @@ bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
     if (std::fflush(pFile->pStream) != 0 || ::fsync(fileno(pFile->pStream)) != 0)
         return false;
     return CloseWritten(std::move(pFile));
+}
+
+// Writes the save to a temporary file beside a_Path and renames it over a_Path; whether it got
+// there. The temporary file is gone whenever it did not, before anyone is told.
+bool WriteInPlaceOf(const std::filesystem::path& a_Path, const QXSaveGame& a_rGame)
+{
+    // A name of its own, so that another copy of the game saving the same slot meanwhile writes
+    // to another; hidden, as the settings writer's are.
+    std::string strTemp = (a_Path.parent_path() / ("." + a_Path.filename().string() + ".XXXXXX")).string();
+    const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
+    if (nTemp < 0)
+        return false;
+    ::close(nTemp);
+    TempFileGuard guard(strTemp);
+    const uint32_t nSize = QXSaveFile::GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
+                                               static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+    if (!WriteBody(strTemp.c_str(), a_rGame) || !WriteCrc(strTemp.c_str(), nSize))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(strTemp, a_Path, error);
+    if (error)
+        return false;
+    guard.Keep();
+    return true;
 }
 
 }  // namespace
@@ -329,33 +353,14 @@ bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
 {
     ASSERT(g_pDM != NULL);
     const std::filesystem::path path = GetPath(a_nSaveSlot);
-    const std::string strPath = path.string();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-
-    // A name of its own beside the slot's file, so that another copy of the game saving the same
-    // slot meanwhile writes to another; hidden, as the settings writer's are.
-    std::string strTemp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
-    bool bSaved = nTemp >= 0;
-    TempFileGuard guard(bSaved ? strTemp : std::string());
-    if (bSaved) {
-        ::close(nTemp);
-        const uint32_t nSize = GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
-                                       static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
-        bSaved = WriteBody(strTemp.c_str(), a_rGame) && WriteCrc(strTemp.c_str(), nSize);
-    }
-    if (bSaved) {
-        std::filesystem::rename(strTemp, path, error);
-        bSaved = !error;
-    }
-    if (!bSaved) {
+    if (!WriteInPlaceOf(path, a_rGame)) {
         // A full disk, a size limit, something else standing at the slot's path: the slot keeps
         // what it had, and the game goes on.
-        ErrorWarning("File Write Error : %s", strPath.c_str());
+        ErrorWarning("File Write Error : %s", path.c_str());
         return false;
     }
-    guard.Keep();
     // The rename is made durable with the folder, so a power cut now keeps the new save.
     Win32SyncDirectory(path.parent_path().string());
     return true;

@@ -371,23 +371,36 @@ TEST_F(SaveFile, ACopyOfTheGameSavingTheSameSlotMeanwhileKeepsItsOwnTemporaryFil
     ExpectSameGame(game, TestGame());
 }
 
+// The boxes shown, each with what stood in the saves' folder beside the slots' files meanwhile.
+struct ShownBox {
+    std::string strCaption, strText;
+    std::vector<std::string> Files;
+};
+std::vector<ShownBox> g_ShownBoxes;
+
 // Something else standing at the slot's path (here a folder) makes the last step, the rename, fail:
-// the player is warned, the save reports it, nothing of it is left behind, and what stood there
-// and the other slots' saves stay as they were.
+// the player is warned, with nothing of the save left behind by then, the save reports it, and
+// what stood there and the other slots' saves stay as they were.
 TEST_F(SaveFile, ARenameThatFailsWarnsReportsTheFailureAndLeavesNoTemporaryFile)
 {
-    MessageBoxRecorder boxes;
     QXSaveFile::Write(kSlot + 1, TestGame());
     const std::vector<std::uint8_t> neighbour = ReadFileBytes(SavedFile(kSlot + 1));
     std::filesystem::create_directories(SavedFile(kSlot));
     WriteBytes(SavedFile(kSlot) + "/note", {1, 2, 3});
-    RecordedBoxes().clear();
 
-    EXPECT_FALSE(QXSaveFile::Write(kSlot, TestGame()));
-    ASSERT_EQ(RecordedBoxes().size(), 1u);
-    EXPECT_NE(RecordedBoxes()[0].strCaption.find("Warning"), std::string::npos) << RecordedBoxes()[0].strCaption;
-    EXPECT_NE(RecordedBoxes()[0].strText.find("\nFile Write Error : " + SavedFile(kSlot)), std::string::npos)
-        << RecordedBoxes()[0].strText;
+    g_ShownBoxes.clear();
+    SetMessageBoxSink([](const char* a_szCaption, const char* a_szText, uint32_t) {
+        g_ShownBoxes.push_back({a_szCaption, a_szText, OtherFiles()});
+        return IDOK;
+    });
+    const bool bSaved = QXSaveFile::Write(kSlot, TestGame());
+    SetMessageBoxSink(nullptr);
+    EXPECT_FALSE(bSaved);
+    ASSERT_EQ(g_ShownBoxes.size(), 1u);
+    EXPECT_NE(g_ShownBoxes[0].strCaption.find("Warning"), std::string::npos) << g_ShownBoxes[0].strCaption;
+    EXPECT_NE(g_ShownBoxes[0].strText.find("\nFile Write Error : " + SavedFile(kSlot)), std::string::npos)
+        << g_ShownBoxes[0].strText;
+    EXPECT_EQ(g_ShownBoxes[0].Files, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::is_directory(SavedFile(kSlot)));
     EXPECT_EQ(ReadFileBytes(SavedFile(kSlot) + "/note"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
