@@ -304,6 +304,8 @@ FieldDesc DemoBattleStageDesc()
     stage.strName = "Demo Arena";
     stage.fNear = room.fNear;
     stage.fFar = room.fFar;
+    // The room's light: its lamp and its ambient colour, as the field shows it.
+    stage.Ambient = room.Ambient;
     stage.Lights = room.Lights;
     stage.CCTVs = room.CCTVs;
     // The members are the stage's own actors: the battle makes those first, so they stand first
