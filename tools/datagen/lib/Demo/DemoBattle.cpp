@@ -252,7 +252,7 @@ ModelFile DemoBattleFigureModel()
     return DemoFigure(FigureLook{}, FightActs(), DEMO_FIGURE_ANIM);
 }
 
-ModelFile DemoEnemyModel()
+FigureLook DemoEnemyLook()
 {
     FigureLook enemy;
     enemy.Skin = {0.45f, 0.70f, 0.30f};
@@ -267,7 +267,12 @@ ModelFile DemoEnemyModel()
     enemy.fArmHalf = 2.4f;
     enemy.fLegHalf = 2.8f;
     enemy.bHorns = true;
-    return DemoFigure(enemy, FightActs(), DEMO_FIGURE_ANIM);
+    return enemy;
+}
+
+ModelFile DemoEnemyModel()
+{
+    return DemoFigure(DemoEnemyLook(), FightActs(), DEMO_FIGURE_ANIM);
 }
 
 FieldDesc DemoBattleStageDesc()
