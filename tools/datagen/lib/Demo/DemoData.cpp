@@ -152,9 +152,11 @@ std::vector<ValueRow> DemoValues()
         {52, 3},    // most stones a defeated character leaves
         {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
-    // The combo keys: a press every 10 ticks, landing within 5 of its beat, a perfect one within 3.
+    // The combo keys: a beat every 10 ticks (a third of a second), a press landing within 8 ticks
+    // after its beat, a perfect one within 3. Presses a steady 0.4 s apart land both, the third
+    // while the first press's mark still rises (for 25 ticks).
     values.push_back({35, 10});
-    values.push_back({36, 5});
+    values.push_back({36, 8});
     values.push_back({37, 3});
     for (std::int32_t nKey = 43; nKey <= 46; ++nKey)
         values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
