@@ -125,6 +125,25 @@ protected:
             return true;
         };
     }
+    // A step that shows a_Look every picture the game presents, one a tick, until it answers true.
+    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_Look, bAsked] {
+            if (*bAsked) {
+                BackBufferImage image;
+                if (!TakeShownPicture(&image))
+                    return false;
+                if (a_Look(image)) {
+                    *bAsked = false;
+                    return true;
+                }
+            }
+            AskForNextPicture();
+            *bAsked = true;
+            return false;
+        };
+    }
     // The light pixels (a text's strokes) of a picture inside a window's hit region, as places
     // from the window's own, so that two texts can be told apart.
     static std::set<std::pair<int, int>> LightPixels(const BackBufferImage& a_rImage, const QXWindow* a_pWindow)
