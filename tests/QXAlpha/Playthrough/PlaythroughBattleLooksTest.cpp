@@ -18,9 +18,7 @@
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
-#include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
-#include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
@@ -119,20 +117,6 @@ uint32_t Brightest(const BackBufferImage& a_rImage, Rect a_Rect)
         }
     }
     return nMax;
-}
-
-// Where a world point lies on the window, as the scene was drawn (the camera's view, then the
-// projection); false when it lies behind the eye.
-bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
-{
-    ORVMatrix4 projection;
-    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
-    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
-    if (!(clip.w > 0.0f))
-        return false;
-    *a_pX = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth));
-    *a_pY = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight));
-    return true;
 }
 
 class BattleLooksTest : public PlaythroughTest {
