@@ -173,8 +173,7 @@ protected:
     }
 };
 
-// The second and third presses on their beats: each mark rises with its own words, the third
-// while the first still shows.
+// The second and third presses on their beats: each mark rises with its own words.
 TEST_F(BattleLooksTest, PressesOnTheBeatShowTheFirstSecondAndThirdMarksEachWithItsWords)
 {
     const auto shown = MarksShownFor({0, kBeat, 2 * kBeat});

@@ -153,8 +153,8 @@ std::vector<ValueRow> DemoValues()
         {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
     // The combo keys: a beat every 10 ticks (a third of a second), a press landing within 8 ticks
-    // after its beat, a perfect one within 3. Presses a steady 0.4 s apart land both, the third
-    // while the first press's mark still rises (for 25 ticks).
+    // after its beat, a perfect one within 3. Presses a steady 0.4 s apart land both; each press's
+    // mark still rises when the next one comes.
     values.push_back({35, 10});
     values.push_back({36, 8});
     values.push_back({37, 3});
