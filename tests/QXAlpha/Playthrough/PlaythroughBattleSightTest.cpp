@@ -88,22 +88,6 @@ Rect OverHead(QXPoint a_Head, int a_nHeight)
     return Rect{a_Head.x - 40, a_Head.y - a_nHeight, a_Head.x + 40, a_Head.y + 12};
 }
 
-// Where a world point lies on the window, as the scene was drawn: the camera's view, then the
-// projection; false when it lies behind the eye or off the window.
-bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
-{
-    ORVMatrix4 projection;
-    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
-    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
-    if (!(clip.w > 0.0f))
-        return false;
-    const float fX = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth);
-    const float fY = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight);
-    *a_pX = static_cast<int>(fX);
-    *a_pY = static_cast<int>(fY);
-    return *a_pX >= 3 && *a_pY >= 3 && *a_pX < g_CreateInfo.m_nWidth - 3 && *a_pY < g_CreateInfo.m_nHeight - 3;
-}
-
 // Of the points of a ring on the floor that lie on the window, how many show its colour close by.
 struct RingSight {
     int nOnScreen = 0;
@@ -156,25 +140,6 @@ int FillOf(const BackBufferImage& a_rImage, const QXWGraph* a_pGraph, uint32_t a
 
 class BattleSightTest : public PlaythroughTest {
 protected:
-    // Shows a_Look every picture the game presents, one a tick, until it answers true.
-    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
-    {
-        auto bAsked = std::make_shared<bool>(false);
-        return [a_Look, bAsked] {
-            if (*bAsked) {
-                BackBufferImage image;
-                if (!TakeShownPicture(&image))
-                    return false;
-                if (a_Look(image)) {
-                    *bAsked = false;
-                    return true;
-                }
-            }
-            AskForNextPicture();
-            *bAsked = true;
-            return false;
-        };
-    }
     // The status panel's bar of a character, or null.
     static QXWGraph* BarOf(const QXBChr* a_pChr)
     {

@@ -30,6 +30,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Title/QXTitle.h"
 #include "QXAlpha/Title/QXTitleMenu.h"
 #include "QXAlpha/Title/QXTitleScene.h"
@@ -42,9 +43,26 @@
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "orvel/Renderer/ORVELEnums.h"
 #include "platform/win32/Win32Time.h"
 
 constexpr int32_t kFieldPlayMode = 2;
+
+// Where a world point lies on the window, as the scene was drawn: the camera's view, then the
+// projection; false when it lies behind the eye or off the window.
+inline bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
+{
+    ORVMatrix4 projection;
+    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
+    if (!(clip.w > 0.0f))
+        return false;
+    const float fX = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth);
+    const float fY = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight);
+    *a_pX = static_cast<int>(fX);
+    *a_pY = static_cast<int>(fY);
+    return *a_pX >= 3 && *a_pY >= 3 && *a_pX < g_CreateInfo.m_nWidth - 3 && *a_pY < g_CreateInfo.m_nHeight - 3;
+}
 
 class PlaythroughTest : public ::testing::Test {
 protected:
@@ -123,6 +141,25 @@ protected:
             *bAsked = false;
             a_Look(image);
             return true;
+        };
+    }
+    // A step that shows a_Look every picture the game presents, one a tick, until it answers true.
+    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_Look, bAsked] {
+            if (*bAsked) {
+                BackBufferImage image;
+                if (!TakeShownPicture(&image))
+                    return false;
+                if (a_Look(image)) {
+                    *bAsked = false;
+                    return true;
+                }
+            }
+            AskForNextPicture();
+            *bAsked = true;
+            return false;
         };
     }
     // The light pixels (a text's strokes) of a picture inside a window's hit region, as places

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tools/datagen/lib/Demo/DemoFigure.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Models/ModelWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
@@ -62,6 +63,8 @@ std::vector<AbilityRow> DemoAbilities();
 // (bigger, horned, in red and green, with the same acts).
 ModelFile DemoBattleFigureModel();
 ModelFile DemoEnemyModel();
+// The enemies' look, which their model and their face show.
+FigureLook DemoEnemyLook();
 // Particle rows 0 (empty) and 12 to 14, the hit's sparks.
 std::vector<ParticleRow> DemoParticles();
 // Writes the stage, the models, the scripts and every resource above under a_Root; the tables the

@@ -10,16 +10,15 @@ namespace datagen {
 namespace {
 
 // Colour tables of the menu.
-constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kFaceColors = 34, kTabColors = 35,
-              kTabPushColors = 36, kPanelColors = 37,  // 37 to 40
-    kElementColors = 41,                               // 41 to 47
+constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kTabColors = 35, kTabPushColors = 36,
+              kPanelColors = 37,  // 37 to 40
+    kElementColors = 41,          // 41 to 47
     kPlusColors = 48, kMinusColors = 49, kStepHoverColors = 50, kMarkerColors = 51, kItemColors = 52,
               kItemHoverColors = 53, kKindColors = 54,  // 54 to 57
     kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61;
 
 constexpr std::int32_t kTabW = 110, kTabH = 26;
 constexpr std::int32_t kPanelW = 480, kPanelH = 190;
-constexpr std::int32_t kFaceW = 48, kFaceH = 44;
 constexpr std::int32_t kStepW = 16, kStepH = 18;
 constexpr std::int32_t kKindMark = 14;
 // List items leave a gap below their panels, before the next item.
@@ -116,7 +115,6 @@ void WriteStatusPanels(const std::filesystem::path& a_Root)
 void WriteStatusFrame(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kFooterColors, DEMO_STATUS_FOOTER);
-    WriteColors(a_Root, kFaceColors, DEMO_STATUS_FACE);
     WriteColors(a_Root, kTabColors, 0x2C3C58);
     WriteColors(a_Root, kTabPushColors, 0x7090C8);
     // The screen behind everything stays bare: the field's adventure window, over the whole view
@@ -125,15 +123,10 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     back.Size[0] = 640;
     back.Size[1] = 450;
     WriteScreen(a_Root, 57, back);
-    // The header stands 400 above the screen's top: a thin line on the screen's top edge.
-    ScreenLayout header;
-    header.Size[0] = 640;
-    header.Size[1] = 404;
-    header.Decorations = {Panel(kTabPushColors, 0, 400, 640, 4)};
-    WriteScreen(a_Root, 100, header);
+    // The header, which stands 400 above the screen's top, is also the battle's frame along the
+    // bottom of a 640-pixel screen: what it showed would cross the battle's scene, so it is bare.
+    WriteBlankScreen(a_Root, 100, 640, 404);
     WritePanelScreen(a_Root, 106, kFooterColors, 640, 60, false);
-    // Faces: the demo characters all have face 0.
-    WritePanelScreen(a_Root, 0, kFaceColors, kFaceW, kFaceH);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     const int tabs[4] = {151, 208, 153, 155};
     const char* const tabLabels[4] = {"능력치", "룬엘", "장비", "대열"};
