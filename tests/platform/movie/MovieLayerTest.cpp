@@ -15,6 +15,7 @@
 
 #include "platform/movie/Bink.h"
 #include "platform/movie/BinkMovie.h"
+#include "tests/support/FakeGameClock.h"
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/WaitFor.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BinkMovie::Clock;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kFirstSecond = 0xD02818;
@@ -314,6 +315,29 @@ TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
     BinkClosing(h);
     EXPECT_EQ(player.WaitAt(before + 149ms), 0) << "a closing movie is never waited for";
     EXPECT_EQ(BinkWait(h), 0);
+}
+
+TEST_F(MovieLayerTest, WaitKeepsThePaceOfTheGamesClockWhereItIsStepped)
+{
+    datagen::MovieDesc fixture;
+    fixture.nWidth = 64;
+    fixture.nHeight = 48;
+    fixture.nFrameRate = 10;  // 100 ms a frame
+    fixture.nFrames = 4;
+    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, 10)));
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
+    const HBINK h = movie.hBink;
+    FakeGameClock clock(5000);
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    // Three ticks of 33 ms on the stepped clock, however long they take on the real one.
+    for (int nTick = 1; nTick <= 3; ++nTick) {
+        EXPECT_EQ(BinkWait(h), 1) << "tick " << nTick;
+        clock.Step(33);
+    }
+    EXPECT_EQ(BinkWait(h), 1) << "99 ms into a frame of 100";
+    clock.Step(1);
+    EXPECT_EQ(BinkWait(h), 0) << "the frame's 100 ms are over";
 }
 
 TEST_F(MovieLayerTest, UnplayableDataIsRefusedWithAReason)
