@@ -2,6 +2,7 @@
 // reads a time the holder steps, however long the work between two steps takes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/win32/Win32Time.h"
@@ -20,6 +21,7 @@ public:
     void Step(uint64_t a_nMilliseconds) { s_nNow += a_nMilliseconds; }
 
 private:
-    static uint64_t Now() { return s_nNow; }
-    static inline uint64_t s_nNow = 0;
+    // Any thread may read the game's clock.
+    static uint64_t Now() { return s_nNow.load(); }
+    static inline std::atomic<uint64_t> s_nNow{0};
 };
