@@ -74,6 +74,18 @@ protected:
         a_rMovie.hBink = BinkOpen(a_rMovie.hFile, BINKFILEHANDLE, nLength);
         ASSERT_NE(a_rMovie.hBink, nullptr) << BinkGetError();
     }
+    // Writes and opens four grey 64 x 48 frames at a_nFrameRate frames a second.
+    void OpenGreyMovie(OpenMovie& a_rMovie, int a_nFrameRate)
+    {
+        datagen::MovieDesc fixture;
+        fixture.nWidth = 64;
+        fixture.nHeight = 48;
+        fixture.nFrameRate = a_nFrameRate;
+        fixture.nFrames = 4;
+        WriteLoose(Work(), "Mov/0009.BMC",
+                   datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, a_nFrameRate)));
+        Open(a_rMovie, "Mov\\0009.BMC");
+    }
 
     // The movie as a pack member between two other members, so that neither its start nor its
     // end is the data file's.
@@ -281,14 +293,8 @@ TEST_F(MovieLayerTest, DecoderErrorMidMovieEndsItWithTheLastFrameKept)
 
 TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
 {
-    datagen::MovieDesc fixture;
-    fixture.nWidth = 64;
-    fixture.nHeight = 48;
-    fixture.nFrameRate = 20;  // 50 ms a frame
-    fixture.nFrames = 4;
-    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, 20)));
     OpenMovie movie;
-    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
+    ASSERT_NO_FATAL_FAILURE(OpenGreyMovie(movie, 20));  // 50 ms a frame
     const HBINK h = movie.hBink;
     EXPECT_EQ(BinkWait(h), 0) << "nothing to wait for before the first frame";
     // The movie's clock starts in the first frame's decoding, between these two readings. The
@@ -319,14 +325,8 @@ TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
 
 TEST_F(MovieLayerTest, WaitKeepsThePaceOfTheGamesClockWhereItIsStepped)
 {
-    datagen::MovieDesc fixture;
-    fixture.nWidth = 64;
-    fixture.nHeight = 48;
-    fixture.nFrameRate = 10;  // 100 ms a frame
-    fixture.nFrames = 4;
-    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, 10)));
     OpenMovie movie;
-    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
+    ASSERT_NO_FATAL_FAILURE(OpenGreyMovie(movie, 10));  // 100 ms a frame
     const HBINK h = movie.hBink;
     FakeGameClock clock(5000);
     ASSERT_EQ(BinkDoFrame(h), 0);
