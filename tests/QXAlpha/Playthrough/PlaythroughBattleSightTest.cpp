@@ -1,8 +1,10 @@
 // The demo battle as a player reads it, on the pixels of the game's window: the rings on the floor
 // and the mark over the enemy in reach, Tab moving the mark, the damage number rising over the
 // struck enemy for its whole rise, the gauges filling by their values and naming their members,
-// the command and ability lists inside the screen and worked with the keys, the victory's and the
-// game over's words.
+// the command and ability lists inside the screen and worked with the keys, each ability row naming
+// its ability, the victory's words and the stones' numbers, the game over's words. Each check
+// looks for its own element's colour, which lies further from every other colour of its picture
+// than the check's tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 #include "tools/datagen/lib/Demo/DemoBattleMarks.h"
@@ -31,6 +34,9 @@ constexpr int32_t kTPBarColors = 31;
 constexpr int32_t kHPBarColors = 43;
 // A rate-5 rise of 100 pixels takes 17 steps of the mover.
 constexpr int kRiseTicks = 15;
+// The share of a name's strokes that shows it among the other text of its row (the game's text
+// and the demo's label pictures differ by a pixel here and there).
+constexpr double kNameShown = 0.85;
 
 struct Rect {
     int left, top, right, bottom;  // right and bottom excluded
@@ -64,6 +70,16 @@ int Count(const BackBufferImage& a_rImage, Rect a_Rect, const std::function<bool
 int CountNear(const BackBufferImage& a_rImage, Rect a_Rect, uint32_t a_nColor)
 {
     return Count(a_rImage, a_Rect, [a_nColor](uint32_t d) { return Near(d, a_nColor); });
+}
+
+// The name an ability has in the demo's data.
+std::string AbilityName(int32_t a_nAbility)
+{
+    for (const datagen::AbilityRow& row : datagen::DemoAbilities()) {
+        if (row.nID == a_nAbility)
+            return row.strName;
+    }
+    return "";
 }
 
 // Colour entry 0 of a colour table, as the game loads it.
@@ -319,6 +335,13 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
                 EXPECT_EQ(Count(a_rImage, Rect{r.left, r.bottom - 3, r.right, r.bottom}, Light), 0) << "row " << i;
             }
             EXPECT_EQ(selected(pMenu->m_pAbilityMenuCommand), QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST);
+            // Each row names the ability of its slot (its key less the first row's).
+            const QXBChr* pMember = Battle()->GetCurActor();
+            for (const auto& pInfo : pMenu->m_pAbilityMenuCommand->GetItems()) {
+                const std::string strName = AbilityName(pMember->GetAbility(pInfo->pWindow->m_ID - QXBM_ABILITY_ROW));
+                EXPECT_GE(TextShare(LightPixels(a_rImage, pInfo->pWindow), strName), kNameShown)
+                    << "the row of \"" << strName << "\"";
+            }
             return true;
         }));
     m_Player.Then("D goes back to the commands", 2, m_Player.Tap(SDL_SCANCODE_D));
@@ -342,7 +365,10 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
                           return false;
                       const Rect words{0, 0, g_CreateInfo.m_nWidth, 120};
                       const int nWords = CountNear(a_rImage, words, datagen::DEMO_VICTORY_COLOR);
-                      const int nStones = Count(a_rImage, WindowRect(pStones), Light);
+                      // The numbers' column, right of the elements' marks (one of them white).
+                      Rect numbers = WindowRect(pStones);
+                      numbers.left = static_cast<int>(pStones->GetLastNumber()->GetWorldPosition().x);
+                      const int nStones = Count(a_rImage, numbers, Light);
                       bSaid = nWords > 300 && nStones > 60;
                       return bSaid;
                   }));
