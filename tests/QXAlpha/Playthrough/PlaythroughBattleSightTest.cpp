@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
@@ -25,6 +27,7 @@
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 #include "tools/datagen/lib/Demo/DemoBattleMarks.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 
 namespace {
 
@@ -152,6 +155,38 @@ int FillOf(const BackBufferImage& a_rImage, const QXWGraph* a_pGraph, uint32_t a
     while (x < r.right && Near(a_rImage.At(x, y), a_nColor))
         ++x;
     return x == nStart ? 0 : x - r.left;
+}
+
+// Each colour that a check below looks for lies further than the checks' tolerance, in some channel,
+// from every other colour that its picture may hold: no check can pass on another element.
+TEST(BattleSightColours, EachCheckedColourLiesApartFromTheOthersOfItsPicture)
+{
+    using namespace datagen;
+    // What a member's turn and a strike show: the rings, the marks, the damage, the bars.
+    const std::vector<uint32_t> turn = {DEMO_MOVE_RING_COLOR, DEMO_REACH_COLOR,       DEMO_FRIEND_REACH_COLOR,
+                                        DEMO_TURN_MARK_COLOR, DEMO_FRIEND_MARK_COLOR, DEMO_ENEMY_MARK_COLOR,
+                                        DEMO_DAMAGE_COLOR,    DEMO_ELEMENT_COLORS[2]};  // the health bars' table
+    // An ending shows the same, the words, and after a victory the stones' window: its element marks
+    // and its white numbers.
+    std::vector<uint32_t> won = turn;
+    won.insert(won.end(), std::begin(DEMO_ELEMENT_COLORS), std::end(DEMO_ELEMENT_COLORS));
+    won.push_back(0xFFFFFF);
+    const struct {
+        const char* szWhat;
+        uint32_t nColor;
+        const std::vector<uint32_t>& Others;
+    } cases[] = {
+        {"the move range's ring", DEMO_MOVE_RING_COLOR, turn}, {"the reach's ring", DEMO_REACH_COLOR, turn},
+        {"the enemy mark", DEMO_ENEMY_MARK_COLOR, turn},       {"the damage number", DEMO_DAMAGE_COLOR, turn},
+        {"the victory's words", DEMO_VICTORY_COLOR, won},      {"the game over's words", DEMO_GAME_OVER_COLOR, turn},
+    };
+    for (const auto& c : cases) {
+        for (const uint32_t nOther : c.Others) {
+            if (nOther != c.nColor) {
+                EXPECT_FALSE(Near(nOther, c.nColor)) << c.szWhat << " " << std::hex << c.nColor << " and " << nOther;
+            }
+        }
+    }
 }
 
 class BattleSightTest : public PlaythroughTest {
