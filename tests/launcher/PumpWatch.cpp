@@ -24,7 +24,11 @@ int GetQuitSignal()
 #ifdef KR_DEAF_PUMP
     return 0;
 #else
-    static const auto pNext = reinterpret_cast<int (*)()>(dlsym(RTLD_NEXT, "_Z13GetQuitSignalv"));
-    return pNext != nullptr ? pNext() : 0;
+    // The window layer is loaded with the game, apart from the launcher's own names: its own
+    // answer is found through its handle.
+    static void* const s_hLayer = dlopen("libWin32.so", RTLD_NOW | RTLD_NOLOAD);
+    static const auto s_pOwn =
+        reinterpret_cast<int (*)()>(s_hLayer != nullptr ? dlsym(s_hLayer, "_Z13GetQuitSignalv") : nullptr);
+    return s_pOwn != nullptr && s_pOwn != &GetQuitSignal ? s_pOwn() : 0;
 #endif
 }
