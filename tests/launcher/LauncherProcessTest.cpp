@@ -130,6 +130,19 @@ public:
         while (ReadOutput(milliseconds(0))) {}
         return true;
     }
+    // Sends a_nSignal and waits for the process to end: the time that took, or kNotEnded when it
+    // still runs kSignalTime after the signal.
+    milliseconds EndWith(int a_nSignal)
+    {
+        const auto sent = Clock::now();
+        kill(m_nPid, a_nSignal);
+        if (!WaitForExit(kSignalTime))
+            return kNotEnded;
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
+    }
+    static constexpr milliseconds kNotEnded = milliseconds::max();
+    // The process's exit code, or -1 when a signal ended it.
+    int ExitCode() const { return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : -1; }
     // True once a signal sent to the process has been taken by it (none is pending).
     bool WaitForDelivery(int a_nSignal, milliseconds a_Timeout)
     {
@@ -205,13 +218,9 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
         LauncherRun run({"/job:41"}, KR_HELD_BOX);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
-        const auto sent = Clock::now();
-        kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
         // At once, not by the watcher's fallback.
-        EXPECT_LE(Clock::now() - sent, kPromptEnd);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
 
@@ -226,12 +235,8 @@ TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
         LauncherRun run({"/job:51", "/file:-1"}, KR_PUMP_WATCH, false);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
-        const auto sent = Clock::now();
-        kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
-        EXPECT_LT(Clock::now() - sent, kFallback);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        EXPECT_EQ(WEXITSTATUS(run.Status()), 0) << run.Output();
+        EXPECT_LT(run.EndWith(nSignal), kFallback);
+        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
     }
 }
 
@@ -247,12 +252,8 @@ TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
         kill(run.Pid(), nSignal);
         ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
         EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
-        const auto sent = Clock::now();
-        kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
-        EXPECT_LE(Clock::now() - sent, kPromptEnd);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
 
@@ -264,12 +265,10 @@ TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedASecondAfterTheSignal)
         LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
-        const auto sent = Clock::now();
-        kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
-        EXPECT_GE(Clock::now() - sent, kFallback);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+        const milliseconds took = run.EndWith(nSignal);
+        EXPECT_GE(took, kFallback);
+        EXPECT_LT(took, kSignalTime);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
 
