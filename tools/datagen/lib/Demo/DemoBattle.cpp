@@ -185,17 +185,16 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
     // normal and focus screens, each with its label, and the ability list's rows.
     const struct {
         int nScreen, nFocusScreen, nColors, nFocusColors;
-        const char* pLabel;
-    } entries[4] = {{238, 239, kEntryColors, kFocusColors, "공격"},
-                    {47, 48, kGaugeColors, kGaugeFocusColors, "필살 공격"},
-                    {43, 44, kEntryColors, kFocusColors, "기술"},
-                    {53, 54, kEntryColors, kFocusColors, "대기"}};
+    } entries[4] = {{238, 239, kEntryColors, kFocusColors},
+                    {47, 48, kGaugeColors, kGaugeFocusColors},
+                    {43, 44, kEntryColors, kFocusColors},
+                    {53, 54, kEntryColors, kFocusColors}};
     for (int i = 0; i < 4; ++i) {
         const auto& entry = entries[i];
-        WriteLabelledPanelScreen(a_Root, entry.nScreen, entry.nColors, 120, 26, DEMO_LABEL_BATTLE + i, entry.pLabel,
-                                 true, 2);
+        WriteLabelledPanelScreen(a_Root, entry.nScreen, entry.nColors, 120, 26, DEMO_LABEL_BATTLE + i,
+                                 DEMO_COMMAND_LABELS[i], true, 2);
         WriteLabelledPanelScreen(a_Root, entry.nFocusScreen, entry.nFocusColors, 120, 26, DEMO_LABEL_BATTLE + i,
-                                 entry.pLabel, false, 2);
+                                 DEMO_COMMAND_LABELS[i], false, 2);
     }
     WritePanelScreen(a_Root, 17, kEntryColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, true, 2);
     WritePanelScreen(a_Root, 20, kFocusColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, false, 2);

@@ -44,6 +44,9 @@ constexpr int DEMO_ABILITY_BLAST = 1;
 constexpr int DEMO_ABILITY_MEND = 2;
 constexpr int DEMO_ABILITY_SCRIPT_BASE = 1;
 constexpr std::int32_t DEMO_ABILITY_REACH = 6;
+// The labels of the command list's entries: attack, attack with a full Apocalypse gauge, abilities,
+// wait.
+constexpr const char* DEMO_COMMAND_LABELS[4] = {"공격", "필살 공격", "기술", "대기"};
 // The colour of the damage numbers' digits (0xRRGGBB).
 constexpr std::uint32_t DEMO_DAMAGE_COLOR = 0xFF7040;
 // "Camera\0001.cam": a swing around the middle of the room, which the blast's script holds.

@@ -16,13 +16,14 @@ constexpr std::int32_t DEMO_LIST_X = 24, DEMO_LIST_Y = 120;
 // The ability list's rows: tall enough for the row text 12 below their top.
 constexpr std::int32_t DEMO_ABILITY_ROW_W = 260, DEMO_ABILITY_ROW_H = 40;
 // The words' colours and movies: the victory's and the game over's, played by their scripts as
-// movies 158 and 217 and added over the scene.
+// movies 158 and 217 and added over the scene. Their colours lie more than 40 in some channel from
+// the marks' (DemoBattleMarks.h), the bars' and the damage numbers'.
 constexpr int DEMO_VICTORY_MOVIE = 158;
 constexpr int DEMO_GAME_OVER_MOVIE = 217;
 constexpr int DEMO_VICTORY_MOVIE_FRAMES = 30;
 constexpr int DEMO_GAME_OVER_MOVIE_FRAMES = 30;
-constexpr std::uint32_t DEMO_VICTORY_COLOR = 0xFFD850;
-constexpr std::uint32_t DEMO_GAME_OVER_COLOR = 0xFF4030;
+constexpr std::uint32_t DEMO_VICTORY_COLOR = 0xFFD8A0;
+constexpr std::uint32_t DEMO_GAME_OVER_COLOR = 0xFF0000;
 
 // The numbers that rise over the characters: the digits of the damage (screens 89 to 98, in
 // DEMO_DAMAGE_COLOR) and of the recovery (79 to 88, in DEMO_RECOVER_COLOR), each a figure of seven

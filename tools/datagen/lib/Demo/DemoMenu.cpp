@@ -56,14 +56,12 @@ void WriteSystemEntries(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kEntryColors, DEMO_MENU_ENTRY);
     WriteColors(a_Root, kEntryHoverColors, 0x6A8EBA);
-    // Status, save, load, sound options, back to the title.
-    const char* const labels[5] = {"상태", "저장하기", "불러오기", "소리 설정", "타이틀로"};
     for (int nEntry = 0; nEntry < 5; ++nEntry) {
         const int nScreen = 120 + 2 * nEntry;
-        WriteLabelledPanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
-                                 false, kListGap);
-        WriteLabelledPanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
-                                 true, kListGap);
+        WriteLabelledPanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, kEntryLabels + nEntry,
+                                 DEMO_SYSTEM_MENU_LABELS[nEntry], false, kListGap);
+        WriteLabelledPanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, kEntryLabels + nEntry,
+                                 DEMO_SYSTEM_MENU_LABELS[nEntry], true, kListGap);
     }
 }
 
@@ -129,12 +127,11 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     WritePanelScreen(a_Root, 106, kFooterColors, 640, 60, false);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     const int tabs[4] = {151, 208, 153, 155};
-    const char* const tabLabels[4] = {"능력치", "룬엘", "장비", "대열"};
     for (int nTab = 0; nTab < 4; ++nTab) {
         WriteLabelledPanelScreen(a_Root, tabs[nTab] - 1, kTabPushColors, kTabW, kTabH, kTabLabels + nTab,
-                                 tabLabels[nTab], false, kListGap);
-        WriteLabelledPanelScreen(a_Root, tabs[nTab], kTabColors, kTabW, kTabH, kTabLabels + nTab, tabLabels[nTab], true,
-                                 kListGap);
+                                 DEMO_STATUS_TAB_LABELS[nTab], false, kListGap);
+        WriteLabelledPanelScreen(a_Root, tabs[nTab], kTabColors, kTabW, kTabH, kTabLabels + nTab,
+                                 DEMO_STATUS_TAB_LABELS[nTab], true, kListGap);
     }
     for (int i = 0; i < 4; ++i)
         WriteColors(a_Root, kPanelColors + i, DEMO_STATUS_PANELS[i]);
