@@ -237,7 +237,9 @@ bool WriteInPlaceOf(const std::filesystem::path& a_Path, const QXSaveGame& a_rGa
 {
     // A name of its own, so that another copy of the game saving the same slot meanwhile writes
     // to another; hidden, as the settings writer's are.
-    std::string strTemp = (a_Path.parent_path() / ("." + a_Path.filename().string() + ".XXXXXX")).string();
+    std::filesystem::path temp = a_Path;
+    temp.replace_filename(std::string(".").append(a_Path.filename().string()).append(".XXXXXX"));
+    std::string strTemp = temp.string();
     const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
     if (nTemp < 0)
         return false;
