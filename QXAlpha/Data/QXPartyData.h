@@ -73,9 +73,15 @@ struct QXPartyData {
     }
 
     // Moves the members forward over empty slots, keeping their order; the battle order and the
-    // field player follow their members to their new slots. m_nActor stays as it is.
+    // field player follow their members to their new slots. m_nActor stays as it is. A battle
+    // order entry that names an empty slot is emptied first: a member moved into that slot would
+    // otherwise be named twice.
     void Compact()
     {
+        for (int32_t& nMember : m_BtlActor) {
+            if (nMember >= 0 && nMember < MAX_PARTY_MEMBER && m_ActorID[nMember] < 0)
+                nMember = -1;
+        }
         for (;;) {
             int i = 0;
             while (i < MAX_PARTY_MEMBER && m_ActorID[i] >= 0)

@@ -1,5 +1,12 @@
 #include "platform/movie/BinkMovie.h"
 
+#include "platform/win32/Win32Time.h"
+
+BinkMovie::Clock::time_point BinkMovie::Clock::now()
+{
+    return time_point(std::chrono::milliseconds(ClockMilliseconds()));
+}
+
 std::unique_ptr<BinkMovie> BinkMovie::Open(BINK& a_rBink, int a_hFile, uint64_t a_nLength, bool a_bSound,
                                            std::string& a_strError)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,16 @@
 
 class BinkMovie {
 public:
-    using Clock = std::chrono::steady_clock;
+    // The game's millisecond clock (timeGetTime's, unwrapped): a movie keeps the pace of the clock
+    // the game's ticks go by, also where that clock is stepped.
+    struct Clock {
+        using duration = std::chrono::nanoseconds;
+        using rep = duration::rep;
+        using period = duration::period;
+        using time_point = std::chrono::time_point<Clock>;
+        static constexpr bool is_steady = true;
+        static time_point now();
+    };
 
     // Fills a_rBink's fields; null with the reason in a_strError when the movie cannot be played.
     static std::unique_ptr<BinkMovie> Open(BINK& a_rBink, int a_hFile, uint64_t a_nLength, bool a_bSound,

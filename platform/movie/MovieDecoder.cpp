@@ -265,10 +265,18 @@ bool MovieDecoder::Convert(int a_nBytesPerPixel)
             return false;
         }
     }
-    m_pScaler = sws_getCachedContext(m_pScaler, m_nWidth, m_nHeight, static_cast<AVPixelFormat>(m_pPicture->format),
-                                     m_nWidth, m_nHeight, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (m_pScaler == nullptr)
-        return false;
+    // Made again only for other formats: FFmpeg's own cache does not know a scaler it made for a
+    // full-range (JPEG) picture again and would make one for every frame of such a movie.
+    if (m_pScaler == nullptr || m_nScalerFrom != m_pPicture->format || m_nScalerTo != target) {
+        sws_freeContext(m_pScaler);
+        m_nScalerFrom = m_nScalerTo = -1;
+        m_pScaler = sws_getContext(m_nWidth, m_nHeight, static_cast<AVPixelFormat>(m_pPicture->format), m_nWidth,
+                                   m_nHeight, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (m_pScaler == nullptr)
+            return false;
+        m_nScalerFrom = m_pPicture->format;
+        m_nScalerTo = target;
+    }
     return sws_scale(m_pScaler, m_pPicture->data, m_pPicture->linesize, 0, m_nHeight, m_pRgb->data, m_pRgb->linesize) ==
            m_nHeight;
 }

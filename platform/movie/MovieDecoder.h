@@ -61,6 +61,8 @@ private:
     AVFrame* m_pPicture = nullptr;  // the last good frame
     AVPacket* m_pPacket = nullptr;
     SwsContext* m_pScaler = nullptr;
+    int m_nScalerFrom = -1;  // the pixel formats m_pScaler converts between
+    int m_nScalerTo = -1;
     int m_nStream = -1;
     int m_nWidth = 0;
     int m_nHeight = 0;

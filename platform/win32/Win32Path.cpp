@@ -176,3 +176,13 @@ int Win32OpenRegularFile(const std::string& a_strPath, int a_nFlags, std::uint64
         *a_pnSize = static_cast<std::uint64_t>(st.st_size);
     return fd;
 }
+
+bool Win32SyncDirectory(const std::string& a_strDirectory)
+{
+    const int fd = ::open(a_strDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    ::close(fd);
+    return bSynced;
+}

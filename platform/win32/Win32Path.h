@@ -52,3 +52,7 @@ bool Win32IsRegularFile(const std::string& a_strPath);
 // open(2) access and creation flags; O_CLOEXEC is added. Returns the descriptor, in blocking mode
 // again, with the file's size in *a_pnSize (optional); -1 with errno set when it does not open.
 int Win32OpenRegularFile(const std::string& a_strPath, int a_nFlags, std::uint64_t* a_pnSize = nullptr);
+
+// Makes the folder's own entries durable, so that a file just renamed into it is still there under
+// its new name after a power cut. False when the folder cannot be opened or synced.
+bool Win32SyncDirectory(const std::string& a_strDirectory);

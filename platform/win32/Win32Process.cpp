@@ -1,10 +1,7 @@
 #include "platform/win32/Win32Process.h"
 
-#include "platform/win32/Win32Window.h"
-
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 int IsMainThread()
@@ -17,8 +14,5 @@ void EndProcess(int a_nExitCode)
 {
     if (IsMainThread())
         std::exit(a_nExitCode);
-    LeaveFullScreenForExit();
-    std::fflush(stdout);
-    std::fflush(stderr);
     std::_Exit(a_nExitCode);
 }

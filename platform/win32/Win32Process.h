@@ -7,7 +7,9 @@ int IsMainThread();
 
 // Ends the process with the exit code. On the main thread this is an ordinary exit: the exit
 // hooks (the window layer's gives the desktop its display back) and the destructors of static
-// objects run. On any other thread the main thread may still be using those objects, so none of
-// them is torn down: the main window leaves full screen and is hidden, the standard streams are
-// flushed, and the process ends at once.
+// objects run. On any other thread the main thread may be inside SDL (video calls belong to it) or
+// hold a standard stream's lock, so nothing of either is touched and the process ends at once.
+// Nothing is lost by that: the display server takes the window away with the process (full screen
+// keeps the desktop's own display mode, so none needs to be given back), and the game writes only
+// to standard error, which holds nothing back.
 [[noreturn]] void EndProcess(int a_nExitCode);

@@ -237,9 +237,6 @@ LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType
         return ERROR_ACCESS_DENIED;
     }
     // The rename itself is made durable with the folder.
-    TFd directory;
-    directory.fd = open(a_hKey->strDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory.fd >= 0)
-        fsync(directory.fd);
+    Win32SyncDirectory(a_hKey->strDirectory);
     return ERROR_SUCCESS;
 }

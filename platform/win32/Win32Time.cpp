@@ -16,8 +16,13 @@ uint64_t SteadyMilliseconds()
 
 uint32_t timeGetTime()
 {
+    return static_cast<uint32_t>(ClockMilliseconds());
+}
+
+uint64_t ClockMilliseconds()
+{
     const ClockSource pSource = g_pClockSource.load();
-    return static_cast<uint32_t>(pSource != nullptr ? pSource() : SteadyMilliseconds());
+    return pSource != nullptr ? pSource() : SteadyMilliseconds();
 }
 
 void Sleep(uint32_t a_dwMilliseconds)

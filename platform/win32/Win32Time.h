@@ -6,6 +6,9 @@
 // Milliseconds of a steady clock, as an unsigned 32-bit value that wraps after about 49.7 days;
 // callers subtract readings in unsigned 32-bit arithmetic, which stays right across the wrap.
 uint32_t timeGetTime();
+// The same clock unwrapped: milliseconds as 64 bits. Movies keep their pace by it, so that whatever
+// steps the game's clock steps them too.
+uint64_t ClockMilliseconds();
 
 // Suspends the calling thread for at least the given milliseconds.
 void Sleep(uint32_t a_dwMilliseconds);

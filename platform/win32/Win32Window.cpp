@@ -143,15 +143,6 @@ int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen)
     return SDL_SetWindowFullscreen(a_hWnd, a_bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0 ? 1 : 0;
 }
 
-void LeaveFullScreenForExit()
-{
-    const HWND hWnd = g_hMainWindow.load();
-    if (hWnd == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return;
-    SDL_SetWindowFullscreen(hWnd, 0);
-    SDL_HideWindow(hWnd);
-}
-
 int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile)
 {
     if (a_hWnd == nullptr || a_szIconFile == nullptr || a_szIconFile[0] == '\0')

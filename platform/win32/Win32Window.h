@@ -41,11 +41,6 @@ void SetWindowMinimized(HWND a_hWnd, int a_bMinimized);
 // window (0). Returns 1 on success.
 int SetWindowFullScreen(HWND a_hWnd, int a_bFullScreen);
 
-// Gives the desktop back without destroying what another thread may still draw with: the main
-// window leaves full screen and is hidden. For a process that is about to end from a thread other
-// than the main one (the exit hook, which destroys the window, does not run then).
-void LeaveFullScreenForExit();
-
 // Gives the window the picture of a BMP file as its icon (the window's and the task bar's): 1, or
 // 0 when the file is missing or unreadable (the icon stays as it was).
 int LoadWindowIcon(HWND a_hWnd, const char* a_szIconFile);

@@ -1,6 +1,8 @@
 // The launcher as a player starts it, in a process of its own beside the game in bin/ (offscreen
 // video, no sound device, settings in a folder of the test's own): the battle job that a command
-// line cannot start, and the game's end on SIGTERM and SIGINT with and without a message box up.
+// line cannot start, and the game's end on SIGTERM and SIGINT: at its title as when its window is
+// closed, at once on a second signal or while a message box is up, and a second after the signal
+// when it does not leave.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,12 +29,17 @@ using std::chrono::milliseconds;
 constexpr milliseconds kStartTime{90000};
 // How soon a signal must end the game.
 constexpr milliseconds kSignalTime{2000};
+// The watcher's own end of a game that has not left since the signal came.
+constexpr milliseconds kFallback{1000};
+// An end that the watcher makes at once comes well before that.
+constexpr milliseconds kPromptEnd{500};
 
 // One run of the launcher; killed and reaped if it is still running at the end.
 class LauncherRun {
 public:
-    // a_szPreload: a library loaded into the process before the game's, or null.
-    LauncherRun(const std::vector<std::string>& a_Args, const char* a_szPreload = nullptr)
+    // a_szPreload: a library loaded into the process before the game's, or null. a_bLeakCheck: the
+    // leak checker's pass at the end of a sanitized process (its end then takes longer).
+    LauncherRun(const std::vector<std::string>& a_Args, const char* a_szPreload = nullptr, bool a_bLeakCheck = true)
     {
         std::vector<std::string> env;
         for (char** p = environ; *p != nullptr; ++p) {
@@ -49,6 +56,8 @@ public:
             // A library loaded ahead of the sanitizers' runtime is one the test chose.
             strAsan += (strAsan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
         }
+        if (!a_bLeakCheck)
+            strAsan += (strAsan.empty() ? "" : ":") + std::string("detect_leaks=0");
         if (!strAsan.empty())
             env.push_back("ASAN_OPTIONS=" + strAsan);
 
@@ -121,21 +130,45 @@ public:
         while (ReadOutput(milliseconds(0))) {}
         return true;
     }
-    // True once the process catches a_nSignal (its handlers are installed).
-    bool WaitForHandler(int a_nSignal, milliseconds a_Timeout)
+    // Sends a_nSignal and waits for the process to end: the time that took, or kNotEnded when it
+    // still runs kSignalTime after the signal.
+    milliseconds EndWith(int a_nSignal)
+    {
+        const auto sent = Clock::now();
+        kill(m_nPid, a_nSignal);
+        if (!WaitForExit(kSignalTime))
+            return kNotEnded;
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
+    }
+    static constexpr milliseconds kNotEnded = milliseconds::max();
+    // The process's exit code, or -1 when a signal ended it.
+    int ExitCode() const { return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : -1; }
+    // True once a signal sent to the process has been taken by it (none is pending).
+    bool WaitForDelivery(int a_nSignal, milliseconds a_Timeout)
     {
         const auto deadline = Clock::now() + a_Timeout;
         while (Clock::now() < deadline) {
             std::ifstream status("/proc/" + std::to_string(m_nPid) + "/status");
             std::string strLine;
+            bool bPending = false;
             while (std::getline(status, strLine)) {
-                if (strLine.rfind("SigCgt:", 0) == 0 &&
-                    ((std::stoull(strLine.substr(7), nullptr, 16) >> (a_nSignal - 1)) & 1) != 0)
-                    return true;
+                if (strLine.rfind("ShdPnd:", 0) == 0 || strLine.rfind("SigPnd:", 0) == 0)
+                    bPending = bPending || ((std::stoull(strLine.substr(7), nullptr, 16) >> (a_nSignal - 1)) & 1) != 0;
             }
-            ReadOutput(milliseconds(50));
+            if (!bPending)
+                return true;
+            ReadOutput(milliseconds(1));
         }
         return false;
+    }
+    // True while the process has not ended.
+    bool Running()
+    {
+        if (m_bEnded)
+            return false;
+        if (waitpid(m_nPid, &m_nStatus, WNOHANG) == m_nPid)
+            m_bEnded = true;
+        return !m_bEnded;
     }
 
 private:
@@ -185,29 +218,57 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
         LauncherRun run({"/job:41"}, KR_HELD_BOX);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
-        const auto sent = Clock::now();
-        kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
-        EXPECT_LE(Clock::now() - sent, kSignalTime);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        EXPECT_EQ(WEXITSTATUS(run.Status()), 128 + nSignal) << run.Output();
+        // At once, not by the watcher's fallback.
+        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
 
+// The title runs, and the game leaves as when its window is closed: its frame loop ends, it shuts
+// down and ends with status 0, before the watcher's fallback would end it with 128 + the signal.
+// (The leak checker's pass at the end of a sanitized process alone may take longer than that
+// second; the game's shut-down is checked for leaks where it runs in the test's own process.)
 TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(nSignal);
-        LauncherRun run({"/job:51", "/file:0"});
+        LauncherRun run({"/job:51", "/file:-1"}, KR_PUMP_WATCH, false);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitForHandler(nSignal, kStartTime)) << run.Output();
-        const auto sent = Clock::now();
+        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
+        EXPECT_LT(run.EndWith(nSignal), kFallback);
+        EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+    }
+}
+
+// A game that has not left on the first signal (here one that does not hear it) is ended at once
+// by a second, with 128 + the first signal, long before the fallback.
+TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
         kill(run.Pid(), nSignal);
-        ASSERT_TRUE(run.WaitForExit(kSignalTime)) << "still running " << kSignalTime.count() << " ms after the signal";
-        EXPECT_LE(Clock::now() - sent, kSignalTime);
-        ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
-        // Left as when the window closes, or ended by the watcher when that took too long.
-        EXPECT_TRUE(WEXITSTATUS(run.Status()) == 0 || WEXITSTATUS(run.Status()) == 128 + nSignal) << run.Output();
+        ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
+        EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
+        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
+    }
+}
+
+// A game that does not leave after one signal is ended by the watcher a second after it.
+TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedASecondAfterTheSignal)
+{
+    for (const int nSignal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(nSignal);
+        LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
+        const milliseconds took = run.EndWith(nSignal);
+        EXPECT_GE(took, kFallback);
+        EXPECT_LT(took, kSignalTime);
+        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
 

@@ -32,7 +32,8 @@ std::filesystem::path WriteFuzzInput(const std::filesystem::path& a_Name, const 
     std::filesystem::create_directories(path.parent_path(), error);
     std::FILE* pFile = std::fopen(path.c_str(), "wb");
     FuzzRequire(pFile != nullptr);
-    const bool bWritten = std::fwrite(a_pData, 1, a_nSize, pFile) == a_nSize;
+    // An empty input may come without a buffer, which fwrite must not be given.
+    const bool bWritten = a_nSize == 0 || std::fwrite(a_pData, 1, a_nSize, pFile) == a_nSize;
     FuzzRequire(std::fclose(pFile) == 0 && bWritten);
     return path;
 }

@@ -2,17 +2,32 @@
 
 #include <gtest/gtest.h>
 
-void SdlEventPusher::PushKey(SDL_Scancode a_nScancode, bool a_bDown)
+namespace {
+
+// SDL stamps a pushed event with the time of the push; one added to the queue keeps its own stamp.
+void Push(SDL_Event& a_rEvent, Uint32 a_nAgeMs)
+{
+    if (a_nAgeMs == 0) {
+        ASSERT_EQ(SDL_PushEvent(&a_rEvent), 1);
+        return;
+    }
+    a_rEvent.common.timestamp = SDL_GetTicks() - a_nAgeMs;
+    ASSERT_EQ(SDL_PeepEvents(&a_rEvent, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+}
+
+}  // namespace
+
+void SdlEventPusher::PushKey(SDL_Scancode a_nScancode, bool a_bDown, Uint32 a_nAgeMs)
 {
     SDL_Event event{};
     event.type = a_bDown ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = SDL_GetWindowID(m_hEventWindow);
     event.key.state = a_bDown ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = a_nScancode;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    Push(event, a_nAgeMs);
 }
 
-void SdlEventPusher::PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY, int a_nClicks)
+void SdlEventPusher::PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY, int a_nClicks, Uint32 a_nAgeMs)
 {
     SDL_Event event{};
     event.type = a_bDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -22,7 +37,7 @@ void SdlEventPusher::PushButton(int a_nButton, bool a_bDown, int a_nX, int a_nY,
     event.button.clicks = static_cast<Uint8>(a_nClicks);
     event.button.x = a_nX;
     event.button.y = a_nY;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    Push(event, a_nAgeMs);
 }
 
 void SdlEventPusher::PushMotion(int a_nX, int a_nY)

@@ -286,6 +286,13 @@ public:
     int32_t IsApocalypseActive() const { return m_bApocalypseActive; }
     int32_t IsBonusRetry() const { return m_bBonusRetry; }
     int32_t GetComboTime(int32_t a_nPress) const { return m_ComboTime[a_nPress]; }
+    // The combo's marks: 0 to 2 of the first, second and third press, 3 of a perfect combo; null
+    // when there is none.
+    const QXBtlComboPopup* GetComboMark(int32_t a_nMark) const
+    {
+        const std::unique_ptr<QXBtlComboPopup>* const marks[4] = {&m_pCombo1, &m_pCombo2, &m_pCombo3, &m_pFinalCrash};
+        return a_nMark >= 0 && a_nMark < 4 ? marks[a_nMark]->get() : nullptr;
+    }
     int32_t GetReqApocalypseValue() const { return m_nReqApocalypseValue; }
 
     // The battle's result, set by its event: 0 none, 1 victory, 2 game over.

@@ -87,6 +87,11 @@ void QXBtlDealer::Initialize(int32_t a_nStage, const QXBattleParam* a_pParam)
 
     m_pWorld = std::make_unique<QXWorld>();
     m_pWorld->InitRenderState();
+    // The renderer keeps its light-model colour from one mode to the next: without the stage's own
+    // a battle lights its characters with what the field left, or with the renderer's dim default
+    // when it is the first job (the test battle). The view keeps its own distances.
+    m_pWorld->SetLightModel(m_BtlInfo.Ambient, static_cast<float>(m_pWorld->GetNear()),
+                            static_cast<float>(m_pWorld->GetFar()));
     g_pWorld = m_pWorld.get();
     m_pLight = std::make_unique<QXLight>();
     g_pLight = m_pLight.get();

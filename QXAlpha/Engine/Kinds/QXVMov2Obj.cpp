@@ -2,6 +2,7 @@
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/win32/Win32Time.h"
@@ -24,11 +25,10 @@ void QXVMov2Obj::Process()
         return;
     const HBINK hBink = m_pMovObj->pChannel->hBink;
     BinkDoFrame(hBink);
-    // The movie keeps its own pace inside the game's tick.
-    if (BinkWait(hBink))
-        Sleep(30);
-    else
+    if (BinkWait(hBink) == 0)
         NextFrame();
+    else if (g_bFreeRun != 0)
+        Sleep(30);
 }
 
 void QXVMov2Obj::Render()
@@ -36,7 +36,12 @@ void QXVMov2Obj::Render()
     QXVObject::Render();
     if (IsHidden() || m_nPlayState == QXMOV_IDLE)
         return;
-    CopyFrame();
+    // A frame stays for several ticks of a slower movie; it is copied and uploaded once.
+    const U32 nFrame = m_pMovObj->pChannel->hBink->LastFrameNum;
+    if (nFrame != m_nCopiedFrame) {
+        CopyFrame();
+        m_nCopiedFrame = nFrame;
+    }
     QXMovieImage* pImage = m_pMovObj->pChannel->pImage;
     PushMatrix();
     PushMatrix2();

@@ -13,11 +13,12 @@ public:
     QXVMov2Obj(uint32_t a_nBlend, uint32_t a_nAlphaPercent, uint32_t a_nFilter, uint32_t a_nFilterPercent,
                int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
 
-    // The countdowns; while playing: the loop test at the last frame, the frame decoded, then a
-    // 30 ms sleep while its time has not come, else the next frame.
+    // The countdowns; while playing: the loop test at the last frame, the frame decoded, then the
+    // next frame once its time has come. Until then a game running free sleeps 30 ms, which paces
+    // its loop to the movie; under the job manager's clock the tick paces it and the frame is held.
     void Process() override;
-    // Unless hidden or idle: the current frame copied into the image and drawn over the screen.
-    // A paused, stopped or finished movie keeps showing its last frame.
+    // Unless hidden or idle: the current frame, copied into the image when it is not there yet,
+    // drawn over the screen. A paused, stopped or finished movie keeps showing its last frame.
     void Render() override;
 
 protected:
@@ -25,4 +26,5 @@ protected:
     uint32_t m_nAlphaPercent;
     uint32_t m_nFilter;
     uint32_t m_nFilterPercent;
+    uint32_t m_nCopiedFrame = 0;  // the movie's frame number in the image, 0 for none
 };

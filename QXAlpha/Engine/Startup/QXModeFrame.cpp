@@ -15,12 +15,21 @@
 
 void QXDrawModeScene(QXDealer* a_pDealer)
 {
+    QXDrawScenePass(a_pDealer);
+    QXDrawInterfacePass();
+}
+
+void QXDrawScenePass(QXDealer* a_pDealer)
+{
     a_pDealer->RenderTree();
     gOrvel->orvColor3f(1, 1, 1);
     g_pWorld->Apply();
     g_pCamera->Apply();
     ORVRender(gOrvel);
+}
 
+void QXDrawInterfacePass()
+{
     gOrvel->orvLoadIdentity();
     UpdateMouseCursor();
     ORVClearRender();

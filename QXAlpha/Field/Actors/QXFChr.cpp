@@ -43,7 +43,7 @@ QXFChr::QXFChr(QXGameObj2* a_pDealer, int32_t a_nActorID, int32_t a_nChrID, int3
     m_ChrParam = *pChrParam;
     CreateModel(a_nFirstAct);
 
-    QXFAddShadow(m_pVObject.get());
+    m_pShadow = QXFAddShadow(m_pVObject.get());
 }
 
 QXFChr::~QXFChr() = default;

@@ -104,6 +104,7 @@ public:
     ORVVector3 GetHeightOffset() const;
     ORVVector3 GetDirection() const { return m_vFacing; }
     QXVObs3Obj* GetModel() const { return m_pVChr.get(); }
+    QXVObs3Obj* GetShadow() const { return m_pShadow; }
     const QXChrParam& GetChrParam() const { return m_ChrParam; }
     int32_t GetActorID() const { return m_nActorID; }
     int32_t GetChrID() const { return m_nChrID; }
@@ -116,6 +117,7 @@ protected:
 
     QXChrParam m_ChrParam;
     std::unique_ptr<QXVObs3Obj> m_pVChr;  // a child of the visual container
+    QXVObs3Obj* m_pShadow = nullptr;      // a child of the visual container, which owns it
     int32_t m_nActionTick;                // 0: the action's handler has not started its motion yet
     QXFChrAction m_Action;
     int32_t m_nActorID;  // the dealer finds the character by it

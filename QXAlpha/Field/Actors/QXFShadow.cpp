@@ -10,10 +10,11 @@ constexpr float kShadowHeight = 1.5f;
 
 }  // namespace
 
-void QXFAddShadow(QXVObject* a_pContainer)
+QXVObs3Obj* QXFAddShadow(QXVObject* a_pContainer)
 {
     auto* pShadow = new QXVObs3Obj(kShadowModel, 0, a_pContainer, QXOID_VOBS3);
     ASSERT(pShadow != NULL);
     pShadow->SetPosition(0, 0, kShadowHeight);
     pShadow->TransformTree();
+    return pShadow;
 }

@@ -3,5 +3,7 @@
 #pragma once
 
 class QXVObject;
+class QXVObs3Obj;
 
-void QXFAddShadow(QXVObject* a_pContainer);
+// Answers the new shadow, owned by a_pContainer.
+QXVObs3Obj* QXFAddShadow(QXVObject* a_pContainer);

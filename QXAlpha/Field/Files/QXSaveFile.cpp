@@ -1,5 +1,7 @@
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/ORVFile.h"
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32Path.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Text.h"
 
@@ -87,6 +90,17 @@ void CheckSlot(int32_t a_nSaveSlot)
     ErrorCritical("%s\n%s", Utf8ToCp949(szText).c_str(), QXSaveFile::GetPath(a_nSaveSlot).c_str());
 }
 
+// Whether every member of the party is a character the data manager has.
+bool MembersAreCharacters(const QXPartyData& a_rParty)
+{
+    ASSERT(g_pDM != NULL);
+    for (const int32_t nID : a_rParty.m_ActorID) {
+        if (nID != -1 && g_pDM->FindCharacter(nID) == nullptr)
+            return false;
+    }
+    return true;
+}
+
 // The header of an open save; false when the file is too short for one.
 bool ReadHeaderOf(CFILE* a_pFile, QXSaveHeader* a_pHeader)
 {
@@ -122,10 +136,11 @@ QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGloba
     std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
     if (Crc32(bytes.data(), nSize - 4) != uStored)
         return QXSAVE_DAMAGED;
-    // A block whose CRC holds may still have been made by hand: the party is read by index.
+    // A block whose CRC holds may still have been made by hand: the party is read by index, and
+    // the field and the battle make each member from its character record.
     QXPartyData party;
     std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
-    if (!party.IsConsistent())
+    if (!party.IsConsistent() || !MembersAreCharacters(party))
         return QXSAVE_DAMAGED;
     if (a_pBytes != nullptr)
         *a_pBytes = std::move(bytes);
@@ -164,7 +179,6 @@ private:
 // to the file, at the close.
 bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 {
-    CFilePtr pFile(Cfopen(a_szPath, "wb"));
     std::vector<uint8_t> head;
     head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + 24);
     const int32_t nVersion = QX_SAVE_VERSION;
@@ -179,7 +193,9 @@ bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
         const float values[3] = {pVector->x, pVector->y, pVector->z};
         Put(head, values, sizeof(values));
     }
+    CFilePtr pFile;
     try {
+        pFile.reset(Cfopen(a_szPath, "wb"));
         Cfwrite(head.data(), 1, static_cast<uint32_t>(head.size()), pFile.get());
         g_pDM->SaveCharacters(pFile.get());
         const uint8_t tail[kTailBytes] = {};
@@ -195,11 +211,12 @@ bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 // stamped: it would check.
 bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
 {
-    CFilePtr pFile(Cfopen(a_szPath, "r+b"));
-    if (pFile->nLast + 1u != a_nSize)
-        return false;
+    CFilePtr pFile;
     std::vector<uint8_t> bytes(a_nSize - 4);
     try {
+        pFile.reset(Cfopen(a_szPath, "r+b"));
+        if (pFile->nLast + 1u != a_nSize)
+            return false;
         if (Cfread(bytes.data(), 1, a_nSize - 4, pFile.get()) != a_nSize - 4)
             return false;
         const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
@@ -212,6 +229,32 @@ bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
     if (std::fflush(pFile->pStream) != 0 || ::fsync(fileno(pFile->pStream)) != 0)
         return false;
     return CloseWritten(std::move(pFile));
+}
+
+// Writes the save to a temporary file beside a_Path and renames it over a_Path; whether it got
+// there. The temporary file is gone whenever it did not, before anyone is told.
+bool WriteInPlaceOf(const std::filesystem::path& a_Path, const QXSaveGame& a_rGame)
+{
+    // A name of its own, so that another copy of the game saving the same slot meanwhile writes
+    // to another; hidden, as the settings writer's are.
+    std::filesystem::path temp = a_Path;
+    temp.replace_filename(std::string(".").append(a_Path.filename().string()).append(".XXXXXX"));
+    std::string strTemp = temp.string();
+    const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
+    if (nTemp < 0)
+        return false;
+    ::close(nTemp);
+    TempFileGuard guard(strTemp);
+    const uint32_t nSize = QXSaveFile::GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
+                                               static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+    if (!WriteBody(strTemp.c_str(), a_rGame) || !WriteCrc(strTemp.c_str(), nSize))
+        return false;
+    std::error_code error;
+    std::filesystem::rename(strTemp, a_Path, error);
+    if (error)
+        return false;
+    guard.Keep();
+    return true;
 }
 
 }  // namespace
@@ -311,25 +354,17 @@ int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
 bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
 {
     ASSERT(g_pDM != NULL);
-    const std::string strPath = GetPath(a_nSaveSlot);
-    const std::string strTemp = strPath + ".tmp";
+    const std::filesystem::path path = GetPath(a_nSaveSlot);
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(strPath).parent_path(), error);
-
-    TempFileGuard guard(strTemp);
-    const uint32_t nSize =
-        GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()), static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
-    bool bSaved = WriteBody(strTemp.c_str(), a_rGame) && WriteCrc(strTemp.c_str(), nSize);
-    if (bSaved) {
-        std::filesystem::rename(strTemp, strPath, error);
-        bSaved = !error;
-    }
-    if (!bSaved) {
-        // A full disk or a size limit: the slot keeps its previous save, and the game goes on.
-        ErrorWarning("File Write Error : %s", strPath.c_str());
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (!WriteInPlaceOf(path, a_rGame)) {
+        // A full disk, a size limit, something else standing at the slot's path: the slot keeps
+        // what it had, and the game goes on.
+        ErrorWarning("File Write Error : %s", path.c_str());
         return false;
     }
-    guard.Keep();
+    // The rename is made durable with the folder, so a power cut now keeps the new save.
+    Win32SyncDirectory(path.parent_path().string());
     return true;
 }
 

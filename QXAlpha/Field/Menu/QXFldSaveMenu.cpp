@@ -114,7 +114,9 @@ int32_t QXFldMenu::OnSaveMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
         DisableConfirmBox();
         if (m_pDealer == nullptr || s_nSaveSlot < 1 || s_nSaveSlot >= QX_SAVE_SLOT_COUNT)
             return 0;
-        m_pDealer->Save(s_nSaveSlot);
+        // A save that failed has warned the player and left the slot as it was, and so its row.
+        if (!m_pDealer->Save(s_nSaveSlot))
+            return 0;
         // The row shows the new save at once, in its normal and its hover looks.
         if (auto* pRow = dynamic_cast<QXButton*>(m_pSaveMenu->FindChild(QXFM_SAVE_ROW + s_nSaveSlot))) {
             const std::string strText = QXSaveFile::GetSlotText(s_nSaveSlot);

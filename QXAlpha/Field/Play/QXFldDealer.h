@@ -133,10 +133,11 @@ public:
     int32_t HasLoadingFrame() const { return m_bLoadingFrame; }
 
     // Saving: the play time since the last store is added to the party copy, which then goes back
-    // to the data manager; a slot's file is written from the current field and its player; a
+    // to the data manager; a slot's file is written from the current field and its player (false
+    // when it could not be written: the player was warned and the slot keeps what it had); a
     // slot's file is read into the field being set up (false when it is damaged).
     void StorePartyData();
-    void Save(int32_t a_nSaveSlot);
+    bool Save(int32_t a_nSaveSlot);
     bool LoadSave(int32_t a_nSaveSlot);
 
     // The field's set-up, tick, drawing and tear-down.

@@ -176,6 +176,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
 
     CreateCurtains();
     ApplyFog();
+    // An automatic save that could not be written has warned the player; play goes on without it.
     if (a_pParam != nullptr && a_pParam->nKind != QXFPK_LOAD && m_FldInfo.EventOnly == 0)
         Save(0);
     a_pParam.reset();

@@ -61,6 +61,11 @@ void QXFldDealer::SetMode(int32_t a_nMode)
             m_bSteering = 0;
             m_pPlayActor->Stop();
         }
+        // Input stops here, not on the transition's first tick: that tick dispatches its keys and
+        // mouse before the transition runs, and a right-button release there would open the menu
+        // and lose the encounter.
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->SetMenuMode(QXFMM_NONE);
         break;
     case 1:
     case 3:

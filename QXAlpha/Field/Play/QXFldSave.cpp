@@ -40,7 +40,7 @@ void QXFldDealer::StorePartyData()
     g_pDM->m_PartyData = m_Party;
 }
 
-void QXFldDealer::Save(int32_t a_nSaveSlot)
+bool QXFldDealer::Save(int32_t a_nSaveSlot)
 {
     ASSERT(a_nSaveSlot >= 0);
     ASSERT(m_pPlayActor != NULL);
@@ -53,7 +53,7 @@ void QXFldDealer::Save(int32_t a_nSaveSlot)
     game.GlobalSwitch = Switches(g_pEvent);
     game.Location = m_pPlayActor->GetLocation();
     game.Direction = m_pPlayActor->GetDirection();
-    QXSaveFile::Write(a_nSaveSlot, game);
+    return QXSaveFile::Write(a_nSaveSlot, game);
 }
 
 bool QXFldDealer::LoadSave(int32_t a_nSaveSlot)

@@ -25,15 +25,34 @@ uint32_t ChooseFormat(const uint32_t (&a_Formats)[N])
     return GL_RGBA4;
 }
 
+// Texels kept around a tile's lit part: the linear filter reads one texel to either side, so the
+// screen outside the kept part samples black alone.
+constexpr uint32_t kLitMargin = 2;
+
 // The quad of one tile: (x, y), (x, y + h), (x + w, y), (x + w, y + h) as a strip, in the plane
-// a_bXY chooses (else x-z).
+// a_bXY chooses (else x-z); with a_pPart, only those texels of the tile's w x h.
 void FillQuad(QXMovieImage* a_pImage, uint32_t a_nTile, float a_fX, float a_fY, float a_fXScale, float a_fYScale,
-              float a_fWidth, float a_fHeight, bool a_bXY)
+              float a_fWidth, float a_fHeight, bool a_bXY, const QXMovieLit* a_pPart = nullptr)
 {
-    const float fRight = a_fX + a_fWidth * a_fXScale;
-    const float fBottom = a_fY + a_fHeight * a_fYScale;
+    float fLeft = a_fX, fTop = a_fY;
+    float fRight = a_fX + a_fWidth * a_fXScale;
+    float fBottom = a_fY + a_fHeight * a_fYScale;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (a_pPart != nullptr) {
+        const auto at = [](float a_fStart, float a_fScale, uint32_t a_nTexel) {
+            return a_fStart + static_cast<float>(a_nTexel) * a_fScale;
+        };
+        fLeft = at(a_fX, a_fXScale, a_pPart->left);
+        fRight = at(a_fX, a_fXScale, a_pPart->right);
+        fTop = at(a_fY, a_fYScale, a_pPart->top);
+        fBottom = at(a_fY, a_fYScale, a_pPart->bottom);
+        u0 = static_cast<float>(a_pPart->left) / a_fWidth;
+        u1 = static_cast<float>(a_pPart->right) / a_fWidth;
+        v0 = static_cast<float>(a_pPart->top) / a_fHeight;
+        v1 = static_cast<float>(a_pPart->bottom) / a_fHeight;
+    }
     const float corners[4][4] = {
-        {a_fX, a_fY, 0, 0}, {a_fX, fBottom, 0, 1}, {fRight, a_fY, 1, 0}, {fRight, fBottom, 1, 1}};
+        {fLeft, fTop, u0, v0}, {fLeft, fBottom, u0, v1}, {fRight, fTop, u1, v0}, {fRight, fBottom, u1, v1}};
     float* pVertex = a_pImage->pVertex.get() + static_cast<size_t>(a_nTile) * 4 * kFloatsPerVertex;
     for (const auto& corner : corners) {
         pVertex[0] = corner[0];
@@ -92,7 +111,8 @@ QXMovieImage* OpenImage(uint32_t a_nWidth, uint32_t a_nHeight, int32_t a_bAlpha,
                            std::max(image.remnant_tex_height, a_nHeight);
     image.pPixels.reset(new (std::nothrow) uint8_t[nBuffer]);
     image.pNames.reset(new (std::nothrow) ORVuint[std::max<uint32_t>(image.total_textures, 1)]);
-    if (image.pPixels == nullptr || image.pNames == nullptr)
+    image.pLit.reset(new (std::nothrow) QXMovieLit[std::max<uint32_t>(image.total_textures, 1)]);
+    if (image.pPixels == nullptr || image.pNames == nullptr || image.pLit == nullptr)
         return nullptr;
     ASSERT(image.total_textures > 0);
     QXMovieImage* rad_image = &image;
@@ -149,6 +169,30 @@ void MakeTile(ORVuint a_nName, uint32_t a_nPitch, uint32_t a_nBpp, uint32_t a_nW
     gOrvel->orvPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+QXMovieLit FindLit(const uint8_t* a_pPixels, uint32_t a_nPitch, uint32_t a_nBpp, uint32_t a_nWidth, uint32_t a_nHeight)
+{
+    QXMovieLit lit{a_nWidth, a_nHeight, 0, 0};
+    for (uint32_t y = 0; y < a_nHeight; ++y) {
+        const uint8_t* pPixel = a_pPixels + static_cast<size_t>(y) * a_nPitch;
+        for (uint32_t x = 0; x < a_nWidth; ++x, pPixel += a_nBpp) {
+            if ((pPixel[0] | pPixel[1] | pPixel[2]) == 0)
+                continue;
+            lit.left = std::min(lit.left, x);
+            lit.right = std::max(lit.right, x + 1);
+            lit.top = std::min(lit.top, y);
+            lit.bottom = y + 1;
+        }
+    }
+    return lit.right == 0 ? QXMovieLit{} : lit;
+}
+
+bool BlackAddsNothing(uint32_t a_nBlend)
+{
+    // ONE + ONE, SRC_COLOR + ONE, ONE_MINUS_DST_COLOR + ONE, ONE_MINUS_DST_COLOR +
+    // ONE_MINUS_SRC_COLOR, DST_COLOR + ONE: a black source keeps the screen's colour.
+    return a_nBlend >= 4 && a_nBlend <= 8;
+}
+
 void UploadTile(const void* a_pPixels, uint32_t a_nRowLength, uint32_t a_nWidth, uint32_t a_nHeight, uint32_t a_nFormat)
 {
     // Rows are a multiple of 16 bytes apart: alignment 8 rounds the row length up to the pitch.
@@ -171,7 +215,19 @@ void QueueTileXY(QXMovieImage* a_pImage, uint32_t a_nTile, float a_fX, float a_f
                  float a_fWidth, float a_fHeight, const ORVMatrix& a_rMatrix, uint32_t a_nBlend,
                  uint32_t a_nAlphaPercent, uint32_t a_nEffect, uint32_t a_nEffectPercent)
 {
-    FillQuad(a_pImage, a_nTile, a_fX, a_fY, a_fXScale, a_fYScale, a_fWidth, a_fHeight, true);
+    if (!BlackAddsNothing(a_nBlend)) {
+        FillQuad(a_pImage, a_nTile, a_fX, a_fY, a_fXScale, a_fYScale, a_fWidth, a_fHeight, true);
+    } else {
+        const QXMovieLit& lit = a_pImage->pLit[a_nTile];
+        if (lit.right == 0)
+            return;
+        const auto width = static_cast<uint32_t>(a_fWidth);
+        const auto height = static_cast<uint32_t>(a_fHeight);
+        const QXMovieLit part{lit.left > kLitMargin ? lit.left - kLitMargin : 0,
+                              lit.top > kLitMargin ? lit.top - kLitMargin : 0, std::min(lit.right + kLitMargin, width),
+                              std::min(lit.bottom + kLitMargin, height)};
+        FillQuad(a_pImage, a_nTile, a_fX, a_fY, a_fXScale, a_fYScale, a_fWidth, a_fHeight, true, &part);
+    }
     QueueQuad(a_pImage, a_nTile, a_rMatrix, a_nBlend, a_nAlphaPercent, a_nEffect, a_nEffectPercent);
 }
 

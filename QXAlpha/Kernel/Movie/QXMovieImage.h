@@ -4,6 +4,10 @@
 //
 // Tiles are numbered row by row from the top left: each row of full tiles, then that row's tile of
 // the remnant column; the remnant row comes last, its corner tile at the very end.
+//
+// Drawn with a blend under which black adds nothing, a tile is drawn only where its last upload was
+// not black (and not at all when it was black throughout): the picture is the same, and a movie of
+// words on black laid over the screen does not blend the whole screen.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,12 @@
 
 #include "orvel/Math/ORVMatrix.h"
 #include "orvel/Renderer/ORVELTypes.h"
+
+// The part of a tile that is not black, in texels from its top left, right and bottom exclusive;
+// empty (right 0) when the whole tile is black.
+struct QXMovieLit {
+    uint32_t left = 0, top = 0, right = 0, bottom = 0;
+};
 
 struct QXMovieImage {
     std::unique_ptr<float[]> pVertex;  // 4 vertices per tile: x, y, z, u, v
@@ -32,8 +42,9 @@ struct QXMovieImage {
     uint32_t internal_format = 0;
     std::unique_ptr<ORVuint[]> pNames;  // total_textures driver texture names
     std::unique_ptr<uint8_t[]> pPixels;
-    int32_t dirty = 0;          // 1 when pPixels holds a frame not yet in the textures
-    uint32_t pitch_pixels = 0;  // pitch / bpp
+    std::unique_ptr<QXMovieLit[]> pLit;  // per tile, as last uploaded
+    int32_t dirty = 0;                   // 1 when pPixels holds a frame not yet in the textures
+    uint32_t pitch_pixels = 0;           // pitch / bpp
 };
 
 // n for 0, 1 and 2; else the smallest of 4, 8, ..., 512 not below n; 1024 above 512.
@@ -46,12 +57,18 @@ void CloseImage(QXMovieImage* a_pImage);
 // Creates the texture a_nName from a_pPixels (rows of a_nPitch bytes).
 void MakeTile(ORVuint a_nName, uint32_t a_nPitch, uint32_t a_nBpp, uint32_t a_nWidth, uint32_t a_nHeight,
               uint32_t a_nFormat, uint32_t a_nInternalFormat, const void* a_pPixels);
+// The part of a_nWidth x a_nHeight pixels (rows a_nPitch bytes apart, a_nBpp bytes a pixel, red,
+// green and blue first) that is not black.
+QXMovieLit FindLit(const uint8_t* a_pPixels, uint32_t a_nPitch, uint32_t a_nBpp, uint32_t a_nWidth, uint32_t a_nHeight);
+// True for the blends under which a black source leaves the screen as it is.
+bool BlackAddsNothing(uint32_t a_nBlend);
 // Replaces the content of the bound texture from rows of a_nRowLength pixels.
 void UploadTile(const void* a_pPixels, uint32_t a_nRowLength, uint32_t a_nWidth, uint32_t a_nHeight,
                 uint32_t a_nFormat);
 
 // Fill the tile's four vertices with a quad of a_fWidth × a_fHeight at (a_fX, a_fY), in the x-z
-// or the x-y plane, and queue it.
+// or the x-y plane, and queue it; QueueTileXY leaves black out under the blends where it adds
+// nothing.
 void QueueTileXZ(QXMovieImage* a_pImage, uint32_t a_nTile, float a_fX, float a_fY, float a_fXScale, float a_fYScale,
                  float a_fWidth, float a_fHeight, const ORVMatrix& a_rMatrix);
 void QueueTileXY(QXMovieImage* a_pImage, uint32_t a_nTile, float a_fX, float a_fY, float a_fXScale, float a_fYScale,

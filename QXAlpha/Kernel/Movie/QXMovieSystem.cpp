@@ -87,9 +87,12 @@ void QXMovieSystem::DrawTiles(QXMovieImage* a_pImage, float a_fX, float a_fY, fl
     gOrvel->orvEnable(GL_TEXTURE_2D);
     WalkTiles(*a_pImage, a_fX, a_fY, a_fXScale, a_fYScale, [&](const QXMovieTile& a_Tile) {
         gOrvel->orvBindTexture(GL_TEXTURE_2D, a_pImage->pNames[a_Tile.nIndex]);
-        if (a_pImage->dirty)
+        if (a_pImage->dirty) {
             UploadTile(a_Tile.pPixels, a_pImage->pitch_pixels, a_Tile.nUploadWidth, a_Tile.nUploadHeight,
                        a_pImage->format);
+            a_pImage->pLit[a_Tile.nIndex] =
+                FindLit(a_Tile.pPixels, a_pImage->pitch, a_pImage->bpp, a_Tile.nUploadWidth, a_Tile.nUploadHeight);
+        }
         a_Queue(a_Tile);
     });
     a_pImage->dirty = 0;

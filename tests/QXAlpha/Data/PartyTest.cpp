@@ -119,6 +119,10 @@ TEST(PartyData, CompactClosesTheGapsAndTheBattleOrderAndTheFieldPlayerFollow)
         {{3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, {3, 4, 5, 6, 7, 8, 9}, {6, 0, -1, 2}, 4, 4},
         {{-1, -1, -1, -1, -1, -1, 9}, {6, -1, -1, -1}, {9, -1, -1, -1, -1, -1, -1}, {0, -1, -1, -1}, 6, 0},
         {{1, -5, 2, -1, -1, -1, -1}, {2, 0, -1, -1}, {1, 2, -1, -1, -1, -1, -1}, {1, 0, -1, -1}, 2, 1},
+        // Entries that name an empty slot name nobody, before and after: none names a member
+        // moved into that slot, none names a member twice.
+        {{0, -1, 20, -1, -1, -1, -1}, {0, 1, 2, -1}, {0, 20, -1, -1, -1, -1, -1}, {0, -1, 1, -1}, 0, 0},
+        {{4, 9, -1, -1, -1, -1, -1}, {0, 5, -1, 1}, {4, 9, -1, -1, -1, -1, -1}, {0, -1, -1, 1}, 1, 1},
     };
     for (const Case& c : cases) {
         QXPartyData party = EmptyParty();

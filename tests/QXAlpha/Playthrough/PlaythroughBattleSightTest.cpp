@@ -1,14 +1,18 @@
 // The demo battle as a player reads it, on the pixels of the game's window: the rings on the floor
 // and the mark over the enemy in reach, Tab moving the mark, the damage number rising over the
 // struck enemy for its whole rise, the gauges filling by their values and naming their members,
-// the command and ability lists inside the screen and worked with the keys, the victory's and the
-// game over's words.
+// the command and ability lists inside the screen and worked with the keys, each ability row naming
+// its ability, the victory's words and the stones' numbers, the game over's words. Each check
+// looks for its own element's colour, which lies further from every other colour of its picture
+// than the check's tolerance.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
@@ -18,10 +22,12 @@
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 #include "tools/datagen/lib/Demo/DemoBattleMarks.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
 
 namespace {
 
@@ -31,6 +37,9 @@ constexpr int32_t kTPBarColors = 31;
 constexpr int32_t kHPBarColors = 43;
 // A rate-5 rise of 100 pixels takes 17 steps of the mover.
 constexpr int kRiseTicks = 15;
+// The share of a name's strokes that shows it among the other text of its row (the game's text
+// and the demo's label pictures differ by a pixel here and there).
+constexpr double kNameShown = 0.85;
 
 struct Rect {
     int left, top, right, bottom;  // right and bottom excluded
@@ -66,6 +75,16 @@ int CountNear(const BackBufferImage& a_rImage, Rect a_Rect, uint32_t a_nColor)
     return Count(a_rImage, a_Rect, [a_nColor](uint32_t d) { return Near(d, a_nColor); });
 }
 
+// The name an ability has in the demo's data.
+std::string AbilityName(int32_t a_nAbility)
+{
+    for (const datagen::AbilityRow& row : datagen::DemoAbilities()) {
+        if (row.nID == a_nAbility)
+            return row.strName;
+    }
+    return "";
+}
+
 // Colour entry 0 of a colour table, as the game loads it.
 uint32_t TableColor(int32_t a_nTable)
 {
@@ -86,22 +105,6 @@ QXPoint HeadOf(const QXBChr* a_pChr)
 Rect OverHead(QXPoint a_Head, int a_nHeight)
 {
     return Rect{a_Head.x - 40, a_Head.y - a_nHeight, a_Head.x + 40, a_Head.y + 12};
-}
-
-// Where a world point lies on the window, as the scene was drawn: the camera's view, then the
-// projection; false when it lies behind the eye or off the window.
-bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
-{
-    ORVMatrix4 projection;
-    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
-    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
-    if (!(clip.w > 0.0f))
-        return false;
-    const float fX = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth);
-    const float fY = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight);
-    *a_pX = static_cast<int>(fX);
-    *a_pY = static_cast<int>(fY);
-    return *a_pX >= 3 && *a_pY >= 3 && *a_pX < g_CreateInfo.m_nWidth - 3 && *a_pY < g_CreateInfo.m_nHeight - 3;
 }
 
 // Of the points of a ring on the floor that lie on the window, how many show its colour close by.
@@ -154,27 +157,42 @@ int FillOf(const BackBufferImage& a_rImage, const QXWGraph* a_pGraph, uint32_t a
     return x == nStart ? 0 : x - r.left;
 }
 
+// Each colour that a check below looks for lies further than the checks' tolerance, in some channel,
+// from every other colour that its picture may hold: no check can pass on another element.
+TEST(BattleSightColours, EachCheckedColourLiesApartFromTheOthersOfItsPicture)
+{
+    using namespace datagen;
+    // What a member's turn and a fight show: the rings, the marks, the numbers and the combo's marks
+    // that rise over the characters, the health bars (the third element's colour table).
+    const std::vector<uint32_t> turn = {DEMO_MOVE_RING_COLOR,  DEMO_REACH_COLOR,       DEMO_FRIEND_REACH_COLOR,
+                                        DEMO_TURN_MARK_COLOR,  DEMO_FRIEND_MARK_COLOR, DEMO_ENEMY_MARK_COLOR,
+                                        DEMO_DAMAGE_COLOR,     DEMO_RECOVER_COLOR,     DEMO_COMBO_COLOR,
+                                        DEMO_ELEMENT_COLORS[2]};
+    // An ending shows the same, the words, and after a victory the stones' window: its element marks
+    // and its white numbers.
+    std::vector<uint32_t> won = turn;
+    won.insert(won.end(), std::begin(DEMO_ELEMENT_COLORS), std::end(DEMO_ELEMENT_COLORS));
+    won.push_back(0xFFFFFF);
+    const struct {
+        const char* szWhat;
+        uint32_t nColor;
+        const std::vector<uint32_t>& Others;
+    } cases[] = {
+        {"the move range's ring", DEMO_MOVE_RING_COLOR, turn}, {"the reach's ring", DEMO_REACH_COLOR, turn},
+        {"the enemy mark", DEMO_ENEMY_MARK_COLOR, turn},       {"the damage number", DEMO_DAMAGE_COLOR, turn},
+        {"the victory's words", DEMO_VICTORY_COLOR, won},      {"the game over's words", DEMO_GAME_OVER_COLOR, turn},
+    };
+    for (const auto& c : cases) {
+        for (const uint32_t nOther : c.Others) {
+            if (nOther != c.nColor) {
+                EXPECT_FALSE(Near(nOther, c.nColor)) << c.szWhat << " " << std::hex << c.nColor << " and " << nOther;
+            }
+        }
+    }
+}
+
 class BattleSightTest : public PlaythroughTest {
 protected:
-    // Shows a_Look every picture the game presents, one a tick, until it answers true.
-    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
-    {
-        auto bAsked = std::make_shared<bool>(false);
-        return [a_Look, bAsked] {
-            if (*bAsked) {
-                BackBufferImage image;
-                if (!TakeShownPicture(&image))
-                    return false;
-                if (a_Look(image)) {
-                    *bAsked = false;
-                    return true;
-                }
-            }
-            AskForNextPicture();
-            *bAsked = true;
-            return false;
-        };
-    }
     // The status panel's bar of a character, or null.
     static QXWGraph* BarOf(const QXBChr* a_pChr)
     {
@@ -354,6 +372,13 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
                 EXPECT_EQ(Count(a_rImage, Rect{r.left, r.bottom - 3, r.right, r.bottom}, Light), 0) << "row " << i;
             }
             EXPECT_EQ(selected(pMenu->m_pAbilityMenuCommand), QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST);
+            // Each row names the ability of its slot (its key less the first row's).
+            const QXBChr* pMember = Battle()->GetCurActor();
+            for (const auto& pInfo : pMenu->m_pAbilityMenuCommand->GetItems()) {
+                const std::string strName = AbilityName(pMember->GetAbility(pInfo->pWindow->m_ID - QXBM_ABILITY_ROW));
+                EXPECT_GE(TextShare(LightPixels(a_rImage, pInfo->pWindow), strName), kNameShown)
+                    << "the row of \"" << strName << "\"";
+            }
             return true;
         }));
     m_Player.Then("D goes back to the commands", 2, m_Player.Tap(SDL_SCANCODE_D));
@@ -377,7 +402,10 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
                           return false;
                       const Rect words{0, 0, g_CreateInfo.m_nWidth, 120};
                       const int nWords = CountNear(a_rImage, words, datagen::DEMO_VICTORY_COLOR);
-                      const int nStones = Count(a_rImage, WindowRect(pStones), Light);
+                      // The numbers' column, right of the elements' marks (one of them white).
+                      Rect numbers = WindowRect(pStones);
+                      numbers.left = static_cast<int>(pStones->GetLastNumber()->GetWorldPosition().x);
+                      const int nStones = Count(a_rImage, numbers, Light);
                       bSaid = nWords > 300 && nStones > 60;
                       return bSaid;
                   }));

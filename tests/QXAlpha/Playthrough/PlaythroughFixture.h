@@ -32,6 +32,7 @@
 #include "QXAlpha/QXAlphaEntry.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Title/QXTitle.h"
 #include "QXAlpha/Title/QXTitleMenu.h"
 #include "QXAlpha/Title/QXTitleScene.h"
@@ -43,10 +44,29 @@
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "orvel/Renderer/ORVELEnums.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Time.h"
 
 constexpr int32_t kFieldPlayMode = 2;
+
+// Where a world point lies on the window, as the scene was drawn: the camera's view, then the
+// projection; false when it lies behind the eye or off the window.
+inline bool Project(const ORVVector3& a_rPoint, int* a_pX, int* a_pY)
+{
+    ORVMatrix4 projection;
+    gOrvel->orvGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+    const ORVVector4 clip = (projection * g_pCamera->GetViewMatrix()) * a_rPoint;
+    if (!(clip.w > 0.0f))
+        return false;
+    const float fX = (clip.x / clip.w + 1.0f) * 0.5f * static_cast<float>(g_CreateInfo.m_nWidth);
+    const float fY = (1.0f - clip.y / clip.w) * 0.5f * static_cast<float>(g_CreateInfo.m_nHeight);
+    *a_pX = static_cast<int>(fX);
+    *a_pY = static_cast<int>(fY);
+    return *a_pX >= 3 && *a_pY >= 3 && *a_pX < g_CreateInfo.m_nWidth - 3 && *a_pY < g_CreateInfo.m_nHeight - 3;
+}
 
 class PlaythroughTest : public ::testing::Test {
 protected:
@@ -127,11 +147,81 @@ protected:
             return true;
         };
     }
+    // A step that shows a_Look every picture the game presents, one a tick, until it answers true.
+    static ScriptedPlayer::Step EachPicture(std::function<bool(const BackBufferImage&)> a_Look)
+    {
+        auto bAsked = std::make_shared<bool>(false);
+        return [a_Look, bAsked] {
+            if (*bAsked) {
+                BackBufferImage image;
+                if (!TakeShownPicture(&image))
+                    return false;
+                if (a_Look(image)) {
+                    *bAsked = false;
+                    return true;
+                }
+            }
+            AskForNextPicture();
+            *bAsked = true;
+            return false;
+        };
+    }
+    using Strokes = std::set<std::pair<int, int>>;
+    // The light pixels a line of the demo's labels shows, as places from its picture's corner: each
+    // glyph pixel covers a square of four texels in the label writer's picture, and a pixel on the
+    // screen, the mean of such a square, is light where the square is all text.
+    static Strokes TextStrokes(std::string_view a_strUtf8)
+    {
+        const datagen::Picture picture =
+            datagen::DrawLabel(datagen::DemoFonts(), Utf8ToCp949(a_strUtf8), datagen::DEMO_LABEL_COLOR);
+        const auto isText = [&picture](int a_nX, int a_nY) {
+            const uint8_t* p = picture.At(a_nX, a_nY);
+            return p[3] == 255 && p[0] == datagen::DEMO_LABEL_COLOR[0] && p[1] == datagen::DEMO_LABEL_COLOR[1] &&
+                   p[2] == datagen::DEMO_LABEL_COLOR[2];
+        };
+        Strokes strokes;
+        for (int y = 0; y + 1 < picture.nHeight; ++y) {
+            for (int x = 0; x + 1 < picture.nWidth; ++x) {
+                if (isText(x, y) && isText(x + 1, y) && isText(x, y + 1) && isText(x + 1, y + 1))
+                    strokes.insert({x, y});
+            }
+        }
+        return strokes;
+    }
+    // The pixels that the strokes shown and those of a_rText have in common where the text is
+    // placed to share the most with them.
+    static size_t CommonStrokes(const Strokes& a_rShown, const Strokes& a_rText)
+    {
+        std::map<std::pair<int, int>, size_t> votes;
+        size_t nCommon = 0;
+        for (const auto& [nX, nY] : a_rShown) {
+            for (const auto& [nTX, nTY] : a_rText)
+                nCommon = std::max(nCommon, ++votes[{nX - nTX, nY - nTY}]);
+        }
+        return nCommon;
+    }
+    // How far the strokes shown are those of the text a_strUtf8, wherever it stands: the share of
+    // all their pixels that both have (1 for the text itself, pixel for pixel; 0 when nothing shows).
+    static double TextLikeness(const Strokes& a_rShown, std::string_view a_strUtf8)
+    {
+        const Strokes text = TextStrokes(a_strUtf8);
+        const size_t nCommon = CommonStrokes(a_rShown, text);
+        const size_t nAll = a_rShown.size() + text.size() - nCommon;
+        return nAll != 0 ? static_cast<double>(nCommon) / static_cast<double>(nAll) : 0.0;
+    }
+    // How much of the text a_strUtf8 the strokes shown hold, wherever it stands among other text:
+    // the share of its pixels found (0 for no text).
+    static double TextShare(const Strokes& a_rShown, std::string_view a_strUtf8)
+    {
+        const Strokes text = TextStrokes(a_strUtf8);
+        return text.empty() ? 0.0
+                            : static_cast<double>(CommonStrokes(a_rShown, text)) / static_cast<double>(text.size());
+    }
     // The light pixels (a text's strokes) of a picture inside a window's hit region, as places
     // from the window's own, so that two texts can be told apart.
-    static std::set<std::pair<int, int>> LightPixels(const BackBufferImage& a_rImage, const QXWindow* a_pWindow)
+    static Strokes LightPixels(const BackBufferImage& a_rImage, const QXWindow* a_pWindow)
     {
-        std::set<std::pair<int, int>> strokes;
+        Strokes strokes;
         if (a_pWindow == nullptr)
             return strokes;
         const ORVVector3 vAt = a_pWindow->GetWorldPos();
@@ -147,8 +237,7 @@ protected:
         return strokes;
     }
     // A step that notes a window's light pixels on the next picture shown, once the window is there.
-    static ScriptedPlayer::Step ReadLabel(std::function<QXWindow*()> a_GetWindow,
-                                          std::set<std::pair<int, int>>* a_pStrokes)
+    static ScriptedPlayer::Step ReadLabel(std::function<QXWindow*()> a_GetWindow, Strokes* a_pStrokes)
     {
         auto Read = WithNextPicture([a_GetWindow, a_pStrokes](const BackBufferImage& a_rImage) {
             *a_pStrokes = LightPixels(a_rImage, a_GetWindow());

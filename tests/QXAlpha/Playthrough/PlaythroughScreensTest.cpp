@@ -1,7 +1,8 @@
 // What a player reads on the game's screens, looked at on the real window's pixels as the game is
 // played from its title: every button of the title, every entry of the field's system menu and every
-// tab of the status screen carries its label (the strokes of a light text), each its own; the
-// compass stands at the top while the field runs; the battle's command list names its rows.
+// tab of the status screen carries its own label (the strokes of its text as the demo's label writer
+// draws it); the compass stands at the top while the field runs; the battle's command list names its
+// rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,10 @@
 #include <utility>
 
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoCompass.h"
+#include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoTitle.h"
 
 namespace {
 
@@ -34,20 +38,25 @@ int CountNearIn(const BackBufferImage& a_rImage, const QXFrame* a_pFrame, Around
     return nCount;
 }
 
-using Labels = std::map<int, std::set<std::pair<int, int>>>;
-
-// Each window's label holds text strokes, and no two windows carry the same label.
-void ExpectLabelled(const Labels& a_Labels, const char* a_szWhat)
-{
-    for (auto it = a_Labels.begin(); it != a_Labels.end(); ++it) {
-        EXPECT_GT(it->second.size(), 20u) << a_szWhat << " " << it->first << " shows no text";
-        for (auto other = std::next(it); other != a_Labels.end(); ++other)
-            EXPECT_NE(it->second, other->second) << a_szWhat << " " << it->first << " and " << other->first;
-    }
-}
-
 class PlaythroughScreensTest : public PlaythroughTest {
 protected:
+    using Labels = std::map<int, Strokes>;
+    // The text each window's label should show, by the window's key.
+    using LabelTexts = std::map<int, const char*>;
+
+    // Each window shows its own label's text, pixel for pixel: two labels swapped show the wrong
+    // texts, and a label missing shows none.
+    static void ExpectLabelled(const Labels& a_Labels, const LabelTexts& a_Texts, const char* a_szWhat)
+    {
+        ASSERT_EQ(a_Labels.size(), a_Texts.size()) << a_szWhat;
+        for (const auto& [nKey, strokes] : a_Labels) {
+            const char* szText = a_Texts.at(nKey);
+            EXPECT_GE(TextLikeness(strokes, szText), kSameText)
+                << a_szWhat << " " << nKey << " does not show \"" << szText << "\"";
+        }
+    }
+    // The likeness from which a label shows a text: the rasteriser may differ by a pixel here and there.
+    static constexpr double kSameText = 0.9;
     // A step that counts, on the next picture shown, the pixels near a colour around a frame.
     static ScriptedPlayer::Step CountNear(std::function<const QXFrame*()> a_GetFrame, Around a_Around,
                                           uint32_t a_nColor, int* a_pCount)
@@ -92,9 +101,19 @@ TEST_F(PlaythroughScreensTest, EveryButtonEntryAndTabCarriesItsLabelAndTheCompas
         m_Player.Then("a status tab is read", 100, ReadLabel([tab, nTab] { return tab(nTab); }, &tabs[nTab]));
     Play("/job:51 /file:-1");
 
-    ExpectLabelled(title, "title button");
-    ExpectLabelled(system, "system menu entry");
-    ExpectLabelled(tabs, "status tab");
+    ExpectLabelled(title,
+                   {{QXOID_TITLE_START, datagen::DEMO_TITLE_BUTTON_LABELS[0]},
+                    {QXOID_TITLE_LOAD, datagen::DEMO_TITLE_BUTTON_LABELS[1]},
+                    {QXOID_TITLE_CONTINUE, datagen::DEMO_TITLE_BUTTON_LABELS[2]},
+                    {QXOID_TITLE_EXIT, datagen::DEMO_TITLE_BUTTON_LABELS[3]}},
+                   "title button");
+    LabelTexts systemTexts, tabTexts;
+    for (int nKey = QXFM_KEY_STATUS; nKey <= QXFM_KEY_QUIT; ++nKey)
+        systemTexts[nKey] = datagen::DEMO_SYSTEM_MENU_LABELS[nKey - QXFM_KEY_STATUS];
+    for (int nTab = 0; nTab < 4; ++nTab)
+        tabTexts[QXFM_TAB_STATUS + nTab] = datagen::DEMO_STATUS_TAB_LABELS[nTab];
+    ExpectLabelled(system, systemTexts, "system menu entry");
+    ExpectLabelled(tabs, tabTexts, "status tab");
     EXPECT_GT(nRim, 200) << "no compass dial";
     EXPECT_GT(nNeedle, 40) << "no compass needle";
 }
@@ -108,7 +127,11 @@ TEST_F(PlaythroughScreensTest, TheBattlesCommandListNamesItsRows)
         m_Player.Then("a command is read", 100,
                       ReadLabel([nKey] { return BattleEntry(QXBMENU_COMMAND, nKey); }, &commands[nKey]));
     Play("/job:51 /file:-1");
-    ExpectLabelled(commands, "command");
+    ExpectLabelled(commands,
+                   {{QXBM_KEY_ATTACK, datagen::DEMO_COMMAND_LABELS[0]},
+                    {QXBM_KEY_ABILITY, datagen::DEMO_COMMAND_LABELS[2]},
+                    {QXBM_KEY_WAIT, datagen::DEMO_COMMAND_LABELS[3]}},
+                   "command");
 }
 
 }  // namespace

@@ -29,11 +29,15 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
         EXPECT_GT(std::hypot(vNow.x - vStart.x, vNow.y - vStart.y), 20.0f);
         return true;
     });
+    // Entering the field saved the game in slot 0, in the new game's field; read while the game's
+    // tables are up, as a save's party is checked against them.
+    m_Player.Then("slot 0 holds the new game", 1, [] {
+        EXPECT_TRUE(QXSaveFile::Exists(0));
+        EXPECT_EQ(QXSaveFile::Exists(0) ? QXSaveFile::ReadFieldID(0) : -1, QX_NEW_GAME_FIELD);
+        return true;
+    });
     // The one run on the real clock: what it checks holds however many ticks a frame runs.
     Play("/job:51 /file:0", Clock::Real);
-    // Entering the field saved the game in slot 0, in the new game's field.
-    ASSERT_TRUE(QXSaveFile::Exists(0));
-    EXPECT_EQ(QXSaveFile::ReadFieldID(0), QX_NEW_GAME_FIELD);
 }
 
 TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTitle)
@@ -122,15 +126,15 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
         EXPECT_NE(Dealer()->GetParty().HasItem(datagen::DEMO_BOX_ITEM), 0);
         EXPECT_NE(Dealer()->GetParty().HasItem(datagen::DEMO_GIFT_ITEM), 0);
         EXPECT_EQ(g_pEvent->m_pSwitch[datagen::DEMO_BOX_SWITCH], 3);
+        // The save read back as the game checks it (its length, CRC and party): the load above
+        // would have ended the game with a message box otherwise.
+        QXSaveHeader header;
+        EXPECT_EQ(QXSaveFile::Check(1, &header), QXSAVE_GOOD);
+        EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
         return true;
     });
     Play("/job:51 /file:-1");
     EXPECT_GT(nRowText, 20) << "the automatic save's row shows no text";
-    // The save read back as the game checks it (its length, CRC and party): the load above would
-    // have ended the game with a message box otherwise.
-    QXSaveHeader header;
-    ASSERT_EQ(QXSaveFile::Check(1, &header), QXSAVE_GOOD);
-    EXPECT_EQ(header.FieldID, QX_NEW_GAME_FIELD);
 }
 
 TEST_F(PlaythroughTest, AnEncounterIsWonWithKeysAndMouseAndTheFieldSavesWhatTheBattleWroteBack)

@@ -13,6 +13,8 @@
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
+#include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Field/SaveWriter.h"
 
 namespace {
 
@@ -172,6 +174,35 @@ TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheG
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(World().Click(pOK), testing::ExitedWithCode(1),
                 "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX05\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+// A save whose CRC holds but whose party names a character the game does not have is damaged: the
+// list marks it, and Continue or Load ends the game naming its file before any field is asked for.
+TEST_F(TitleSlotTest, ASaveNamingACharacterTheGameLacksIsRefusedFromContinueAndLoadNamingItsFile)
+{
+    for (const int32_t nSlot : {0, 4}) {
+        datagen::SaveDesc save = datagen::SlotSave("Quarry", 655, 120000);
+        save.ActorID[0] = 9999;
+        datagen::WriteFileBytes(QXSaveFile::GetPath(nSlot), datagen::EncodeSave(save));
+    }
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Menu().ReadSlotHeader(4), QXSaveFile::FormatDamagedText());
+    EXPECT_EQ(Menu().GetSlotFieldID(4), -1);
+    World().Click(rows[1]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    QXGameObj2* pOK = Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(World().Click(pOK), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX04\\.sav");
+
+    World().RightClick(Menu().GetSlotList());
+    ASSERT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
+    EXPECT_EXIT(World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
+                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 

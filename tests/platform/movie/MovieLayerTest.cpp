@@ -15,6 +15,7 @@
 
 #include "platform/movie/Bink.h"
 #include "platform/movie/BinkMovie.h"
+#include "tests/support/FakeGameClock.h"
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/WaitFor.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BinkMovie::Clock;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kFirstSecond = 0xD02818;
@@ -72,6 +73,18 @@ protected:
         a_rMovie.hFile = BinkOpenHandle(a_szName, &nLength);
         a_rMovie.hBink = BinkOpen(a_rMovie.hFile, BINKFILEHANDLE, nLength);
         ASSERT_NE(a_rMovie.hBink, nullptr) << BinkGetError();
+    }
+    // Writes and opens four grey 64 x 48 frames at a_nFrameRate frames a second.
+    void OpenGreyMovie(OpenMovie& a_rMovie, int a_nFrameRate)
+    {
+        datagen::MovieDesc fixture;
+        fixture.nWidth = 64;
+        fixture.nHeight = 48;
+        fixture.nFrameRate = a_nFrameRate;
+        fixture.nFrames = 4;
+        WriteLoose(Work(), "Mov/0009.BMC",
+                   datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, a_nFrameRate)));
+        Open(a_rMovie, "Mov\\0009.BMC");
     }
 
     // The movie as a pack member between two other members, so that neither its start nor its
@@ -280,14 +293,8 @@ TEST_F(MovieLayerTest, DecoderErrorMidMovieEndsItWithTheLastFrameKept)
 
 TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
 {
-    datagen::MovieDesc fixture;
-    fixture.nWidth = 64;
-    fixture.nHeight = 48;
-    fixture.nFrameRate = 20;  // 50 ms a frame
-    fixture.nFrames = 4;
-    WriteLoose(Work(), "Mov/0009.BMC", datagen::MakeMovie(fixture, datagen::ColorPerSecond({0x808080}, 20)));
     OpenMovie movie;
-    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0009.BMC"));
+    ASSERT_NO_FATAL_FAILURE(OpenGreyMovie(movie, 20));  // 50 ms a frame
     const HBINK h = movie.hBink;
     EXPECT_EQ(BinkWait(h), 0) << "nothing to wait for before the first frame";
     // The movie's clock starts in the first frame's decoding, between these two readings. The
@@ -314,6 +321,23 @@ TEST_F(MovieLayerTest, WaitFollowsTheFrameRate)
     BinkClosing(h);
     EXPECT_EQ(player.WaitAt(before + 149ms), 0) << "a closing movie is never waited for";
     EXPECT_EQ(BinkWait(h), 0);
+}
+
+TEST_F(MovieLayerTest, WaitKeepsThePaceOfTheGamesClockWhereItIsStepped)
+{
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(OpenGreyMovie(movie, 10));  // 100 ms a frame
+    const HBINK h = movie.hBink;
+    FakeGameClock clock(5000);
+    ASSERT_EQ(BinkDoFrame(h), 0);
+    // Three ticks of 33 ms on the stepped clock, however long they take on the real one.
+    for (int nTick = 1; nTick <= 3; ++nTick) {
+        EXPECT_EQ(BinkWait(h), 1) << "tick " << nTick;
+        clock.Step(33);
+    }
+    EXPECT_EQ(BinkWait(h), 1) << "99 ms into a frame of 100";
+    clock.Step(1);
+    EXPECT_EQ(BinkWait(h), 0) << "the frame's 100 ms are over";
 }
 
 TEST_F(MovieLayerTest, UnplayableDataIsRefusedWithAReason)

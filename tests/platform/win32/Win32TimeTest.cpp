@@ -36,6 +36,14 @@ TEST_F(Win32TimeTest, ReadingWrapsAt32BitsAndDifferencesStayRight)
     EXPECT_EQ(static_cast<uint32_t>(dwAfter - dwBefore), 0x20u);
 }
 
+TEST_F(Win32TimeTest, UnwrappedReadingKeepsEveryBitOfTheClock)
+{
+    SetClockSource(&FakeClock);
+    g_nFakeNow = 0x100000010ull;
+    EXPECT_EQ(ClockMilliseconds(), 0x100000010ull);
+    EXPECT_EQ(timeGetTime(), 0x10u);
+}
+
 TEST_F(Win32TimeTest, SteadyClockAdvancesAcrossASleep)
 {
     const uint32_t dwStart = timeGetTime();

@@ -4,11 +4,13 @@
 #include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32Process.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -139,16 +141,38 @@ TEST(Win32WindowDeathTest, ExitBeforeShutDownLeavesFullScreenAndClosesTheWindow)
         testing::ExitedWithCode(7), "");
 }
 
-// What a process ending from another thread does first: the window is no longer full screen, nor
-// seen at all, but still there for the main thread that may be drawing into it.
-TEST_F(Win32Window, LeavingFullScreenForExitHidesTheWindowAndKeepsIt)
+// How a process ending from another thread ends, and what shows that it did something else.
+constexpr int kEndedCode = 5;
+constexpr int kEventOffTheMainThread = 6;
+constexpr int kHeldUp = 7;
+
+// Every window call that changes the window sends its event from the thread that makes it.
+int EndOnEventOffTheMainThread(void*, SDL_Event*)
 {
-    ASSERT_EQ(SetWindowFullScreen(m_hWnd, 1), 1);
-    std::async(std::launch::async, [] { LeaveFullScreenForExit(); }).get();
-    const Uint32 uFlags = SDL_GetWindowFlags(m_hWnd);
-    EXPECT_EQ(uFlags & SDL_WINDOW_FULLSCREEN, 0u);
-    EXPECT_EQ(uFlags & SDL_WINDOW_SHOWN, 0u);
-    EXPECT_EQ(GetGameWindow(), m_hWnd);
+    if (IsMainThread() == 0)
+        _exit(kEventOffTheMainThread);
+    return 0;
+}
+
+// The main thread may be inside SDL or inside a write to a standard stream when another thread
+// ends the process: the end touches neither the full-screen window nor the streams, and it comes
+// at once however long the main thread holds them.
+TEST(Win32ProcessDeathTest, AnEndFromAnotherThreadLeavesTheWindowAndTheStreamsAlone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HWND hWnd = CreateGameWindow("Kesta Runel", 640, 480, nullptr);
+            if (SetWindowFullScreen(hWnd, 1) != 1)
+                _exit(9);
+            SDL_AddEventWatch(&EndOnEventOffTheMainThread, nullptr);
+            flockfile(stdout);
+            flockfile(stderr);
+            std::thread([] { EndProcess(kEndedCode); }).detach();
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            _exit(kHeldUp);
+        },
+        testing::ExitedWithCode(kEndedCode), "");
 }
 
 TEST(Win32Process, OnlyTheFirstThreadIsTheMainThread)

@@ -511,6 +511,33 @@ TEST_F(BattleSetUpTest, FogIsOffBelowZeroFromTheStageUpTo39AndRefusedFrom40)
     EXPECT_EQ(FailedAssertion([&] { Build(nullptr); }), "m_BtlInfo.FogDensity >= 0 && m_BtlInfo.FogDensity < 40");
 }
 
+// The renderer keeps its light-model colour across modes: the battle sets its stage's, whatever the
+// mode before it left (here a dim one, as the renderer's own default is), and keeps its view's
+// distances.
+TEST_F(BattleSetUpTest, TheStagesAmbientColourLightsTheBattleWhateverTheModeBeforeLeft)
+{
+    using L = RecordingOrvel;
+    datagen::FieldDesc stage = Stage();
+    stage.Ambient = {0.75f, 0.625f, 0.5f, 1.0f};
+    stage.fNear = 2.0f;
+    stage.fFar = 300.0f;
+    WriteStage(stage);
+    const float dim[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    m_Orvel.orvLightModelfv(GL_LIGHT_MODEL_AMBIENT, dim);
+    m_Orvel.ClearCalls();
+    Build(nullptr);
+    const std::vector<std::string> ambient = m_Orvel.CallsOf("orvLightModelfv");
+    ASSERT_FALSE(ambient.empty()) << "the battle left the light model as it found it";
+    EXPECT_EQ(ambient.back(), L::Line("orvLightModelfv", GL_LIGHT_MODEL_AMBIENT, L::Floats{stage.Ambient.data(), 4}));
+    EXPECT_EQ(m_Orvel.CallsOf("orvLightModeli").back(),
+              L::Line("orvLightModeli", GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR));
+    ASSERT_NE(g_pWorld, nullptr);
+    EXPECT_EQ(std::vector<float>(g_pWorld->GetAmbient(), g_pWorld->GetAmbient() + 4),
+              std::vector<float>(stage.Ambient.begin(), stage.Ambient.end()));
+    EXPECT_DOUBLE_EQ(g_pWorld->GetNear(), QXWorld().GetNear());
+    EXPECT_DOUBLE_EQ(g_pWorld->GetFar(), QXWorld().GetFar());
+}
+
 TEST_F(BattleSetUpTest, AStageWithoutFixedCamerasWarnsOnceAndPlaysWithTheFollowCamera)
 {
     datagen::FieldDesc stage = Stage();

@@ -3,9 +3,11 @@
 // runs for a few ticks for a controller with two characters (FuzzBattle.h) whose command record
 // names the caster as the one friend and the other as the one target (target kinds 0, 1, 2, 10, 13
 // and 14 give one of them, 15 nobody, the rest none), with a camera manager, the battle screen's
-// curtains and models on the recording renderer. A failed precondition of a command, a missing
-// data file and a critical error are valid ends too. Deleting it leaves no player listed, and a
-// run that came to its end left no model held once the battle is gone.
+// curtains and models on the recording renderer, and the music manager over the sound system on
+// the sound library's recording stand-in. A failed precondition of a command, a missing data file
+// and a critical error are valid ends too, but for a music command that finds no music manager:
+// the game always has one. Deleting it leaves no player listed, and a run that came to its end
+// left no model or music held once the battle is gone.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -31,12 +33,17 @@
 #include "QXAlpha/Kernel/System/QXSetting.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Battle/Scripts/FuzzBattle.h"
+#include "tests/QXAlpha/Kernel/Sound/FuzzSound.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
 
 namespace {
 
 constexpr int kTicks = 32;
+// The player's music and voice volumes.
+constexpr int32_t kMusicVolume = 80;
+constexpr int32_t kVoiceVolume = 90;
 // Ticks the script may take to make its models and load its paths.
 constexpr int kCreateTries = 4;
 
@@ -186,8 +193,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 100);
     g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 1000);
     g_pOM->InitObjSlotObs3(QXKIND_OBS3, 200);
+    g_pOM->InitObjSlotBGM(QXKIND_BGM, 5);
     SetDynamicMode(0);
     QXObs3::SetDefaultBlend();
+    UseRecordingSoundLayer();
     static const auto pDM = std::make_unique<QXDataManager>();
     g_pDM = pDM.get();
     pDM->ZDLQ_0();
@@ -206,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
 
     bool bEnded = false;
     {
+        FuzzSound sound(kMusicVolume, kVoiceVolume);
         FuzzDealer dealer;
         auto* pAffect = new QXBtlAffect(&dealer, &dealer, QXOID_BTLAFFECT);
         dealer.AddAffect(pAffect);
@@ -217,26 +227,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
             FuzzRequire(nRows <= a_nSize);
             if (pAffect->GetPlanCount() > 0) {
                 try {
-                    FuzzRead<Exception>([&] {
-                        pAffect->Bind(nullptr, dealer.GetBattleLevel());
-                        int nTries = 0;
-                        while (pAffect->CreateObjects() == 0)
-                            FuzzRequire(++nTries < kCreateTries);
-                        pAffect->Enable();
-                        for (int i = 0; i < kTicks && dealer.IsAffectDone(pAffect) == 0; ++i) {
-                            dealer.Tick();
-                            pAffect->TickTimers();
-                        }
-                        bEnded = true;
-                    });
+                    pAffect->Bind(nullptr, dealer.GetBattleLevel());
+                    int nTries = 0;
+                    while (pAffect->CreateObjects() == 0)
+                        FuzzRequire(++nTries < kCreateTries);
+                    pAffect->Enable();
+                    for (int i = 0; i < kTicks && dealer.IsAffectDone(pAffect) == 0; ++i) {
+                        dealer.Tick();
+                        pAffect->TickTimers();
+                    }
+                    bEnded = true;
+                } catch (const AssertionFailedException& e) {
+                    // The game always has its music manager: a command that found none ran nowhere.
+                    FuzzRequire(e.GetExpression() != "g_pMM != NULL");
+                } catch (const Exception&) {
                 } catch (const FuzzCriticalError&) {}
             }
         }
         delete pAffect;
         FuzzRequire(dealer.IsEmpty());
     }
-    FuzzRequire(!bEnded || (g_pOM->ObjSlotObs3()->GetUsedCount() == 0 && g_pFuzzOrvel->LiveVertexBuffers() == 0 &&
-                            g_pFuzzOrvel->LiveIndexBuffers() == 0));
+    FuzzRequire(!bEnded || (g_pOM->ObjSlotObs3()->GetUsedCount() == 0 && g_pOM->ObjSlotBGM()->GetUsedCount() == 0 &&
+                            g_pFuzzOrvel->LiveVertexBuffers() == 0 && g_pFuzzOrvel->LiveIndexBuffers() == 0));
     g_pFuzzOrvel->ClearCalls();  // the call log would only grow
+    g_Fake.Log.clear();
     return 0;
 }

@@ -37,6 +37,10 @@ const PlanSeed kPlanSeeds[] = {
     {"fog.efs", "then 511 0 10\nthen 512\nthen 8\n"},
     {"ends-twice.efs", "then 0 2\nthen 8\nplan 1\nthen 8\n"},
     {"music.efs", "then 605 3 0\nthen 606 0\nthen 607 4 1 2\nthen 608 1 2\nthen 1\nthen 8\n"},
+    // A cross-fade from music that plays, on each channel, and a fade out of it.
+    {"music-crossfade-0.efs", "then 605 3 0\nthen 1\nthen 605 4 1 0\nthen 1\nthen 8\n"},
+    {"music-crossfade-1.efs", "then 607 3 0\nthen 1\nthen 607 4 1 0\nthen 1\nthen 8\n"},
+    {"music-fadeout.efs", "then 605 3 0\nthen 607 4 0\nthen 1\nthen 606 1 0\nthen 608 1 1\nthen 1\nthen 8\n"},
     // The lowest degree word, turned the negative way.
     {"turn-lowest.efs", "then 307 7 0 -2147483648 3 0\nthen 207 0 -2147483648 3 1 0\nthen 1\nthen 8\n"},
 };

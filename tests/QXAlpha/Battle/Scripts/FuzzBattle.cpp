@@ -7,6 +7,7 @@
 #include "tools/datagen/lib/Battle/CameraWriter.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int32_t kColorTables = 10;
 constexpr int32_t kModelTable = 2;
 constexpr int32_t kBattleFigure = 3;
+constexpr int32_t kMusic[] = {3, 4};
 // The marks every battle character carries: its turn, friend and enemy icons.
 constexpr int32_t kMarkModels[] = {347, 348, 349};
 
@@ -67,4 +69,9 @@ void WriteFuzzBattle(const std::filesystem::path& a_Root)
     colors[0].Color = {128, 64, 32};
     for (int32_t nTable = 0; nTable < kColorTables; ++nTable)
         datagen::WriteDataFile(a_Root, datagen::WINDI_DATA_FILE, nTable, datagen::EncodeWinDiData(colors));
+
+    const std::array<uint8_t, 40> block{};
+    const std::vector<uint8_t> mp3 = {0xFF, 0xFB, 0x90, 0x64};
+    for (const int32_t nMusic : kMusic)
+        datagen::WriteDataFile(a_Root, "SMD\\%04d.smd", nMusic, datagen::MakeSoundResource(1000u, 2000u, block, mp3));
 }

@@ -3,22 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "QXAlpha/Engine/Kinds/QXVMov2Obj.h"
 #include "QXAlpha/Engine/Kinds/QXVMov3Obj.h"
 #include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
+#include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Engine/Objects/ObjectsTestSupport.h"
 #include "tests/support/AssertionText.h"
+#include "tests/support/FakeGameClock.h"
 #include "tests/support/QueuedDraws.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 
 namespace {
 
 constexpr uint32_t kColor = 0x30A0E0;
+constexpr uint32_t kColors[] = {0xE03030, 0x30E030, 0x3030E0, 0xE0E030};
 constexpr int32_t kFrames = 4;
+
+// The game under the job manager's clock, as a field or battle job runs it, while one lives.
+class ClockedGame {
+public:
+    ClockedGame() { ClearFreeRun(); }
+    ~ClockedGame() { SetFreeRun(); }
+    ClockedGame(const ClockedGame&) = delete;
+    ClockedGame& operator=(const ClockedGame&) = delete;
+};
 
 class MovieObjTest : public ObjectsTest {
 protected:
@@ -30,7 +44,8 @@ protected:
         g_CreateInfo.m_nWidth = 640;
         g_CreateInfo.m_nHeight = 480;
         WriteMovie(2, 25, kFrames);
-        WriteMovie(3, 1, kFrames);  // a frame a second
+        WriteMovie(3, 1, kFrames);                                            // a frame a second
+        WriteMovie(4, 1, kFrames, {std::begin(kColors), std::end(kColors)});  // each frame its colour
         m_pRoot = std::make_unique<QXVObject>(nullptr, 1);
         ResetRenderQueue();
     }
@@ -43,7 +58,7 @@ protected:
         g_pMovieSystem = nullptr;
         ObjectsTest::TearDown();
     }
-    void WriteMovie(int32_t a_nID, int a_nFrameRate, int a_nFrames)
+    void WriteMovie(int32_t a_nID, int a_nFrameRate, int a_nFrames, const std::vector<uint32_t>& a_Colors = {kColor})
     {
         datagen::MovieDesc desc;
         desc.nWidth = 64;
@@ -52,7 +67,7 @@ protected:
         desc.nFrames = a_nFrames;
         char szName[32];
         std::snprintf(szName, sizeof(szName), "Mov/%04d.BMC", a_nID);
-        WriteLoose(Work(), szName, datagen::MakeMovie(desc, datagen::ColorPerSecond({kColor}, a_nFrameRate)));
+        WriteLoose(Work(), szName, datagen::MakeMovie(desc, datagen::ColorPerSecond(a_Colors, a_nFrameRate)));
     }
     void RenderPass()
     {
@@ -172,6 +187,48 @@ TEST_F(MovieObjTest, ScreenMovieWaitsInsideTheTickUntilItsFramesTime)
     screen.Process();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
     EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: not yet time for the next";
+}
+
+TEST_F(MovieObjTest, ScreenMovieUnderTheJobClockHoldsItsFrameWithoutSleeping)
+{
+    const ClockedGame clocked;
+    QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
+    screen.Play();
+    // Ten ticks inside the first frame's second: sleeping 30 ms in each would take 300 ms.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        screen.Process();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: the frame is held";
+}
+
+TEST_F(MovieObjTest, ScreenMovieCopiesAndUploadsEachFrameOnceHoweverManyTicksShowIt)
+{
+    const ClockedGame clocked;
+    FakeGameClock clock(1000);
+    QXVMov2Obj screen(0, 100, 0, 100, 4, 0, m_pRoot.get(), QXOID_MOVIE);
+    screen.Play();
+    QXMovieImage* pImage = screen.m_pMovObj->pChannel->pImage;
+    const uint8_t* pCentre = pImage->pPixels.get() + 24 * pImage->pitch + 32 * 3;
+    // Ticks of 250 ms: each frame of the one-a-second movie stands for four of them.
+    std::vector<U32> shown;
+    for (int nTick = 0; nTick < 12; ++nTick) {
+        screen.Process();
+        ResetRenderQueue();
+        RenderPass();
+        const U32 nFrame = Bink(screen)->LastFrameNum;
+        if (shown.empty() || shown.back() != nFrame)
+            shown.push_back(nFrame);
+        ASSERT_GE(nFrame, 1u);
+        const uint32_t nColor = kColors[nFrame - 1];
+        EXPECT_NEAR(pCentre[0], nColor >> 16, 8) << "tick " << nTick;
+        EXPECT_NEAR(pCentre[1], (nColor >> 8) & 0xFF, 8) << "tick " << nTick;
+        EXPECT_NEAR(pCentre[2], nColor & 0xFF, 8) << "tick " << nTick;
+        EXPECT_EQ(QueuedDraws(false).size() + QueuedDraws(true).size(), 1u) << "drawn every tick";
+        clock.Step(250);
+    }
+    EXPECT_EQ(shown, (std::vector<U32>{1, 2, 3}));
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), shown.size()) << "one upload of the one tile a frame";
 }
 
 TEST_F(MovieObjTest, PlacedMovieDecodesEveryTickAndDrawsUnscaledWhereItStands)

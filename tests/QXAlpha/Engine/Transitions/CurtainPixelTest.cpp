@@ -1,12 +1,15 @@
 // A fade curtain drawn by the Direct3D driver's renderer object and read back: it covers the
-// whole screen in the colour table's corners, lets the background through as it fades, and
-// draws while its window state is still disabled.
+// whole screen in the colour table's corners, lets the background through as it fades, draws
+// while its window state is still disabled, and lies over the windows of its layer.
 #include <cstdint>
 #include <memory>
 
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
@@ -103,6 +106,65 @@ TEST_F(CurtainPixelTest, TheCornersTakeTheirEntriesOfTheColourTable)
     EXPECT_TRUE(ColorNear(image.At(kClientWidth - 1, 0), 0xFF00F800u, 12));
     EXPECT_TRUE(ColorNear(image.At(0, kClientHeight - 1), 0xFF0000F8u, 12));
     EXPECT_TRUE(ColorNear(image.At(kClientWidth - 1, kClientHeight - 1), 0xFFF8F8F8u, 12));
+}
+
+// As a mode's interface pass draws: the world's projection, then the window system's tree. The
+// windows beside a curtain under one parent window, at the depth bases the battle and the field
+// give their curtains and screen fades: the curtain (-3) covers a window of its layer (0) and
+// leaves one placed in front of it (-10).
+TEST_F(CurtainPixelTest, ACurtainDarkensTheWindowsBesideItAndNotThoseInFrontOfIt)
+{
+    const std::uint8_t black[4][3] = {};
+    WriteColorTable(8, black);
+    const std::uint8_t red[4][3] = {{216, 40, 24}, {216, 40, 24}, {216, 40, 24}, {216, 40, 24}};
+    WriteColorTable(9, red);
+    datagen::ScreenLayout panel;
+    panel.Size[0] = 100;
+    panel.Size[1] = 60;
+    datagen::ScreenDecoration box;
+    box.nKind = datagen::SCREEN_PANEL;
+    box.nColorTable = 9;
+    box.nWidth = 100;
+    box.nHeight = 60;
+    panel.Decorations = {box};
+    datagen::WriteDataFile(m_Temp.Path(), datagen::FRAME_DATA_FILE, 30, datagen::EncodeScreen(panel));
+
+    QXWindowSystem windows;
+    auto* pParent = new QXWindow(-1, 0, 0, nullptr, &windows, 246);
+    new QXWindow(30, 20, 20, nullptr, pParent, 46);
+    auto* pFront = new QXWindow(-1, 0, 0, nullptr, pParent, 46);
+    pFront->SetDepthBase(-10);
+    pFront->UpdateVisualPosition();
+    new QXWindow(30, 160, 20, nullptr, pFront, 46);
+    auto* pCurtain = new QXFadeOutCurtain(pParent, 317);
+    pCurtain->SetDepthBase(-3);
+    pCurtain->UpdateVisualPosition();
+    pCurtain->Start(3, 70, 8, 1, 0);
+    pCurtain->SetDisableTime(0);
+    pCurtain->ProcessTree();
+    pCurtain->ProcessTree();
+    ASSERT_EQ(pCurtain->GetPanel()->m_nAlphaPercent, 70u);
+
+    QXWorld world;
+    world.InitRenderState();
+    m_pOrvel->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
+    m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    world.Apply();
+    ORVClearRender();
+    m_pOrvel->orvLoadIdentity();
+    windows.TransformTree();
+    windows.RenderTree();
+    ORVRender(m_pOrvel.get());
+    BackBufferImage image;
+    ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+    ASSERT_EQ(image.nWidth, kClientWidth);
+    // Seventy percent black over the red panel beside the curtain and over the background.
+    const uint32_t kDarkRed = 0xFF000000u | ((216 * 3 / 10) << 16) | ((40 * 3 / 10) << 8) | (24 * 3 / 10);
+    const uint32_t kDarkBackground = 0xFF000000u | ((64 * 3 / 10) << 16) | ((128 * 3 / 10) << 8) | (192 * 3 / 10);
+    EXPECT_TRUE(ColorNear(image.At(70, 50), kDarkRed, 10)) << std::hex << image.At(70, 50);
+    EXPECT_TRUE(ColorNear(image.At(300, 200), kDarkBackground, 10)) << std::hex << image.At(300, 200);
+    EXPECT_TRUE(ColorNear(image.At(210, 50), kRed, 10)) << std::hex << image.At(210, 50);
+    windows.DeleteChildren();
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Field/Events/FuzzField.h"
+#include "tests/QXAlpha/Kernel/Sound/FuzzSound.h"
 #include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/FuzzInput.h"
 #include "tests/support/RecordingOrvel.h"
@@ -115,32 +116,6 @@ private:
     std::unique_ptr<QXGameObj2> m_pScreen = std::make_unique<QXGameObj2>(nullptr, 1);
 };
 
-// The sound system on the stand-in and the music manager of one input, its volumes set as a
-// player's settings would have them; the music goes first.
-struct FuzzSound {
-    FuzzSound()
-    {
-        g_Fake = RecordingSoundLayer{};
-        g_Fake.Filters = {{"Echo", {"Delay", "Mix"}}};  // the voice's filter
-        FuzzRequire(System.Init(0) == 1);
-        System.SetBgmVolume(kFuzzMusicVolume);
-        System.SetBgmCurrent(kFuzzMusicVolume);
-        System.SetVoiceCurrent(kFuzzVoiceVolume);
-        g_pSoundSystem = &System;
-        pMusic = std::make_unique<QXMusicManager>(nullptr, QXOID_MUSIC_MANAGER);
-        g_pMM = pMusic.get();
-    }
-    ~FuzzSound()
-    {
-        g_pMM = nullptr;
-        pMusic.reset();
-        System.Shutdown();
-        g_pSoundSystem = nullptr;
-    }
-    QXSoundSystem System;
-    std::unique_ptr<QXMusicManager> pMusic;
-};
-
 RecordingOrvel& SetUpOnce()
 {
     static RecordingOrvel* pOrvel = nullptr;
@@ -198,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_nSize)
     std::fill_n(g_pEvent->m_pSwitch.get(), g_pEvent->m_nSwitch, 0);
     bool bEnded = false;
     {
-        FuzzSound sound;
+        FuzzSound sound(kFuzzMusicVolume, kFuzzVoiceVolume);
         FuzzDealer dealer;
         QXFldEvent* pEvent = dealer.m_pFldEvent;
         CFILE* pFile = Cfopen("fuzz.pln", "rb");

@@ -1,6 +1,7 @@
 // Seeds of sav_fuzz: the save of a field with the target's 4 local and 4 global switches and the
 // whole character block, once as a file (an odd first byte) and once as the body the target
-// completes with its version and CRC (an even first byte); and a save of another version.
+// completes with its version and CRC (an even first byte); a save of another version; and an
+// empty file.
 #include <cstdint>
 
 #include "QXAlpha/Data/QXDataManager.h"
@@ -44,6 +45,8 @@ void WriteSeeds(FuzzSeedFolder& a_rFolder)
     datagen::SaveDesc old = save;
     old.nVersion = 3;
     a_rFolder.Add("old-version.sav", 1, datagen::EncodeSave(old));
+    // The choice alone: an empty file.
+    a_rFolder.Add("empty.sav", 1, {});
 }
 
 const FuzzSeedRegistration kRegistration("sav_fuzz", &WriteSeeds);

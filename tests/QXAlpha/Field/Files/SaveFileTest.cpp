@@ -11,7 +11,10 @@
 #include "tools/datagen/lib/Field/SaveWriter.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -116,6 +119,23 @@ void ExpectSameGame(const QXSaveGame& a_rActual, const QXSaveGame& a_rExpected)
 std::string SavedFile(std::int32_t a_nSlot)
 {
     return QXSaveFile::GetPath(a_nSlot);
+}
+
+// The names in the saves' folder that are neither a slot's file nor named in a_Known.
+std::vector<std::string> OtherFiles(const std::vector<std::string>& a_Known = {})
+{
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(SavedFile(0)).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string strName = entry.path().filename().string();
+        bool bSlot = false;
+        for (std::int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot)
+            bSlot = bSlot || entry.path() == SavedFile(nSlot);
+        if (!bSlot && std::find(a_Known.begin(), a_Known.end(), strName) == a_Known.end())
+            names.push_back(strName);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void WriteBytes(const std::string& a_strPath, const std::vector<std::uint8_t>& a_Bytes)
@@ -298,19 +318,93 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
     EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(kSlot, second); }), "pPrm");
     m_pDM->FindCharacter(21)->m_ID = 20;
     EXPECT_EQ(ReadFileBytes(SavedFile(kSlot)), firstBytes);
-    EXPECT_FALSE(std::filesystem::exists(SavedFile(kSlot) + ".tmp"));
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
     QXSaveGame game;
     ASSERT_TRUE(Load(&game));
     ExpectSameGame(game, first);
 
-    // A process that died while writing left its temporary file behind.
+    // A process that died while writing left its temporary file behind: it neither stands in the
+    // way of the loads and saves nor is taken for the save.
+    const std::string strLeft = std::filesystem::path(SavedFile(kSlot)).filename().string() + ".tmp";
     WriteBytes(SavedFile(kSlot) + ".tmp", std::vector<std::uint8_t>(100, 0xEE));
     ASSERT_TRUE(Load(&game));
     ExpectSameGame(game, first);
-    QXSaveFile::Write(kSlot, second);
-    EXPECT_FALSE(std::filesystem::exists(SavedFile(kSlot) + ".tmp"));
+    EXPECT_TRUE(QXSaveFile::Write(kSlot, second));
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{strLeft});
     EXPECT_TRUE(QXSaveFile::Load(kSlot, 700, kSwitches, kSwitches, &game));
     EXPECT_EQ(game.FieldID, 700);
+}
+
+// Another copy of the game saving the same slot at the same moment writes a temporary file of its
+// own: neither save reaches the other's, and the one that ends last holds the slot.
+TEST_F(SaveFile, ACopyOfTheGameSavingTheSameSlotMeanwhileKeepsItsOwnTemporaryFile)
+{
+    QXSaveGame other = TestGame();
+    other.FieldID = 800;
+    // The other copy stops half-way through its save: its file size limit stops it there.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGSTOP); });
+        const rlimit limit{10000, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QXSaveFile::Write(kSlot, other);
+        std::_Exit(0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, WUNTRACED), pid);
+    const std::vector<std::string> others = OtherFiles();
+    ASSERT_TRUE(WIFSTOPPED(nStatus));
+    ASSERT_EQ(others.size(), 1u);
+    const std::filesystem::path otherTemp = std::filesystem::path(SavedFile(kSlot)).parent_path() / others[0];
+    const std::vector<std::uint8_t> otherBytes = ReadFileBytes(otherTemp.string());
+    EXPECT_FALSE(otherBytes.empty());
+
+    const bool bSaved = QXSaveFile::Write(kSlot, TestGame());
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(bSaved);
+    EXPECT_EQ(OtherFiles(), others);
+    EXPECT_EQ(ReadFileBytes(otherTemp.string()), otherBytes);
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, TestGame());
+}
+
+// The boxes shown, each with what stood in the saves' folder beside the slots' files meanwhile.
+struct ShownBox {
+    std::string strCaption, strText;
+    std::vector<std::string> Files;
+};
+std::vector<ShownBox> g_ShownBoxes;
+
+// Something else standing at the slot's path (here a folder) makes the last step, the rename, fail:
+// the player is warned, with nothing of the save left behind by then, the save reports it, and
+// what stood there and the other slots' saves stay as they were.
+TEST_F(SaveFile, ARenameThatFailsWarnsReportsTheFailureAndLeavesNoTemporaryFile)
+{
+    QXSaveFile::Write(kSlot + 1, TestGame());
+    const std::vector<std::uint8_t> neighbour = ReadFileBytes(SavedFile(kSlot + 1));
+    std::filesystem::create_directories(SavedFile(kSlot));
+    WriteBytes(SavedFile(kSlot) + "/note", {1, 2, 3});
+
+    g_ShownBoxes.clear();
+    SetMessageBoxSink([](const char* a_szCaption, const char* a_szText, uint32_t) {
+        g_ShownBoxes.push_back({a_szCaption, a_szText, OtherFiles()});
+        return IDOK;
+    });
+    const bool bSaved = QXSaveFile::Write(kSlot, TestGame());
+    SetMessageBoxSink(nullptr);
+    EXPECT_FALSE(bSaved);
+    ASSERT_EQ(g_ShownBoxes.size(), 1u);
+    EXPECT_NE(g_ShownBoxes[0].strCaption.find("Warning"), std::string::npos) << g_ShownBoxes[0].strCaption;
+    EXPECT_NE(g_ShownBoxes[0].strText.find("\nFile Write Error : " + SavedFile(kSlot)), std::string::npos)
+        << g_ShownBoxes[0].strText;
+    EXPECT_EQ(g_ShownBoxes[0].Files, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_directory(SavedFile(kSlot)));
+    EXPECT_EQ(ReadFileBytes(SavedFile(kSlot) + "/note"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+    EXPECT_EQ(ReadFileBytes(SavedFile(kSlot + 1)), neighbour);
 }
 
 TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
@@ -326,11 +420,16 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         {"member count above the members", [](datagen::SaveDesc& d) { d.nActor = 4; }},
         {"negative member count", [](datagen::SaveDesc& d) { d.nActor = -1; }},
         {"field player past the slots", [](datagen::SaveDesc& d) { d.nFldPlayActor = 1044; }},
+        {"field player one past the slots", [](datagen::SaveDesc& d) { d.nFldPlayActor = MAX_PARTY_MEMBER; }},
         {"field player in an empty slot", [](datagen::SaveDesc& d) { d.nFldPlayActor = 4; }},
         {"negative field player", [](datagen::SaveDesc& d) { d.nFldPlayActor = -1; }},
         {"battle order past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = 1000; }},
+        {"battle order one past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = MAX_PARTY_MEMBER; }},
         {"battle order below none", [](datagen::SaveDesc& d) { d.BtlActor[3] = -2; }},
         {"member id below none", [](datagen::SaveDesc& d) { d.ActorID[5] = -7; }},
+        // The field would make the player, and the battle each member, from a record it lacks.
+        {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
+        {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
     };
     PlayOn();
     for (const Case& c : cases) {
@@ -450,7 +549,7 @@ TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
             const bool bKept = bytes == firstBytes;
             const bool bNew = bytes.size() == firstBytes.size() && ReadI32(bytes, 22) == 700;
             std::fprintf(stderr, "result %d kept %d new %d temporary %d\n", bResult, bKept, bNew,
-                         std::filesystem::exists(SavedFile(kSlot) + ".tmp") ? 1 : 0);
+                         OtherFiles().empty() ? 0 : 1);
             std::fflush(stderr);
             std::_Exit(0);
         };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,29 @@ TEST_F(SaveMenuTest, SavingIntoSlotFourRenamesItsRowAtOnce)
     for (int32_t nSlot : {0, 3, 5})
         EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), " ") << nSlot;
     EXPECT_FALSE(QXSaveFile::Exists(3));
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+// A save that cannot be written (a folder has come to stand at the slot's path since the screen
+// opened) warns the player and leaves the row as it was; the field and its menu go on.
+TEST_F(SaveMenuTest, ASaveThatFailsWarnsAndLeavesItsRowAsItWas)
+{
+    WriteSave(4, "Quarry", 120000);
+    Choose(QXFM_KEY_SAVE);
+    QXButton* pRow = Rows(m_pMenu->m_pSaveMenu)[4];
+    ASSERT_EQ(NameOf(pRow), "       Quarry (0:2)");
+    Click(pRow);
+    std::filesystem::remove(QXSaveFile::GetPath(4));
+    std::filesystem::create_directory(QXSaveFile::GetPath(4));
+    MessageBoxRecorder boxes;
+    Click(BoxChild(91));
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_NE(RecordedBoxes()[0].strText.find("\nFile Write Error : " + QXSaveFile::GetPath(4)), std::string::npos)
+        << RecordedBoxes()[0].strText;
+    EXPECT_EQ(m_pMenu->m_pConfirmBox->IsDisabled(), 1);
+    EXPECT_EQ(NameOf(pRow), "       Quarry (0:2)");
+    EXPECT_EQ(NameOf(pRow->m_pFocusWindow), "       Quarry (0:2)");
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 

@@ -3,6 +3,7 @@
 // description stands on the footer.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
@@ -20,6 +21,7 @@
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 
@@ -188,11 +190,19 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     // Elements 6 and 7 sit in no body slot: nowhere on the panel.
     for (int e : {6, 7})
         EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_ELEMENT_COLORS[e - 1]), InPanel(0, 0, 480, 190, 0)), 0) << e;
-    // Member 0's face dropped by 24, member 1's not; the status tab pressed, the runel tab not.
-    const uint32_t dwFace = Argb(datagen::DEMO_STATUS_FACE);
-    EXPECT_EQ(image.CountOther(dwFace, RECT{22, 66, 66, 106}), 0);
+    // Member 0's face dropped by 24, member 1's not, each the head of the members' figure on its
+    // ground; the status tab pressed, the runel tab not.
+    const datagen::Picture face = datagen::DemoFacePicture(datagen::FigureLook{});
+    const auto faceColour = [&](int a_nX, int a_nY) {
+        const uint8_t* p = face.At(a_nX, a_nY);
+        return Argb((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+    };
+    for (const auto& [nLeft, nTop] : {std::pair{20, 64}, std::pair{73, 40}}) {
+        EXPECT_EQ(image.CountOther(faceColour(1, 1), RECT{nLeft + 1, nTop + 1, nLeft + 10, nTop + 4}), 0) << nLeft;
+        EXPECT_EQ(image.CountOther(faceColour(24, 26), RECT{nLeft + 16, nTop + 24, nLeft + 32, nTop + 30}), 0) << nLeft;
+    }
+    EXPECT_NE(faceColour(1, 1), faceColour(24, 26));
     EXPECT_EQ(image.CountOther(kBehind, RECT{22, 42, 66, 62}), 0);
-    EXPECT_EQ(image.CountOther(dwFace, RECT{75, 42, 119, 82}), 0);
     // Each tab's colour left of its label, which is written in white in its middle.
     EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 530, 182}), 0);
     EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 530, 208}), 0);

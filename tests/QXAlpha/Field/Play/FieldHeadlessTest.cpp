@@ -35,6 +35,7 @@
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Input.h"
 #include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
+#include "tests/QXAlpha/Field/Play/EncounterPathSeed.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SdlEventPusher.h"
@@ -384,6 +385,52 @@ TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleRetur
     EXPECT_EQ(nBackMode, 2);
     EXPECT_NEAR((vBackAt - vBattleAt).Length(), 0, 0.01);
     EXPECT_NEAR((vBackFacing - vBattleFacing).Length(), 0, 0.01);
+}
+
+// The encounter takes the player's input the moment it comes: a right-button release sampled on the
+// transition's first tick, whose keys and mouse go out before the transition runs, opens no menu,
+// on the banner's way as on the view's, and the battle comes.
+TEST_F(FieldHeadlessTest, ARightReleaseOnTheEncountersFirstTickOpensNoMenuOnEitherPath)
+{
+    constexpr int32_t kDown = 10, kEncounter = 12, kEnd = 300;
+    for (const bool bBanner : {true, false}) {
+        SCOPED_TRACE(bBanner ? "banner" : "view transition");
+        std::vector<int32_t> modes;  // after each tick of the field
+        int32_t nReleased = 0;       // the tick whose sample saw the release
+        int32_t nFirstModeTick = 0;  // the transition's tick count after its first tick
+        RunField([&](int32_t a_nTick, QXFldDealer& a_rDealer) {
+            modes.push_back(a_rDealer.GetMode());
+            if (nReleased == 0 && g_KeyCount[VK_RBUTTON] == -1)
+                nReleased = a_nTick;
+            if (a_nTick == kEncounter + 1)
+                nFirstModeTick = a_rDealer.GetModeTick();
+            if (a_nTick == kDown) {
+                PushButton(SDL_BUTTON_RIGHT, true, kClientWidth / 2, kClientHeight / 2);
+            } else if (a_nTick == kEncounter) {
+                PushButton(SDL_BUTTON_RIGHT, false, kClientWidth / 2, kClientHeight / 2);
+                // As the play tick's encounter check comes due, at the end of this tick of the field,
+                // with the player in the encounter area.
+                QXFChr* pPlayer = a_rDealer.GetPlayActor();
+                pPlayer->SetLocation(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, pPlayer->GetLocation().z);
+                a_rDealer.SetMode(4);
+                SeedFor(bBanner);
+            }
+            return a_nTick < kEnd;
+        });
+        EXPECT_TRUE(RecordedBoxes().empty());
+        EXPECT_EQ(nReleased, kEncounter + 1);
+        ASSERT_GT(modes.size(), static_cast<size_t>(kEncounter + 1));
+        EXPECT_EQ(modes[kEncounter], 4);
+        EXPECT_EQ(nFirstModeTick, bBanner ? 2 : 1002);
+        EXPECT_EQ(std::count(modes.begin() + kEncounter, modes.end(), 5), 0);
+        EXPECT_EQ(modes.back(), 7);
+        int32_t nJob = 0, nNumber = 0;
+        void* pVoid = nullptr;
+        g_JobManager.TakeNextJob(&nJob, &nNumber, &pVoid);
+        const std::unique_ptr<QXBattleParam> pBattle(static_cast<QXBattleParam*>(pVoid));
+        EXPECT_EQ(nJob, 41);
+        EXPECT_NE(pBattle, nullptr);
+    }
 }
 
 // Back from a battle the player stands where the encounter found it, deep in the encounter area at

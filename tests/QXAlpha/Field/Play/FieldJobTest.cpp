@@ -14,7 +14,9 @@
 #include "QXAlpha/Engine/Kinds/QXSoundPlay.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/View/QXLight.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -320,6 +322,52 @@ TEST_F(FieldRunTest, LoadingASaveWhosePartyBlockDoesNotHoldUpEndsTheGameNamingIt
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3)), testing::ExitedWithCode(1),
                 "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX03\\.sav");
+}
+
+// A save whose party lost a member keeps the gap, and here its battle order names the empty slot
+// too. The field closes the party up: the formation tab has a row for each member and none for
+// the gap, the order names each member once and nobody else, and it keeps one member to the end.
+TEST_F(FieldRunTest, ASavedPartyWithAGapComesToTheFormationTabClosedUpWithAnOrderOfMembersOnly)
+{
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    std::vector<uint8_t> bytes = ReadFileBytes(QXSaveFile::GetPath(0));
+    ASSERT_GT(bytes.size(), 82u);
+    // Members 0 and 2 with the gap between them, the order naming 0, the gap and 2.
+    const int32_t party[1 + 7 + 1 + 4] = {2, 0, -1, 2, -1, -1, -1, -1, 0, 0, 1, 2, -1};
+    std::memcpy(bytes.data() + 30, party, sizeof(party));
+    uint32_t uCrc = 0;
+    Crc32Init(&uCrc);
+    Crc32Update(&uCrc, bytes.data(), bytes.size() - 4);
+    std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
+    datagen::WriteFileBytes(QXSaveFile::GetPath(3), bytes);
+
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3));
+    const QXPartyData& rParty = dealer.GetParty();
+    EXPECT_EQ(std::vector<int32_t>(rParty.m_ActorID, rParty.m_ActorID + 3), (std::vector<int32_t>{0, 2, -1}));
+    std::vector<int32_t> order(std::begin(rParty.m_BtlActor), std::end(rParty.m_BtlActor));
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int32_t>{-1, -1, 0, 1}));
+
+    QXFldMenu* pMenu = dealer.GetMainWnd();
+    Tick(2);
+    pMenu->SetMenuMode(QXFMM_SYSTEM);
+    pMenu->OnReceive(pMenu->m_pSystemMenu, QXWL_CHOSEN, QXFM_KEY_STATUS, 0);
+    pMenu->OnStatusMenu(nullptr, QXWL_CHOSEN, QXFM_TAB_STATUS + 3, 0);  // the formation tab
+    const auto button = [&](int a_ID) { return dynamic_cast<QXButton*>(pMenu->StatusWindow(a_ID)); };
+    for (const int l : {0, 1}) {
+        ASSERT_NE(button(221 + l), nullptr) << l;
+        EXPECT_EQ(button(221 + l)->IsPressed(), 1) << l;
+        EXPECT_EQ(button(228 + l)->IsPressed(), 0) << l;
+    }
+    EXPECT_EQ(pMenu->StatusWindow(221 + 2), nullptr);
+    // Reserving the members one by one leaves the last in the order: the battle has someone.
+    const auto press = [&](int a_ID) { pMenu->OnReceive(button(a_ID), QXMOUSE_LEFT + QXKS_PRESSED, 0, 0); };
+    press(228 + 1);
+    EXPECT_EQ(rParty.CountBattleMembers(), 1);
+    press(228 + 0);
+    EXPECT_EQ(rParty.CountBattleMembers(), 1);
+    EXPECT_NE(std::find(std::begin(rParty.m_BtlActor), std::end(rParty.m_BtlActor), 0), std::end(rParty.m_BtlActor));
 }
 
 // The demo field's box and talking character stand a short walk from the player's start.

@@ -4,7 +4,6 @@
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
-#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
@@ -72,15 +71,4 @@ PendingJob TakePending()
     PendingJob job;
     g_JobManager.TakeNextJob(&job.nJob, &job.nNumber, &job.pParam);
     return job;
-}
-
-void SeedFor(bool a_bBanner)
-{
-    for (uint32_t nSeed = 1;; ++nSeed) {
-        SeedRand(nSeed);
-        if ((Rand() % 2 == 0) == a_bBanner) {
-            SeedRand(nSeed);
-            return;
-        }
-    }
 }

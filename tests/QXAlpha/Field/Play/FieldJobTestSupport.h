@@ -8,6 +8,7 @@
 
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "tests/QXAlpha/Field/Play/EncounterPathSeed.h"
 #include "tests/QXAlpha/Engine/Startup/EngineTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -38,7 +39,3 @@ struct PendingJob {
     void* pParam = nullptr;
 };
 PendingJob TakePending();
-
-// Seeds the generator so that its first draw is even (the encounter's banner) or odd (its view
-// transition).
-void SeedFor(bool a_bBanner);

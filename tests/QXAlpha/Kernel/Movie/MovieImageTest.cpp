@@ -1,6 +1,7 @@
 // Movie images: their tiles, textures, uploads, quads and blending, against the recording renderer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ protected:
         m_pImage = OpenImage(a_nWidth, a_nHeight, a_bAlpha, 256);
         return m_pImage;
     }
+
+    static unsigned int QueuedCount() { return ORVGetQueuedRenderCount(false) + ORVGetQueuedRenderCount(true); }
 
     RecordingOrvel m_Orvel;
     QXMovieSystem m_System;
@@ -234,6 +237,61 @@ TEST_F(MovieImageTest, EachTileIsOneQueuedStripWithTheCallersValues)
     const Lines colours = m_Orvel.CallsOf("orvColor4fv");
     const float expected[4] = {0.6f, 0.6f, 0.6f, 0.6f};
     EXPECT_EQ(colours, Lines(6, R::Line("orvColor4fv", R::Floats{expected, 4})));
+}
+
+// Lights the image's pixels in [left, right) x [top, bottom) with a grey.
+void Light(QXMovieImage* a_pImage, uint32_t a_nLeft, uint32_t a_nTop, uint32_t a_nRight, uint32_t a_nBottom)
+{
+    for (uint32_t y = a_nTop; y < a_nBottom; ++y)
+        for (uint32_t x = a_nLeft; x < a_nRight; ++x)
+            for (uint32_t c = 0; c < 3; ++c)
+                a_pImage->pPixels[static_cast<size_t>(y) * a_pImage->pitch + x * a_pImage->bpp + c] = 90;
+}
+
+TEST_F(MovieImageTest, UnderABlendWhereBlackAddsNothingTilesAreDrawnOnlyWhereTheyAreLit)
+{
+    ASSERT_NE(Open(640, 480), nullptr);
+    // One pixel in the first tile's corner, a block inside the second tile; the rest is black.
+    Light(m_pImage, 0, 0, 1, 1);
+    Light(m_pImage, 300, 100, 340, 120);
+    m_System.MarkImageDirty(m_pImage);
+    m_System.DrawImageXY(m_pImage, 0, 0, 1, 1, 1, Identity(), 2, 100, 0, 100);
+    ASSERT_EQ(QueuedCount(), 6u) << "an alpha blend darkens where the movie is black: every tile";
+
+    struct Case {
+        uint32_t nBlend;
+        bool bLitOnly;
+    };
+    for (const Case c : {Case{4, true}, Case{5, true}, Case{6, true}, Case{7, true}, Case{8, true}, Case{2, false},
+                         Case{3, false}, Case{9, false}}) {
+        ORVClearRender();
+        m_System.DrawImageXY(m_pImage, 0, 0, 1, 1, 1, Identity(), c.nBlend, 100, 0, 100);
+        if (!c.bLitOnly) {
+            EXPECT_EQ(QueuedCount(), 6u) << "blend " << c.nBlend;
+            EXPECT_EQ(TileVertices(m_pImage, 1),
+                      (std::vector<float>{256, 0, 0, 0, 0, 256, 256, 0, 0, 1, 512, 0, 0, 1, 0, 512, 256, 0, 1, 1}))
+                << "blend " << c.nBlend;
+            continue;
+        }
+        ASSERT_EQ(QueuedCount(), 2u) << "blend " << c.nBlend << ": the black tiles are left out";
+        // Two texels of black around the lit part, kept inside the tile.
+        EXPECT_EQ(TileVertices(m_pImage, 0),
+                  (std::vector<float>{0, 0, 0, 0,          0, 0, 3, 0, 0,          3 / 256.0f,
+                                      3, 0, 0, 3 / 256.0f, 0, 3, 3, 0, 3 / 256.0f, 3 / 256.0f}))
+            << "blend " << c.nBlend;
+        EXPECT_EQ(TileVertices(m_pImage, 1),
+                  (std::vector<float>{298, 98, 0, 42 / 256.0f, 98 / 256.0f, 298, 122, 0, 42 / 256.0f, 122 / 256.0f,
+                                      342, 98, 0, 86 / 256.0f, 98 / 256.0f, 342, 122, 0, 86 / 256.0f, 122 / 256.0f}))
+            << "blend " << c.nBlend;
+    }
+
+    // The next frame is black throughout: nothing of it is added to the screen.
+    std::memset(m_pImage->pPixels.get(), 0, static_cast<size_t>(m_pImage->pitch) * 480);
+    m_System.MarkImageDirty(m_pImage);
+    ORVClearRender();
+    m_System.DrawImageXY(m_pImage, 0, 0, 1, 1, 1, Identity(), 4, 100, 0, 100);
+    EXPECT_EQ(QueuedCount(), 0u);
+    EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 12u) << "still uploaded, for the blends that draw black";
 }
 
 TEST_F(MovieImageTest, OutlineDrawsEveryTileAndRestoresTexturing)

@@ -35,8 +35,9 @@ namespace {
 constexpr float kHalfTurn = 3.14159265f;
 
 // Colour tables of the battle's screens.
+// 75 to 77 are the numbers' and the combo marks' (DemoBattleScreens.cpp).
 constexpr int kEntryColors = 70, kFocusColors = 71, kGaugeColors = 72, kGaugeFocusColors = 73, kBackColors = 74,
-              kComboColors = 75, kRecoverColors = 76, kDamageColors = 77, kBarBackColors = 78, kApocalypseColors = 79;
+              kBarBackColors = 78, kApocalypseColors = 79;
 
 // The effect scripts a battle plays itself: the victory, the enemy's and a member's deaths, the
 // game over and any other end.
@@ -173,24 +174,6 @@ void WriteScripts(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, CAMERA_FILE, DEMO_BATTLE_CAMERA, EncodeCameraFile(path));
 }
 
-// A digit of seven bars in a 12 x 20 screen.
-ScreenLayout DigitScreen(int a_nColors, int a_nDigit)
-{
-    // Segments a to g: top, upper right, lower right, bottom, lower left, upper left, middle.
-    static constexpr int kBars[7][4] = {{2, 0, 8, 2},  {10, 2, 2, 7}, {10, 11, 2, 7}, {2, 18, 8, 2},
-                                        {0, 11, 2, 7}, {0, 2, 2, 7},  {2, 9, 8, 2}};
-    static constexpr const char* kLit[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
-                                             "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
-    ScreenLayout digit;
-    digit.Size[0] = 12;
-    digit.Size[1] = 20;
-    for (const char* p = kLit[a_nDigit]; *p != '\0'; ++p) {
-        const int* bar = kBars[*p - 'a'];
-        digit.Decorations.push_back(Panel(a_nColors, bar[0], bar[1], bar[2], bar[3]));
-    }
-    return digit;
-}
-
 void WriteMenuScreens(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kEntryColors, 0x3A4E6A);
@@ -202,17 +185,16 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
     // normal and focus screens, each with its label, and the ability list's rows.
     const struct {
         int nScreen, nFocusScreen, nColors, nFocusColors;
-        const char* pLabel;
-    } entries[4] = {{238, 239, kEntryColors, kFocusColors, "공격"},
-                    {47, 48, kGaugeColors, kGaugeFocusColors, "필살 공격"},
-                    {43, 44, kEntryColors, kFocusColors, "기술"},
-                    {53, 54, kEntryColors, kFocusColors, "대기"}};
+    } entries[4] = {{238, 239, kEntryColors, kFocusColors},
+                    {47, 48, kGaugeColors, kGaugeFocusColors},
+                    {43, 44, kEntryColors, kFocusColors},
+                    {53, 54, kEntryColors, kFocusColors}};
     for (int i = 0; i < 4; ++i) {
         const auto& entry = entries[i];
-        WriteLabelledPanelScreen(a_Root, entry.nScreen, entry.nColors, 120, 26, DEMO_LABEL_BATTLE + i, entry.pLabel,
-                                 true, 2);
+        WriteLabelledPanelScreen(a_Root, entry.nScreen, entry.nColors, 120, 26, DEMO_LABEL_BATTLE + i,
+                                 DEMO_COMMAND_LABELS[i], true, 2);
         WriteLabelledPanelScreen(a_Root, entry.nFocusScreen, entry.nFocusColors, 120, 26, DEMO_LABEL_BATTLE + i,
-                                 entry.pLabel, false, 2);
+                                 DEMO_COMMAND_LABELS[i], false, 2);
     }
     WritePanelScreen(a_Root, 17, kEntryColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, true, 2);
     WritePanelScreen(a_Root, 20, kFocusColors, DEMO_ABILITY_ROW_W, DEMO_ABILITY_ROW_H, false, 2);
@@ -243,17 +225,9 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
 
 void WritePopupScreens(const std::filesystem::path& a_Root)
 {
-    WriteColors(a_Root, kRecoverColors, 0x60E070);
-    WriteColors(a_Root, kDamageColors, DEMO_DAMAGE_COLOR);
-    WriteColors(a_Root, kComboColors, 0xF0D040);
     WriteColors(a_Root, kBarBackColors, 0x202830);
-    for (int d = 0; d <= 9; ++d) {
-        WriteScreen(a_Root, 79 + d, DigitScreen(kRecoverColors, d));
-        WriteScreen(a_Root, 89 + d, DigitScreen(kDamageColors, d));
-    }
-    WriteBlankScreen(a_Root, 99, 60, 20);
-    for (const int nScreen : {139, 140, 141, 142})
-        WritePanelScreen(a_Root, nScreen, kComboColors, 60 + 10 * (nScreen - 139), 20, false);
+    WriteDemoNumberScreens(a_Root);
+    WriteDemoComboScreens(a_Root);
     for (const int nScreen : {262, 263, 264, 265, 267, 268})
         WritePanelScreen(a_Root, nScreen, kApocalypseColors, 80, 20, false);
     WriteDemoBattleScreens(a_Root, kBarBackColors, kBackColors);
@@ -277,7 +251,7 @@ ModelFile DemoBattleFigureModel()
     return DemoFigure(FigureLook{}, FightActs(), DEMO_FIGURE_ANIM);
 }
 
-ModelFile DemoEnemyModel()
+FigureLook DemoEnemyLook()
 {
     FigureLook enemy;
     enemy.Skin = {0.45f, 0.70f, 0.30f};
@@ -292,7 +266,12 @@ ModelFile DemoEnemyModel()
     enemy.fArmHalf = 2.4f;
     enemy.fLegHalf = 2.8f;
     enemy.bHorns = true;
-    return DemoFigure(enemy, FightActs(), DEMO_FIGURE_ANIM);
+    return enemy;
+}
+
+ModelFile DemoEnemyModel()
+{
+    return DemoFigure(DemoEnemyLook(), FightActs(), DEMO_FIGURE_ANIM);
 }
 
 FieldDesc DemoBattleStageDesc()
@@ -304,6 +283,8 @@ FieldDesc DemoBattleStageDesc()
     stage.strName = "Demo Arena";
     stage.fNear = room.fNear;
     stage.fFar = room.fFar;
+    // The room's light: its lamp and its ambient colour, as the field shows it.
+    stage.Ambient = room.Ambient;
     stage.Lights = room.Lights;
     // The arena's own camera zone, over the whole room and beyond its walls: the eye keeps 280
     // units from the acting character, 160 to 230 high, behind the members' side at first.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tools/datagen/lib/Demo/DemoFigure.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Models/ModelWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
@@ -43,6 +44,9 @@ constexpr int DEMO_ABILITY_BLAST = 1;
 constexpr int DEMO_ABILITY_MEND = 2;
 constexpr int DEMO_ABILITY_SCRIPT_BASE = 1;
 constexpr std::int32_t DEMO_ABILITY_REACH = 6;
+// The labels of the command list's entries: attack, attack with a full Apocalypse gauge, abilities,
+// wait.
+constexpr const char* DEMO_COMMAND_LABELS[4] = {"공격", "필살 공격", "기술", "대기"};
 // The colour of the damage numbers' digits (0xRRGGBB).
 constexpr std::uint32_t DEMO_DAMAGE_COLOR = 0xFF7040;
 // "Camera\0001.cam": a swing around the middle of the room, which the blast's script holds.
@@ -62,6 +66,8 @@ std::vector<AbilityRow> DemoAbilities();
 // (bigger, horned, in red and green, with the same acts).
 ModelFile DemoBattleFigureModel();
 ModelFile DemoEnemyModel();
+// The enemies' look, which their model and their face show.
+FigureLook DemoEnemyLook();
 // Particle rows 0 (empty) and 12 to 14, the hit's sparks.
 std::vector<ParticleRow> DemoParticles();
 // Writes the stage, the models, the scripts and every resource above under a_Root; the tables the

@@ -12,9 +12,11 @@
 
 namespace datagen {
 
-// The colours the markers are drawn in (0xRRGGBB, lit by themselves).
+// The colours the markers are drawn in (0xRRGGBB, lit by themselves). Each lies more than 40 in
+// some channel from every other colour that may share a picture with it (the damage numbers, the
+// ending's words, the bars), so that a test told a colour within 40 finds its own marker only.
 constexpr std::uint32_t DEMO_MOVE_RING_COLOR = 0x40E0FF;
-constexpr std::uint32_t DEMO_REACH_COLOR = 0xFF9030;
+constexpr std::uint32_t DEMO_REACH_COLOR = 0xFFA040;
 constexpr std::uint32_t DEMO_FRIEND_REACH_COLOR = 0x50F070;
 constexpr std::uint32_t DEMO_TURN_MARK_COLOR = 0xFFE040;
 constexpr std::uint32_t DEMO_FRIEND_MARK_COLOR = 0x40FF60;

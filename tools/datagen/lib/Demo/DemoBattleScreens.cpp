@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoBattleText.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
@@ -19,8 +20,10 @@ namespace {
 // Pictures ("Bgr\%04d.bgr") and colour tables of these screens.
 constexpr int kNamePictures = 700;  // 700 to 707, by the bars' order below
 constexpr int kTPPicture = 710, kStonesPicture = 711, kBannerPicture = 712;
+constexpr int kComboPictures = 713;  // 713 to 716, by the marks' order
 constexpr int kElementColors = 700;  // 700 to 706
 constexpr int kBannerColors = 707;
+constexpr int kDamageColors = 77, kRecoverColors = 76, kComboColors = 75;
 constexpr std::uint32_t kLabelColor = 0xF0F0F0;
 constexpr int kLabelPixels = 14;
 constexpr std::int32_t kBarW = 110, kOtherBarH = 24, kActingBarH = 40;
@@ -104,7 +107,54 @@ void WriteStonesWindow(const std::filesystem::path& a_Root, int a_nBackColors)
     WriteScreen(a_Root, 245, window);
 }
 
+// A digit of seven bars (a thin stroke with a flag for the 1) in its cell, with two clear columns
+// on either side.
+ScreenLayout DigitScreen(int a_nColors, int a_nDigit)
+{
+    // Segments a to g: top, upper right, lower right, bottom, lower left, upper left, middle; then
+    // the 1's stroke and flag.
+    static constexpr int kBars[9][4] = {{4, 0, 6, 2}, {10, 2, 2, 7}, {10, 11, 2, 7}, {4, 18, 6, 2}, {2, 11, 2, 7},
+                                        {2, 2, 2, 7}, {4, 9, 6, 2},  {6, 0, 2, 20},  {4, 2, 2, 2}};
+    static constexpr const char* kLit[10] = {"abcdef", "hi",     "abdeg", "abcdg",   "bcfg",
+                                             "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    ScreenLayout digit;
+    digit.Size[0] = DEMO_DIGIT_WIDTH;
+    digit.Size[1] = DEMO_DIGIT_HEIGHT;
+    for (const char* p = kLit[a_nDigit]; *p != '\0'; ++p) {
+        const int* bar = kBars[*p - 'a'];
+        digit.Decorations.push_back(Panel(a_nColors, bar[0], bar[1], bar[2], bar[3]));
+    }
+    return digit;
+}
+
 }  // namespace
+
+void WriteDemoNumberScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kDamageColors, DEMO_DAMAGE_COLOR);
+    WriteColors(a_Root, kRecoverColors, DEMO_RECOVER_COLOR);
+    for (int d = 0; d <= 9; ++d) {
+        WriteScreen(a_Root, 79 + d, DigitScreen(kRecoverColors, d));
+        WriteScreen(a_Root, 89 + d, DigitScreen(kDamageColors, d));
+    }
+    WriteBlankScreen(a_Root, 99, 5 * DEMO_DIGIT_WIDTH + 2, DEMO_DIGIT_HEIGHT);
+}
+
+void WriteDemoComboScreens(const std::filesystem::path& a_Root)
+{
+    WriteColors(a_Root, kComboColors, 0x3C2A08);
+    const char* const words[4] = {"콤보 1", "콤보 2", "콤보 3", "완벽!"};
+    for (int i = 0; i < 4; ++i) {
+        const auto [nTextW, nTextH] = WriteTextPicture(a_Root, kComboPictures + i, words[i], 18, DEMO_COMBO_COLOR);
+        constexpr std::int32_t kMargin = 5;
+        ScreenLayout mark;
+        mark.Size[0] = nTextW + 2 * kMargin;
+        mark.Size[1] = nTextH + 2 * kMargin;
+        mark.Decorations = {Panel(kComboColors, 0, 0, mark.Size[0], mark.Size[1]),
+                            PictureAt(kComboPictures + i, kMargin, kMargin, -1)};
+        WriteScreen(a_Root, 139 + i, mark);
+    }
+}
 
 void WriteDemoBattleScreens(const std::filesystem::path& a_Root, int a_nBarBackColors, int a_nBackColors)
 {

@@ -16,13 +16,26 @@ constexpr std::int32_t DEMO_LIST_X = 24, DEMO_LIST_Y = 120;
 // The ability list's rows: tall enough for the row text 12 below their top.
 constexpr std::int32_t DEMO_ABILITY_ROW_W = 260, DEMO_ABILITY_ROW_H = 40;
 // The words' colours and movies: the victory's and the game over's, played by their scripts as
-// movies 158 and 217 and added over the scene.
+// movies 158 and 217 and added over the scene. Their colours lie more than 40 in some channel from
+// the marks' (DemoBattleMarks.h), the bars' and the damage numbers'.
 constexpr int DEMO_VICTORY_MOVIE = 158;
 constexpr int DEMO_GAME_OVER_MOVIE = 217;
 constexpr int DEMO_VICTORY_MOVIE_FRAMES = 30;
 constexpr int DEMO_GAME_OVER_MOVIE_FRAMES = 30;
-constexpr std::uint32_t DEMO_VICTORY_COLOR = 0xFFD850;
-constexpr std::uint32_t DEMO_GAME_OVER_COLOR = 0xFF4030;
+constexpr std::uint32_t DEMO_VICTORY_COLOR = 0xFFD8A0;
+constexpr std::uint32_t DEMO_GAME_OVER_COLOR = 0xFF0000;
+
+// The numbers that rise over the characters: the digits of the damage (screens 89 to 98, in
+// DEMO_DAMAGE_COLOR) and of the recovery (79 to 88, in DEMO_RECOVER_COLOR), each a figure of seven
+// bars in a cell of DEMO_DIGIT_WIDTH with room on either side, so that a 1 never reads as part of
+// the digit beside it; and the numbers' list (99), five digits wide.
+constexpr std::uint32_t DEMO_RECOVER_COLOR = 0x60E070;
+constexpr std::int32_t DEMO_DIGIT_WIDTH = 14, DEMO_DIGIT_HEIGHT = 20;
+void WriteDemoNumberScreens(const std::filesystem::path& a_Root);
+// The combo's marks, each its words in DEMO_COMBO_COLOR on a dark plate: the first, second and
+// third press on the beat (139 to 141: "콤보 1" to "콤보 3") and the perfect combo (142, "완벽!").
+constexpr std::uint32_t DEMO_COMBO_COLOR = 0xFFE870;
+void WriteDemoComboScreens(const std::filesystem::path& a_Root);
 
 // The battle's screens above and their pictures; a_nBarColors, a_nBackColors the colour tables
 // of the bars' back and of the gauges' and windows' backs.

@@ -139,26 +139,31 @@ Picture TextPicture(const std::string& a_strUtf8, int a_nPixels, std::uint32_t a
     return picture;
 }
 
-std::pair<int32_t, int32_t> WriteTextPicture(const std::filesystem::path& a_Root, int a_nID,
-                                             const std::string& a_strUtf8, int a_nPixels, std::uint32_t a_nColor)
+void WriteSquarePicture(const std::filesystem::path& a_Root, int a_nID, const Picture& a_Picture)
 {
-    const Picture text = TextPicture(a_strUtf8, a_nPixels, a_nColor);
-    // A picture becomes a square texture of a power of two, squeezed when it is not one: the line
-    // goes into the top-left corner of such a square, clear elsewhere, and keeps every pixel.
+    // A picture becomes a square texture of a power of two, squeezed when it is not one: the
+    // picture goes into the top-left corner of such a square, clear elsewhere, and keeps every pixel.
     int32_t nSide = 1;
-    while (nSide < std::max(text.nWidth, text.nHeight))
+    while (nSide < std::max(a_Picture.nWidth, a_Picture.nHeight))
         nSide *= 2;
     if (nSide > kLargestTexture)
-        throw std::runtime_error("text picture: the line is wider than a picture's texture");
+        throw std::runtime_error("picture: wider than a picture's texture");
     Picture square;
     square.nWidth = nSide;
     square.nHeight = nSide;
     square.nDepth = 32;
     square.Pixels.assign(static_cast<size_t>(nSide) * nSide * 4, 0);
-    for (int32_t y = 0; y < text.nHeight; ++y)
-        std::copy_n(text.At(0, y), static_cast<size_t>(text.nWidth) * 4,
+    for (int32_t y = 0; y < a_Picture.nHeight; ++y)
+        std::copy_n(a_Picture.At(0, y), static_cast<size_t>(a_Picture.nWidth) * 4,
                     &square.Pixels[static_cast<size_t>(y) * nSide * 4]);
     WriteDataFile(a_Root, BGR_FILE, a_nID, EncodeBgr({}, BGR_TYPE_TGA, WriteTga(square)));
+}
+
+std::pair<int32_t, int32_t> WriteTextPicture(const std::filesystem::path& a_Root, int a_nID,
+                                             const std::string& a_strUtf8, int a_nPixels, std::uint32_t a_nColor)
+{
+    const Picture text = TextPicture(a_strUtf8, a_nPixels, a_nColor);
+    WriteSquarePicture(a_Root, a_nID, text);
     return {text.nWidth, text.nHeight};
 }
 

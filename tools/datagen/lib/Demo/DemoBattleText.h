@@ -15,9 +15,12 @@ namespace datagen {
 // large enough for it, clear around the letters. Throws std::runtime_error when the font or a
 // character cannot be rendered.
 Picture TextPicture(const std::string& a_strUtf8, int a_nPixels, std::uint32_t a_nColor);
-// The same as background picture a_nID ("Bgr\%04d.bgr", a Targa with its alpha): the line in the
+// A 32-bit picture as background picture a_nID ("Bgr\%04d.bgr", a Targa with its alpha): in the
 // top-left corner of a clear square whose side is a power of two, so that its texture keeps every
-// pixel. Returns the line's width and height.
+// pixel. Throws std::runtime_error when the picture is larger than a texture may be.
+void WriteSquarePicture(const std::filesystem::path& a_Root, int a_nID, const Picture& a_Picture);
+// The line as background picture a_nID, as WriteSquarePicture writes it. Returns the line's width
+// and height.
 std::pair<int32_t, int32_t> WriteTextPicture(const std::filesystem::path& a_Root, int a_nID,
                                              const std::string& a_strUtf8, int a_nPixels, std::uint32_t a_nColor);
 // Movie a_nID ("Mov\%04d.BMC"), 320 x 240 at 10 frames a second for a_nFrames frames: the line

@@ -2,6 +2,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoLabels.h"
@@ -133,7 +134,8 @@ std::vector<Character> DemoCharacters()
     enemy.Word[2] = -1;
     enemy.Word[3] = -1;
     enemy.Ability[0] = DEMO_ABILITY_STRIKE;
-    enemy.byDropType = 1;  // a beaten enemy always leaves the stones of game value 50
+    enemy.nTurnFace = DEMO_ENEMY_FACE;  // its face in the list of a member's targets
+    enemy.byDropType = 1;               // a beaten enemy always leaves the stones of game value 50
     characters.push_back(enemy);
     return characters;
 }
@@ -151,9 +153,11 @@ std::vector<ValueRow> DemoValues()
         {52, 3},    // most stones a defeated character leaves
         {56, 3},    // a full Apocalypse gauge: at most the 3 the battle menu shows
     };
-    // The combo keys: a press every 10 ticks, landing within 5 of its beat, a perfect one within 3.
+    // The combo keys: a beat every 10 ticks (a third of a second), a press landing within 8 ticks
+    // after its beat, a perfect one within 3. Presses a steady 0.4 s apart land both; each press's
+    // mark still rises when the next one comes.
     values.push_back({35, 10});
-    values.push_back({36, 5});
+    values.push_back({36, 8});
     values.push_back({37, 3});
     for (std::int32_t nKey = 43; nKey <= 46; ++nKey)
         values.push_back({nKey, 10 * (nKey - 42)});  // encounter rates by frequency
@@ -203,6 +207,8 @@ void WriteEngineData(const std::filesystem::path& a_Root)
         portrait.Pixels[i + 2] = 110;
     }
     WriteDataFile(a_Root, BGR_FILE, 0, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(portrait)));
+    // Their faces in the status screen and the battle: their heads.
+    WriteDemoFaces(a_Root);
     // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight.
     WriteDataFile(
         a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE,

@@ -10,16 +10,15 @@ namespace datagen {
 namespace {
 
 // Colour tables of the menu.
-constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kFaceColors = 34, kTabColors = 35,
-              kTabPushColors = 36, kPanelColors = 37,  // 37 to 40
-    kElementColors = 41,                               // 41 to 47
+constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kTabColors = 35, kTabPushColors = 36,
+              kPanelColors = 37,  // 37 to 40
+    kElementColors = 41,          // 41 to 47
     kPlusColors = 48, kMinusColors = 49, kStepHoverColors = 50, kMarkerColors = 51, kItemColors = 52,
               kItemHoverColors = 53, kKindColors = 54,  // 54 to 57
     kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61;
 
 constexpr std::int32_t kTabW = 110, kTabH = 26;
 constexpr std::int32_t kPanelW = 480, kPanelH = 190;
-constexpr std::int32_t kFaceW = 48, kFaceH = 44;
 constexpr std::int32_t kStepW = 16, kStepH = 18;
 constexpr std::int32_t kKindMark = 14;
 // List items leave a gap below their panels, before the next item.
@@ -57,14 +56,12 @@ void WriteSystemEntries(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kEntryColors, DEMO_MENU_ENTRY);
     WriteColors(a_Root, kEntryHoverColors, 0x6A8EBA);
-    // Status, save, load, sound options, back to the title.
-    const char* const labels[5] = {"상태", "저장하기", "불러오기", "소리 설정", "타이틀로"};
     for (int nEntry = 0; nEntry < 5; ++nEntry) {
         const int nScreen = 120 + 2 * nEntry;
-        WriteLabelledPanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
-                                 false, kListGap);
-        WriteLabelledPanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, kEntryLabels + nEntry, labels[nEntry],
-                                 true, kListGap);
+        WriteLabelledPanelScreen(a_Root, nScreen, kEntryHoverColors, 160, 30, kEntryLabels + nEntry,
+                                 DEMO_SYSTEM_MENU_LABELS[nEntry], false, kListGap);
+        WriteLabelledPanelScreen(a_Root, nScreen + 1, kEntryColors, 160, 30, kEntryLabels + nEntry,
+                                 DEMO_SYSTEM_MENU_LABELS[nEntry], true, kListGap);
     }
 }
 
@@ -116,7 +113,6 @@ void WriteStatusPanels(const std::filesystem::path& a_Root)
 void WriteStatusFrame(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kFooterColors, DEMO_STATUS_FOOTER);
-    WriteColors(a_Root, kFaceColors, DEMO_STATUS_FACE);
     WriteColors(a_Root, kTabColors, 0x2C3C58);
     WriteColors(a_Root, kTabPushColors, 0x7090C8);
     // The screen behind everything stays bare: the field's adventure window, over the whole view
@@ -125,23 +121,17 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     back.Size[0] = 640;
     back.Size[1] = 450;
     WriteScreen(a_Root, 57, back);
-    // The header stands 400 above the screen's top: a thin line on the screen's top edge.
-    ScreenLayout header;
-    header.Size[0] = 640;
-    header.Size[1] = 404;
-    header.Decorations = {Panel(kTabPushColors, 0, 400, 640, 4)};
-    WriteScreen(a_Root, 100, header);
+    // The header, which stands 400 above the screen's top, is also the battle's frame along the
+    // bottom of a 640-pixel screen: what it showed would cross the battle's scene, so it is bare.
+    WriteBlankScreen(a_Root, 100, 640, 404);
     WritePanelScreen(a_Root, 106, kFooterColors, 640, 60, false);
-    // Faces: the demo characters all have face 0.
-    WritePanelScreen(a_Root, 0, kFaceColors, kFaceW, kFaceH);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     const int tabs[4] = {151, 208, 153, 155};
-    const char* const tabLabels[4] = {"능력치", "룬엘", "장비", "대열"};
     for (int nTab = 0; nTab < 4; ++nTab) {
         WriteLabelledPanelScreen(a_Root, tabs[nTab] - 1, kTabPushColors, kTabW, kTabH, kTabLabels + nTab,
-                                 tabLabels[nTab], false, kListGap);
-        WriteLabelledPanelScreen(a_Root, tabs[nTab], kTabColors, kTabW, kTabH, kTabLabels + nTab, tabLabels[nTab], true,
-                                 kListGap);
+                                 DEMO_STATUS_TAB_LABELS[nTab], false, kListGap);
+        WriteLabelledPanelScreen(a_Root, tabs[nTab], kTabColors, kTabW, kTabH, kTabLabels + nTab,
+                                 DEMO_STATUS_TAB_LABELS[nTab], true, kListGap);
     }
     for (int i = 0; i < 4; ++i)
         WriteColors(a_Root, kPanelColors + i, DEMO_STATUS_PANELS[i]);

@@ -9,15 +9,19 @@
 namespace datagen {
 
 // Every screen the status screen opens: its header, footer, tabs, panels, faces (0 for the demo
-// characters), element pictures, texts, buttons and item names.
+// members, DemoFaces.h), element pictures, texts, buttons and item names.
 constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 151, 152, 153, 154, 155, 207, 208,
                                        186, 188, 190, 192, 194, 196, 198, 254, 266, 241, 242, 243, 244, 257, 246,
                                        247, 256, 252, 253, 166, 167, 234, 235, 248, 249, 250, 251, 255};
 
+// The labels of the system menu's entries (status, save, load, sound options, back to the title)
+// and of the status screen's tabs (status, runel, equipment, formation).
+constexpr const char* DEMO_SYSTEM_MENU_LABELS[5] = {"상태", "저장하기", "불러오기", "소리 설정", "타이틀로"};
+constexpr const char* DEMO_STATUS_TAB_LABELS[4] = {"능력치", "룬엘", "장비", "대열"};
+
 // Colours (0xRRGGBB) for the tests that look at the screens.
 constexpr std::uint32_t DEMO_MENU_ENTRY = 0x3A4E6A;
 constexpr std::uint32_t DEMO_STATUS_FOOTER = 0x2A2A3A;
-constexpr std::uint32_t DEMO_STATUS_FACE = 0xC8A078;
 // The status, runel, equipment and formation panels.
 constexpr std::uint32_t DEMO_STATUS_PANELS[4] = {0x1E3050, 0x32204A, 0x1E402A, 0x4A3018};
 // Elements 1 to 7.

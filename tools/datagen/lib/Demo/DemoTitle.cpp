@@ -164,14 +164,13 @@ void WriteDemoTitle(const std::filesystem::path& a_Root)
     WriteBackBoard(a_Root, 210, 800, 600);
     // Start Game, Load, Continue and Exit: the normal screen, then the hover screen before it, both
     // with the button's label.
-    const char* const labels[4] = {"새 게임", "불러오기", "이어하기", "끝내기"};
     for (int nButton = 0; nButton < 4; ++nButton) {
         const int nScreen = 224 + 2 * nButton;
         const int nLabel = DEMO_LABEL_TITLE + nButton;
         WriteLabelledPanelScreen(a_Root, nScreen, kHoverColors, DEMO_TITLE_BUTTON_WIDTH, DEMO_TITLE_BUTTON_HEIGHT,
-                                 nLabel, labels[nButton], false);
+                                 nLabel, DEMO_TITLE_BUTTON_LABELS[nButton], false);
         WriteLabelledPanelScreen(a_Root, nScreen + 1, kButtonColors, DEMO_TITLE_BUTTON_WIDTH, DEMO_TITLE_BUTTON_HEIGHT,
-                                 nLabel, labels[nButton]);
+                                 nLabel, DEMO_TITLE_BUTTON_LABELS[nButton]);
     }
     WriteDemoSlotScreens(a_Root);
 

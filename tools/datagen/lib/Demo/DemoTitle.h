@@ -12,9 +12,10 @@ namespace datagen {
 constexpr std::uint32_t DEMO_TITLE_BOARD = 0x1C2A48;
 constexpr std::uint32_t DEMO_TITLE_BUTTON = 0x8C6A3C;
 constexpr std::uint32_t DEMO_TITLE_BUTTON_HOVER = 0xE0B060;
-// The menu buttons' size.
+// The menu buttons' size, and their labels: Start Game, Load, Continue, Exit.
 constexpr std::int32_t DEMO_TITLE_BUTTON_WIDTH = 118;
 constexpr std::int32_t DEMO_TITLE_BUTTON_HEIGHT = 24;
+constexpr const char* DEMO_TITLE_BUTTON_LABELS[4] = {"새 게임", "불러오기", "이어하기", "끝내기"};
 // Colours of the slot lists (the panel, a row, a row under the pointer) and the rows' size. The
 // lists paint their rows in their own screens at the rows' places; a row's own screen shows nothing
 // but hears the mouse, so that the sound options use it as the hit area of a track.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,15 +118,20 @@ struct TInputClock {
     static uint64_t Read() { return s_dwNow; }
 };
 
-// A job that samples the input each tick, as the modes do, and notes the up arrow.
+// A job that samples the input each tick, as the modes do, and notes one key (the up arrow unless
+// told): down or not, and pressed in that sample.
 class SamplingJob : public QXJob {
 public:
+    explicit SamplingJob(int32_t a_nKey = VK_UP) : m_nKey(a_nKey) {}
     void Tick() override
     {
         UpdateInput();
-        m_Down.push_back(IsKeyDown(VK_UP));
+        m_Down.push_back(IsKeyDown(m_nKey));
+        m_Pressed.push_back(IsKeyPressed(m_nKey));
     }
+    int32_t m_nKey;
     std::vector<int32_t> m_Down;
+    std::vector<int32_t> m_Pressed;
 };
 
 // A frame that runs five catch-up ticks: each sees the keys as they were at the moment its
@@ -169,6 +175,117 @@ TEST_F(SystemInput, CatchUpTicksSeeTheKeysOfTheMomentTheyStandFor)
         SetClockSource(nullptr);
     }
     g_bFreeRun = bFreeRun;
+}
+
+// A frame that stalled: the game's clock has gone on by the stall when the pump takes the events
+// that came meanwhile, each stamped when it came; one update then runs the catch-up ticks.
+class StalledFrameInput : public SystemWindowFixture {
+protected:
+    void SetUp() override
+    {
+        SystemWindowFixture::SetUp();
+        m_bFreeRun = g_bFreeRun;
+        g_bFreeRun = 1;
+        m_dwStart = timeGetTime() + 1000000;
+        TInputClock::s_dwNow = m_dwStart;
+        SetClockSource(&TInputClock::Read);
+        UpdateInput();
+    }
+    void TearDown() override
+    {
+        // Every key and button up, taken by the samples, before the real clock comes back.
+        for (const SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_SPACE})
+            SetScancodeState(nKey, false, TInputClock::s_dwNow);
+        SetMouseButtonState(SDL_BUTTON_LEFT, false, TInputClock::s_dwNow);
+        UpdateInput();
+        UpdateInput();
+        SetClockSource(nullptr);
+        g_bFreeRun = m_bFreeRun;
+        SystemWindowFixture::TearDown();
+    }
+    // Runs one update a_dwStall after the last, the pump having taken what a_Push queued.
+    void RunStalledFrame(SamplingJob* a_pJob, uint32_t a_dwStall, const std::function<void()>& a_Push)
+    {
+        QXJob* const hJob = g_JobManager.AddJob(33, a_pJob);
+        TInputClock::s_dwNow = m_dwStart + a_dwStall;
+        a_Push();
+        ASSERT_EQ(PumpMessages(), 1);
+        g_JobManager.Update();
+        g_JobManager.RemoveJob(hJob);
+    }
+    int32_t m_bFreeRun = 0;
+    uint32_t m_dwStart = 0;
+};
+
+// A frame stalls 800 ms; its five catch-up ticks stand for 668 to 800 ms. A tap made early in the
+// stall is more than half a second old at the first of them: it is over, taken whole, and no tick
+// sees it. One made late in the stall is played to the ticks as a press, then a release.
+TEST_F(StalledFrameInput, ATapOlderThanHalfASecondWhenFirstSampledIsTakenWhole)
+{
+    struct TCase {
+        const char* szWhat;
+        int nButton;                  // 0 for the up arrow
+        uint32_t dwDownAge, dwUpAge;  // before the pump
+        std::vector<int32_t> Down;
+    };
+    const TCase cases[] = {
+        {"a key tapped 780 ms before the pump", 0, 780, 760, {0, 0, 0, 0, 0}},
+        {"a click 780 ms before the pump", SDL_BUTTON_LEFT, 780, 760, {0, 0, 0, 0, 0}},
+        {"a key tapped 250 ms before the pump", 0, 250, 230, {1, 0, 0, 0, 0}},
+        {"a click 250 ms before the pump", SDL_BUTTON_LEFT, 250, 230, {1, 0, 0, 0, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        SamplingJob job(c.nButton != 0 ? VK_LBUTTON : VK_UP);
+        RunStalledFrame(&job, 800, [&] {
+            for (const bool bDown : {true, false}) {
+                const uint32_t dwAge = bDown ? c.dwDownAge : c.dwUpAge;
+                if (c.nButton != 0)
+                    PushButton(c.nButton, bDown, 20, 20, 1, dwAge);
+                else
+                    PushKey(SDL_SCANCODE_UP, bDown, dwAge);
+            }
+        });
+        EXPECT_EQ(job.m_Down, c.Down);
+        EXPECT_EQ(job.m_Pressed, c.Down);
+        m_dwStart = TInputClock::s_dwNow;
+    }
+}
+
+// A frame of 400 ms runs ticks that stand for 268, 301, 334, 367 and 400 ms. A key that went down
+// 300 ms before the pump took it was down for all of them, pressed at the first; one that went
+// down one interval before, at 367 ms, only for the last two.
+TEST_F(StalledFrameInput, AnEventCountsFromItsStampBeforeThePump)
+{
+    struct TCase {
+        const char* szWhat;
+        int nButton;  // 0 for space
+        uint32_t dwAge;
+        std::vector<int32_t> Down, Pressed;
+    };
+    const TCase cases[] = {
+        {"a key 300 ms before", 0, 300, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0}},
+        {"a button 300 ms before", SDL_BUTTON_LEFT, 300, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0}},
+        {"a key 33 ms before", 0, 33, {0, 0, 0, 1, 1}, {0, 0, 0, 1, 0}},
+        {"a button 33 ms before", SDL_BUTTON_LEFT, 33, {0, 0, 0, 1, 1}, {0, 0, 0, 1, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        SamplingJob job(c.nButton != 0 ? VK_LBUTTON : VK_SPACE);
+        RunStalledFrame(&job, 400, [&] {
+            if (c.nButton != 0)
+                PushButton(c.nButton, true, 20, 20, 1, c.dwAge);
+            else
+                PushKey(SDL_SCANCODE_SPACE, true, c.dwAge);
+        });
+        EXPECT_EQ(job.m_Down, c.Down);
+        EXPECT_EQ(job.m_Pressed, c.Pressed);
+        // Up again before the next case.
+        SetScancodeState(SDL_SCANCODE_SPACE, false, TInputClock::s_dwNow);
+        SetMouseButtonState(SDL_BUTTON_LEFT, false, TInputClock::s_dwNow);
+        UpdateInput();
+        m_dwStart = TInputClock::s_dwNow;
+    }
 }
 
 // A stepped clock ticks each job once a frame, however long the frame took, and each tick sees all

@@ -1,0 +1,290 @@
+// The demo battle's looks as a player met them, on the pixels of the game's window: the combo's
+// marks that say which press landed, shown for presses on the beat and not for presses off it; the
+// test battle's members lit as the encounter's are; the faces showing the characters' heads; no
+// line across the scene; and a game over that darkens the windows lying on the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/UI/QXWGraph.h"
+#include "QXAlpha/Engine/Visual/QXVBoxObj.h"
+#include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+#include "tools/datagen/lib/Demo/DemoFaces.h"
+
+namespace {
+
+// The combo's beat in ticks (the demo's game value 35).
+constexpr int kBeat = 10;
+// The game over's curtain: what is left of the picture behind it.
+constexpr int kGameOverDarkness = 70;
+
+struct Rect {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+uint32_t Channel(uint32_t a_dwPixel, int a_nShift)
+{
+    return (a_dwPixel >> a_nShift) & 0xFF;
+}
+
+bool Near(uint32_t a_dwPixel, uint32_t a_nColor, int a_nTolerance)
+{
+    for (const int nShift : {16, 8, 0}) {
+        if (std::abs(static_cast<int>(Channel(a_dwPixel, nShift)) - static_cast<int>(Channel(a_nColor, nShift))) >
+            a_nTolerance)
+            return false;
+    }
+    return true;
+}
+
+uint32_t Rgb(const datagen::FigureColor& a_Color)
+{
+    uint32_t nRgb = 0;
+    for (const float f : a_Color)
+        nRgb = (nRgb << 8) | static_cast<uint32_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return nRgb;
+}
+
+Rect Clip(const BackBufferImage& a_rImage, Rect a_Rect)
+{
+    return Rect{std::max(a_Rect.left, 0), std::max(a_Rect.top, 0), std::min(a_Rect.right, a_rImage.nWidth),
+                std::min(a_Rect.bottom, a_rImage.nHeight)};
+}
+
+// Where a window shows: its place and its screen's size.
+Rect WindowRect(const QXWindow* a_pWnd)
+{
+    const ORVVector3 v = a_pWnd->GetWorldPos();
+    const int x = static_cast<int>(v.x), y = static_cast<int>(v.y);
+    return Rect{x, y, x + a_pWnd->GetSize().sx, y + a_pWnd->GetSize().sy};
+}
+
+// The places of a rectangle's pixels near a colour, from its top-left corner.
+std::set<std::pair<int, int>> PixelsNear(const BackBufferImage& a_rImage, Rect a_Rect, uint32_t a_nColor,
+                                         int a_nTolerance)
+{
+    std::set<std::pair<int, int>> places;
+    const Rect r = Clip(a_rImage, a_Rect);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (Near(a_rImage.At(x, y), a_nColor, a_nTolerance))
+                places.insert({x - a_Rect.left, y - a_Rect.top});
+        }
+    }
+    return places;
+}
+
+// The pixels of a rectangle that pass a test.
+int Count(const BackBufferImage& a_rImage, Rect a_Rect, bool (*a_pTest)(uint32_t))
+{
+    int nCount = 0;
+    const Rect r = Clip(a_rImage, a_Rect);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x)
+            nCount += a_pTest(a_rImage.At(x, y)) ? 1 : 0;
+    }
+    return nCount;
+}
+
+// A blue that is not black: the members' top, even in the shade.
+bool IsLitBlue(uint32_t a_dwPixel)
+{
+    const uint32_t r = Channel(a_dwPixel, 16), g = Channel(a_dwPixel, 8), b = Channel(a_dwPixel, 0);
+    return b >= 32 && b > g && g > r;
+}
+
+// The brightest channel of a rectangle's pixels.
+uint32_t Brightest(const BackBufferImage& a_rImage, Rect a_Rect)
+{
+    uint32_t nMax = 0;
+    const Rect r = Clip(a_rImage, a_Rect);
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            for (const int nShift : {16, 8, 0})
+                nMax = std::max(nMax, Channel(a_rImage.At(x, y), nShift));
+        }
+    }
+    return nMax;
+}
+
+class BattleLooksTest : public PlaythroughTest {
+protected:
+    // The words a shown combo mark carries: the pixels of the marks' colour inside its window.
+    static std::set<std::pair<int, int>> MarkWords(const BackBufferImage& a_rImage, int32_t a_nMark)
+    {
+        const QXBtlComboPopup* pMark = Battle()->GetComboMark(a_nMark);
+        const QXWindow* pWnd = pMark != nullptr ? pMark->GetMarkWindow() : nullptr;
+        if (pWnd == nullptr || pWnd->IsHidden())
+            return {};
+        return PixelsNear(a_rImage, WindowRect(pWnd), datagen::DEMO_COMBO_COLOR, 24);
+    }
+    // Space pressed at each of the ticks given after a member's turn began, and let go the tick
+    // after; every mark any picture showed with its words, by its number, looked at every picture
+    // from the first press until the key window has closed into the act and the marks have gone.
+    std::map<int32_t, std::set<std::pair<int, int>>> MarksShownFor(std::vector<int> a_Presses)
+    {
+        std::map<int32_t, std::set<std::pair<int, int>>> shown;
+        auto nTick = std::make_shared<int>(0);
+        auto bAsked = std::make_shared<bool>(false);
+        m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+        m_Player.Then("space is pressed and the marks show until the act has gone by", 300,
+                      [&, nTick, bAsked, a_Presses] {
+                          const int t = (*nTick)++;
+                          for (const int nPress : a_Presses) {
+                              if (t == nPress)
+                                  m_Player.SetKey(SDL_SCANCODE_SPACE, true);
+                              if (t == nPress + 1)
+                                  m_Player.SetKey(SDL_SCANCODE_SPACE, false);
+                          }
+                          BackBufferImage image;
+                          if (*bAsked && TakeShownPicture(&image)) {
+                              for (int32_t nMark = 0; nMark < 4; ++nMark) {
+                                  const std::set<std::pair<int, int>> words = MarkWords(image, nMark);
+                                  if (words.size() > shown[nMark].size())
+                                      shown[nMark] = words;
+                              }
+                          }
+                          AskForNextPicture();
+                          *bAsked = true;
+                          const QXBtlDealer* pDealer = Battle();
+                          if (t <= a_Presses.back() + 2 || pDealer->GetState() == QXBS_ACT ||
+                              pDealer->IsComboActive() != 0 || pDealer->GetComboMark(0) != nullptr)
+                              return false;
+                          // The presses went in on the ticks they were made, the first opening the window.
+                          for (int32_t nPress = 0; nPress < 3; ++nPress)
+                              EXPECT_EQ(pDealer->GetComboTime(nPress), a_Presses[static_cast<size_t>(nPress)])
+                                  << "press " << nPress;
+                          return true;
+                      });
+        Play("/job:42 /file:700");
+        return shown;
+    }
+};
+
+// The second and third presses on their beats: each mark rises with its own words.
+TEST_F(BattleLooksTest, PressesOnTheBeatShowTheFirstSecondAndThirdMarksEachWithItsWords)
+{
+    const auto shown = MarksShownFor({0, kBeat, 2 * kBeat});
+    for (int32_t nMark = 0; nMark < 3; ++nMark) {
+        ASSERT_TRUE(shown.count(nMark) == 1) << "mark " << nMark << " never showed";
+        EXPECT_GT(shown.at(nMark).size(), 40u) << "mark " << nMark << " shows no words";
+    }
+    for (const auto& [nOne, nOther] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{0, 2}}) {
+        EXPECT_TRUE(shown.at(nOne) != shown.at(nOther)) << "marks " << nOne << " and " << nOther << " say the same";
+    }
+}
+
+// The second and third presses each before its beat: the first press's mark, and no other.
+TEST_F(BattleLooksTest, PressesOffTheBeatShowTheFirstMarkAndNoOther)
+{
+    const auto shown = MarksShownFor({0, kBeat - 4, 2 * kBeat - 3});
+    ASSERT_TRUE(shown.count(0) == 1);
+    EXPECT_GT(shown.at(0).size(), 40u) << "the first mark shows no words";
+    for (int32_t nMark = 1; nMark < 4; ++nMark) {
+        EXPECT_TRUE(shown.count(nMark) == 0 || shown.at(nMark).empty()) << "mark " << nMark << " showed";
+    }
+}
+
+// The test battle's first turn: the members lit by the room's light, the acting member's face and
+// its targets' faces showing their heads, and no row of the picture one colour across it.
+TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCrossesTheScene)
+{
+    m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+    m_Player.Then(
+        "the picture shows it", 10, EachPicture([](const BackBufferImage& a_rImage) {
+            QXBtlDealer* pDealer = Battle();
+            // Each member's back, turned from the room's lamp and lit by the room's ambient colour
+            // alone: its top's blue shows, as in the encounter's battle, where the renderer's own
+            // ambient left it black.
+            int nMembers = 0;
+            for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                const QXBChr* pChr = pDealer->FindActor(i);
+                int x = 0, y = 0;
+                if (pChr == nullptr || !pChr->IsPlayer() ||
+                    !Project(pChr->GetLocation() + ORVVector3(0, 0, 21), &x, &y))
+                    continue;
+                ++nMembers;
+                EXPECT_GT(Count(a_rImage, Rect{x - 6, y - 6, x + 7, y + 7}, IsLitBlue), 40)
+                    << "member " << pChr->GetChrID() << " is dark";
+            }
+            EXPECT_GE(nMembers, 1);
+            // The faces: the member's beside the scene, the enemies' in the list of targets.
+            const QXBtlMenu* pMenu = pDealer->GetMenu();
+            EXPECT_NE(pMenu->m_pTurnFace, nullptr);
+            if (pMenu->m_pTurnFace == nullptr)
+                return true;
+            const Rect face = WindowRect(pMenu->m_pTurnFace);
+            EXPECT_GT(PixelsNear(a_rImage, face, Rgb(datagen::FigureLook{}.Skin), 16).size(), 200u);
+            EXPECT_GT(PixelsNear(a_rImage, face, datagen::DEMO_FACE_GROUND, 16).size(), 200u);
+            const auto& targets = pMenu->m_pTargetingSeqList->GetItems();
+            EXPECT_FALSE(targets.empty());
+            for (const auto& pInfo : targets) {
+                EXPECT_GT(
+                    PixelsNear(a_rImage, WindowRect(pInfo->pWindow), Rgb(datagen::DemoEnemyLook().Skin), 16).size(),
+                    200u);
+            }
+            // A line: a row nine tenths of one colour that is not the dark of the void.
+            for (int y = 0; y < a_rImage.nHeight; ++y) {
+                const uint32_t dwMiddle = a_rImage.At(a_rImage.nWidth / 2, y);
+                const auto nSame = PixelsNear(a_rImage, Rect{0, y, a_rImage.nWidth, y + 1}, dwMiddle, 4).size();
+                EXPECT_FALSE(nSame * 10 >= static_cast<size_t>(a_rImage.nWidth) * 9 &&
+                             Brightest(a_rImage, Rect{0, y, a_rImage.nWidth, y + 1}) > 40)
+                    << "row " << y << " is a line of " << std::hex << dwMiddle;
+            }
+            return true;
+        }));
+    Play("/job:42 /file:700");
+}
+
+// When no member stands, the game over darkens the scene and what lies on it: the faces, the
+// gauge and the bars go as dark as the scene behind them.
+TEST_F(BattleLooksTest, AGameOverDarkensTheWindowsLyingOnTheScene)
+{
+    int nWindows = 0;
+    m_Player.Then("the members only wait until none stands", 3000,
+                  PlayTurns([] { return SDL_SCANCODE_D; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 2; }));
+    m_Player.Then("the scene is dark", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+                      QXBtlDealer* pDealer = Battle();
+                      const QXFadeCurtain* pCurtain = pDealer != nullptr ? pDealer->GetFadeOutCurtain() : nullptr;
+                      if (pCurtain == nullptr || pCurtain->GetPanel() == nullptr || pCurtain->IsDone() == 0)
+                          return false;
+                      EXPECT_EQ(pCurtain->GetPanel()->m_nAlphaPercent, static_cast<uint32_t>(kGameOverDarkness));
+                      // The acting character's face, the TP gauge with its label left of it, and the
+                      // bars of the members still listed.
+                      const QXBtlMenu* pMenu = pDealer->GetMenu();
+                      std::vector<Rect> windows;
+                      if (pMenu->m_pTurnFace != nullptr && pMenu->m_pTurnFace->IsHidden() == 0)
+                          windows.push_back(WindowRect(pMenu->m_pTurnFace));
+                      if (pMenu->m_pTPGraph->IsHidden() == 0) {
+                          windows.push_back(Rect{datagen::DEMO_TP_GAUGE_X - 40, datagen::DEMO_TP_GAUGE_Y - 4,
+                                                 datagen::DEMO_TP_GAUGE_X + datagen::DEMO_TP_GAUGE_W,
+                                                 datagen::DEMO_TP_GAUGE_Y + datagen::DEMO_TP_GAUGE_H + 4});
+                      }
+                      for (int32_t i = 0; i < pMenu->m_pStrategyInfo->GetEntryCount(); ++i)
+                          windows.push_back(WindowRect(pMenu->m_pStrategyInfo->GetEntry(i).pWin));
+                      // What is left of a window's brightest pixel, with a little for the rounding.
+                      const uint32_t nLeft = 255 * (100 - kGameOverDarkness) / 100 + 12;
+                      for (const Rect& r : windows) {
+                          ++nWindows;
+                          EXPECT_LE(Brightest(a_rImage, r), nLeft) << "the window at " << r.left << ", " << r.top;
+                      }
+                      return true;
+                  }));
+    Play("/job:42 /file:700");
+    EXPECT_GE(nWindows, 2) << "no window to look at";
+}
+
+}  // namespace
