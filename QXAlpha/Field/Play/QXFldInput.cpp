@@ -47,6 +47,12 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
         }
         break;
     case QXMOUSE_LEFT + QXKS_PRESSED:
+        // Near a character a click asks for its next line as space does, so that a player who
+        // closes the lines with clicks hears the talk to its end; elsewhere it steers.
+        if (m_bNpcTalkShown != 0) {
+            m_bNpcTalkAdvance = 1;
+            break;
+        }
         m_bSteering = 1;
         FaceCursor();
         break;

@@ -2,7 +2,9 @@
 // click as quick as a touchpad's, the box on the player's left showing on the left, a turn to the
 // left that carries the view to the left, the player's figure in the picture all through a walk
 // forward, on the spot, back toward the camera, along the walls and into the corners, and the
-// character's two lines in their order each time it is talked to.
+// character's two lines in their order each time it is talked to, asked for and closed with keys
+// or clicks; and the room, never the void beyond its walls, through those walks, into each wall and
+// back from a battle.
 //
 // A figure is found on the picture by what changes when it alone is hidden: the field is held
 // still (its dealer paused, every key up) for the two pictures, and the other figures are hidden
@@ -31,6 +33,8 @@ constexpr int kChangeLevel = 24;
 // The least share of the picture the player's figure covers.
 constexpr double kLeastShare = 0.001;
 constexpr int kLeftTurnTicks = 10;
+// The most of a picture that may show the void beyond the room.
+constexpr double kMostVoid = 0.05;
 // The demo play book's lines 3 and 4, the character's first and second.
 const char* const kFirstLine = "이 방에 손님이 오다니 반갑습니다.";
 const char* const kSecondLine = "작은 선물을 드릴게요. 상자도 열어 보세요.";
@@ -175,9 +179,35 @@ protected:
         };
     }
 
-    // The player's figure, seen now: a clear share of the picture and clear of its edges.
+    // A step that looks at every picture shown over a_nTicks ticks while a_Act plays (called each
+    // tick with the tick's number): none shows more than kMostVoid of the void.
+    ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, int a_nTicks, std::function<void(int)> a_Act)
+    {
+        auto nTick = std::make_shared<int>(0);
+        auto nSeen = std::make_shared<int>(0);
+        return [a_strMoment, a_nTicks, a_Act, nTick, nSeen] {
+            BackBufferImage image;
+            if (*nTick > 0 && TakeShownPicture(&image)) {
+                ++*nSeen;
+                EXPECT_LE(VoidShare(image), kMostVoid) << a_strMoment << ", tick " << *nTick;
+            }
+            if (*nTick == a_nTicks) {
+                EXPECT_GE(*nSeen, a_nTicks / 2) << a_strMoment << ": too few pictures seen";
+                *nTick = 0;
+                *nSeen = 0;
+                return true;
+            }
+            a_Act((*nTick)++);
+            AskForNextPicture();
+            return false;
+        };
+    }
+
+    // The player's figure, seen now: a clear share of the picture and clear of its edges; and the
+    // room, not the void beyond it, fills the view.
     void Look(const std::string& a_strMoment)
     {
+        m_Player.Then("the view keeps to the room " + a_strMoment, 4, KeepsToTheRoom(a_strMoment, 2, [](int) {}));
         auto pSight = std::make_shared<FigureSight>();
         m_Player.Then("the player is seen " + a_strMoment, 12, Sight(-1, pSight.get()));
         m_Player.Then("noted " + a_strMoment, 1, [pSight, a_strMoment, this] {
@@ -310,6 +340,139 @@ TEST_F(PlaythroughSightTest, FromAQuickClickTheWalkKeepsThePlayerInSightAndALeft
         << "the player went right of the scene";
     EXPECT_GT(boxAfter.dMiddleX, boxBefore.dMiddleX + 10) << "the scene moved left";
     EXPECT_EQ(m_nLooks, 20);
+}
+
+// With the mouse alone: a click while the prompt shows asks for the next line, a click on the typed
+// line closes it; both lines come, and then the gift.
+TEST_F(PlaythroughSightTest, ClicksAskForTheCharactersLinesAndCloseThemAndTheGiftComes)
+{
+    std::vector<std::string> lines;
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    m_Player.Then("walks over to the character", 900, [this, Walk = ScriptedPlayer::Step()]() mutable {
+        if (Dealer()->IsNpcTalkShown() != 0) {
+            LetGoOfTheKeys();
+            return true;
+        }
+        const ORVVector3 vAt = Active(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
+        Walk = WalkTo(vAt.x, vAt.y, 0);
+        Walk();
+        return false;
+    });
+    const auto ClickMiddle = [this] {
+        m_Player.ClickNow(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2);
+        return true;
+    };
+    for (int nLine = 0; nLine < 2; ++nLine) {
+        m_Player.Then("the prompt shows", 300, [] { return Dealer()->IsNpcTalkShown() != 0; });
+        m_Player.Then("a click asks for the line", 1, ClickMiddle);
+        m_Player.Then("reads the line", 600, [&lines] {
+            const std::string strLine = LineShown();
+            if (strLine.empty())
+                return false;
+            lines.push_back(strLine);
+            return true;
+        });
+        m_Player.Then("a click closes the line", 1, ClickMiddle);
+        m_Player.Then("the line closes", 10, [] { return LineShown().empty(); });
+    }
+    m_Player.Then("the gift comes", 600, [] {
+        return Dealer()->GetParty().HasItem(datagen::DEMO_GIFT_ITEM) != 0 && Dealer()->GetInteractTarget() == -1;
+    });
+    Play("/job:51 /file:-1");
+    const std::vector<std::string> expected = {kFirstLine, kSecondLine};
+    EXPECT_EQ(lines, expected);
+}
+
+// Turned about and walking into a wall, the player draws the camera after it or toward it; it stays
+// where the room is seen, all the way and standing at the wall, at each of the four walls.
+TEST_F(PlaythroughSightTest, TurnedAboutIntoEachWallTheViewKeepsToTheRoom)
+{
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    // The walk into the strip by the -x wall would bring a battle.
+    m_Player.Then("encounters are off", 1, [] {
+        g_pDM->m_nEncounterStep = -1;
+        return true;
+    });
+    // Each wall by its direction from the room, with where the walk starts: off the middle for the
+    // side walls, clear of the corner event by the +x wall.
+    struct TWall {
+        const char* pName;
+        float fDX, fDY;
+        float fFromX, fFromY;
+    };
+    const float r = datagen::DEMO_ROOM_HALF;
+    for (const TWall& wall :
+         {TWall{"the wall ahead", 0, -1, 0, 0}, TWall{"the wall behind", 0, 1, 0, 0},
+          TWall{"the wall on the left", 1, 0, 0, r / 2}, TWall{"the wall on the right", -1, 0, 0, r / 2}}) {
+        const std::string strWall = wall.pName;
+        m_Player.Then("walks to the start for " + strWall, 200, SteerToward(wall.fFromX, wall.fFromY, 150));
+        m_Player.Then("faces away from " + strWall, 60, [this, wall] {
+            const ORVVector3 vFacing = Dealer()->GetPlayActor()->GetDirection();
+            const bool bAway = vFacing.x * -wall.fDX + vFacing.y * -wall.fDY > 0.97f;
+            m_Player.SetKey(SDL_SCANCODE_RIGHT, !bAway);
+            return bAway;
+        });
+        m_Player.Then("turns about toward " + strWall, 4, HoldKeys({SDL_SCANCODE_DOWN}, 1));
+        m_Player.Then("walks into " + strWall, 100, KeepsToTheRoom("walking into " + strWall, 90, [this](int) {
+                          m_Player.SetKey(SDL_SCANCODE_UP, true);
+                      }));
+        m_Player.Then("stands at " + strWall, 40, KeepsToTheRoom("standing at " + strWall, 30, [this](int) {
+                          m_Player.SetKey(SDL_SCANCODE_UP, false);
+                      }));
+        m_Player.Then("is at " + strWall, 1, [wall, r, strWall] {
+            const ORVVector3 vAt = Dealer()->GetPlayActor()->GetLocation();
+            EXPECT_GT(vAt.x * wall.fDX + vAt.y * wall.fDY, r - 30) << strWall;
+            return true;
+        });
+    }
+    Play("/job:51 /file:-1");
+}
+
+// Back from a battle the field's first second shows the room, not the void around it: the battle
+// comes in the far corner of the encounter strip, away from where the view starts.
+TEST_F(PlaythroughSightTest, BackFromABattleInTheFarCornerTheViewKeepsToTheRoom)
+{
+    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
+    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
+    m_Player.Then("the field plays", 900, FieldPlays());
+    m_Player.Then("encounters are off on the way", 1, [] {
+        g_pDM->m_nEncounterStep = -1;
+        return true;
+    });
+    // Round the character, which would stop a straight walk.
+    const float fCorner = 25 - datagen::DEMO_ROOM_HALF;
+    m_Player.Then("walks round the character", 120, SteerToward(-100, 60, 100));
+    m_Player.Then("walks into the far corner of the strip", 200, SteerToward(fCorner, fCorner, 150));
+    m_Player.Then("stands in the corner", 1, [fCorner] {
+        const ORVVector3 vAt = Dealer()->GetPlayActor()->GetLocation();
+        EXPECT_LT(std::hypot(vAt.x - fCorner, vAt.y - fCorner), 15.0f) << "at (" << vAt.x << ", " << vAt.y << ")";
+        return true;
+    });
+    m_Player.Then("encounters are on again", 1, [] {
+        g_pDM->m_nEncounterStep = 0;
+        g_pDM->m_nEncounterCnt = 0;
+        return true;
+    });
+    m_Player.Then("the encounter leads to the battle", 900, [] { return MemberAwaitsInput(); });
+    // Key 9 ends the enemies: the battle is won.
+    m_Player.Then("the battle is won", 900,
+                  PlayTurns([] { return SDL_SCANCODE_9; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; }));
+    m_Player.Then("space skips the victory", 300, [this, nTick = 0]() mutable {
+        if (Dealer() != nullptr)
+            return true;
+        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
+        return false;
+    });
+    m_Player.Then("the field's first second", 40, KeepsToTheRoom("back from the battle", 30, [this](int) {
+                      m_Player.SetKey(SDL_SCANCODE_SPACE, false);
+                  }));
+    m_Player.Then("the field plays", 300, FieldPlays());
+    Play("/job:51 /file:-1");
 }
 
 TEST_F(PlaythroughSightTest, TheCharacterSaysItsTwoLinesInOrderAndTalkedToAgainWalksOff)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
@@ -30,6 +31,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/QXAlphaEntry.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Title/QXTitle.h"
 #include "QXAlpha/Title/QXTitleMenu.h"
@@ -248,6 +250,41 @@ protected:
         return WithNextPicture([a_GetWindow, a_pCount](const BackBufferImage& a_rImage) {
             *a_pCount = static_cast<int>(LightPixels(a_rImage, a_GetWindow()).size());
         });
+    }
+    // The share of a field's picture that shows the void beyond the room: the pure black pixels,
+    // the compass's dial and any talk box over the field left out.
+    static double VoidShare(const BackBufferImage& a_rImage)
+    {
+        std::vector<std::array<int, 4>> aside;  // left, top, right, bottom (exclusive)
+        const auto SetAside = [&aside](const QXFrame* a_pFrame, const ORVVector3& a_vAt) {
+            if (a_pFrame != nullptr && a_pFrame->IsHidden() == 0)
+                aside.push_back({static_cast<int>(a_vAt.x), static_cast<int>(a_vAt.y),
+                                 static_cast<int>(a_vAt.x) + a_pFrame->GetSize().sx,
+                                 static_cast<int>(a_vAt.y) + a_pFrame->GetSize().sy});
+        };
+        if (const QXFldDealer* pDealer = Dealer()) {
+            if (const QXFrame* pDial = pDealer->GetCompassPlane())
+                SetAside(pDial, pDial->GetVisualPosition());
+            const QXFldMenu* pMenu = pDealer->GetMainWnd();
+            QXGameObj2* pChild = pMenu != nullptr ? pMenu->m_pEventMenu->m_pChildHead : nullptr;
+            for (; pChild != nullptr; pChild = pChild->m_pNext) {
+                if (const auto* pBox = dynamic_cast<const QXTalkBox*>(pChild))
+                    SetAside(pBox, pBox->GetWorldPos());
+            }
+        }
+        int nVoid = 0;
+        for (int y = 0; y < a_rImage.nHeight; ++y) {
+            for (int x = 0; x < a_rImage.nWidth; ++x) {
+                if ((a_rImage.At(x, y) & 0xFFFFFFu) != 0)
+                    continue;
+                bool bAside = false;
+                for (const std::array<int, 4>& r : aside)
+                    bAside = bAside || (x >= r[0] && y >= r[1] && x < r[2] && y < r[3]);
+                nVoid += bAside ? 0 : 1;
+            }
+        }
+        const int nAll = a_rImage.nWidth * a_rImage.nHeight;
+        return nAll > 0 ? static_cast<double>(nVoid) / nAll : 0.0;
     }
     // A right click in the middle of the screen, as big as the screen is once the game runs.
     ScriptedPlayer::Step RightClick()

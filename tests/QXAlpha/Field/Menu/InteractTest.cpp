@@ -20,6 +20,7 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
@@ -398,6 +399,40 @@ TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
     }
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+// A player with the mouse: a click while the prompt shows asks for the line, as space does, without
+// steering the player away; a click on the typed line closes it. Both lines come and then the gift.
+TEST_F(InteractTest, LeftClicksAskForEachLineAndCloseItAsSpaceDoes)
+{
+    SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
+    m_pDealer->SetMode(2);
+    // A camera for a click that would steer.
+    QXCamera camera(nullptr);
+    camera.SetViewMatrix(ORVMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    g_pCamera = &camera;
+    // Down for a tick and up the next, in the middle of the screen.
+    const auto Click = [this] {
+        for (const int nCounter : {1, -1}) {
+            SetInput({{{kVkLeftButton, nCounter}}, 320, 240, 320, 240});
+            m_pDealer->Tick();
+            EXPECT_EQ(m_pDealer->IsSteering(), 0) << "the button's counter " << nCounter;
+        }
+    };
+    for (const char* pLine : {"첫째 줄입니다.", "둘째 줄입니다."}) {
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+        Click();
+        ASSERT_NE(Shown(61), nullptr) << pLine;
+        EXPECT_EQ(TypedBox(61), pLine);
+        EXPECT_EQ(m_pPlayer->GetLocation().x, 0.0f) << "the player stays to listen";
+        Click();
+        EXPECT_EQ(Shown(61), nullptr) << pLine;
+    }
+    TickUntil([&] { return Shown(62) != nullptr; });
+    EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
+    EXPECT_EQ(Items(kGem), 1);
+    EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+    g_pCamera = nullptr;
 }
 
 // Talked to again, with its gift given: after the last line the character turns and walks its

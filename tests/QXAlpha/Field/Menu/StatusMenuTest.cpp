@@ -1,6 +1,7 @@
 // The status screen: member choice, runel stones and element swaps, the equipment pages, the
 // formation, and the refusals that keep the party's data whole.
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
@@ -314,6 +316,30 @@ TEST_F(StatusMenuTest, ItemsThatAreNoEquipmentStayInThePack)
     Press(205);
     EXPECT_EQ(dealer.GetParty().m_Item[0], kPlain);
     EXPECT_EQ(std::count(Chr(0)->m_Equip, Chr(0)->m_Equip + 4, -1), 4);
+}
+
+// The demo's items, each alone in the pack of the member who may wear any of them: clicking its
+// row puts on the four pieces of equipment and nothing else.
+TEST_F(StatusMenuTest, OfTheDemoItemsOnlyTheFourPiecesOfEquipmentCanBePutOn)
+{
+    const std::vector<datagen::ItemRow> items = datagen::DemoItems();
+    datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
+    g_pDM->FreeItemTable();
+    ZDLQ_2(g_pDM);
+    std::set<std::string> worn;
+    for (const datagen::ItemRow& item : items) {
+        MenuFldDealer dealer;
+        Make(dealer, {0}, {item.nID});
+        Tab(kTabEquip);
+        Press(205);
+        for (int32_t& nEquip : Chr(0)->m_Equip) {
+            if (nEquip == item.nID)
+                worn.insert(item.strName);
+            nEquip = -1;
+        }
+        delete m_pMenu;
+    }
+    EXPECT_EQ(worn, (std::set<std::string>{"Stone Charm", "Leather Cap", "Iron Bracer", "Swift Boots"}));
 }
 
 TEST_F(StatusMenuTest, UnequippingNeedsAFreePartySlot)

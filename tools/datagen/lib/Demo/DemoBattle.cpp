@@ -286,7 +286,14 @@ FieldDesc DemoBattleStageDesc()
     // The room's light: its lamp and its ambient colour, as the field shows it.
     stage.Ambient = room.Ambient;
     stage.Lights = room.Lights;
-    stage.CCTVs = room.CCTVs;
+    // The arena's own camera zone, over the whole room and beyond its walls: the eye keeps 280
+    // units from the acting character, 160 to 230 high, behind the members' side at first.
+    const float fReach = DEMO_ROOM_HALF + 120;
+    FieldCCTV cctv;
+    cctv.Camera = {0, fReach - 20, 230};
+    cctv.Corner = FieldBox({-fReach, -fReach, 160}, {fReach, fReach, 230});
+    cctv.nCornerScale = 28;
+    stage.CCTVs = {cctv};
     // The members are the stage's own actors: the battle makes those first, so they stand first
     // in the turn order, and every character acts in the first round. The group's enemies take the
     // start positions.

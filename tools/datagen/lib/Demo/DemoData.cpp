@@ -4,6 +4,7 @@
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
@@ -32,6 +33,8 @@ namespace {
 // boots suit only character 0 (owner code 1).
 constexpr std::int32_t DEMO_ITEM_CHARM = 0, DEMO_ITEM_CAP = 1, DEMO_ITEM_BRACER = 2, DEMO_ITEM_BOOTS = 3;
 
+}  // namespace
+
 std::vector<ItemRow> DemoItems()
 {
     struct Piece {
@@ -56,29 +59,27 @@ std::vector<ItemRow> DemoItems()
         item.strText = piece.pText;
         items.push_back(item);
     }
-    // The demo field's gift and the contents of its treasure box, after the equipment.
-    ItemRow herb;
-    herb.nID = DEMO_GIFT_ITEM;
-    herb.strName = Utf8ToCp949("약초");
-    herb.strText = Utf8ToCp949("기운을 북돋는 풀.");
-    ItemRow ring;
-    ring.nID = DEMO_BOX_ITEM;
-    ring.strName = Utf8ToCp949("은반지");
-    ring.strText = Utf8ToCp949("오래된 은반지.");
-    items.push_back(herb);
-    items.push_back(ring);
+    // The rest are no equipment: they have no body place, which the table's default of 0 would
+    // give them.
+    const auto Carried = [&items](std::int32_t a_nID, const char* a_pName, const char* a_pText) {
+        ItemRow item;
+        item.nID = a_nID;
+        item.Word[1] = -1;
+        item.strName = Utf8ToCp949(a_pName);
+        item.strText = Utf8ToCp949(a_pText);
+        items.push_back(item);
+    };
+    // The demo field's gift and the contents of its treasure box.
+    Carried(DEMO_GIFT_ITEM, "약초", "기운을 북돋는 풀.");
+    Carried(DEMO_BOX_ITEM, "은반지", "오래된 은반지.");
     // The two kinds the equipment tab counts instead of listing.
     const char* const countedTexts[2] = {"독을 푸는 약.", "HP를 되찾는 약."};
-    for (int i = 0; i < 2; ++i) {
-        ItemRow counted;
-        counted.nID = DEMO_COUNTED_ITEMS[i];
-        counted.Word[1] = -1;  // no body place
-        counted.strName = Utf8ToCp949(DEMO_COUNTED_ITEM_NAMES[i]);
-        counted.strText = Utf8ToCp949(countedTexts[i]);
-        items.push_back(counted);
-    }
+    for (int i = 0; i < 2; ++i)
+        Carried(DEMO_COUNTED_ITEMS[i], DEMO_COUNTED_ITEM_NAMES[i], countedTexts[i]);
     return items;
 }
+
+namespace {
 
 // The party's characters 0 to 6 and 20, each bound to a different element, and one enemy.
 std::vector<Character> DemoCharacters()

@@ -71,18 +71,29 @@ FieldDesc DemoFieldDesc()
     box.Block = {DEMO_BOX_ITEM, DEMO_BOX_SWITCH};
     field.Objects.push_back(box);
 
-    // One camera zone over the whole room and beyond its walls: the eye keeps 280 units from the
-    // player, 160 to 230 high, so it looks down on the player from behind and has room to back away
-    // from a player walking toward it anywhere in the room, never ending above it. The walls face
-    // inward: seen from outside they are not drawn. The eye starts behind the player, who faces -y,
-    // so +x, the player's left, shows on the left of the screen.
-    const float fReach = DEMO_ROOM_HALF + 120;
-    FieldCCTV cctv;
-    cctv.Camera = {0, fReach - 20, 230};
-    cctv.Corner = FieldBox({-fReach, -fReach, 160}, {fReach, fReach, 230});
-    cctv.nCornerScale = 28;
-    cctv.nWordA = 0;  // the quickest distance keeping
-    field.CCTVs.push_back(cctv);
+    // The camera hangs over the middle of the room, 50 to 80 above the top of its walls (the room
+    // has no ceiling), and keeps 180 units from the player's middle as far as that box lets it. From
+    // there it looks down steeply enough that the picture's edges meet the floor and the inner faces
+    // of the walls wherever the player goes, never the void beyond the walls, and the player keeps
+    // clear of the picture's edges; a player walking toward it passes under it, and it then looks on
+    // from behind. (An eye beyond a wall shows the void under a player who stands at that wall; one
+    // under the top of the walls looks down on a player who walks up to it too steeply.) Eight zones
+    // share the box, each entered at a point by the middle or a corner of one of its sides: one
+    // enters the zone whose point is nearest to the player, so that a player who comes back from a
+    // battle or a load in a corner is seen from that side at once; at the start the one behind the
+    // player (who faces -y), so that +x, the player's left, shows on the left.
+    const float fHalf = 80;
+    const float fEyeLow = DEMO_ROOM_HEIGHT + 50, fEyeHigh = DEMO_ROOM_HEIGHT + 80;
+    const float sides[8][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    for (int i = 0; i < 8; ++i) {
+        FieldCCTV cctv;
+        cctv.nKey = i;
+        cctv.Camera = {sides[i][0] * fHalf, sides[i][1] * fHalf, fEyeHigh - 5};
+        cctv.Corner = FieldBox({-fHalf, -fHalf, fEyeLow}, {fHalf, fHalf, fEyeHigh});
+        cctv.nCornerScale = 18;
+        cctv.nWordA = 0;  // the quickest distance keeping
+        field.CCTVs.push_back(cctv);
+    }
 
     // The room's centre, which the corner event turns the player toward.
     FieldObject centre;
