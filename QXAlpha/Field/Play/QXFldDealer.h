@@ -227,7 +227,7 @@ public:
     // The adventure window's codes, sent on by the menu window, steer the player while the menu is
     // in its adventure mode; anything else is ignored. Answers 0.
     int OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg a_nA, QXMsgArg a_nB) override;
-    // Mouse steering off, and the player stops.
+    // Mouse steering off (a click by a talk prompt forgotten too), and the player stops.
     void EndSteering();
     int32_t IsSteering() const { return m_bSteering; }
     // Mode 5, once a tick: opens the system menu, then returns to play once the menu is back in
@@ -329,6 +329,10 @@ protected:
     // The field menu window: a child of the window system, made and deleted with the field.
     QXFldMenu* m_pMainWnd = nullptr;
     int32_t m_bSteering = 0;  // the left button steers the player
+    // Ticks the left button has been held since it was pressed by a character's talk prompt (-1
+    // when it was not): released within kTalkClickTicks it asks for the next line.
+    int32_t m_nTalkPressTicks = -1;
+    static constexpr int32_t kTalkClickTicks = 8;
     // The compass and the loading frame.
     // The depth of a frame a_nLevelsBelow levels under the menu's event window, two steps to the
     // front: compass and pictures show above the event's talk boxes.

@@ -41,22 +41,32 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
             m_bNpcTalkAdvance = 1;
         break;
     case QXMOUSE_LEFT + QXKS_HELD:
+        // A press near a character held past a click's length steers after all: the player walks
+        // away from it.
+        if (m_nTalkPressTicks >= 0 && ++m_nTalkPressTicks > kTalkClickTicks) {
+            m_nTalkPressTicks = -1;
+            m_bSteering = 1;
+            FaceCursor();
+        }
         if (m_bSteering != 0) {
             ASSERT(m_pPlayActor != NULL);
             m_pPlayActor->MoveForward();
         }
         break;
     case QXMOUSE_LEFT + QXKS_PRESSED:
-        // Near a character a click asks for its next line as space does, so that a player who
-        // closes the lines with clicks hears the talk to its end; elsewhere it steers.
+        // Near a character a click asks for its next line as space does (on its release), so that
+        // a player who closes the lines with clicks hears the talk to its end; elsewhere, or held
+        // longer, the button steers.
         if (m_bNpcTalkShown != 0) {
-            m_bNpcTalkAdvance = 1;
+            m_nTalkPressTicks = 0;
             break;
         }
         m_bSteering = 1;
         FaceCursor();
         break;
     case QXMOUSE_LEFT + QXKS_RELEASED:
+        if (m_nTalkPressTicks >= 0 && m_bNpcTalkShown != 0)
+            m_bNpcTalkAdvance = 1;
         EndSteering();
         break;
     case QXMOUSE_RIGHT + QXKS_RELEASED:
@@ -76,6 +86,7 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
 void QXFldDealer::EndSteering()
 {
     m_bSteering = 0;
+    m_nTalkPressTicks = -1;
     ASSERT(m_pPlayActor != NULL);
     m_pPlayActor->Stop();
 }

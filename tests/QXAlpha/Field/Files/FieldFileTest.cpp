@@ -578,7 +578,8 @@ TEST_F(DemoField, NewGameFieldLoadsWithItsRoomAndTexts)
     EXPECT_EQ(info.LevelID, datagen::DEMO_ROOM_MAP);
     ASSERT_EQ(info.nActor, 1);
     EXPECT_EQ(info.pActor[0].CharID, 0);  // the demo party's field player
-    EXPECT_EQ(info.nCCTV, 1);
+    // The camera's eight zones over the room, one entered from the middle or a corner of each side.
+    EXPECT_EQ(info.nCCTV, 8);
     EXPECT_EQ(info.nLight, 1);
     // The top-level list and the corner event with its region.
     EXPECT_EQ(event.GetPlanCount(), 2);

@@ -422,6 +422,7 @@ TEST_F(InteractTest, LeftClicksAskForEachLineAndCloseItAsSpaceDoes)
     for (const char* pLine : {"첫째 줄입니다.", "둘째 줄입니다."}) {
         TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
         Click();
+        EXPECT_LE(TickUntil([&] { return Shown(61) != nullptr; }), 1) << pLine;
         ASSERT_NE(Shown(61), nullptr) << pLine;
         EXPECT_EQ(TypedBox(61), pLine);
         EXPECT_EQ(m_pPlayer->GetLocation().x, 0.0f) << "the player stays to listen";
@@ -432,6 +433,39 @@ TEST_F(InteractTest, LeftClicksAskForEachLineAndCloseItAsSpaceDoes)
     EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+    g_pCamera = nullptr;
+}
+
+// With the mouse alone a player can leave a character: the button held by its prompt longer than a
+// click steers the player away and asks for no line.
+TEST_F(InteractTest, TheLeftButtonHeldByATalkPromptWalksAwayAndAsksForNoLine)
+{
+    SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
+    m_pDealer->SetMode(2);
+    QXCamera camera(nullptr);
+    camera.SetViewMatrix(ORVMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    g_pCamera = &camera;
+    TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+    // Pressed with the pointer left of the middle, then held: a click's length asks nothing yet
+    // and does not steer; longer, the player walks toward the pointer.
+    int nTick = 0;
+    for (; nTick < 30 && m_pDealer->IsSteering() == 0; ++nTick) {
+        SetInput({{{kVkLeftButton, nTick + 1}}, 100, 240, 100, 240});
+        m_pDealer->Tick();
+        EXPECT_EQ(Shown(61), nullptr) << "tick " << nTick;
+    }
+    EXPECT_GT(nTick, 4) << "steering began within a click's length";
+    EXPECT_EQ(m_pDealer->IsSteering(), 1);
+    for (int i = 0; i < 15; ++i) {
+        SetInput({{{kVkLeftButton, nTick + i + 1}}, 100, 240, 100, 240});
+        m_pDealer->Tick();
+    }
+    SetInput({{{kVkLeftButton, -1}}, 100, 240, 100, 240});
+    m_pDealer->Tick();
+    Tick();
+    EXPECT_EQ(Shown(61), nullptr) << "a release after walking asks for no line";
+    EXPECT_LT(m_pPlayer->GetLocation().x, -5.0f) << "the player walked toward the pointer, away from the character";
+    EXPECT_EQ(Items(kGem), 0);
     g_pCamera = nullptr;
 }
 
