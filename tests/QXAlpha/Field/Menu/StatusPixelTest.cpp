@@ -239,10 +239,12 @@ TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirBut
 
 TEST_F(StatusPixelTest, TheEquipmentTabShowsThePiecesWornThePageAndTheDescriptionOnTheFooter)
 {
-    // Two pieces in the pack: the cap (head, kind 1) and the boots (kind 3, member 0's only).
+    // Two pieces in the pack: the cap (head, kind 1) and the boots (kind 3, member 0's only); and
+    // the herb, carried, never worn.
     QXPartyData& party = m_pDealer->GetParty();
     party.m_Item[0] = 1;
     party.m_Item[3] = 3;
+    party.m_Item[5] = datagen::DEMO_GIFT_ITEM;
     ChooseTab(123);
     Send(201, QXWND_MOUSE_ENTER);  // the charm worn in slot 0
     BackBufferImage image = Draw();
@@ -252,11 +254,14 @@ TEST_F(StatusPixelTest, TheEquipmentTabShowsThePiecesWornThePageAndTheDescriptio
     // The four equipment buttons, right of their names.
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(image.CountOther(dwButton, InPanel(90 + W - 40, 61 + 24 * k, 40, H)), 0) << k;
-    // Two rows on the page, each with its kind's mark; the other three rows are not shown.
+    // Three rows on the page, each with its kind's mark, the herb's that of an item not worn, and no
+    // more than the mark in its row; the other two rows are not shown.
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[1]), InPanel(290, 39, 14, 14)), 0);
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_KINDS[3]), InPanel(290, 63, 14, 14)), 0);
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ITEM_CARRIED), InPanel(290, 87, 14, 14)), 0);
     EXPECT_EQ(image.CountOther(dwButton, InPanel(285 + W - 12, 35, 12, H)), 0);
-    for (int k = 2; k < 5; ++k)
+    EXPECT_EQ(image.CountOther(dwButton, InPanel(305, 83, 12, H)), 0);
+    for (int k = 3; k < 5; ++k)
         EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_PANELS[2]), InPanel(285, 35 + 24 * k, W, H)), 0) << k;
     // The description: white strokes 20 below the footer's top and 10 in, none higher.
     EXPECT_GT(CountNear(image, kWhite, RECT{10, 370, 200, 392}), 20);

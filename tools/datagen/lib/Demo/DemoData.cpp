@@ -103,6 +103,8 @@ std::vector<Character> DemoCharacters()
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files
         chr.Word[3] = -1;
+        chr.nTalkFace = DEMO_MEMBER_FACE;  // its face in the status screen
+        chr.nTurnFace = DEMO_MEMBER_FACE;  // and in the battle
         // The own element in the head, the next four in the other body slots; the own element
         // the strongest.
         const int nElement = n % 7 + 1;
@@ -134,6 +136,7 @@ std::vector<Character> DemoCharacters()
     enemy.Word[2] = -1;
     enemy.Word[3] = -1;
     enemy.Ability[0] = DEMO_ABILITY_STRIKE;
+    enemy.nTalkFace = DEMO_ENEMY_FACE;
     enemy.nTurnFace = DEMO_ENEMY_FACE;  // its face in the list of a member's targets
     enemy.byDropType = 1;               // a beaten enemy always leaves the stones of game value 50
     characters.push_back(enemy);

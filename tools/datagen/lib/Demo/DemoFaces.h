@@ -12,9 +12,10 @@
 
 namespace datagen {
 
-// The screens of the faces: every member's (the demo's members look alike) and the enemies'.
-constexpr int DEMO_MEMBER_FACE = 0;
-constexpr int DEMO_ENEMY_FACE = 1;
+// The screens of the faces: every member's (the demo's members look alike) and the enemies'. (Screen
+// 0 is the equipment tab's mark of an item that is not worn.)
+constexpr int DEMO_MEMBER_FACE = 720;
+constexpr int DEMO_ENEMY_FACE = 721;
 // A face box's size, and the ground around the head (0xRRGGBB).
 constexpr std::int32_t DEMO_FACE_WIDTH = 48, DEMO_FACE_HEIGHT = 44;
 constexpr std::uint32_t DEMO_FACE_GROUND = 0x283038;

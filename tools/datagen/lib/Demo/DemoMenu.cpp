@@ -15,7 +15,7 @@ constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kTa
     kElementColors = 41,          // 41 to 47
     kPlusColors = 48, kMinusColors = 49, kStepHoverColors = 50, kMarkerColors = 51, kItemColors = 52,
               kItemHoverColors = 53, kKindColors = 54,  // 54 to 57
-    kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61;
+    kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61, kCarriedColors = 63;
 
 constexpr std::int32_t kTabW = 110, kTabH = 26;
 constexpr std::int32_t kPanelW = 480, kPanelH = 190;
@@ -180,15 +180,21 @@ void WriteEquipmentPieces(const std::filesystem::path& a_Root)
     rowHover.Size[1] = DEMO_ITEM_BUTTON_HEIGHT;
     rowHover.Decorations = {Panel(kItemHoverColors, 0, 0, DEMO_ITEM_BUTTON_WIDTH, DEMO_ITEM_BUTTON_HEIGHT, 20)};
     WriteScreen(a_Root, 247, rowHover);
-    // An item's name button: its kind's mark where the ten blanks before the name leave room. It
-    // has no hit rectangle, so the row under it takes the clicks.
-    for (int k = 0; k < 5; ++k) {
-        WriteColors(a_Root, kKindColors + k, k < 4 ? DEMO_ITEM_KINDS[k] : DEMO_ITEM_UNSUITED);
+    // An item's name button: its kind's mark where the ten blanks before the name leave room, the
+    // four pieces' (248 to 251), the unsuited one (255) and that of the items that are not worn (0).
+    // It has no hit rectangle, so the row under it takes the clicks.
+    const int screens[6] = {248, 249, 250, 251, 255, 0};
+    const int tables[6] = {kKindColors,     kKindColors + 1, kKindColors + 2,
+                           kKindColors + 3, kUnsuitedColors, kCarriedColors};
+    const std::uint32_t marks[6] = {DEMO_ITEM_KINDS[0], DEMO_ITEM_KINDS[1], DEMO_ITEM_KINDS[2],
+                                    DEMO_ITEM_KINDS[3], DEMO_ITEM_UNSUITED, DEMO_ITEM_CARRIED};
+    for (int k = 0; k < 6; ++k) {
+        WriteColors(a_Root, tables[k], marks[k]);
         ScreenLayout name;
         name.Size[0] = DEMO_ITEM_BUTTON_WIDTH - 10;
         name.Size[1] = DEMO_ITEM_BUTTON_HEIGHT - 6;
-        name.Decorations = {Panel(kKindColors + k, 0, 1, kKindMark, kKindMark, -1)};
-        WriteScreen(a_Root, k < 4 ? 248 + k : 255, name);
+        name.Decorations = {Panel(tables[k], 0, 1, kKindMark, kKindMark, -1)};
+        WriteScreen(a_Root, screens[k], name);
     }
     WriteColors(a_Root, kPageColors, 0x8098B0);
     // Page back and forward, in front of their hover screens.

@@ -33,6 +33,8 @@ constexpr std::uint32_t DEMO_ITEM_BUTTON_HOVER = 0x7890A8;
 // The item names' kind marks: body, head, arm, leg pieces; a piece the member may not wear.
 constexpr std::uint32_t DEMO_ITEM_KINDS[4] = {0xD08040, 0x40A0D0, 0x90D040, 0xD040A0};
 constexpr std::uint32_t DEMO_ITEM_UNSUITED = 0x606060;
+// The mark of an item that is carried, not worn (screen 0, the other kinds').
+constexpr std::uint32_t DEMO_ITEM_CARRIED = 0xC8B070;
 constexpr std::int32_t DEMO_ELEMENT_WIDTH = 24;
 constexpr std::int32_t DEMO_ELEMENT_HEIGHT = 20;
 constexpr std::int32_t DEMO_ITEM_BUTTON_WIDTH = 180;
