@@ -75,7 +75,8 @@ FieldDesc DemoFieldDesc()
     // has no ceiling), and keeps 180 units from the player's middle as far as that box lets it. From
     // there it looks down steeply enough that the picture's edges meet the floor and the inner faces
     // of the walls wherever the player goes, never the void beyond the walls, and the player keeps
-    // clear of the picture's edges; a player walking toward it passes under it, and it then looks on
+    // clear of the picture's edges; a player walking toward it passes under it, seen from above
+    // (its feet a moment past the bottom edge when it runs straight under), and it then looks on
     // from behind. (An eye beyond a wall shows the void under a player who stands at that wall; one
     // under the top of the walls looks down on a player who walks up to it too steeply.) Eight zones
     // share the box, each entered at a point by the middle or a corner of one of its sides: one
