@@ -11,6 +11,15 @@ namespace {
 constexpr int32_t kOpaque = 100;
 constexpr int32_t kClear = 0;
 
+// The panel stands at the curtain's depth inside its container, as a screen's own panels stand in
+// theirs: at the container's origin it would lie a layer behind the panels of the windows beside
+// the curtain, which its depth means it to cover.
+void StandAtDepth(QXVBoxObj* a_pPanel, float a_fDepth)
+{
+    a_pPanel->SetPosition(0, 0, a_fDepth);
+    a_pPanel->TransformTree();
+}
+
 }  // namespace
 
 QXFadeCurtain::QXFadeCurtain(int32_t a_nRestAlpha, QXGameObj2* a_pParent, int a_ID)
@@ -47,11 +56,7 @@ void QXFadeCurtain::Start(int32_t a_nBlend, int32_t a_nGoal, int32_t a_nColorTab
     m_pBox2 = new QXVBoxObj(-1, -1, 0, fRight, fBottom, 0, colors.GetEntry(0), colors.GetEntry(2), colors.GetEntry(1),
                             colors.GetEntry(3), m_pVObject.get(), QXOID_FADE_PANEL);
     ASSERT(m_pBox2 != NULL);
-    // The panel stands at the curtain's depth inside its container, as a screen's own panels stand
-    // in theirs: at the container's origin it would lie a layer behind the panels of the windows
-    // beside the curtain, which its depth means it to cover.
-    m_pBox2->SetPosition(0, 0, GetDepth());
-    m_pBox2->TransformTree();
+    StandAtDepth(m_pBox2, GetDepth());
     m_nFrames = a_nFrames;
     m_fAcceleration = static_cast<float>(a_nAcceleration);
     m_pBox2->m_nBlend = static_cast<uint32_t>(a_nBlend);
@@ -68,11 +73,7 @@ void QXFadeCurtain::Start(int32_t a_nBlend, int32_t a_nGoal, int32_t a_nColorTab
 void QXFadeCurtain::Play(int32_t a_nFrames, int32_t a_nAcceleration)
 {
     ASSERT(m_pBox2 != NULL);
-    // The panel stands at the curtain's depth inside its container, as a screen's own panels stand
-    // in theirs: at the container's origin it would lie a layer behind the panels of the windows
-    // beside the curtain, which its depth means it to cover.
-    m_pBox2->SetPosition(0, 0, GetDepth());
-    m_pBox2->TransformTree();
+    StandAtDepth(m_pBox2, GetDepth());
     m_nFrames = a_nFrames;
     m_fAcceleration = static_cast<float>(a_nAcceleration);
     AimMover(*m_pTarget, static_cast<float>(static_cast<int32_t>(m_pBox2->m_nAlphaPercent)),

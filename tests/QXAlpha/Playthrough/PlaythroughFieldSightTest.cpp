@@ -97,6 +97,21 @@ protected:
              {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_SPACE})
             m_Player.SetKey(nKey, false);
     }
+    // A step that walks toward the strolling character until its talk prompt shows, then lets go
+    // of the keys.
+    ScriptedPlayer::Step WalkUpToTheCharacter()
+    {
+        return [this, Walk = ScriptedPlayer::Step()]() mutable {
+            if (Dealer()->IsNpcTalkShown() != 0) {
+                LetGoOfTheKeys();
+                return true;
+            }
+            const ORVVector3 vAt = Active(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
+            Walk = WalkTo(vAt.x, vAt.y, 0);
+            Walk();
+            return false;
+        };
+    }
 
     // A step that finds one figure on the pictures of the field held still: the player's or an
     // active object's (a_nObjID), the others hidden meanwhile.
@@ -347,19 +362,8 @@ TEST_F(PlaythroughSightTest, FromAQuickClickTheWalkKeepsThePlayerInSightAndALeft
 TEST_F(PlaythroughSightTest, ClicksAskForTheCharactersLinesAndCloseThemAndTheGiftComes)
 {
     std::vector<std::string> lines;
-    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
-    m_Player.Then("the field plays", 900, FieldPlays());
-    m_Player.Then("walks over to the character", 900, [this, Walk = ScriptedPlayer::Step()]() mutable {
-        if (Dealer()->IsNpcTalkShown() != 0) {
-            LetGoOfTheKeys();
-            return true;
-        }
-        const ORVVector3 vAt = Active(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
-        Walk = WalkTo(vAt.x, vAt.y, 0);
-        Walk();
-        return false;
-    });
+    EnterTheField();
+    m_Player.Then("walks over to the character", 900, WalkUpToTheCharacter());
     const auto ClickMiddle = [this] {
         m_Player.ClickNow(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2);
         return true;
@@ -389,9 +393,7 @@ TEST_F(PlaythroughSightTest, ClicksAskForTheCharactersLinesAndCloseThemAndTheGif
 // where the room is seen, all the way and standing at the wall, at each of the four walls.
 TEST_F(PlaythroughSightTest, TurnedAboutIntoEachWallTheViewKeepsToTheRoom)
 {
-    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
-    m_Player.Then("the field plays", 900, FieldPlays());
+    EnterTheField();
     // The walk into the strip by the -x wall would bring a battle.
     m_Player.Then("encounters are off", 1, [] {
         g_pDM->m_nEncounterStep = -1;
@@ -436,9 +438,7 @@ TEST_F(PlaythroughSightTest, TurnedAboutIntoEachWallTheViewKeepsToTheRoom)
 // comes in the far corner of the encounter strip, away from where the view starts.
 TEST_F(PlaythroughSightTest, BackFromABattleInTheFarCornerTheViewKeepsToTheRoom)
 {
-    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
-    m_Player.Then("the field plays", 900, FieldPlays());
+    EnterTheField();
     m_Player.Then("encounters are off on the way", 1, [] {
         g_pDM->m_nEncounterStep = -1;
         return true;
@@ -478,22 +478,10 @@ TEST_F(PlaythroughSightTest, BackFromABattleInTheFarCornerTheViewKeepsToTheRoom)
 TEST_F(PlaythroughSightTest, TheCharacterSaysItsTwoLinesInOrderAndTalkedToAgainWalksOff)
 {
     std::vector<std::string> lines;
-    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
-    m_Player.Then("the field plays", 900, FieldPlays());
+    EnterTheField();
     for (const char* szTalk : {"first", "second"}) {
         const std::string strTalk = szTalk;
-        m_Player.Then("walks over to the character for the " + strTalk + " talk", 900,
-                      [this, Walk = ScriptedPlayer::Step()]() mutable {
-                          if (Dealer()->IsNpcTalkShown() != 0) {
-                              LetGoOfTheKeys();
-                              return true;
-                          }
-                          const ORVVector3 vAt = Active(datagen::DEMO_NPC_OBJECT)->GetWorldPos();
-                          Walk = WalkTo(vAt.x, vAt.y, 0);
-                          Walk();
-                          return false;
-                      });
+        m_Player.Then("walks over to the character for the " + strTalk + " talk", 900, WalkUpToTheCharacter());
         // Each line asked for with a tap of space while the prompt shows and closed with one once
         // typed, as a player taps.
         for (int nLine = 0; nLine < 2; ++nLine) {

@@ -401,13 +401,18 @@ protected:
             return false;
         };
     }
-    // Title, new game, and a walk into the encounter strip until the battle's first member's turn
-    // waits for the player.
-    void ReachTheBattle()
+    // The title's menu, New Game clicked, and the field playing.
+    void EnterTheField()
     {
         m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
         m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
         m_Player.Then("the field plays", 900, FieldPlays());
+    }
+    // Title, new game, and a walk into the encounter strip until the battle's first member's turn
+    // waits for the player.
+    void ReachTheBattle()
+    {
+        EnterTheField();
         // The encounter may come before the walk's end: the field then stops playing.
         m_Player.Then("walks into the encounter strip", 900,
                       [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {

@@ -42,9 +42,7 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
 
 TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTitle)
 {
-    m_Player.Then("the menu waits", 300, TitleIn(QXTS_IDLE));
-    m_Player.Then("New Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_START); }));
-    m_Player.Then("the field plays", 900, FieldPlays());
+    EnterTheField();
     // The box opens as the player walks up to it, and its item goes into the pack.
     m_Player.Then("walks up to the box", 600, WalkTo(40, -60, 8));
     m_Player.Then("the box opens", 400, [] {

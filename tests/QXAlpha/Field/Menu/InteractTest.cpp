@@ -71,6 +71,23 @@ datagen::ModelFile InteractFigure()
     return file;
 }
 
+// The camera that mouse steering turns the player by, looking along the world's axes, while it
+// lives.
+class AxisCamera {
+public:
+    AxisCamera()
+    {
+        m_Camera.SetViewMatrix(ORVMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+        g_pCamera = &m_Camera;
+    }
+    ~AxisCamera() { g_pCamera = nullptr; }
+    AxisCamera(const AxisCamera&) = delete;
+    AxisCamera& operator=(const AxisCamera&) = delete;
+
+private:
+    QXCamera m_Camera{nullptr};
+};
+
 class InteractFldDealer : public MenuFldDealer {
 public:
     explicit InteractFldDealer(int32_t a_nMapID) : MenuFldDealer(a_nMapID) {}
@@ -407,10 +424,7 @@ TEST_F(InteractTest, LeftClicksAskForEachLineAndCloseItAsSpaceDoes)
 {
     SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
     m_pDealer->SetMode(2);
-    // A camera for a click that would steer.
-    QXCamera camera(nullptr);
-    camera.SetViewMatrix(ORVMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
-    g_pCamera = &camera;
+    const AxisCamera camera;  // for a click that would steer
     // Down for a tick and up the next, in the middle of the screen.
     const auto Click = [this] {
         for (const int nCounter : {1, -1}) {
@@ -433,7 +447,6 @@ TEST_F(InteractTest, LeftClicksAskForEachLineAndCloseItAsSpaceDoes)
     EXPECT_EQ(TypedBox(62), "Gem 아이템을 획득하였습니다.");
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
-    g_pCamera = nullptr;
 }
 
 // With the mouse alone a player can leave a character: the button held by its prompt longer than a
@@ -442,9 +455,7 @@ TEST_F(InteractTest, TheLeftButtonHeldByATalkPromptWalksAwayAndAsksForNoLine)
 {
     SetObjects({Npc({40, 0, 0}, kGem, kLine1, kLine2, -1)});
     m_pDealer->SetMode(2);
-    QXCamera camera(nullptr);
-    camera.SetViewMatrix(ORVMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
-    g_pCamera = &camera;
+    const AxisCamera camera;
     TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
     // Pressed with the pointer left of the middle, then held: a click's length asks nothing yet
     // and does not steer; longer, the player walks toward the pointer.
@@ -466,7 +477,6 @@ TEST_F(InteractTest, TheLeftButtonHeldByATalkPromptWalksAwayAndAsksForNoLine)
     EXPECT_EQ(Shown(61), nullptr) << "a release after walking asks for no line";
     EXPECT_LT(m_pPlayer->GetLocation().x, -5.0f) << "the player walked toward the pointer, away from the character";
     EXPECT_EQ(Items(kGem), 0);
-    g_pCamera = nullptr;
 }
 
 // Talked to again, with its gift given: after the last line the character turns and walks its
