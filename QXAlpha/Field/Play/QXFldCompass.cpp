@@ -94,7 +94,10 @@ void QXFldDealer::UpdateCompass()
     float fA = std::acos(std::clamp(-d.y / std::sqrt(d.x * d.x + d.y * d.y), -1.0f, 1.0f));
     if (d.x < 0)
         fA = -fA;
-    m_pCompassNeedle->SetVisualRotation(0, 0, fA - m_pPlayActor->GetAngles().z);
+    // A bearing grows toward the player's left (+x shows on the left of a player facing -y), while
+    // on the screen, whose y runs down, a growing angle turns the needle clockwise: the needle is
+    // turned by the heading less the bearing, so that it points where the target is seen.
+    m_pCompassNeedle->SetVisualRotation(0, 0, m_pPlayActor->GetAngles().z - fA);
     m_pCompassNeedle->TransformTree();
     if (m_pCompassLinkObj == nullptr)
         return;

@@ -14,6 +14,10 @@
 
 class FieldRoomPixelTest : public D3DOrvelTest {
 protected:
+    // The scene's own drawing (DrawScene, PixelX, PixelY) fills a window of the default size.
+    explicit FieldRoomPixelTest(int a_nClientWidth = kClientWidth, int a_nClientHeight = kClientHeight)
+        : D3DOrvelTest(a_nClientWidth, a_nClientHeight)
+    {}
     void SetUp() override;
     void TearDown() override;
 

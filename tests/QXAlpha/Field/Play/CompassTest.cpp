@@ -87,8 +87,9 @@ TEST_F(CompassTest, TheCompassStandsAtColumn540OnNarrowScreensAnd700OnWideOnes)
     }
 }
 
-// The needle's angle is the target's bearing (0 toward -y, a quarter turn toward +x, negative
-// toward -x) less the player's heading.
+// The needle's angle is the player's heading less the target's bearing (0 toward -y, a quarter turn
+// toward +x, negative toward -x): a bearing toward +x lies on the left of a player facing -y, and a
+// positive angle turns the needle clockwise on the screen.
 TEST_F(CompassTest, TheNeedlePointsAtTheTargetAsSeenFromTheTurnedPlayer)
 {
     struct TCase {
@@ -110,7 +111,7 @@ TEST_F(CompassTest, TheNeedlePointsAtTheTargetAsSeenFromTheTurnedPlayer)
     for (const TCase& c : cases) {
         dealer.SetCompassTargetPoint(ORVVector3(100, 100, 0) + c.vOffset);
         dealer.UpdateCompass();
-        EXPECT_NEAR(NeedleZ(dealer), c.fBearing - 0.5f, 1e-5f)
+        EXPECT_NEAR(NeedleZ(dealer), 0.5f - c.fBearing, 1e-5f)
             << c.vOffset.x << ", " << c.vOffset.y << ", " << c.vOffset.z;
     }
 }
@@ -121,7 +122,7 @@ TEST_F(CompassTest, TheNeedleHoldsWhileThePlayerStandsOnTheTargetsXAndY)
     dealer.SetCompassTargetPoint({150, 100, 0});
     dealer.UpdateCompass();
     const float fHeld = NeedleZ(dealer);
-    EXPECT_NEAR(fHeld, kPi / 2 - 0.5f, 1e-5f);
+    EXPECT_NEAR(fHeld, 0.5f - kPi / 2, 1e-5f);
     dealer.SetCompassTargetPoint({100, 100, 80});
     dealer.UpdateCompass();
     EXPECT_EQ(NeedleZ(dealer), fHeld);
@@ -137,10 +138,10 @@ TEST_F(CompassTest, EachPlayTickTurnsTheNeedle)
     dealer.DropMenu();
     dealer.SetMode(2);
     dealer.ProcessPlay();
-    EXPECT_NEAR(NeedleZ(dealer), kPi / 2 - 0.5f, 1e-5f) << "the first tick";
+    EXPECT_NEAR(NeedleZ(dealer), 0.5f - kPi / 2, 1e-5f) << "the first tick";
     dealer.SetCompassTargetPoint({100, 150, 0});
     dealer.ProcessPlay();
-    EXPECT_NEAR(NeedleZ(dealer), kPi - 0.5f, 1e-5f);
+    EXPECT_NEAR(NeedleZ(dealer), 0.5f - kPi, 1e-5f);
 }
 
 TEST_F(CompassTest, TheLinkMarkerClosesInAsThePlayerApproachesTheLinkPoint)
