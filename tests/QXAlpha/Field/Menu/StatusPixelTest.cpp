@@ -1,9 +1,12 @@
 // The status screen of the demo set drawn by the Direct3D driver on a 640 x 480 window and read
 // back: each tab's panel and pieces stand where the screen's layout puts them, and an item's
 // description stands on the footer.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,12 +26,14 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 
 namespace {
@@ -52,6 +57,20 @@ RECT InPanel(int a_nX, int a_nY, int a_nW, int a_nH, int a_nInset = 2)
 {
     return RECT{kPanelX + a_nX + a_nInset, kPanelY + a_nY + a_nInset, kPanelX + a_nX + a_nW - a_nInset,
                 kPanelY + a_nY + a_nH - a_nInset};
+}
+
+// The stat changes an item's text (UTF-8) names: the row of each stat the status tab labels, with
+// its signed number.
+std::map<int, int> SaidChanges(const std::string& a_strText)
+{
+    std::map<int, int> said;
+    for (int k = 0; k < 5; ++k) {
+        const std::regex change(std::string(datagen::DEMO_STAT_NAMES[k]) + " ([+-][0-9]+)");
+        std::smatch match;
+        if (std::regex_search(a_strText, match, change))
+            said[k] = std::stoi(match[1].str());
+    }
+    return said;
 }
 
 int CountNear(const BackBufferImage& a_rImage, uint32_t a_dwColor, RECT a_Rect)
@@ -389,6 +408,81 @@ TEST_F(StatusPixelTest, TheFooterDescribesWhatLiesUnderThePointerOrNothing)
             EXPECT_EQ(nStrokes, 0) << step.pWhat;
         else
             EXPECT_GT(nStrokes, 20) << step.pWhat;
+    }
+}
+
+// Every demo item's text says, in the status tab's words, what wearing it changes (each stat with
+// its change), who alone may wear it, or that it cannot be worn; the footer shows that text while
+// the pointer is over the item's row. Each item is tried on every party character, all unclothed,
+// the item alone in the pack.
+TEST_F(StatusPixelTest, EachDemoItemsTextSaysWhatWearingItChangesAndTheFooterShowsIt)
+{
+    QXPartyData& party = m_pDealer->GetParty();
+    std::vector<QXChrParam*> characters;
+    for (int32_t nID = 0; nID < 64; ++nID) {
+        QXChrParam* pChr = IsPartyCharacterId(nID) ? g_pDM->FindCharacter(nID) : nullptr;
+        if (pChr == nullptr)
+            continue;
+        characters.push_back(pChr);
+        for (int32_t& nKey : pChr->m_Equip) {
+            if (nKey != -1)
+                pChr->UnequipItem(nKey, &party);
+            nKey = -1;
+        }
+    }
+    ASSERT_GT(characters.size(), 2u);
+    party.m_nActor = 1;
+    const int x = kPanelX + 285 + datagen::DEMO_ITEM_BUTTON_WIDTH / 2;
+    const int y = kPanelY + 35 + datagen::DEMO_ITEM_BUTTON_HEIGHT / 2;
+    for (const datagen::ItemRow& item : datagen::DemoItems()) {
+        const std::string strText = Cp949ToUtf8(g_pDM->FindItem(item.nID)->szText);
+        SCOPED_TRACE(strText);
+        std::vector<std::string> wearers;
+        for (QXChrParam* pChr : characters) {
+            std::fill(std::begin(party.m_Item), std::end(party.m_Item), -1);
+            party.m_Item[0] = item.nID;
+            party.m_ActorID[0] = pChr->m_ID;
+            std::fill(std::begin(m_pMenu->m_ItemPage), std::end(m_pMenu->m_ItemPage), -1);
+            ChooseTab(123);
+            Input(0, 0);
+            Input(x, y);
+            // The kinds the tab counts are not on the page: nothing to point at.
+            const bool bListed = m_pMenu->m_ItemPage[0] != -1;
+            EXPECT_EQ(Cp949ToUtf8(FooterText()), bListed ? strText : "") << pChr->m_Name;
+            if (bListed && pChr == characters.front())
+                EXPECT_GT(CountNear(Draw(), kWhite, RECT{10, 370, 630, 392}), 20);
+            const std::array<int32_t, 5> before = StatusStats(*pChr);
+            for (const int nLeft : {1, -1, 0})
+                Input(x, y, {{kVkLeftButton, nLeft}});
+            const std::array<int32_t, 5> after = StatusStats(*pChr);
+            int32_t* pWorn = std::find(std::begin(pChr->m_Equip), std::end(pChr->m_Equip), item.nID);
+            if (pWorn == std::end(pChr->m_Equip)) {
+                EXPECT_EQ(after, before) << pChr->m_Name;
+                continue;
+            }
+            wearers.push_back(pChr->m_Name);
+            std::map<int, int> changed;
+            for (int k = 0; k < 5; ++k) {
+                if (after[k] != before[k])
+                    changed[k] = after[k] - before[k];
+            }
+            EXPECT_FALSE(changed.empty()) << pChr->m_Name;
+            EXPECT_EQ(SaidChanges(strText), changed) << "worn by " << pChr->m_Name;
+            pChr->UnequipItem(item.nID, &party);
+            *pWorn = -1;
+        }
+        const bool bSaysNotWorn = strText.find("장비할 수 없다") != std::string::npos;
+        if (wearers.empty()) {
+            EXPECT_TRUE(bSaysNotWorn);
+            EXPECT_TRUE(SaidChanges(strText).empty());
+            continue;
+        }
+        EXPECT_FALSE(bSaysNotWorn);
+        // Worn by some only: the text names each, and says that the piece is theirs alone.
+        const bool bSaysWhose = strText.find("전용") != std::string::npos;
+        EXPECT_EQ(bSaysWhose, wearers.size() < characters.size());
+        for (const std::string& strWearer : wearers)
+            EXPECT_EQ(bSaysWhose, strText.find(strWearer) != std::string::npos) << strWearer;
     }
 }
 
