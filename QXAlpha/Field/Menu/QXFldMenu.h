@@ -158,8 +158,7 @@ private:
     void OnElementButton(int32_t a_nButton);
     void OnEquipPress(int32_t a_nSender);
     void OnFormationPress(QXGameObj2* a_pFrom);
-    void ShowDescription(int32_t a_nSender);
-    void HideDescription(int32_t a_nSender);
+    void ShowDescription();
     // The item under an equipment button or item row; null when it holds none.
     const QXItemData* ItemOfSender(int32_t a_nSender) const;
     // The member shown, clamped to the party as it is now; null without members.

@@ -18,25 +18,11 @@
 
 namespace {
 
-// Live for the whole run: the chosen element button, the plus and minus hold counter and the number
-// of item windows under the mouse.
+// Live for the whole run: the chosen element button, the plus and minus hold counter, and the window
+// under the pointer (entered and not yet left), whose item the footer describes.
 int32_t s_nChosenElement = -1;
 int32_t s_nHoldCount = 0;
-int32_t s_nHoverCount = 0;
-// The item windows whose entering was counted, one bit per sender from the first equipment name on:
-// a window that is left after its item went away (taken off, or equipped from the page) still
-// takes its count back, or the footer would keep a description of nothing.
-uint64_t s_nHoverSenders = 0;
-constexpr int kFirstHoverSender = 155;
-constexpr int kLastHoverSender = 209;
-static_assert(kLastHoverSender - kFirstHoverSender < 64);
-
-uint64_t HoverBit(int32_t a_nSender)
-{
-    if (a_nSender < kFirstHoverSender || a_nSender > kLastHoverSender)
-        return 0;
-    return uint64_t{1} << (a_nSender - kFirstHoverSender);
-}
+int32_t s_nPointed = -1;
 
 constexpr int32_t kHeaderScreen = 100;
 constexpr int32_t kFooterScreen = 106;
@@ -146,6 +132,7 @@ void QXFldMenu::BuildStatusMenu()
     // A new field rebuilds the marker closed: no element may stay chosen from the last one.
     s_nChosenElement = -1;
     s_nHoldCount = 0;
+    s_nPointed = -1;
 
     auto* pHeader = new QXWindow(kHeaderScreen, 0, -400, this, m_pStatusMenu, 46);
     pHeader->SetDepthBase(kHeaderDepthBase);
@@ -287,6 +274,7 @@ void QXFldMenu::UpdateStatusMenu()
     default:
         break;
     }
+    ShowDescription();
 }
 
 void QXFldMenu::UpdateStatusPanel()
@@ -385,9 +373,8 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
     case QXMOUSE_RIGHT + QXKS_RELEASED:
     case QXWL_CANCELLED:
         SetMenuMode(QXFMM_ADVENTURE);
-        s_nHoverCount = 0;
-        s_nHoverSenders = 0;
-        StatusWindow(QXFS_FOOTER)->ClearName();
+        s_nPointed = -1;
+        ShowDescription();
         break;
     case QXMOUSE_LEFT + QXKS_PRESSED:
         if (nSender >= QXFS_FACE && nSender < QXFS_FACE + MAX_PARTY_MEMBER) {
@@ -415,10 +402,15 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
             OnRunelStep(nSender);
         break;
     case QXWND_MOUSE_ENTER:
-        ShowDescription(nSender);
+        s_nPointed = nSender;
+        ShowDescription();
         break;
     case QXWND_MOUSE_LEAVE:
-        HideDescription(nSender);
+        // The pointer may enter the next window before it leaves this one.
+        if (nSender == s_nPointed) {
+            s_nPointed = -1;
+            ShowDescription();
+        }
         break;
     default:
         break;
@@ -490,36 +482,24 @@ void QXFldMenu::OnElementButton(int32_t a_nButton)
     UpdateStatusMenu();
 }
 
-void QXFldMenu::ShowDescription(int32_t a_nSender)
+void QXFldMenu::ShowDescription()
 {
-    const QXItemData* pItem = ItemOfSender(a_nSender);
-    if (pItem == nullptr)
-        return;
+    // A window disabled under the pointer (a row emptied by the click, a panel left for another
+    // tab) never hears the pointer leave.
+    const QXWindow* pPointed = s_nPointed != -1 ? StatusWindow(s_nPointed) : nullptr;
+    if (pPointed == nullptr || pPointed->GetState() == QXWND_DISABLED)
+        s_nPointed = -1;
+    // What the window holds now: a click may have taken its piece off or brought another to it.
+    const QXItemData* pItem = s_nPointed != -1 ? ItemOfSender(s_nPointed) : nullptr;
     QXWindow* pFooter = StatusWindow(QXFS_FOOTER);
+    if (pFooter == nullptr)
+        return;
     // An item without a description shows an empty footer; a name text is never empty.
-    if (pItem->szText[0] != '\0') {
+    if (pItem != nullptr && pItem->szText[0] != '\0') {
         pFooter->SetName(pItem->szText);
         pFooter->GetNameObj()->Move(kDescriptionX, kDescriptionY, 0.0f);
         pFooter->TransformTree();
     } else {
         pFooter->ClearName();
-    }
-    const uint64_t nBit = HoverBit(a_nSender);
-    if ((s_nHoverSenders & nBit) == 0) {
-        s_nHoverSenders |= nBit;
-        ++s_nHoverCount;
-    }
-}
-
-void QXFldMenu::HideDescription(int32_t a_nSender)
-{
-    // Only a window whose entering was counted: an empty equipment slot changes nothing either way.
-    const uint64_t nBit = HoverBit(a_nSender);
-    if ((s_nHoverSenders & nBit) == 0)
-        return;
-    s_nHoverSenders &= ~nBit;
-    if (--s_nHoverCount <= 0) {
-        s_nHoverCount = 0;
-        StatusWindow(QXFS_FOOTER)->ClearName();
     }
 }

@@ -56,7 +56,9 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
     case QXMOUSE_LEFT + QXKS_PRESSED:
         // Near a character a click asks for its next line as space does (on its release), so that
         // a player who closes the lines with clicks hears the talk to its end; elsewhere, or held
-        // longer, the button steers.
+        // longer, the button steers. An earlier press whose release went to a line or a screen
+        // is no part of this one.
+        m_nTalkPressTicks = -1;
         if (m_bNpcTalkShown != 0) {
             m_nTalkPressTicks = 0;
             break;

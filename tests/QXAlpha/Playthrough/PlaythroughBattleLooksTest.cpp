@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -196,6 +198,39 @@ TEST_F(BattleLooksTest, PressesOffTheBeatShowTheFirstMarkAndNoOther)
         EXPECT_TRUE(shown.count(nMark) == 0 || shown.at(nMark).empty()) << "mark " << nMark << " showed";
     }
 }
+
+// The combo window's late edge, as the README gives it in seconds: a press counts for the 8 ticks
+// from its beat (a second press 0.33 to 0.6 s after the first, a third 0.66 to 0.92 s), so one on
+// the last of them lands and one a tick later does not.
+struct LatePresses {
+    const char* pName;
+    std::vector<int> Presses;
+    int32_t nLanded;  // the marks that rise, from the first
+};
+
+void PrintTo(const LatePresses& a_Case, std::ostream* a_pOut)
+{
+    *a_pOut << a_Case.pName;
+}
+
+class ComboWindowTest : public BattleLooksTest, public testing::WithParamInterface<LatePresses> {};
+
+TEST_P(ComboWindowTest, APressOnTheLastTickOfItsWindowLandsAndOneATickLaterDoesNot)
+{
+    const auto shown = MarksShownFor(GetParam().Presses);
+    for (int32_t nMark = 0; nMark < 4; ++nMark) {
+        const bool bShown = shown.count(nMark) == 1 && shown.at(nMark).size() > 40u;
+        EXPECT_EQ(bShown, nMark < GetParam().nLanded) << "mark " << nMark;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LateEdge, ComboWindowTest,
+                         testing::Values(LatePresses{"LastTickOfEachWindow", {0, kBeat + 7, 2 * kBeat + 7}, 3},
+                                         // The third press falls in its window, but the chain broke at the second.
+                                         LatePresses{"SecondATickPastItsWindow", {0, kBeat + 8, 2 * kBeat + 7}, 1}),
+                         [](const testing::TestParamInfo<LatePresses>& a_Info) {
+                             return std::string(a_Info.param.pName);
+                         });
 
 // The test battle's first turn: the members lit by the room's light, the acting member's face and
 // its targets' faces showing their heads, and no row of the picture one colour across it.

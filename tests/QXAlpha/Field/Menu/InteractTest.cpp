@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ constexpr int kVkSpace = 0x20;
 constexpr int32_t kRewardSound = 538;
 constexpr int32_t kCloseSound = 89;
 constexpr int kEnough = 1000;  // ticks no step here needs
+// The pointer's x for steering: left of the middle away from a character at +x, right of it toward.
+constexpr int kAway = 100;
+constexpr int kToward = 540;
 
 // The figure of the stage with every act the interaction plays: the box's 0 to 2, the character's
 // talking act and the player's box-opening acts.
@@ -477,6 +481,133 @@ TEST_F(InteractTest, TheLeftButtonHeldByATalkPromptWalksAwayAndAsksForNoLine)
     EXPECT_EQ(Shown(61), nullptr) << "a release after walking asks for no line";
     EXPECT_LT(m_pPlayer->GetLocation().x, -5.0f) << "the player walked toward the pointer, away from the character";
     EXPECT_EQ(Items(kGem), 0);
+}
+
+// The left button by a talk prompt: a press begun while the prompt shows and released within 8
+// ticks asks for the next line; held a ninth tick it steers and asks for nothing. A press belongs
+// to the prompt only when it begins there, and steering's end (a right release, a gift, a box)
+// forgets it, as does a change of menu mode that took its release: what the player does with the
+// button afterwards is a press of its own.
+TEST_F(InteractTest, APressByThePromptIsAClickOnlyWhenItBeganThereAndWasReleasedWithinEightTicks)
+{
+    const AxisCamera camera;
+    // What the ticks of a case showed: a line, steering; and the left button's counter.
+    bool bLineSeen = false, bSteered = false;
+    int nLeft = 0;
+    // One tick with the left button down (its counter one more) or up (released the first tick),
+    // the right button's counter, space, and the pointer's x.
+    const auto Mouse = [&](bool a_bDown, int a_nRight = 0, bool a_bSpace = false, int a_nX = kAway) {
+        nLeft = a_bDown ? std::max(nLeft, 0) + 1 : (nLeft > 0 ? -1 : 0);
+        std::vector<std::pair<int, int>> keys;
+        if (nLeft != 0)
+            keys.push_back({kVkLeftButton, nLeft});
+        if (a_nRight != 0)
+            keys.push_back({kVkRightButton, a_nRight});
+        if (a_bSpace)
+            keys.push_back({kVkSpace, 1});
+        SetInput({keys, a_nX, 240, a_nX, 240});
+        m_pDealer->Tick();
+        bLineSeen = bLineSeen || Shown(61) != nullptr;
+        bSteered = bSteered || m_pDealer->IsSteering() != 0;
+    };
+    const auto Hold = [&](int a_nTicks) {
+        for (int i = 0; i < a_nTicks; ++i)
+            Mouse(true);
+    };
+    // Held until the condition holds, at most kEnough ticks.
+    const auto HoldUntil = [&](auto a_Condition) {
+        for (int i = 0; i < kEnough && !a_Condition(); ++i)
+            Mouse(true);
+        ASSERT_TRUE(a_Condition());
+    };
+    // Away from the character, pressed toward it, and held until the prompt shows (a click's length).
+    const auto PressAwayHeldToThePrompt = [&] {
+        m_pPlayer->SetLocation(-15, 0, 0);  // 55 away
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() == 0; });
+        bLineSeen = bSteered = false;
+        Mouse(true, 0, false, kToward);
+        m_pPlayer->SetLocation(-5, 0, 0);
+        for (int i = 0; i < 6 && m_pDealer->IsNpcTalkShown() == 0; ++i)
+            Mouse(true, 0, false, kToward);
+        ASSERT_NE(m_pDealer->IsNpcTalkShown(), 0);
+    };
+    struct Script {
+        const char* pName;
+        std::vector<QXFldObjInfo> Objects;
+        std::function<void()> Run;  // from the prompt's showing up to the left button's release
+        bool bAsks;                 // a line shows after the release
+        bool bSteers;               // the player steers before the release
+    };
+    const QXFldObjInfo npc = Npc({40, 0, 0}, -1, kLine1, kLine2, -1);
+    const Script scripts[] = {
+        {"held 8 ticks: a click", {npc}, [&] { Hold(8); }, true, false},
+        {"held 9 ticks: steering", {npc}, [&] { Hold(9); }, false, true},
+        {"pressed before the prompt showed, released while it shows", {npc}, PressAwayHeldToThePrompt, false, true},
+        {"a right release between",
+         {npc},
+         [&] {
+             Hold(2);
+             Mouse(true, 1);
+             Mouse(true, -1);
+             ASSERT_EQ(m_pDealer->GetMode(), 5);
+             Hold(1);
+             m_pMenu->SetMenuMode(QXFMM_ADVENTURE);  // the menu closed at once
+             HoldUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+         },
+         false,
+         false},
+        {"a gift between",
+         {Npc({40, 0, 0}, kGem, -1, -1, -1)},
+         [&] {
+             Hold(1);
+             Mouse(true, 0, true);
+             HoldUntil([&] { return Shown(62) != nullptr; });
+             Hold(10);
+         },
+         false,
+         false},
+        {"a box between",
+         {npc, Box(kBoxID, {0, 40, 0}, kRing, kBoxSwitch)},
+         [&] {
+             Hold(1);
+             m_pPlayer->SetLocation(0, 15, 0);  // the box within reach, the character near
+             HoldUntil([&] { return m_Event.m_pSwitch[kBoxSwitch] == 2; });
+             Hold(10);
+         },
+         false,
+         false},
+        {"released while the line it asked for shows, then a press away",
+         {npc},
+         [&] {
+             Hold(1);
+             Mouse(true, 0, true);
+             TickUntil([&] { return Shown(61) != nullptr; });
+             Mouse(false);
+             Shown(61)->SetTalkState(QXTALK_FINISHED);
+             TickUntil([&] { return Shown(61) == nullptr && m_pDealer->IsNpcTalkShown() != 0; });
+             PressAwayHeldToThePrompt();
+         },
+         false,
+         true},
+    };
+    for (const Script& s : scripts) {
+        m_Event.m_pSwitch[kBoxSwitch] = 0;
+        SetObjects(s.Objects);
+        m_pPlayer->SetLocation(0, 0, 0);
+        m_pDealer->SetMode(2);
+        TickUntil([&] { return m_pDealer->IsNpcTalkShown() != 0; });
+        bLineSeen = bSteered = false;
+        s.Run();
+        const bool bSteeredBefore = bSteered;
+        for (int i = 0; i < 4; ++i)
+            Mouse(false);
+        EXPECT_EQ(bLineSeen, s.bAsks) << s.pName;
+        EXPECT_EQ(bSteeredBefore, s.bSteers) << s.pName;
+        if (Shown(61) != nullptr)
+            Shown(61)->SetTalkState(QXTALK_FINISHED);
+        TickUntil([&] { return m_pDealer->GetInteractTarget() == -1 && Shown(62) == nullptr; });
+        m_pDealer->SetMode(1);
+    }
 }
 
 // Talked to again, with its gift given: after the last line the character turns and walks its

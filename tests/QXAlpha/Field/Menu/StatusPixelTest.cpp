@@ -1,28 +1,39 @@
 // The status screen of the demo set drawn by the Direct3D driver on a 640 x 480 window and read
 // back: each tab's panel and pieces stand where the screen's layout puts them, and an item's
 // description stands on the footer.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <regex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 
 namespace {
@@ -46,6 +57,20 @@ RECT InPanel(int a_nX, int a_nY, int a_nW, int a_nH, int a_nInset = 2)
 {
     return RECT{kPanelX + a_nX + a_nInset, kPanelY + a_nY + a_nInset, kPanelX + a_nX + a_nW - a_nInset,
                 kPanelY + a_nY + a_nH - a_nInset};
+}
+
+// The stat changes an item's text (UTF-8) names: the row of each stat the status tab labels, with
+// its signed number.
+std::map<int, int> SaidChanges(const std::string& a_strText)
+{
+    std::map<int, int> said;
+    for (int k = 0; k < 5; ++k) {
+        const std::regex change(std::string(datagen::DEMO_STAT_NAMES[k]) + " ([+-][0-9]+)");
+        std::smatch match;
+        if (std::regex_search(a_strText, match, change))
+            said[k] = std::stoi(match[1].str());
+    }
+    return said;
 }
 
 int CountNear(const BackBufferImage& a_rImage, uint32_t a_dwColor, RECT a_Rect)
@@ -156,6 +181,33 @@ protected:
         pTabs->OnReceive(pTabs->FindChild(a_nTab), QXMOUSE_LEFT + QXKS_PRESSED, 0, 0);
     }
     void Send(int a_ID, int a_nCode) { m_pMenu->OnReceive(Wnd(a_ID), a_nCode, 0, 0); }
+    // One tick of the field's input as the menu takes it: the keys with their counters (1 pressed,
+    // -1 released), every other key up, and the pointer at (x, y).
+    void Input(int a_nX, int a_nY, std::vector<std::pair<int, int>> a_Keys = {})
+    {
+        std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+        for (const auto& [nKey, nCount] : a_Keys)
+            g_KeyCount[nKey] = nCount;
+        g_PrevCursorPos = g_CursorPos;
+        g_CursorPos = POINT{a_nX, a_nY};
+        m_pMenu->DispatchKeys();
+        m_pMenu->DispatchMouse();
+        m_pWindowSystem->ProcessTree();
+    }
+    // A key pressed and let go, the pointer where it is.
+    void Tap(int a_nKey)
+    {
+        for (const int nCount : {1, -1, 0})
+            Input(g_CursorPos.x, g_CursorPos.y, {{a_nKey, nCount}});
+    }
+    // The text on the footer, as the game stores it; empty when it shows none.
+    std::string FooterText() const
+    {
+        const QXVFont2Obj* pText = Wnd(QXFS_FOOTER)->GetNameObj();
+        if (pText == nullptr || pText->GetFontObj()->pString == nullptr)
+            return "";
+        return std::string(pText->GetFontObj()->pString.get(), static_cast<size_t>(pText->GetFontObj()->nLength));
+    }
 
     ORVCreateInfo m_SavedInfo{};
     std::unique_ptr<QXDataManager> m_pDM;
@@ -299,6 +351,139 @@ TEST_F(StatusPixelTest, AnItemRowUnderThePointerKeepsItsMarkAndName)
     EXPECT_GT(CountNear(image, kWhite, InPanel(285, 35, W, H, 0)), 20);
     // The row's hover form shows around them.
     EXPECT_GT(CountNear(image, Argb(datagen::DEMO_ITEM_BUTTON_HOVER), InPanel(285, 35, W, H, 0)), 1000);
+}
+
+// The footer describes what lies under the pointer, or nothing: a piece taken off or put on under it
+// gives way to what the place holds now, and a row emptied under it (which never hears the pointer
+// leave) leaves nothing behind to describe pieces the pointer has left since.
+TEST_F(StatusPixelTest, TheFooterDescribesWhatLiesUnderThePointerOrNothing)
+{
+    // Member 0 wears the charm (body) and the boots (legs); the cap alone is in the pack.
+    QXPartyData& party = m_pDealer->GetParty();
+    party.m_Item[0] = 1;
+    ChooseTab(123);
+    const auto Text = [](int32_t a_nItem) { return std::string(g_pDM->FindItem(a_nItem)->szText); };
+    constexpr int W = datagen::DEMO_ITEM_BUTTON_WIDTH, H = datagen::DEMO_ITEM_BUTTON_HEIGHT;
+    // The middles of equipment button k and of item row k, and of member 1's face.
+    const auto Piece = [&](int k) { return std::pair{kPanelX + 90 + W / 2, kPanelY + 61 + 24 * k + H / 2}; };
+    const auto Row = [&](int k) { return std::pair{kPanelX + 285 + W / 2, kPanelY + 35 + 24 * k + H / 2}; };
+    const std::pair face{73 + datagen::DEMO_FACE_WIDTH / 2, 40 + datagen::DEMO_FACE_HEIGHT / 2};
+    // The tabs' list: the equipment tab's middle.
+    const std::pair equipTab{560, 224};
+    enum Act { POINT_AT, CLICK, NEXT_TAB_BY_KEYS };
+    struct Step {
+        const char* pWhat;
+        std::pair<int, int> At;
+        Act nAct;
+        int32_t nItem;  // whose text the footer shows; -1 none
+    };
+    const Step steps[] = {
+        {"over the charm", Piece(0), POINT_AT, 0},
+        {"the charm taken off under the pointer", Piece(0), CLICK, -1},
+        {"over the cap on the page", Row(0), POINT_AT, 1},
+        {"the cap put on: the charm comes to its row", Row(0), CLICK, 0},
+        {"the charm put on: the row is empty", Row(0), CLICK, -1},
+        {"over the cap worn", Piece(1), POINT_AT, 1},
+        {"over a face", face, POINT_AT, -1},
+        {"over the boots", Piece(3), POINT_AT, 3},
+        {"over the empty arm slot", Piece(2), POINT_AT, -1},
+        {"over the equipment tab", equipTab, POINT_AT, -1},
+        {"over the boots again", Piece(3), POINT_AT, 3},
+        {"the formation tab chosen by keys, the pointer where the boots were", Piece(3), NEXT_TAB_BY_KEYS, -1},
+    };
+    for (const Step& step : steps) {
+        Input(step.At.first, step.At.second);
+        if (step.nAct == CLICK) {
+            for (const int nLeft : {1, -1, 0})
+                Input(step.At.first, step.At.second, {{kVkLeftButton, nLeft}});
+        } else if (step.nAct == NEXT_TAB_BY_KEYS) {
+            Tap(kVkDown);
+            Tap(0x20);  // space
+            ASSERT_EQ(m_pMenu->m_nStatusTab, 124) << step.pWhat;
+        }
+        EXPECT_EQ(FooterText(), step.nItem == -1 ? std::string() : Text(step.nItem)) << step.pWhat;
+        const BackBufferImage image = Draw();
+        const int nStrokes = CountNear(image, kWhite, RECT{10, 370, 630, 392});
+        if (step.nItem == -1)
+            EXPECT_EQ(nStrokes, 0) << step.pWhat;
+        else
+            EXPECT_GT(nStrokes, 20) << step.pWhat;
+    }
+}
+
+// Every demo item's text says, in the status tab's words, what wearing it changes (each stat with
+// its change), who alone may wear it, or that it cannot be worn; the footer shows that text while
+// the pointer is over the item's row. Each item is tried on every party character, all unclothed,
+// the item alone in the pack.
+TEST_F(StatusPixelTest, EachDemoItemsTextSaysWhatWearingItChangesAndTheFooterShowsIt)
+{
+    QXPartyData& party = m_pDealer->GetParty();
+    std::vector<QXChrParam*> characters;
+    for (int32_t nID = 0; nID < 64; ++nID) {
+        QXChrParam* pChr = IsPartyCharacterId(nID) ? g_pDM->FindCharacter(nID) : nullptr;
+        if (pChr == nullptr)
+            continue;
+        characters.push_back(pChr);
+        for (int32_t& nKey : pChr->m_Equip) {
+            if (nKey != -1)
+                pChr->UnequipItem(nKey, &party);
+            nKey = -1;
+        }
+    }
+    ASSERT_GT(characters.size(), 2u);
+    party.m_nActor = 1;
+    const int x = kPanelX + 285 + datagen::DEMO_ITEM_BUTTON_WIDTH / 2;
+    const int y = kPanelY + 35 + datagen::DEMO_ITEM_BUTTON_HEIGHT / 2;
+    for (const datagen::ItemRow& item : datagen::DemoItems()) {
+        const std::string strText = Cp949ToUtf8(g_pDM->FindItem(item.nID)->szText);
+        SCOPED_TRACE(strText);
+        std::vector<std::string> wearers;
+        for (QXChrParam* pChr : characters) {
+            std::fill(std::begin(party.m_Item), std::end(party.m_Item), -1);
+            party.m_Item[0] = item.nID;
+            party.m_ActorID[0] = pChr->m_ID;
+            std::fill(std::begin(m_pMenu->m_ItemPage), std::end(m_pMenu->m_ItemPage), -1);
+            ChooseTab(123);
+            Input(0, 0);
+            Input(x, y);
+            // The kinds the tab counts are not on the page: nothing to point at.
+            const bool bListed = m_pMenu->m_ItemPage[0] != -1;
+            EXPECT_EQ(Cp949ToUtf8(FooterText()), bListed ? strText : "") << pChr->m_Name;
+            if (bListed && pChr == characters.front())
+                EXPECT_GT(CountNear(Draw(), kWhite, RECT{10, 370, 630, 392}), 20);
+            const std::array<int32_t, 5> before = StatusStats(*pChr);
+            for (const int nLeft : {1, -1, 0})
+                Input(x, y, {{kVkLeftButton, nLeft}});
+            const std::array<int32_t, 5> after = StatusStats(*pChr);
+            int32_t* pWorn = std::find(std::begin(pChr->m_Equip), std::end(pChr->m_Equip), item.nID);
+            if (pWorn == std::end(pChr->m_Equip)) {
+                EXPECT_EQ(after, before) << pChr->m_Name;
+                continue;
+            }
+            wearers.push_back(pChr->m_Name);
+            std::map<int, int> changed;
+            for (int k = 0; k < 5; ++k) {
+                if (after[k] != before[k])
+                    changed[k] = after[k] - before[k];
+            }
+            EXPECT_FALSE(changed.empty()) << pChr->m_Name;
+            EXPECT_EQ(SaidChanges(strText), changed) << "worn by " << pChr->m_Name;
+            pChr->UnequipItem(item.nID, &party);
+            *pWorn = -1;
+        }
+        const bool bSaysNotWorn = strText.find("장비할 수 없다") != std::string::npos;
+        if (wearers.empty()) {
+            EXPECT_TRUE(bSaysNotWorn);
+            EXPECT_TRUE(SaidChanges(strText).empty());
+            continue;
+        }
+        EXPECT_FALSE(bSaysNotWorn);
+        // Worn by some only: the text names each, and says that the piece is theirs alone.
+        const bool bSaysWhose = strText.find("전용") != std::string::npos;
+        EXPECT_EQ(bSaysWhose, wearers.size() < characters.size());
+        for (const std::string& strWearer : wearers)
+            EXPECT_EQ(bSaysWhose, strText.find(strWearer) != std::string::npos) << strWearer;
+    }
 }
 
 }  // namespace

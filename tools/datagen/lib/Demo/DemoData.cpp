@@ -37,6 +37,9 @@ constexpr std::int32_t DEMO_ITEM_CHARM = 0, DEMO_ITEM_CAP = 1, DEMO_ITEM_BRACER 
 
 std::vector<ItemRow> DemoItems()
 {
+    // Each text says what wearing the piece changes on the status tab: a point of Str is a point of
+    // magic power and three of strength, a point of Int two of magic power, a point of AC two of
+    // armour, a point of Dex one of dexterity.
     struct Piece {
         const char* pName;
         std::int32_t nKind;
@@ -44,10 +47,10 @@ std::vector<ItemRow> DemoItems()
         int nBonusWord;
         const char* pText;
     };
-    const Piece pieces[] = {{"Stone Charm", 0, 0, 5, "Attack +2."},
-                            {"Leather Cap", 1, 0, 7, "Magic +2."},
-                            {"Iron Bracer", 2, 0, 6, "Armour +2."},
-                            {"Swift Boots", 3, 1, 8, "Dexterity +2. Only for Member 0."}};
+    const Piece pieces[] = {{"Stone Charm", 0, 0, 5, "힘 +6, 마력 +2."},
+                            {"Leather Cap", 1, 0, 7, "마력 +4."},
+                            {"Iron Bracer", 2, 0, 6, "방어 +4."},
+                            {"Swift Boots", 3, 1, 8, "민첩 +2. Member 0 전용."}};
     std::vector<ItemRow> items;
     for (const Piece& piece : pieces) {
         ItemRow item;
@@ -56,11 +59,11 @@ std::vector<ItemRow> DemoItems()
         item.Word[1] = piece.nKind;
         item.Word[2] = piece.nOwner;
         item.Word[piece.nBonusWord] = 2;
-        item.strText = piece.pText;
+        item.strText = Utf8ToCp949(piece.pText);
         items.push_back(item);
     }
     // The rest are no equipment: they have no body place, which the table's default of 0 would
-    // give them.
+    // give them, and nothing in the demo uses them.
     const auto Carried = [&items](std::int32_t a_nID, const char* a_pName, const char* a_pText) {
         ItemRow item;
         item.nID = a_nID;
@@ -70,10 +73,11 @@ std::vector<ItemRow> DemoItems()
         items.push_back(item);
     };
     // The demo field's gift and the contents of its treasure box.
-    Carried(DEMO_GIFT_ITEM, "약초", "기운을 북돋는 풀.");
-    Carried(DEMO_BOX_ITEM, "은반지", "오래된 은반지.");
+    Carried(DEMO_GIFT_ITEM, "약초", "지니고 다니는 약초. 장비할 수 없다.");
+    Carried(DEMO_BOX_ITEM, "은반지", "지니고 다니는 은반지. 장비할 수 없다.");
     // The two kinds the equipment tab counts instead of listing.
-    const char* const countedTexts[2] = {"독을 푸는 약.", "HP를 되찾는 약."};
+    const char* const countedTexts[2] = {"지니고 다니는 해독약. 장비할 수 없다.",
+                                         "지니고 다니는 회복약. 장비할 수 없다."};
     for (int i = 0; i < 2; ++i)
         Carried(DEMO_COUNTED_ITEMS[i], DEMO_COUNTED_ITEM_NAMES[i], countedTexts[i]);
     return items;

@@ -35,7 +35,6 @@ constexpr int kSingiLabel = DEMO_LABEL_MENU + 18, kElementLabel = DEMO_LABEL_MEN
               kCountLabels = DEMO_LABEL_MENU + 23,  // keys 44 and 43
     kPageLabels = DEMO_LABEL_MENU + 25,             // back and forward
     kOrderLabel = DEMO_LABEL_MENU + 27, kJoinLabel = DEMO_LABEL_MENU + 28, kReserveLabel = DEMO_LABEL_MENU + 29;
-constexpr const char* kStatNames[5] = {"최대 HP", "마력", "힘", "방어", "민첩"};
 constexpr const char* kEquipNames[4] = {"몸", "머리", "팔", "다리"};
 
 // A label left of a value or a control whose row starts at a_nY, its text's middle on the row's.
@@ -80,7 +79,7 @@ void WriteStatusPanels(const std::filesystem::path& a_Root)
     };
     ScreenLayout status = panel(0);
     for (int k = 0; k < 5; ++k)
-        status.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, kStatNames[k], 6, 45 + 24 * k));
+        status.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, DEMO_STAT_NAMES[k], 6, 45 + 24 * k));
     status.Decorations.push_back(Label(a_Root, kElementLabel, "원소", 128, 20));
     status.Decorations.push_back(Label(a_Root, kStonesLabel, "돌 / 수치", 180, 20));
     status.Decorations.push_back(RowLabel(a_Root, kSingiLabel, "신기", 290, 45));
@@ -90,7 +89,7 @@ void WriteStatusPanels(const std::filesystem::path& a_Root)
 
     ScreenLayout runel = panel(1);
     for (int k = 0; k < 5; ++k)
-        runel.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, kStatNames[k], 6, 16 + 24 * k));
+        runel.Decorations.push_back(RowLabel(a_Root, kStatLabels + k, DEMO_STAT_NAMES[k], 6, 16 + 24 * k));
     runel.Decorations.push_back(RowLabel(a_Root, kSpareLabel, "여분", 6, 135));
     WriteScreen(a_Root, 147, runel);
 

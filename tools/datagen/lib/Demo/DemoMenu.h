@@ -18,6 +18,9 @@ constexpr int DEMO_STATUS_SCREENS[] = {0,   100, 106, 146, 147, 148, 233, 150, 1
 // and of the status screen's tabs (status, runel, equipment, formation).
 constexpr const char* DEMO_SYSTEM_MENU_LABELS[5] = {"상태", "저장하기", "불러오기", "소리 설정", "타이틀로"};
 constexpr const char* DEMO_STATUS_TAB_LABELS[4] = {"능력치", "룬엘", "장비", "대열"};
+// The labels of the five stats on the status and runel tabs, in the order of their rows: maximum
+// HP, magic power, strength, armour, dexterity. The items' texts name them so.
+constexpr const char* DEMO_STAT_NAMES[5] = {"최대 HP", "마력", "힘", "방어", "민첩"};
 
 // Colours (0xRRGGBB) for the tests that look at the screens.
 constexpr std::uint32_t DEMO_MENU_ENTRY = 0x3A4E6A;
