@@ -427,6 +427,23 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         {"battle order one past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = MAX_PARTY_MEMBER; }},
         {"battle order below none", [](datagen::SaveDesc& d) { d.BtlActor[3] = -2; }},
         {"member id below none", [](datagen::SaveDesc& d) { d.ActorID[5] = -7; }},
+        // The battle would have nobody to fight, or make one member twice.
+        {"battle order of empty slots only",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {3, -1, 6, -1};
+         }},
+        {"battle order of nobody",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {-1, -1, -1, -1};
+         }},
+        {"a member twice in the battle order",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {0, 0, -1, -1};
+         }},
+        {"a member twice apart",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {2, 1, -1, 2};
+         }},
         // The field would make the player, and the battle each member, from a record it lacks.
         {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
         {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
