@@ -283,10 +283,13 @@ QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
 {
     if (!Exists(a_nSaveSlot))
         return QXSAVE_EMPTY;
-    const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     QXSaveHeader header;
-    const QXSaveState state =
-        ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+    QXSaveState state = QXSAVE_UNREADABLE;
+    try {
+        // The file layer opens regular files alone and never waits on a pipe.
+        const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
+        state = ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+    } catch (const SystemError&) {}
     if (a_pHeader != nullptr)
         *a_pHeader = header;
     return state;
@@ -308,6 +311,8 @@ std::string QXSaveFile::FormatSlotText(QXSaveState a_State, const QXSaveHeader& 
         return FormatVersionText(a_rHeader.Version);
     case QXSAVE_DAMAGED:
         return FormatDamagedText();
+    case QXSAVE_UNREADABLE:
+        return FormatUnreadableText();
     default:
         return FormatSlotText(nullptr);
     }
@@ -327,6 +332,12 @@ std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
 std::string QXSaveFile::FormatDamagedText()
 {
     static const std::string strText = Utf8ToCp949("       손상된 Save File");
+    return strText;
+}
+
+std::string QXSaveFile::FormatUnreadableText()
+{
+    static const std::string strText = Utf8ToCp949("       읽을 수 없는 Save File");
     return strText;
 }
 

@@ -2,6 +2,9 @@
 // loading the chosen slot, and the way back to the menu.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +206,52 @@ TEST_F(TitleSlotTest, ASaveNamingACharacterTheGameLacksIsRefusedFromContinueAndL
     ASSERT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
     EXPECT_EXIT(World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
                 "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+// A folder or a named pipe where a save would be is listed as a slot that cannot be read; its row
+// opens nothing and play goes on: the list, another slot's load, Continue back to the menu.
+TEST_F(TitleSlotTest, AFolderOrAPipeAtASlotsPathIsListedAsUnreadableAndCannotBeChosen)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    std::filesystem::create_directories(QXSaveFile::GetPath(2));
+    datagen::WriteFileBytes(QXSaveFile::GetPath(2) + "/note", {1, 2, 3});
+    for (const int32_t nSlot : {0, 6})
+        ASSERT_EQ(::mkfifo(QXSaveFile::GetPath(nSlot).c_str(), 0600), 0);
+
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const int32_t slots[4] = {0, 2, 4, 6};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(slots[i]);
+        auto* pRow = static_cast<QXButton*>(rows[i]);
+        EXPECT_EQ(pRow->m_ID, QXOID_TITLE_SLOT_ITEM + slots[i]);
+        const bool bReadable = slots[i] == 4;
+        EXPECT_EQ(Menu().ReadSlotHeader(slots[i]),
+                  bReadable ? "       Quarry (0:2)" : QXSaveFile::FormatUnreadableText());
+        EXPECT_EQ(Menu().IsSlotEmpty(slots[i]), bReadable ? 0 : 1);
+        EXPECT_EQ(Menu().GetSlotFieldID(slots[i]), bReadable ? 655 : -1);
+        EXPECT_EQ(pRow->m_pFocusWindow != nullptr, bReadable);
+        if (!bReadable) {
+            World().Click(pRow);
+            EXPECT_EQ(Menu().GetConfirm(), nullptr);
+        }
+    }
+    EXPECT_EQ(World().Scene().GetState(), QXTS_SLOT_LIST);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    World().Click(rows[2]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK));
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nNumber, 655);
+    EXPECT_EQ(job.nValue, 4);
+
+    // Continue finds nothing to load in slot 0 and leaves the menu waiting.
+    World().StartTitle(-1);
+    ASSERT_TRUE(World().TickUntilState(QXTS_IDLE));
+    World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE));
+    EXPECT_EQ(World().Scene().GetState(), QXTS_IDLE);
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 

@@ -3,6 +3,8 @@
 // request, and save files that are short or not this game's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -370,6 +372,43 @@ TEST_F(SaveMenuTest, FilesThatDoNotCheckAreMarkedInBothLists)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rows[static_cast<size_t>(i)]->m_ID, 94 + slots[i]);
     EXPECT_EQ(NameOf(rows[1]), QXSaveFile::FormatDamagedText());
+}
+
+// A folder or a named pipe where a save would be: both lists open and show the slot as one that
+// cannot be read; on the load screen its row opens nothing, and play goes on.
+TEST_F(SaveMenuTest, AFolderOrAPipeAtASlotsPathIsListedAsUnreadableAndPlayGoesOn)
+{
+    std::filesystem::create_directories(QXSaveFile::GetPath(3));
+    datagen::WriteFileBytes(QXSaveFile::GetPath(3) + "/note", {1, 2, 3});
+    for (const int32_t nSlot : {0, 5})
+        ASSERT_EQ(::mkfifo(QXSaveFile::GetPath(nSlot).c_str(), 0600), 0);
+    WriteSave(7, "Quarry", 120000);
+
+    Choose(QXFM_KEY_SAVE);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    for (const int32_t nSlot : {0, 3, 5})
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), QXSaveFile::FormatUnreadableText()) << nSlot;
+    EXPECT_EQ(NameOf(rows[7]), "       Quarry (0:2)");
+
+    Choose(QXFM_KEY_LOAD);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_LOAD);
+    rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 4u);
+    const int32_t slots[4] = {0, 3, 5, 7};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(slots[i]);
+        const bool bReadable = slots[i] == 7;
+        EXPECT_EQ(rows[i]->m_ID, 94 + slots[i]);
+        EXPECT_EQ(NameOf(rows[i]), bReadable ? "       Quarry (0:2)" : QXSaveFile::FormatUnreadableText());
+        EXPECT_EQ(rows[i]->m_pFocusWindow != nullptr, bReadable);
+        Click(rows[i]);
+        EXPECT_EQ(m_pMenu->m_pConfirmBox != nullptr, bReadable);
+    }
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_LOAD);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    EXPECT_EQ(m_pDealer->IsFinished(), 0);
 }
 
 TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)
