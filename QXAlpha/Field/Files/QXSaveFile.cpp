@@ -324,7 +324,8 @@ std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
         return " ";
     const uint32_t nMinutes = a_pHeader->PlayTime / 60000;
     char szText[64];
-    std::snprintf(szText, sizeof(szText), "       %s (%d:%d)", a_pHeader->Name, static_cast<int>(nMinutes / 60),
+    // The minutes in two figures, as a clock shows them: 0:02, not 0:2.
+    std::snprintf(szText, sizeof(szText), "       %s (%d:%02d)", a_pHeader->Name, static_cast<int>(nMinutes / 60),
                   static_cast<int>(nMinutes % 60));
     return szText;
 }

@@ -75,9 +75,9 @@ public:
     // Whether a slot list's row of a slot in that state may be chosen for a load: not when nothing
     // can be read there (choosing a damaged save or one of another version ends the game naming it).
     static bool IsLoadable(QXSaveState a_State) { return a_State != QXSAVE_EMPTY && a_State != QXSAVE_UNREADABLE; }
-    // The row text of a slot in the slot lists, from its check: "       %s (%d:%d)" with the name,
-    // hours and minutes of play of a good save, a mark for a file that does not check or cannot be
-    // read, " " for none.
+    // The row text of a slot in the slot lists, from its check: "       %s (%d:%02d)" with the
+    // name, hours and minutes of play of a good save, a mark for a file that does not check or
+    // cannot be read, " " for none.
     static std::string GetSlotText(int32_t a_nSaveSlot);
     static std::string FormatSlotText(QXSaveState a_State, const QXSaveHeader& a_rHeader);
     // The text of a good save's header; null stands for a slot without one.

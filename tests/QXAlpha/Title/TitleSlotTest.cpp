@@ -56,10 +56,13 @@ TEST(TitleSlotText, PlayTimeShowsAsHoursAndMinutes)
         const char* szText;
     };
     const Case cases[] = {
-        {3723000, "       Old Mill (1:2)"},         // 1 h 2 min 3 s
-        {59999, "       Old Mill (0:0)"},           // under a minute
-        {36000000, "       Old Mill (10:0)"},       // ten hours
-        {4294967295u, "       Old Mill (1193:2)"},  // the largest time a save can hold
+        // Minutes in two figures, hours in as many as they take.
+        {3723000, "       Old Mill (1:02)"},         // 1 h 2 min 3 s
+        {59999, "       Old Mill (0:00)"},           // under a minute
+        {120000, "       Old Mill (0:02)"},          // two minutes
+        {3599999, "       Old Mill (0:59)"},         // just under an hour
+        {36000000, "       Old Mill (10:00)"},       // ten hours
+        {4294967295u, "       Old Mill (1193:02)"},  // the largest time a save can hold
     };
     for (const Case& c : cases) {
         QXSaveHeader header;
@@ -74,7 +77,7 @@ TEST_F(TitleSlotTest, ReadSlotHeaderKeepsTheFieldOfEachSlot)
 {
     World().WriteSave(2, "Quarry", 655, 3723000);
     World().StartTitle(-1);
-    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (1:2)");
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (1:02)");
     EXPECT_EQ(Menu().GetSlotFieldID(2), 655);
     EXPECT_EQ(Menu().IsSlotEmpty(2), 0);
     EXPECT_EQ(Menu().ReadSlotHeader(3), " ");
@@ -109,9 +112,9 @@ TEST_F(TitleSlotTest, RowsListTheSlotsThatHoldSavesInSlotOrder)
         float fY;
         const char* szText;
     };
-    const Row expected[3] = {{QXOID_TITLE_SLOT_ITEM + 0, 72.0f, "       Harbour (1:2)"},
-                             {QXOID_TITLE_SLOT_ITEM + 4, 195.0f, "       Quarry (0:2)"},
-                             {QXOID_TITLE_SLOT_ITEM + 10, 345.0f, "       Summit (0:1)"}};
+    const Row expected[3] = {{QXOID_TITLE_SLOT_ITEM + 0, 72.0f, "       Harbour (1:02)"},
+                             {QXOID_TITLE_SLOT_ITEM + 4, 195.0f, "       Quarry (0:02)"},
+                             {QXOID_TITLE_SLOT_ITEM + 10, 345.0f, "       Summit (0:01)"}};
     const float fListX = static_cast<float>((640 - 250) / 2), fListY = static_cast<float>((480 - 405) / 2);
     for (int i = 0; i < 3; ++i) {
         auto* pRow = static_cast<QXButton*>(rows[i]);
@@ -165,7 +168,7 @@ TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheG
     const std::vector<QXGameObj2*> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1]->m_ID, QXOID_TITLE_SLOT_ITEM + 5);
-    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (0:2)");
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (0:02)");
     EXPECT_EQ(Menu().ReadSlotHeader(5), QXSaveFile::FormatDamagedText());
     EXPECT_EQ(Menu().ReadSlotHeader(7), QXSaveFile::FormatVersionText(3));
     EXPECT_EQ(Menu().IsSlotEmpty(5), 0);
@@ -229,7 +232,7 @@ TEST_F(TitleSlotTest, AFolderOrAPipeAtASlotsPathIsListedAsUnreadableAndCannotBeC
         EXPECT_EQ(pRow->m_ID, QXOID_TITLE_SLOT_ITEM + slots[i]);
         const bool bReadable = slots[i] == 4;
         EXPECT_EQ(Menu().ReadSlotHeader(slots[i]),
-                  bReadable ? "       Quarry (0:2)" : QXSaveFile::FormatUnreadableText());
+                  bReadable ? "       Quarry (0:02)" : QXSaveFile::FormatUnreadableText());
         EXPECT_EQ(Menu().IsSlotEmpty(slots[i]), bReadable ? 0 : 1);
         EXPECT_EQ(Menu().GetSlotFieldID(slots[i]), bReadable ? 655 : -1);
         EXPECT_EQ(pRow->m_pFocusWindow != nullptr, bReadable);

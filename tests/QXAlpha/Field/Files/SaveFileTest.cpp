@@ -602,7 +602,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     EXPECT_STREQ(header.Name, "Old Town Square 12");  // all 18 bytes, cut there
     EXPECT_EQ(header.FieldID, kField);
     EXPECT_EQ(header.PlayTime, 11159999u);
-    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:5)");
+    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:05)");
     EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
 
     // Play time is unsigned; a short name ends at its first zero byte.
@@ -610,7 +610,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     desc.strName = "Pier";
     desc.nPlayTime = 0xFFFFFFFFu;
     WriteBytes(SavedFile(0), datagen::EncodeSave(desc));
-    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:2)");
+    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:02)");
 
     // A slot without a file lists as empty.
     EXPECT_EQ(QXSaveFile::Check(1, &header), QXSAVE_EMPTY);
