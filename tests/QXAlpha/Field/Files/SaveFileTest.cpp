@@ -10,6 +10,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -405,6 +406,86 @@ TEST_F(SaveFile, ARenameThatFailsWarnsReportsTheFailureAndLeavesNoTemporaryFile)
     EXPECT_EQ(ReadFileBytes(SavedFile(kSlot) + "/note"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
     EXPECT_EQ(ReadFileBytes(SavedFile(kSlot + 1)), neighbour);
+}
+
+size_t OpenDescriptors()
+{
+    size_t nCount = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++nCount;
+    return nCount;
+}
+
+// A save holds no descriptor after it, whether it got to its slot, failed at the rename (a folder
+// stands at the slot's path) or stopped half-way through the file (a character block that fails).
+TEST_F(SaveFile, SavesLeaveNoDescriptorOpenWhateverWayTheyEnd)
+{
+    MessageBoxRecorder boxes;
+    QXSaveFile::Write(kSlot, TestGame());
+    std::filesystem::create_directories(SavedFile(kSlot + 1));
+    const size_t nBefore = OpenDescriptors();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(QXSaveFile::Write(kSlot, TestGame()));
+        EXPECT_FALSE(QXSaveFile::Write(kSlot + 1, TestGame()));
+    }
+    m_pDM->FindCharacter(20)->m_ID = 21;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(kSlot, TestGame()); }), "pPrm");
+    m_pDM->FindCharacter(21)->m_ID = 20;
+    EXPECT_EQ(OpenDescriptors(), nBefore);
+}
+
+// What the saves made durable, in order: the path each descriptor given to fsync names, and whether
+// the slot's file held the new save (its field id) at that moment.
+struct TSynced {
+    std::string strPath;
+    bool bSaved;
+};
+std::vector<TSynced>* g_pSynced = nullptr;
+int32_t g_nSyncedSlot = 0;
+
+}  // namespace
+
+// This program's fsync stands in front of the C library's (the game's libraries call it by name):
+// it notes what a save makes durable and hands the call on.
+extern "C" int fsync(int a_fd)
+{
+    static const auto pSync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_pSynced != nullptr) {
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(a_fd), error);
+        const std::vector<std::uint8_t> slot = ReadFileBytes(SavedFile(g_nSyncedSlot));
+        g_pSynced->push_back({path.string(), slot.size() > 26 && ReadI32(slot, 22) == 700});
+    }
+    return pSync(a_fd);
+}
+
+namespace {
+
+// The save is on the disk under a hidden name beside the slot's file before it takes the slot's
+// place, and the folder is made durable after the rename, so that a power cut keeps one save or the
+// other whole, and a listing of the folder never shows a half-written one.
+TEST_F(SaveFile, TheSaveIsMadeDurableUnderAHiddenNameAndTheFolderAfterTheRename)
+{
+    QXSaveFile::Write(kSlot, TestGame());
+    QXSaveGame game = TestGame();
+    game.FieldID = 700;
+    std::vector<TSynced> synced;
+    g_pSynced = &synced;
+    g_nSyncedSlot = kSlot;
+    const bool bSaved = QXSaveFile::Write(kSlot, game);
+    g_pSynced = nullptr;
+    EXPECT_TRUE(bSaved);
+    const std::filesystem::path slot = SavedFile(kSlot);
+    ASSERT_EQ(synced.size(), 2u);
+    const std::filesystem::path temp = synced[0].strPath;
+    EXPECT_EQ(temp.parent_path(), slot.parent_path());
+    EXPECT_EQ(temp.filename().string().rfind("." + slot.filename().string(), 0), 0u) << temp;
+    EXPECT_FALSE(synced[0].bSaved);
+    EXPECT_EQ(synced[1].strPath, slot.parent_path().string());
+    EXPECT_TRUE(synced[1].bSaved);
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
