@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "QXAlpha/Data/QXDataManager.h"
@@ -44,8 +43,6 @@ constexpr int32_t kBattleField = 653;
 constexpr int32_t kBattleMap = 7;
 constexpr int32_t kBattleStage = 5;
 
-using FieldRunTest = FieldJobTest;
-
 // Slot a_nSlot: the automatic save with the party's words from its member count on (the count,
 // the seven members, the field player, the battle order) replaced by a_Words, its CRC made to hold.
 void WriteAutoSaveWithParty(int32_t a_nSlot, const std::vector<int32_t>& a_Words)
@@ -60,24 +57,27 @@ void WriteAutoSaveWithParty(int32_t a_nSlot, const std::vector<int32_t>& a_Words
     datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), bytes);
 }
 
-// Where the player is shown and that the corner event of the field's plans finds it there: the
-// player is the walker's character in the actor of the field's plans, in its own figure.
-void ExpectTheWalkerPlaysTheField(QXFldDealer& a_rDealer, int32_t a_nWalker, const std::function<void(int)>& a_Tick)
-{
-    QXFChr* pPlayer = a_rDealer.GetPlayActor();
-    ASSERT_NE(pPlayer, nullptr);
-    EXPECT_EQ(pPlayer->GetChrID(), a_nWalker);
-    EXPECT_EQ(pPlayer->GetActorID(), datagen::DEMO_PLAYER_ACTOR);
-    EXPECT_EQ(a_rDealer.FindActor(datagen::DEMO_PLAYER_ACTOR), pPlayer);
-    EXPECT_EQ(pPlayer->GetChrParam().m_ID, a_nWalker);
-    EXPECT_NE(pPlayer->GetModel(), nullptr);
-    EXPECT_EQ(pPlayer->IsHidden(), 0);
-    a_Tick(2);
-    EXPECT_EQ(a_rDealer.GetMode(), 2);
-    pPlayer->SetLocation(150, 0, pPlayer->GetLocation().z);
-    a_Tick(1);
-    EXPECT_EQ(a_rDealer.GetMode(), 6);
-}
+class FieldRunTest : public FieldJobTest {
+protected:
+    // The field entered shows the walker and its plans find it: the player is the walker's
+    // character, in its figure, as the actor the plans name, and the corner event starts for it.
+    void ExpectTheWalkerPlaysTheField(int32_t a_nWalker)
+    {
+        QXFChr* pPlayer = m_pDealer->GetPlayActor();
+        ASSERT_NE(pPlayer, nullptr);
+        EXPECT_EQ(pPlayer->GetChrID(), a_nWalker);
+        EXPECT_EQ(pPlayer->GetChrParam().m_ID, a_nWalker);
+        EXPECT_EQ(pPlayer->GetActorID(), datagen::DEMO_PLAYER_ACTOR);
+        EXPECT_EQ(m_pDealer->FindActor(datagen::DEMO_PLAYER_ACTOR), pPlayer);
+        EXPECT_NE(pPlayer->GetModel(), nullptr);
+        EXPECT_EQ(pPlayer->IsHidden(), 0);
+        Tick(2);
+        EXPECT_EQ(m_pDealer->GetMode(), 2);
+        pPlayer->SetLocation(150, 0, pPlayer->GetLocation().z);
+        Tick(1);
+        EXPECT_EQ(m_pDealer->GetMode(), 6);
+    }
+};
 
 TEST_F(FieldRunTest, EnteringPutsThePlayerAtItsRecordInPlayAndTheViewInPlace)
 {
@@ -369,8 +369,8 @@ TEST_F(FieldRunTest, WhicheverMemberWalksALoadedSaveTheFieldShowsItAndItsPlansFi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
         WriteAutoSaveWithParty(3, c.Words);
-        QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3));
-        ExpectTheWalkerPlaysTheField(dealer, c.nWalker, [this](int n) { Tick(n); });
+        Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3));
+        ExpectTheWalkerPlaysTheField(c.nWalker);
         Leave();
     }
 }
@@ -396,8 +396,8 @@ TEST_F(FieldRunTest, AWalkerThePartyCommandsChoseIsShownAfterASaveAndALoad)
         Leave();
         field.Plans = datagen::DemoFieldDesc().Plans;
         WriteField(kBattleField, field);
-        QXFldDealer& dealer = Enter(kBattleField, Param(QXFPK_LOAD, 3));
-        ExpectTheWalkerPlaysTheField(dealer, c.nWalker, [this](int n) { Tick(n); });
+        Enter(kBattleField, Param(QXFPK_LOAD, 3));
+        ExpectTheWalkerPlaysTheField(c.nWalker);
         Leave();
     }
 }
