@@ -284,9 +284,10 @@ QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
     if (!Exists(a_nSaveSlot))
         return QXSAVE_EMPTY;
     QXSaveHeader header;
+    // What the file layer cannot open or read stays unreadable: it opens regular files alone and
+    // never waits on a pipe.
     QXSaveState state = QXSAVE_UNREADABLE;
     try {
-        // The file layer opens regular files alone and never waits on a pipe.
         const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
         state = ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
     } catch (const SystemError&) {}
