@@ -40,8 +40,9 @@ struct QXPartyData {
 
     // Whether a block read from a file can be used as it stands: every member slot holds a
     // character id or -1, the member count counts the slots that hold one, the field player is one
-    // of them, and the battle order names member slots or none. The gaps a member who left leaves
-    // are kept.
+    // of them, and the battle order names member slots or none, no slot twice and at least one
+    // member (as the formation tab and the party commands keep it: the battle makes each member it
+    // names once, and needs one). The gaps a member who left leaves are kept.
     bool IsConsistent() const
     {
         int32_t nMembers = 0;
@@ -55,11 +56,21 @@ struct QXPartyData {
             return false;
         if (m_FldPlayActor < 0 || m_FldPlayActor >= MAX_PARTY_MEMBER || m_ActorID[m_FldPlayActor] == -1)
             return false;
-        for (const int32_t nMember : m_BtlActor) {
+        int32_t nFighters = 0;
+        for (int i = 0; i < MAX_BATTLE_MEMBER; ++i) {
+            const int32_t nMember = m_BtlActor[i];
             if (!IsBattleSlot(nMember))
                 return false;
+            if (nMember == -1)
+                continue;
+            for (int k = 0; k < i; ++k) {
+                if (m_BtlActor[k] == nMember)
+                    return false;
+            }
+            if (m_ActorID[nMember] != -1)
+                ++nFighters;
         }
-        return true;
+        return nFighters > 0;
     }
 
     int32_t CountBattleMembers() const

@@ -133,9 +133,10 @@ std::string QXTitleMenu::ReadSlotHeader(int32_t a_nSlot)
     ASSERT(a_nSlot >= 0 && a_nSlot < QX_SAVE_SLOT_COUNT);
     QXSaveHeader header;
     const QXSaveState state = QXSaveFile::Check(a_nSlot, &header);
-    // A file that does not check is listed with its mark; no field is taken from it.
+    // A file that does not check is listed with its mark; no field is taken from it. A slot where
+    // nothing can be read holds no save: it is listed with its mark but cannot be loaded.
     m_nSlotFieldID[a_nSlot] = state == QXSAVE_GOOD ? header.FieldID : -1;
-    m_bSlotEmpty[a_nSlot] = state == QXSAVE_EMPTY ? 1 : 0;
+    m_bSlotEmpty[a_nSlot] = QXSaveFile::IsLoadable(state) ? 0 : 1;
     return QXSaveFile::FormatSlotText(state, header);
 }
 
@@ -145,10 +146,10 @@ void QXTitleMenu::FillSlotList()
     m_pSlotList->DeleteChildren();
     for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot) {
         const std::string strText = ReadSlotHeader(nSlot);
-        if (strText == " ")
+        if (strText == QXSaveFile::FormatSlotText(nullptr))
             continue;
-        new QXButton(strText.c_str(), kSlotItemScreen, kSlotItemHoverScreen, -1, 25, QXSaveSlotRowY(nSlot), this,
-                     m_pSlotList, QXOID_TITLE_SLOT_ITEM + nSlot, QXBUTTON_NORMAL);
+        new QXButton(strText.c_str(), kSlotItemScreen, m_bSlotEmpty[nSlot] ? -1 : kSlotItemHoverScreen, -1, 25,
+                     QXSaveSlotRowY(nSlot), this, m_pSlotList, QXOID_TITLE_SLOT_ITEM + nSlot, QXBUTTON_NORMAL);
     }
 }
 
@@ -225,6 +226,8 @@ int QXTitleMenu::OnSlotListEvent(QXGameObj2* a_pFrom, int a_nCode, int /*a_nA*/,
     const int nID = a_pFrom->m_ID;
     if (a_nCode == QXMOUSE_LEFT + QXKS_RELEASED) {
         if (IsSlotItem(nID)) {
+            if (m_bSlotEmpty[nID - QXOID_TITLE_SLOT_ITEM])
+                return 0;
             static_cast<QXWindow*>(a_pFrom)->OnMouseLeave();
             g_nTitleSlot = nID - QXOID_TITLE_SLOT_ITEM;
             OpenConfirm();

@@ -78,6 +78,6 @@ private:
     QXWindow* m_pSlotList;
     QXWindow* m_pConfirm;
     QXTitleScene* m_pScene;
-    int32_t m_bSlotEmpty[QX_SAVE_SLOT_COUNT];
+    int32_t m_bSlotEmpty[QX_SAVE_SLOT_COUNT];  // 1: no save to load (no file, or nothing readable there)
     int32_t m_nSlotFieldID[QX_SAVE_SLOT_COUNT];
 };

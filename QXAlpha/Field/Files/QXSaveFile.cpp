@@ -283,10 +283,14 @@ QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
 {
     if (!Exists(a_nSaveSlot))
         return QXSAVE_EMPTY;
-    const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     QXSaveHeader header;
-    const QXSaveState state =
-        ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+    // What the file layer cannot open or read stays unreadable: it opens regular files alone and
+    // never waits on a pipe.
+    QXSaveState state = QXSAVE_UNREADABLE;
+    try {
+        const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
+        state = ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+    } catch (const SystemError&) {}
     if (a_pHeader != nullptr)
         *a_pHeader = header;
     return state;
@@ -308,6 +312,8 @@ std::string QXSaveFile::FormatSlotText(QXSaveState a_State, const QXSaveHeader& 
         return FormatVersionText(a_rHeader.Version);
     case QXSAVE_DAMAGED:
         return FormatDamagedText();
+    case QXSAVE_UNREADABLE:
+        return FormatUnreadableText();
     default:
         return FormatSlotText(nullptr);
     }
@@ -319,7 +325,8 @@ std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
         return " ";
     const uint32_t nMinutes = a_pHeader->PlayTime / 60000;
     char szText[64];
-    std::snprintf(szText, sizeof(szText), "       %s (%d:%d)", a_pHeader->Name, static_cast<int>(nMinutes / 60),
+    // The minutes in two figures, as a clock shows them: 0:02, not 0:2.
+    std::snprintf(szText, sizeof(szText), "       %s (%d:%02d)", a_pHeader->Name, static_cast<int>(nMinutes / 60),
                   static_cast<int>(nMinutes % 60));
     return szText;
 }
@@ -327,6 +334,12 @@ std::string QXSaveFile::FormatSlotText(const QXSaveHeader* a_pHeader)
 std::string QXSaveFile::FormatDamagedText()
 {
     static const std::string strText = Utf8ToCp949("       손상된 Save File");
+    return strText;
+}
+
+std::string QXSaveFile::FormatUnreadableText()
+{
+    static const std::string strText = Utf8ToCp949("       읽을 수 없는 Save File");
     return strText;
 }
 

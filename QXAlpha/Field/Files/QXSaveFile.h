@@ -30,6 +30,7 @@ enum QXSaveState : int32_t {
     QXSAVE_GOOD = 1,           // a save of this version whose length, CRC and party block hold
     QXSAVE_OTHER_VERSION = 2,  // a save of another version, told by its header
     QXSAVE_DAMAGED = 3,        // too short for a header, another length, or a CRC or a party block that does not hold
+    QXSAVE_UNREADABLE = 4,  // something that cannot be read as a file: a folder, a pipe, a file the player may not read
 };
 
 // Where the slot lists (the title's and the field menu's save and load screens) put a slot's row:
@@ -68,16 +69,23 @@ public:
 
     // Checks the slot's whole file as this game saves it: a header of another version is told
     // before the length and the CRC. The header goes to a_pHeader (may be null) whenever the file
-    // has one. A file that exists but cannot be opened is the file layer's open error.
+    // has one. Something at the slot's path that cannot be read is told as such (never waited on),
+    // so that the slot lists show it and play goes on.
     static QXSaveState Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
-    // The row text of a slot in the slot lists, from its check: "       %s (%d:%d)" with the name,
-    // hours and minutes of play of a good save, a mark for a file that does not check, " " for none.
+    // Whether a slot list's row of a slot in that state may be chosen for a load: not when nothing
+    // can be read there (choosing a damaged save or one of another version ends the game naming it).
+    static bool IsLoadable(QXSaveState a_State) { return a_State != QXSAVE_EMPTY && a_State != QXSAVE_UNREADABLE; }
+    // The row text of a slot in the slot lists, from its check: "       %s (%d:%02d)" with the
+    // name, hours and minutes of play of a good save, a mark for a file that does not check or
+    // cannot be read, " " for none.
     static std::string GetSlotText(int32_t a_nSaveSlot);
     static std::string FormatSlotText(QXSaveState a_State, const QXSaveHeader& a_rHeader);
     // The text of a good save's header; null stands for a slot without one.
     static std::string FormatSlotText(const QXSaveHeader* a_pHeader);
-    // The marks of a file that does not check and of a save of another version.
+    // The marks of a file that does not check, of a save of another version and of a slot whose
+    // path holds something that cannot be read.
     static std::string FormatDamagedText();
+    static std::string FormatUnreadableText();
     static std::string FormatVersionText(int32_t a_nVersion);
     // The field a slot's save was made in, for loading it: the whole file is checked first. A
     // missing file is the file layer's open error; a save of another version or a damaged file

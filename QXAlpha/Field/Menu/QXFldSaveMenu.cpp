@@ -65,11 +65,14 @@ void QXFldMenu::FillLoadList()
 {
     m_pSaveMenu->DeleteChildren();
     m_pLoadMenu->DeleteChildren();
-    // Only slots with a save get a row; the others leave a gap.
+    // Only slots with a file get a row; the others leave a gap. A row of a slot where nothing can
+    // be read shows why and cannot be chosen: no hover picture, no box.
     for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot) {
-        const std::string strText = QXSaveFile::GetSlotText(nSlot);
-        if (strText != QXSaveFile::FormatSlotText(nullptr))
-            AddSlotRow(m_pLoadMenu, QXFM_LOAD_ROW + nSlot, nSlot, kRowHoverScreen, strText);
+        QXSaveHeader header;
+        const QXSaveState state = QXSaveFile::Check(nSlot, &header);
+        if (state != QXSAVE_EMPTY)
+            AddSlotRow(m_pLoadMenu, QXFM_LOAD_ROW + nSlot, nSlot, QXSaveFile::IsLoadable(state) ? kRowHoverScreen : -1,
+                       QXSaveFile::FormatSlotText(state, header));
     }
 }
 
@@ -141,6 +144,8 @@ int32_t QXFldMenu::OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
     if (a_nCode != QXMOUSE_LEFT + QXKS_RELEASED)
         return 0;
     if (InRange(nSender, QXFM_LOAD_ROW, QXFM_LOAD_ROW + QX_SAVE_SLOT_COUNT - 1)) {
+        if (!QXSaveFile::IsLoadable(QXSaveFile::Check(nSender - QXFM_LOAD_ROW, nullptr)))
+            return 0;
         LeaveRow(a_pFrom);
         s_nLoadSlot = nSender - QXFM_LOAD_ROW;
         OpenConfirmBox(QXFM_LOAD_BOX, QXFM_LOAD_YES, QXFM_LOAD_NO);

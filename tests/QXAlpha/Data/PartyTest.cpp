@@ -123,6 +123,9 @@ TEST(PartyData, CompactClosesTheGapsAndTheBattleOrderAndTheFieldPlayerFollow)
         // moved into that slot, none names a member twice.
         {{0, -1, 20, -1, -1, -1, -1}, {0, 1, 2, -1}, {0, 20, -1, -1, -1, -1, -1}, {0, -1, 1, -1}, 0, 0},
         {{4, 9, -1, -1, -1, -1, -1}, {0, 5, -1, 1}, {4, 9, -1, -1, -1, -1, -1}, {0, -1, -1, 1}, 1, 1},
+        // The first and the last slot empty and named: the first takes a member, the last none.
+        {{-1, 5, 7, -1, -1, -1, -1}, {0, 1, 2, -1}, {5, 7, -1, -1, -1, -1, -1}, {-1, 0, 1, -1}, 1, 0},
+        {{3, -1, 8, -1, -1, -1, -1}, {6, 2, -1, -1}, {3, 8, -1, -1, -1, -1, -1}, {-1, 1, -1, -1}, 2, 1},
     };
     for (const Case& c : cases) {
         QXPartyData party = EmptyParty();

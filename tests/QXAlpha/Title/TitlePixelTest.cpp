@@ -237,6 +237,42 @@ TEST_F(TitlePixelTest, TheSoundKnobsTravelTheirWholeTracks)
     delete pMenu;
 }
 
+// Both load lists, the field menu's and the title's, show a row for each slot that holds a save
+// (here slot 4: its text) and the bare list at the place of each other slot.
+TEST_F(TitlePixelTest, TheLoadListsShowRowsOnlyForTheSlotsThatHoldASave)
+{
+    const auto expectRowsOfSlotFour = [](const BackBufferImage& a_rImage) {
+        for (int nSlot = 0; nSlot < 11; ++nSlot) {
+            SCOPED_TRACE(nSlot);
+            const int y = 37 + QXSaveSlotRowY(nSlot);
+            const int nOther = a_rImage.CountOther(Argb(datagen::DEMO_SLOT_LIST), RECT{220, y, 420, y + 22});
+            if (nSlot == 4) {
+                EXPECT_GT(nOther, 40);
+            } else {
+                EXPECT_EQ(nOther, 0);
+            }
+        }
+    };
+    QXFldMenu* pMenu = MakeFieldMenu();
+    pMenu->FillLoadList();
+    pMenu->SetMenuMode(QXFMM_LOAD);
+    {
+        SCOPED_TRACE("the field menu's load screen");
+        expectRowsOfSlotFour(DrawInterface());
+    }
+    delete pMenu;
+
+    SCOPED_TRACE("the title's list");
+    m_pWorld->StartTitle(-1);
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_IDLE));
+    m_pWorld->Click(m_pWorld->Menu().GetButton(QXOID_TITLE_LOAD));
+    ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_SLOT_LIST));
+    m_pWorld->Title().DrawFrame();
+    BackBufferImage image;
+    ASSERT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+    expectRowsOfSlotFour(image);
+}
+
 // The load screen's box stands out from the list behind it: its own panel where it covers the
 // list's empty part, none of the rows showing through it.
 TEST_F(TitlePixelTest, TheLoadBoxShowsItsOwnPanelOverTheList)

@@ -2,6 +2,9 @@
 // loading the chosen slot, and the way back to the menu.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +56,13 @@ TEST(TitleSlotText, PlayTimeShowsAsHoursAndMinutes)
         const char* szText;
     };
     const Case cases[] = {
-        {3723000, "       Old Mill (1:2)"},         // 1 h 2 min 3 s
-        {59999, "       Old Mill (0:0)"},           // under a minute
-        {36000000, "       Old Mill (10:0)"},       // ten hours
-        {4294967295u, "       Old Mill (1193:2)"},  // the largest time a save can hold
+        // Minutes in two figures, hours in as many as they take.
+        {3723000, "       Old Mill (1:02)"},         // 1 h 2 min 3 s
+        {59999, "       Old Mill (0:00)"},           // under a minute
+        {120000, "       Old Mill (0:02)"},          // two minutes
+        {3599999, "       Old Mill (0:59)"},         // just under an hour
+        {36000000, "       Old Mill (10:00)"},       // ten hours
+        {4294967295u, "       Old Mill (1193:02)"},  // the largest time a save can hold
     };
     for (const Case& c : cases) {
         QXSaveHeader header;
@@ -71,7 +77,7 @@ TEST_F(TitleSlotTest, ReadSlotHeaderKeepsTheFieldOfEachSlot)
 {
     World().WriteSave(2, "Quarry", 655, 3723000);
     World().StartTitle(-1);
-    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (1:2)");
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (1:02)");
     EXPECT_EQ(Menu().GetSlotFieldID(2), 655);
     EXPECT_EQ(Menu().IsSlotEmpty(2), 0);
     EXPECT_EQ(Menu().ReadSlotHeader(3), " ");
@@ -106,9 +112,9 @@ TEST_F(TitleSlotTest, RowsListTheSlotsThatHoldSavesInSlotOrder)
         float fY;
         const char* szText;
     };
-    const Row expected[3] = {{QXOID_TITLE_SLOT_ITEM + 0, 72.0f, "       Harbour (1:2)"},
-                             {QXOID_TITLE_SLOT_ITEM + 4, 195.0f, "       Quarry (0:2)"},
-                             {QXOID_TITLE_SLOT_ITEM + 10, 345.0f, "       Summit (0:1)"}};
+    const Row expected[3] = {{QXOID_TITLE_SLOT_ITEM + 0, 72.0f, "       Harbour (1:02)"},
+                             {QXOID_TITLE_SLOT_ITEM + 4, 195.0f, "       Quarry (0:02)"},
+                             {QXOID_TITLE_SLOT_ITEM + 10, 345.0f, "       Summit (0:01)"}};
     const float fListX = static_cast<float>((640 - 250) / 2), fListY = static_cast<float>((480 - 405) / 2);
     for (int i = 0; i < 3; ++i) {
         auto* pRow = static_cast<QXButton*>(rows[i]);
@@ -162,7 +168,7 @@ TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheG
     const std::vector<QXGameObj2*> rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1]->m_ID, QXOID_TITLE_SLOT_ITEM + 5);
-    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (0:2)");
+    EXPECT_EQ(Menu().ReadSlotHeader(2), "       Quarry (0:02)");
     EXPECT_EQ(Menu().ReadSlotHeader(5), QXSaveFile::FormatDamagedText());
     EXPECT_EQ(Menu().ReadSlotHeader(7), QXSaveFile::FormatVersionText(3));
     EXPECT_EQ(Menu().IsSlotEmpty(5), 0);
@@ -203,6 +209,52 @@ TEST_F(TitleSlotTest, ASaveNamingACharacterTheGameLacksIsRefusedFromContinueAndL
     ASSERT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
     EXPECT_EXIT(World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
                 "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+}
+
+// A folder or a named pipe where a save would be is listed as a slot that cannot be read; its row
+// opens nothing and play goes on: the list, another slot's load, Continue back to the menu.
+TEST_F(TitleSlotTest, AFolderOrAPipeAtASlotsPathIsListedAsUnreadableAndCannotBeChosen)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    std::filesystem::create_directories(QXSaveFile::GetPath(2));
+    datagen::WriteFileBytes(QXSaveFile::GetPath(2) + "/note", {1, 2, 3});
+    for (const int32_t nSlot : {0, 6})
+        ASSERT_EQ(::mkfifo(QXSaveFile::GetPath(nSlot).c_str(), 0600), 0);
+
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const int32_t slots[4] = {0, 2, 4, 6};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(slots[i]);
+        auto* pRow = static_cast<QXButton*>(rows[i]);
+        EXPECT_EQ(pRow->m_ID, QXOID_TITLE_SLOT_ITEM + slots[i]);
+        const bool bReadable = slots[i] == 4;
+        EXPECT_EQ(Menu().ReadSlotHeader(slots[i]),
+                  bReadable ? "       Quarry (0:02)" : QXSaveFile::FormatUnreadableText());
+        EXPECT_EQ(Menu().IsSlotEmpty(slots[i]), bReadable ? 0 : 1);
+        EXPECT_EQ(Menu().GetSlotFieldID(slots[i]), bReadable ? 655 : -1);
+        EXPECT_EQ(pRow->m_pFocusWindow != nullptr, bReadable);
+        if (!bReadable) {
+            World().Click(pRow);
+            EXPECT_EQ(Menu().GetConfirm(), nullptr);
+        }
+    }
+    EXPECT_EQ(World().Scene().GetState(), QXTS_SLOT_LIST);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    World().Click(rows[2]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK));
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nNumber, 655);
+    EXPECT_EQ(job.nValue, 4);
+
+    // Continue finds nothing to load in slot 0 and leaves the menu waiting.
+    World().StartTitle(-1);
+    ASSERT_TRUE(World().TickUntilState(QXTS_IDLE));
+    World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE));
+    EXPECT_EQ(World().Scene().GetState(), QXTS_IDLE);
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 

@@ -576,8 +576,14 @@ TEST_F(DemoField, NewGameFieldLoadsWithItsRoomAndTexts)
     TestEvent event;
     QXFldCommon::LoadField(datagen::DEMO_FIELD, &info, &event);
     EXPECT_EQ(info.LevelID, datagen::DEMO_ROOM_MAP);
-    ASSERT_EQ(info.nActor, 1);
-    EXPECT_EQ(info.pActor[0].CharID, 0);  // the demo party's field player
+    // The player's actor for each party character, the new game's field player (0) first, none
+    // made at the start but the walker's.
+    ASSERT_EQ(info.nActor, static_cast<int32_t>(datagen::DEMO_PARTY_CHARACTERS.size()));
+    for (int32_t i = 0; i < info.nActor; ++i) {
+        EXPECT_EQ(info.pActor[i].ActorID, datagen::DEMO_PLAYER_ACTOR) << i;
+        EXPECT_EQ(info.pActor[i].CharID, datagen::DEMO_PARTY_CHARACTERS[i]) << i;
+        EXPECT_EQ(info.pActor[i].StartFlag(), 0) << i;
+    }
     // The camera's eight zones over the room, one entered from the middle or a corner of each side.
     EXPECT_EQ(info.nCCTV, 8);
     EXPECT_EQ(info.nLight, 1);

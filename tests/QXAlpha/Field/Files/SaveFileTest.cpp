@@ -10,6 +10,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -407,6 +408,86 @@ TEST_F(SaveFile, ARenameThatFailsWarnsReportsTheFailureAndLeavesNoTemporaryFile)
     EXPECT_EQ(ReadFileBytes(SavedFile(kSlot + 1)), neighbour);
 }
 
+size_t OpenDescriptors()
+{
+    size_t nCount = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++nCount;
+    return nCount;
+}
+
+// A save holds no descriptor after it, whether it got to its slot, failed at the rename (a folder
+// stands at the slot's path) or stopped half-way through the file (a character block that fails).
+TEST_F(SaveFile, SavesLeaveNoDescriptorOpenWhateverWayTheyEnd)
+{
+    MessageBoxRecorder boxes;
+    QXSaveFile::Write(kSlot, TestGame());
+    std::filesystem::create_directories(SavedFile(kSlot + 1));
+    const size_t nBefore = OpenDescriptors();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(QXSaveFile::Write(kSlot, TestGame()));
+        EXPECT_FALSE(QXSaveFile::Write(kSlot + 1, TestGame()));
+    }
+    m_pDM->FindCharacter(20)->m_ID = 21;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(kSlot, TestGame()); }), "pPrm");
+    m_pDM->FindCharacter(21)->m_ID = 20;
+    EXPECT_EQ(OpenDescriptors(), nBefore);
+}
+
+// What the saves made durable, in order: the path each descriptor given to fsync names, and whether
+// the slot's file held the new save (its field id) at that moment.
+struct TSynced {
+    std::string strPath;
+    bool bSaved;
+};
+std::vector<TSynced>* g_pSynced = nullptr;
+int32_t g_nSyncedSlot = 0;
+
+}  // namespace
+
+// This program's fsync stands in front of the C library's (the game's libraries call it by name):
+// it notes what a save makes durable and hands the call on.
+extern "C" int fsync(int a_fd)
+{
+    static const auto pSync = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (g_pSynced != nullptr) {
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(a_fd), error);
+        const std::vector<std::uint8_t> slot = ReadFileBytes(SavedFile(g_nSyncedSlot));
+        g_pSynced->push_back({path.string(), slot.size() > 26 && ReadI32(slot, 22) == 700});
+    }
+    return pSync(a_fd);
+}
+
+namespace {
+
+// The save is on the disk under a hidden name beside the slot's file before it takes the slot's
+// place, and the folder is made durable after the rename, so that a power cut keeps one save or the
+// other whole, and a listing of the folder never shows a half-written one.
+TEST_F(SaveFile, TheSaveIsMadeDurableUnderAHiddenNameAndTheFolderAfterTheRename)
+{
+    QXSaveFile::Write(kSlot, TestGame());
+    QXSaveGame game = TestGame();
+    game.FieldID = 700;
+    std::vector<TSynced> synced;
+    g_pSynced = &synced;
+    g_nSyncedSlot = kSlot;
+    const bool bSaved = QXSaveFile::Write(kSlot, game);
+    g_pSynced = nullptr;
+    EXPECT_TRUE(bSaved);
+    const std::filesystem::path slot = SavedFile(kSlot);
+    ASSERT_EQ(synced.size(), 2u);
+    const std::filesystem::path temp = synced[0].strPath;
+    EXPECT_EQ(temp.parent_path(), slot.parent_path());
+    EXPECT_EQ(temp.filename().string().rfind("." + slot.filename().string(), 0), 0u) << temp;
+    EXPECT_FALSE(synced[0].bSaved);
+    EXPECT_EQ(synced[1].strPath, slot.parent_path().string());
+    EXPECT_TRUE(synced[1].bSaved);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
 TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
 {
     // Each file's CRC holds: the block itself does not.
@@ -427,6 +508,23 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         {"battle order one past the slots", [](datagen::SaveDesc& d) { d.BtlActor[2] = MAX_PARTY_MEMBER; }},
         {"battle order below none", [](datagen::SaveDesc& d) { d.BtlActor[3] = -2; }},
         {"member id below none", [](datagen::SaveDesc& d) { d.ActorID[5] = -7; }},
+        // The battle would have nobody to fight, or make one member twice.
+        {"battle order of empty slots only",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {3, -1, 6, -1};
+         }},
+        {"battle order of nobody",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {-1, -1, -1, -1};
+         }},
+        {"a member twice in the battle order",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {0, 0, -1, -1};
+         }},
+        {"a member twice apart",
+         [](datagen::SaveDesc& d) {
+             d.BtlActor = {2, 1, -1, 2};
+         }},
         // The field would make the player, and the battle each member, from a record it lacks.
         {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
         {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
@@ -585,7 +683,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     EXPECT_STREQ(header.Name, "Old Town Square 12");  // all 18 bytes, cut there
     EXPECT_EQ(header.FieldID, kField);
     EXPECT_EQ(header.PlayTime, 11159999u);
-    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:5)");
+    EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:05)");
     EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
 
     // Play time is unsigned; a short name ends at its first zero byte.
@@ -593,7 +691,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     desc.strName = "Pier";
     desc.nPlayTime = 0xFFFFFFFFu;
     WriteBytes(SavedFile(0), datagen::EncodeSave(desc));
-    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:2)");
+    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:02)");
 
     // A slot without a file lists as empty.
     EXPECT_EQ(QXSaveFile::Check(1, &header), QXSAVE_EMPTY);

@@ -3,6 +3,8 @@
 // request, and save files that are short or not this game's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -151,22 +153,22 @@ TEST_F(SaveMenuTest, RowsShowTheFieldAndPlayTimeOfEachSaveAndTheLoadScreenOnlyTh
     std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
     ASSERT_EQ(rows.size(), 11u);
     for (int32_t nSlot = 0; nSlot < 11; ++nSlot) {
-        const char* szText = nSlot == 0    ? "       Harbour (1:2)"
-                             : nSlot == 4  ? "       Quarry (0:2)"
-                             : nSlot == 10 ? "       Summit (10:0)"
+        const char* szText = nSlot == 0    ? "       Harbour (1:02)"
+                             : nSlot == 4  ? "       Quarry (0:02)"
+                             : nSlot == 10 ? "       Summit (10:00)"
                                            : " ";
         EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), szText) << nSlot;
         // The title lists the slot with the same text.
         EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), QXSaveFile::GetSlotText(nSlot)) << nSlot;
     }
     // The hover picture shows the same text as the row.
-    EXPECT_EQ(NameOf(rows[4]->m_pFocusWindow), "       Quarry (0:2)");
+    EXPECT_EQ(NameOf(rows[4]->m_pFocusWindow), "       Quarry (0:02)");
 
     m_pMenu->FillLoadList();
     rows = Rows(m_pMenu->m_pLoadMenu);
     ASSERT_EQ(rows.size(), 3u);
     const int32_t slots[3] = {0, 4, 10};
-    const char* texts[3] = {"       Harbour (1:2)", "       Quarry (0:2)", "       Summit (10:0)"};
+    const char* texts[3] = {"       Harbour (1:02)", "       Quarry (0:02)", "       Summit (10:00)"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(slots[i]);
         EXPECT_EQ(rows[static_cast<size_t>(i)]->m_ID, 94 + slots[i]);
@@ -211,7 +213,7 @@ TEST_F(SaveMenuTest, SavingIntoSlotFourRenamesItsRowAtOnce)
     ASSERT_EQ(QXSaveFile::Check(4, &header), QXSAVE_GOOD);
     EXPECT_EQ(std::string(header.Name), "Harbour");
     EXPECT_EQ(NameOf(pRow), QXSaveFile::FormatSlotText(&header));
-    EXPECT_EQ(NameOf(pRow).rfind("       Harbour (1:2", 0), 0u) << NameOf(pRow);
+    EXPECT_EQ(NameOf(pRow).rfind("       Harbour (1:02", 0), 0u) << NameOf(pRow);
     EXPECT_EQ(NameOf(pRow->m_pFocusWindow), NameOf(pRow));
     for (int32_t nSlot : {0, 3, 5})
         EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), " ") << nSlot;
@@ -226,7 +228,7 @@ TEST_F(SaveMenuTest, ASaveThatFailsWarnsAndLeavesItsRowAsItWas)
     WriteSave(4, "Quarry", 120000);
     Choose(QXFM_KEY_SAVE);
     QXButton* pRow = Rows(m_pMenu->m_pSaveMenu)[4];
-    ASSERT_EQ(NameOf(pRow), "       Quarry (0:2)");
+    ASSERT_EQ(NameOf(pRow), "       Quarry (0:02)");
     Click(pRow);
     std::filesystem::remove(QXSaveFile::GetPath(4));
     std::filesystem::create_directory(QXSaveFile::GetPath(4));
@@ -236,8 +238,8 @@ TEST_F(SaveMenuTest, ASaveThatFailsWarnsAndLeavesItsRowAsItWas)
     EXPECT_NE(RecordedBoxes()[0].strText.find("\nFile Write Error : " + QXSaveFile::GetPath(4)), std::string::npos)
         << RecordedBoxes()[0].strText;
     EXPECT_EQ(m_pMenu->m_pConfirmBox->IsDisabled(), 1);
-    EXPECT_EQ(NameOf(pRow), "       Quarry (0:2)");
-    EXPECT_EQ(NameOf(pRow->m_pFocusWindow), "       Quarry (0:2)");
+    EXPECT_EQ(NameOf(pRow), "       Quarry (0:02)");
+    EXPECT_EQ(NameOf(pRow->m_pFocusWindow), "       Quarry (0:02)");
     EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
@@ -360,7 +362,7 @@ TEST_F(SaveMenuTest, FilesThatDoNotCheckAreMarkedInBothLists)
     EXPECT_EQ(NameOf(rows[2]), QXSaveFile::FormatDamagedText());
     EXPECT_EQ(NameOf(rows[5]), QXSaveFile::FormatDamagedText());
     EXPECT_EQ(NameOf(rows[6]), QXSaveFile::FormatVersionText(3));
-    EXPECT_EQ(NameOf(rows[8]), "       " + std::string(18, 'N') + " (0:1)");
+    EXPECT_EQ(NameOf(rows[8]), "       " + std::string(18, 'N') + " (0:01)");
 
     // The load screen lists them too, so that the player sees why they do not load.
     m_pMenu->FillLoadList();
@@ -370,6 +372,43 @@ TEST_F(SaveMenuTest, FilesThatDoNotCheckAreMarkedInBothLists)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rows[static_cast<size_t>(i)]->m_ID, 94 + slots[i]);
     EXPECT_EQ(NameOf(rows[1]), QXSaveFile::FormatDamagedText());
+}
+
+// A folder or a named pipe where a save would be: both lists open and show the slot as one that
+// cannot be read; on the load screen its row opens nothing, and play goes on.
+TEST_F(SaveMenuTest, AFolderOrAPipeAtASlotsPathIsListedAsUnreadableAndPlayGoesOn)
+{
+    std::filesystem::create_directories(QXSaveFile::GetPath(3));
+    datagen::WriteFileBytes(QXSaveFile::GetPath(3) + "/note", {1, 2, 3});
+    for (const int32_t nSlot : {0, 5})
+        ASSERT_EQ(::mkfifo(QXSaveFile::GetPath(nSlot).c_str(), 0600), 0);
+    WriteSave(7, "Quarry", 120000);
+
+    Choose(QXFM_KEY_SAVE);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_SAVE);
+    std::vector<QXButton*> rows = Rows(m_pMenu->m_pSaveMenu);
+    ASSERT_EQ(rows.size(), 11u);
+    for (const int32_t nSlot : {0, 3, 5})
+        EXPECT_EQ(NameOf(rows[static_cast<size_t>(nSlot)]), QXSaveFile::FormatUnreadableText()) << nSlot;
+    EXPECT_EQ(NameOf(rows[7]), "       Quarry (0:02)");
+
+    Choose(QXFM_KEY_LOAD);
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_LOAD);
+    rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 4u);
+    const int32_t slots[4] = {0, 3, 5, 7};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(slots[i]);
+        const bool bReadable = slots[i] == 7;
+        EXPECT_EQ(rows[i]->m_ID, 94 + slots[i]);
+        EXPECT_EQ(NameOf(rows[i]), bReadable ? "       Quarry (0:02)" : QXSaveFile::FormatUnreadableText());
+        EXPECT_EQ(rows[i]->m_pFocusWindow != nullptr, bReadable);
+        Click(rows[i]);
+        EXPECT_EQ(m_pMenu->m_pConfirmBox != nullptr, bReadable);
+    }
+    EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_LOAD);
+    EXPECT_FALSE(g_JobManager.HasNextJob());
+    EXPECT_EQ(m_pDealer->IsFinished(), 0);
 }
 
 TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)

@@ -43,7 +43,41 @@ constexpr int32_t kBattleField = 653;
 constexpr int32_t kBattleMap = 7;
 constexpr int32_t kBattleStage = 5;
 
-using FieldRunTest = FieldJobTest;
+// Slot a_nSlot: the automatic save with the party's words from its member count on (the count,
+// the seven members, the field player, the battle order) replaced by a_Words, its CRC made to hold.
+void WriteAutoSaveWithParty(int32_t a_nSlot, const std::vector<int32_t>& a_Words)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(QXSaveFile::GetPath(0));
+    ASSERT_GT(bytes.size(), 30 + 4 * a_Words.size() + 4);
+    std::memcpy(bytes.data() + 30, a_Words.data(), 4 * a_Words.size());
+    uint32_t uCrc = 0;
+    Crc32Init(&uCrc);
+    Crc32Update(&uCrc, bytes.data(), bytes.size() - 4);
+    std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
+    datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), bytes);
+}
+
+class FieldRunTest : public FieldJobTest {
+protected:
+    // The field entered shows the walker and its plans find it: the player is the walker's
+    // character, in its figure, as the actor the plans name, and the corner event starts for it.
+    void ExpectTheWalkerPlaysTheField(int32_t a_nWalker)
+    {
+        QXFChr* pPlayer = m_pDealer->GetPlayActor();
+        ASSERT_NE(pPlayer, nullptr);
+        EXPECT_EQ(pPlayer->GetChrID(), a_nWalker);
+        EXPECT_EQ(pPlayer->GetChrParam().m_ID, a_nWalker);
+        EXPECT_EQ(pPlayer->GetActorID(), datagen::DEMO_PLAYER_ACTOR);
+        EXPECT_EQ(m_pDealer->FindActor(datagen::DEMO_PLAYER_ACTOR), pPlayer);
+        EXPECT_NE(pPlayer->GetModel(), nullptr);
+        EXPECT_EQ(pPlayer->IsHidden(), 0);
+        Tick(2);
+        EXPECT_EQ(m_pDealer->GetMode(), 2);
+        pPlayer->SetLocation(150, 0, pPlayer->GetLocation().z);
+        Tick(1);
+        EXPECT_EQ(m_pDealer->GetMode(), 6);
+    }
+};
 
 TEST_F(FieldRunTest, EnteringPutsThePlayerAtItsRecordInPlayAndTheViewInPlace)
 {
@@ -309,19 +343,63 @@ TEST_F(FieldRunTest, LoadingASaveWhosePartyBlockDoesNotHoldUpEndsTheGameNamingIt
 {
     Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
     Leave();
-    std::vector<uint8_t> bytes = ReadFileBytes(QXSaveFile::GetPath(0));
-    ASSERT_GT(bytes.size(), 34u);
-    const int32_t nActor = 2000;
-    std::memcpy(bytes.data() + 30, &nActor, 4);
-    uint32_t uCrc = 0;
-    Crc32Init(&uCrc);
-    Crc32Update(&uCrc, bytes.data(), bytes.size() - 4);
-    std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
-    datagen::WriteFileBytes(QXSaveFile::GetPath(3), bytes);
+    WriteAutoSaveWithParty(3, {2000});
     // The object manager's loader thread runs: the dying child starts afresh.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3)), testing::ExitedWithCode(1),
                 "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX03\\.sav");
+}
+
+// Whichever member of a saved party walks, the loaded field shows it and its plans find it: member
+// 1 or 2 of the three, or the only member, standing in the last slot, a character other than 0.
+TEST_F(FieldRunTest, WhicheverMemberWalksALoadedSaveTheFieldShowsItAndItsPlansFindIt)
+{
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    struct Case {
+        const char* szWhat;
+        std::vector<int32_t> Words;
+        int32_t nWalker;
+    };
+    const Case cases[] = {
+        {"member 1", {3, 0, 1, 2, -1, -1, -1, -1, 1, 0, 1, -1, -1}, 1},
+        {"member 2", {3, 0, 1, 2, -1, -1, -1, -1, 2, 0, 1, -1, -1}, 2},
+        {"the only member, in slot 6", {1, -1, -1, -1, -1, -1, -1, 20, 6, 6, -1, -1, -1}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        WriteAutoSaveWithParty(3, c.Words);
+        Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3));
+        ExpectTheWalkerPlaysTheField(c.nWalker);
+        Leave();
+    }
+}
+
+// The party commands change the walker in play: the member named walks, or, when the walker
+// leaves the party, the first who stays. Saved and loaded, the field shows that member.
+TEST_F(FieldRunTest, AWalkerThePartyCommandsChoseIsShownAfterASaveAndALoad)
+{
+    struct Case {
+        const char* szCommand;
+        int32_t nWalker;
+    };
+    for (const Case& c : {Case{"809 2", 2}, Case{"805 0", 1}}) {
+        SCOPED_TRACE(c.szCommand);
+        g_pDM->LoadParty();  // the new game's: members 0, 1 and 2, 0 walking
+        datagen::FieldDesc field = datagen::DemoFieldDesc();
+        field.Plans = datagen::AssemblePlans(std::string("plan 0\nthen 0 1\nplan 1\nthen ") + c.szCommand + "\n");
+        WriteField(kBattleField, field);
+        QXFldDealer& before = Enter(kBattleField, Param(QXFPK_ENTER));
+        Tick(2);
+        EXPECT_EQ(before.GetParty().GetFieldPlayer(), c.nWalker);
+        ASSERT_TRUE(before.Save(3));
+        Leave();
+        field.Plans = datagen::DemoFieldDesc().Plans;
+        WriteField(kBattleField, field);
+        Enter(kBattleField, Param(QXFPK_LOAD, 3));
+        ExpectTheWalkerPlaysTheField(c.nWalker);
+        Leave();
+    }
 }
 
 // A save whose party lost a member keeps the gap, and here its battle order names the empty slot
@@ -331,16 +409,8 @@ TEST_F(FieldRunTest, ASavedPartyWithAGapComesToTheFormationTabClosedUpWithAnOrde
 {
     Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
     Leave();
-    std::vector<uint8_t> bytes = ReadFileBytes(QXSaveFile::GetPath(0));
-    ASSERT_GT(bytes.size(), 82u);
     // Members 0 and 2 with the gap between them, the order naming 0, the gap and 2.
-    const int32_t party[1 + 7 + 1 + 4] = {2, 0, -1, 2, -1, -1, -1, -1, 0, 0, 1, 2, -1};
-    std::memcpy(bytes.data() + 30, party, sizeof(party));
-    uint32_t uCrc = 0;
-    Crc32Init(&uCrc);
-    Crc32Update(&uCrc, bytes.data(), bytes.size() - 4);
-    std::memcpy(bytes.data() + bytes.size() - 4, &uCrc, 4);
-    datagen::WriteFileBytes(QXSaveFile::GetPath(3), bytes);
+    WriteAutoSaveWithParty(3, {2, 0, -1, 2, -1, -1, -1, -1, 0, 0, 1, 2, -1});
 
     QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, Param(QXFPK_LOAD, 3));
     const QXPartyData& rParty = dealer.GetParty();

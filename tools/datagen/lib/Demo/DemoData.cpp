@@ -89,11 +89,10 @@ namespace {
 std::vector<Character> DemoCharacters()
 {
     std::vector<Character> characters;
-    const std::int32_t partyIds[] = {0, 1, 2, 3, 4, 5, 6, 20};
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < static_cast<int>(DEMO_PARTY_CHARACTERS.size()); ++n) {
         Character chr;
-        chr.nID = partyIds[n];
-        chr.strName = "Member " + std::to_string(partyIds[n]);
+        chr.nID = DEMO_PARTY_CHARACTERS[n];
+        chr.strName = "Member " + std::to_string(chr.nID);
         // Three action steps of TP; with the element of the legs the Dex buys a move range of
         // three tiles (Dex / 20), so that walking a tile costs a step.
         chr.nMaxTP = 30;

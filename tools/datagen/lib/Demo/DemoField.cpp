@@ -42,11 +42,15 @@ FieldDesc DemoFieldDesc()
     light.Position = {0, 0, 120, 1};
     field.Lights.push_back(light);
 
-    // The party's field player (character 0) stands in the middle of the room.
-    FieldActor player;
-    player.nActorID = 1;
-    player.nCharID = 0;
-    field.Actors.push_back(player);
+    // The party's field player stands in the middle of the room. It is actor 1 whichever party
+    // character walks (a party command or a save may make any of them the walker): a record for
+    // each under that id, of which the walker's makes the player and the others make nobody.
+    for (const int nChr : DEMO_PARTY_CHARACTERS) {
+        FieldActor player;
+        player.nActorID = DEMO_PLAYER_ACTOR;
+        player.nCharID = nChr;
+        field.Actors.push_back(player);
+    }
 
     FieldObject compass;
     compass.nID = 1;

@@ -2,6 +2,7 @@
 // its play book.
 #pragma once
 
+#include <array>
 #include <filesystem>
 
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -9,6 +10,10 @@
 namespace datagen {
 
 constexpr int DEMO_FIELD = 651;
+// The party's characters, in the order of the character file; any of them may walk the field.
+constexpr std::array<int, 8> DEMO_PARTY_CHARACTERS = {0, 1, 2, 3, 4, 5, 6, 20};
+// The player's actor, whom the field's plans name, whichever party character walks.
+constexpr int DEMO_PLAYER_ACTOR = 1;
 constexpr int DEMO_PLAY_BOOK = 651;
 // The sound the field keeps ready for its environment: "SED\0021.sed".
 constexpr int DEMO_FIELD_SOUND = 21;
@@ -55,8 +60,8 @@ constexpr int DEMO_MONSTER_GROUP = 0;
 // The slowest encounter class: one comes due every so many play ticks (game value 47).
 constexpr int DEMO_ENCOUNTER_FREQ = 4;
 
-// The demo field's records: the player (character 0, actor 1) in the middle of the room facing -y,
-// toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
+// The demo field's records: the player (actor 1, character 0 in a new game, any party character
+// after a change of walker) in the middle of the room facing -y, toward the wall 200 units away, the talking character and the treasure box, one camera zone, the
 // compass target, the corner event and the encounter area.
 FieldDesc DemoFieldDesc();
 // Writes "Field\0651.fld" with its sound, its screens and the field menu's, and "FPB\0651.fpb"

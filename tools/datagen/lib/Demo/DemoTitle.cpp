@@ -68,9 +68,11 @@ std::vector<std::uint8_t> SoundResource(const std::vector<std::uint8_t>& a_Data)
     return MakeSoundResource(0, 0, std::array<std::uint8_t, 40>{}, a_Data);
 }
 
-// A slot list: its title, and a row at the place of each of the eleven slots (the rows of the slots
-// that hold a save stand on them), the automatic save's apart from the others with a label each.
-void WriteSlotList(const std::filesystem::path& a_Root, int a_nScreen, int a_nLabel, const char* a_szTitle)
+// A slot list: its title, the labels over the automatic save's place and the other slots', and
+// with a_bRows a panel at each of the eleven slots' places, on which the save list's rows stand.
+// The load list has none: it lists the slots that hold a save, and leaves a gap at the others.
+void WriteSlotList(const std::filesystem::path& a_Root, int a_nScreen, int a_nLabel, const char* a_szTitle,
+                   bool a_bRows)
 {
     ScreenLayout layout;
     layout.Size[0] = 250;
@@ -79,7 +81,7 @@ void WriteSlotList(const std::filesystem::path& a_Root, int a_nScreen, int a_nLa
     layout.Decorations = {Panel(kListColors, 0, 0, 250, 405), CentredLabel(a_Root, a_nLabel, a_szTitle, 125, 24, -1),
                           Label(a_Root, kAutoLabel, "자동 저장", 25, 50, -1),
                           Label(a_Root, kSlotsLabel, "기록", 25, 98, -1)};
-    for (std::int32_t nSlot = 0; nSlot < 11; ++nSlot) {
+    for (std::int32_t nSlot = 0; a_bRows && nSlot < 11; ++nSlot) {
         const std::int32_t nY = nSlot == 0 ? 72 : 120 + 25 * (nSlot - 1);
         layout.Decorations.push_back(Panel(kRowColors, 25, nY, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT, -1));
     }
@@ -133,8 +135,8 @@ void WriteDemoSlotScreens(const std::filesystem::path& a_Root)
     WriteColors(a_Root, kTrackColors, DEMO_SOUND_TRACK);
     WriteColors(a_Root, kBoxColors, DEMO_SLOT_BOX);
     WriteColors(a_Root, kBoxEdgeColors, DEMO_SLOT_BOX_EDGE);
-    WriteSlotList(a_Root, 109, kLoadLabel, "불러오기");
-    WriteSlotList(a_Root, 112, kSaveLabel, "저장하기");
+    WriteSlotList(a_Root, 109, kLoadLabel, "불러오기", false);
+    WriteSlotList(a_Root, 112, kSaveLabel, "저장하기", true);
     WritePanelScreen(a_Root, 113, kRowHoverColors, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT, false);
     WriteBlankScreen(a_Root, 114, DEMO_SLOT_ROW_WIDTH, DEMO_SLOT_ROW_HEIGHT, true);
     // The box that asks: an edge around its panel and its question over the yes and no buttons.
