@@ -755,6 +755,66 @@ TEST_F(BattleDemoTest, AMendOnAWoundedMemberRaisesItsHPByTheNumberShownOverIt)
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// The yellow arrow stays over the acting member through every act of its turn: a Strike, a Blast
+// and a Mend on the member itself (whose green mark stands in its place while Mend aims at it).
+TEST_F(BattleDemoTest, TheTurnArrowStaysOverTheMemberThroughEachOfItsThreeAbilities)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    std::set<std::string> seen;
+    // The arrow over the member and no target mark in its place.
+    const auto arrowShown = [&] {
+        return pMember->GetTurnIcon()->IsHidden() == 0 && pMember->GetFriendlyIcon()->IsHidden() != 0 &&
+               pMember->GetEnemyIcon()->IsHidden() != 0;
+    };
+    // The act carried out, the arrow watched every tick of it, and looked at once the member steers
+    // again.
+    const auto act = [&](const char* a_szAbility) {
+        auto bActing = std::make_shared<bool>(false);
+        player.Then(std::string("the ") + a_szAbility + " is carried out", 300, [&, bActing, a_szAbility] {
+            const int32_t nState = RunningBattle()->GetState();
+            *bActing = *bActing || nState == QXBS_ACT;
+            if (*bActing && !arrowShown())
+                seen.insert(std::string("no arrow in state ") + std::to_string(nState) + " of the " + a_szAbility);
+            return *bActing && MemberAwaitsInput();
+        });
+        player.Then(std::string("the arrow after the ") + a_szAbility, 1, [&, a_szAbility] {
+            if (!arrowShown())
+                seen.insert(std::string("no arrow after the ") + a_szAbility);
+            return true;
+        });
+    };
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        return true;
+    });
+    // Acts cost no TP: the three fit in one turn.
+    player.Then("8", 2, player.Tap(SDL_SCANCODE_8));
+    player.Then("acts are free", 5, [] { return RunningBattle()->IsFreeTP() != 0; });
+    player.Then("the Strike is ready", 5, ReadyWith(datagen::DEMO_ABILITY_STRIKE));
+    player.Then("space strikes", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Strike");
+    ChooseAbility(player, datagen::DEMO_ABILITY_BLAST);
+    player.Then("the Blast is ready", 60, ReadyWith(datagen::DEMO_ABILITY_BLAST));
+    player.Then("space blasts", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Blast");
+    ChooseAbility(player, datagen::DEMO_ABILITY_MEND);
+    player.Then("Mend is ready, aimed at the member itself", 60, [&] {
+        return ReadyWith(datagen::DEMO_ABILITY_MEND)() && RunningBattle()->GetCurTargetActor() == pMember;
+    });
+    player.Then("space mends", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Mend");
+    player.Then("the same member's turn goes on", 1, [&] { return RunningBattle()->GetCurActor() == pMember; });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(seen, std::set<std::string>{});
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)
 {
     // The first member's turn shows its move range and its first ability's reach, whose marker
