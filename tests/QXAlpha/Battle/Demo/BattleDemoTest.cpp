@@ -815,6 +815,48 @@ TEST_F(BattleDemoTest, TheTurnArrowStaysOverTheMemberThroughEachOfItsThreeAbilit
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// With one action's TP left, Blast (two) is refused: the ability list stays for another choice and
+// the command does not change; Mend (one) is taken.
+TEST_F(BattleDemoTest, ABlastTheMemberHasNoTPForIsRefusedAndTheListStays)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    bool bStayed = true;
+    int32_t nTP = -1;
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        return true;
+    });
+    player.Then("two actions' TP are spent", 1, [&] {
+        pMember->SpendTP(2 * QX_TP_PER_ACTION);
+        return true;
+    });
+    ChooseAbility(player, datagen::DEMO_ABILITY_BLAST);
+    player.Then("the list stays, the command unchanged", 30, [&, nTick = 0]() mutable {
+        bStayed = bStayed && MenuMode() == QXBMENU_ABILITY &&
+                  RunningBattle()->GetCommand().Key == datagen::DEMO_ABILITY_STRIKE;
+        return ++nTick == 20;
+    });
+    player.Then("down", 2, player.Tap(SDL_SCANCODE_DOWN));
+    player.Then("Mend's row is chosen", 5,
+                [] { return SelectedRow(QXBMENU_ABILITY) == QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_MEND; });
+    player.Then("space chooses it", 2, player.Tap(SDL_SCANCODE_SPACE));
+    player.Then("Mend is ready", 60, ReadyWith(datagen::DEMO_ABILITY_MEND));
+    player.Then("the TP is seen", 1, [&] {
+        nTP = pMember->GetTP();
+        return true;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(nTP, QX_TP_PER_ACTION) << "the refusal cost nothing";
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)
 {
     // The first member's turn shows its move range and its first ability's reach, whose marker
