@@ -857,6 +857,53 @@ TEST_F(BattleDemoTest, ABlastTheMemberHasNoTPForIsRefusedAndTheListStays)
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// The up arrow held while the command list closes: back at its steering, the member does not walk
+// until the arrow is let go and pressed again.
+TEST_F(BattleDemoTest, AnArrowHeldWhileTheCommandListClosesWalksOnlyWhenPressedAgain)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    ORVVector3 vStart;
+    float fHeldWalk = -1.0f, fPressedWalk = -1.0f;
+    const auto walked = [&] {
+        const ORVVector3 v = pMember->GetLocation() - vStart;
+        return std::hypot(v.x, v.y);
+    };
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        vStart = pMember->GetLocation();
+        return true;
+    });
+    player.Then("ctrl opens the command list", 2, player.Tap(SDL_SCANCODE_LCTRL));
+    player.Then("the command list shows", 60, [] { return MenuMode() == QXBMENU_COMMAND; });
+    player.Then("the up arrow goes down", 1, [&] {
+        player.SetKey(SDL_SCANCODE_UP, true);
+        return true;
+    });
+    player.Then("D closes the list", 2, player.Tap(SDL_SCANCODE_D));
+    player.Then("the member steers again", 60, [] { return MemberAwaitsInput(); });
+    player.Then("the arrow is held a second", 30, [&, nTick = 0]() mutable { return ++nTick == 30; });
+    player.Then("the arrow is let go", 2, [&] {
+        fHeldWalk = walked();
+        player.SetKey(SDL_SCANCODE_UP, false);
+        return true;
+    });
+    player.Then("the arrow is pressed again", 12, player.Hold(SDL_SCANCODE_UP, 10));
+    player.Then("the walk is seen", 1, [&] {
+        fPressedWalk = walked();
+        return true;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(fHeldWalk, 0.0f);
+    EXPECT_GT(fPressedWalk, 5.0f);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)
 {
     // The first member's turn shows its move range and its first ability's reach, whose marker
