@@ -163,7 +163,8 @@ public:
     // The turn mark on (TP back to the maximum, the target marks off) and off again.
     void BeginTurn();
     void EndTurn();
-    // A target mark replaces the turn mark and the friendly mark.
+    // A target mark replaces the turn mark and the friendly mark; while the turn lasts, the turn
+    // mark is back once no target mark shows.
     void ShowFriendlyIcon();
     void HideFriendlyIcon();
     void ShowEnemyIcon();
@@ -240,6 +241,8 @@ protected:
     void StartSimpleAction(int32_t a_nKind);
     void ShowIcon(QXVObs3Obj* a_pIcon);
     void HideIcon(QXVObs3Obj* a_pIcon);
+    // The turn mark back when the turn lasts and neither target mark shows.
+    void RestoreTurnIcon();
 
     std::unique_ptr<QXVObs3Obj> m_pTurnIcon;  // children of the visual container
     std::unique_ptr<QXVObs3Obj> m_pFriendlyIcon;
@@ -255,6 +258,7 @@ protected:
     QXHitInfo m_RecvHit;
     QXHitInfo m_SendHit;
     int32_t m_nStatus;
+    int32_t m_bInTurn = 0;  // from BeginTurn to EndTurn
 
     QXBtlAffect* m_pAffect = nullptr;  // the act's player, a child of this character
     std::vector<QXBtlAffect*> m_AffectList;

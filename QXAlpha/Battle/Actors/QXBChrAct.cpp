@@ -291,19 +291,29 @@ void QXBChr::BeginTurn()
     HideMarkIcons();
     SetTP(GetMaxTP());
     ASSERT(m_pTurnIcon != NULL);
+    m_bInTurn = 1;
     ShowIcon(m_pTurnIcon.get());
 }
 
 void QXBChr::EndTurn()
 {
     ASSERT(m_pTurnIcon != NULL);
+    m_bInTurn = 0;
     HideIcon(m_pTurnIcon.get());
+}
+
+void QXBChr::RestoreTurnIcon()
+{
+    ASSERT(m_pTurnIcon != NULL);
+    if (m_bInTurn != 0 && m_pFriendlyIcon->IsHidden() != 0 && m_pEnemyIcon->IsHidden() != 0)
+        ShowIcon(m_pTurnIcon.get());
 }
 
 void QXBChr::ShowFriendlyIcon()
 {
-    HideFriendlyIcon();
-    EndTurn();
+    ASSERT(m_pFriendlyIcon != NULL);
+    ASSERT(m_pTurnIcon != NULL);
+    HideIcon(m_pTurnIcon.get());
     ShowIcon(m_pFriendlyIcon.get());
 }
 
@@ -311,13 +321,16 @@ void QXBChr::HideFriendlyIcon()
 {
     ASSERT(m_pFriendlyIcon != NULL);
     HideIcon(m_pFriendlyIcon.get());
+    RestoreTurnIcon();
 }
 
 void QXBChr::ShowEnemyIcon()
 {
-    HideFriendlyIcon();
-    EndTurn();
+    ASSERT(m_pFriendlyIcon != NULL);
+    ASSERT(m_pTurnIcon != NULL);
     ASSERT(m_pEnemyIcon != NULL);
+    HideIcon(m_pFriendlyIcon.get());
+    HideIcon(m_pTurnIcon.get());
     ShowIcon(m_pEnemyIcon.get());
 }
 
@@ -325,6 +338,7 @@ void QXBChr::HideEnemyIcon()
 {
     ASSERT(m_pEnemyIcon != NULL);
     HideIcon(m_pEnemyIcon.get());
+    RestoreTurnIcon();
 }
 
 void QXBChr::HideMarkIcons()

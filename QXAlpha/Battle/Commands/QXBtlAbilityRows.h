@@ -16,6 +16,8 @@ enum : int32_t {
 
 constexpr int32_t MAX_ABILITY_LINK = 3;
 constexpr int32_t QX_TP_PER_ACTION = 10;
+// The sound of a command refused: an act key without targets or TP, a choice the actor cannot pay.
+constexpr int32_t QX_SOUND_REFUSED = 568;
 
 struct QXBtlAbilityRows {
     const QXAbilityData* pAbt;

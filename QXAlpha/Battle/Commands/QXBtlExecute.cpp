@@ -34,7 +34,6 @@ enum : int32_t {
 // Sounds of the act key.
 enum : int32_t {
     kSoundComboPress = 567,
-    kSoundRefused = 568,
     kSoundPerfect = 569,
     kSoundApocalypsePress = 576,
     kSoundApocalypse = 578,
@@ -149,12 +148,12 @@ bool QXBtlDealer::IsApocalypseReady() const
 void QXBtlDealer::ProcessCombo()
 {
     if (m_bTargetingReady == 0) {
-        PlayCommandSound(kSoundRefused);
+        PlayCommandSound(QX_SOUND_REFUSED);
         return;
     }
     if (m_CommandWorkInfo.Type != QXCWT_ACT || m_CommandWorkInfo.Key == -1) {
         // A member without any ability has nothing to carry out.
-        PlayCommandSound(kSoundRefused);
+        PlayCommandSound(QX_SOUND_REFUSED);
         return;
     }
     if (IsApocalypseReady()) {
@@ -182,7 +181,7 @@ void QXBtlDealer::ProcessCombo()
             const int32_t n = m_nComboCount;
             const int32_t nStep = Value(QXV_COMBO_STEP);
             if (U(t) < U(nStep * n) || U(t) >= U(nStep * n + Value(QXV_COMBO_WINDOW))) {
-                PlayCommandSound(kSoundRefused);
+                PlayCommandSound(QX_SOUND_REFUSED);
             } else if (n == 1) {
                 if (m_pCombo2 != nullptr)
                     RaiseAssertionFailedException("m_pCombo2 == NULL", __FILE__, __LINE__);
@@ -197,7 +196,7 @@ void QXBtlDealer::ProcessCombo()
             m_ComboTime[n] = t;
             m_nComboCount = n + 1;
         } else if (m_bComboActive != 0) {
-            PlayCommandSound(kSoundRefused);
+            PlayCommandSound(QX_SOUND_REFUSED);
         } else {
             m_nComboTimer = 0;
             m_ComboTime[0] = 0;

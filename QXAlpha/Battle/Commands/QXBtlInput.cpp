@@ -228,6 +228,12 @@ int QXBtlDealer::OnAbilityChoice(QXGameObj2*, int a_nCode, QXMsgArg a_nKey, QXMs
     const int32_t nAbility = m_pCurActor->GetAbility(nSlot);
     if (nAbility == -1)
         RaiseAssertionFailedException("key != -1", __FILE__, __LINE__);
+    // A row the member cannot pay for is refused as the act key refuses: the list stays for another
+    // choice.
+    if (!CanAfford(nAbility)) {
+        PlayCommandSound(QX_SOUND_REFUSED);
+        return 0;
+    }
     SetActCommand(nAbility, nAbility, m_pCurActor->GetLocation(), m_pCurActor->GetDirection(), nullptr, 0, nullptr, 0);
     SetPendingState(QXBS_PLAYER);
     return 0;
@@ -295,22 +301,16 @@ void QXBtlDealer::BuildTargeting()
     const int32_t bChanged = UpdateTargetingList(m_pCurActor->GetLocation(), actors, nActors);
 
     const int32_t nMaxTP = m_pCurActor->GetMaxTP();
-    int32_t nMoveCost = QXWalkCost(*m_pCurActor);
-    const int32_t nUseTP = rows.UseTP();
+    const int32_t nMoveCost = QXWalkCost(*m_pCurActor);
     if (m_pCommandMenu != nullptr)
         m_pCommandMenu->SetTPGraph(static_cast<int32_t>(static_cast<float>(m_pCurActor->GetTP() - nMoveCost) * 100.0f /
                                                         static_cast<float>(nMaxTP)));
-    int32_t nActCost = nUseTP * QX_TP_PER_ACTION;
-    if (m_bFreeTP == 1) {
-        nMoveCost = 0;
-        nActCost = 0;
-    }
     if (bChanged != 0 && m_pCommandMenu != nullptr) {
         m_pCommandMenu->ClearTargetingSeq();
         for (QXBChr* pChr : m_TargetingActorList)
             m_pCommandMenu->AddTargetingEntry(pChr->GetChrParam().m_TurnFace);
     }
-    if (nActors >= 1 && m_pCurActor->GetTP() - nMoveCost - nActCost >= 0) {
+    if (nActors >= 1 && CanAfford(m_CommandWorkInfo.Key)) {
         // A single-target shape after an all-target one over the same candidates has no marked
         // target yet: it is marked then too.
         const bool bNeedsOne = (nShape == QXBRS_CIRCLE || nShape == QXBRS_BOX) && m_pCurTargetActor == nullptr;
@@ -336,6 +336,16 @@ void QXBtlDealer::BuildTargeting()
         }
         m_bTargetingReady = 0;
     }
+}
+
+bool QXBtlDealer::CanAfford(int32_t a_nAbility) const
+{
+    if (m_pCurActor == nullptr)
+        return false;
+    if (m_bFreeTP == 1)
+        return true;
+    const int32_t nActCost = QXFindAbilityRows(a_nAbility).UseTP() * QX_TP_PER_ACTION;
+    return m_pCurActor->GetTP() - QXWalkCost(*m_pCurActor) - nActCost >= 0;
 }
 
 int32_t QXBtlDealer::FindTargetsInArea(QXBChr* a_pChr, int32_t a_nKey, int32_t a_nShape, QXBChr** a_ppOut,

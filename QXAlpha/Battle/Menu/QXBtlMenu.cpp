@@ -10,6 +10,8 @@
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Text/QXFontSystem.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/UI/QXWListItem.h"
@@ -52,6 +54,9 @@ constexpr int32_t kAbilityScreens[2] = {43, 44};
 constexpr int32_t kWaitScreens[2] = {53, 54};
 constexpr int32_t kAbilityRowScreens[2] = {17, 20};
 constexpr int32_t kTargetingEntryKey = 46;
+// The text of a row the acting character cannot pay for is dimmed.
+constexpr int32_t kRowTextColor[3] = {255, 255, 255};
+constexpr int32_t kDimRowTextColor[3] = {110, 110, 110};
 constexpr float kRowTextX = 20.0f;
 constexpr float kRowTextY = 12.0f;
 constexpr int32_t kFirstAbilitySlot = 1;  // slot 0 is the command list's attack
@@ -522,8 +527,13 @@ void QXBtlMenu::FillAbilityMenu()
         // The stored name fills its field without an end when it is that long.
         const auto nName = static_cast<int>(strnlen(pAbility->szName, sizeof(pAbility->szName)));
         std::snprintf(szText, sizeof(szText), "%20.*s - %2dTP", nName, pAbility->szName, nUseTP);
+        // The row's texts are drawn as they are made, in the font's colour of the moment.
+        const int32_t* pColor = m_pBtlDealer->CanAfford(nAbility) ? kRowTextColor : kDimRowTextColor;
+        QXFontSystem* const pFonts = g_pOM->GetFontSystem();
+        pFonts->SetColor(pColor[0], pColor[1], pColor[2]);
         const intptr_t nKey = m_pAbilityMenuCommand->AddNamedItem(szText, kAbilityRowScreens[0], kAbilityRowScreens[1],
                                                                   -1, QXBM_ABILITY_ROW + nSlot, QXBUTTON_NORMAL);
+        pFonts->SetColor(kRowTextColor[0], kRowTextColor[1], kRowTextColor[2]);
         const QXWListInfo* pInfo = m_pAbilityMenuCommand->FindInfo(nKey);
         ASSERT(pInfo != NULL);
         ASSERT(pInfo->pWindow != NULL);

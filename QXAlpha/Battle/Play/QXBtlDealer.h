@@ -238,6 +238,8 @@ public:
     // The candidates of the command's ability, the TP gauge after the walk, and the marks when the
     // act is affordable.
     void BuildTargeting();
+    // The current actor has the TP for the walk so far and the ability (or TP is free).
+    bool CanAfford(int32_t a_nAbility) const;
     void HideRanges();
     // The command is final: steering stops, the targeting is rebuilt.
     void SetCommandReady();

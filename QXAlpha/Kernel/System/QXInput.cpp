@@ -16,6 +16,9 @@ POINT g_PrevCursorPos{0, 0};
 
 namespace {
 
+// Keys held over a change: they read up until the sampled state lets them go.
+bool g_bHeldOver[256];
+
 bool IsValidKey(int32_t a_nKey)
 {
     return a_nKey >= 0 && a_nKey < 256;
@@ -36,6 +39,14 @@ void UpdateInput()
     SampleKeyboardState(g_KeyState, g_JobManager.GetTickMoment());
     for (int i = 0; i < 256; ++i) {
         int32_t& nCount = g_KeyCount[i];
+        if (g_bHeldOver[i]) {
+            if ((g_KeyState[i] & 0x80) != 0)
+                g_KeyState[i] = 0;
+            else
+                g_bHeldOver[i] = false;
+            nCount = 0;
+            continue;
+        }
         // A key that went up in the last sample starts again at 1, not at 0.
         if ((g_KeyState[i] & 0x80) != 0)
             nCount = nCount <= 0 ? 1 : (nCount < INT32_MAX ? nCount + 1 : nCount);  // held for ever stays held
@@ -55,6 +66,15 @@ void ResetInput()
     g_CursorPos = center;
     std::memset(g_KeyState, 0, sizeof(g_KeyState));
     std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+    std::memset(g_bHeldOver, 0, sizeof(g_bHeldOver));
+}
+
+void IgnoreHeldKeys()
+{
+    for (int i = 0; i < 256; ++i) {
+        if (g_KeyCount[i] > 0)
+            g_bHeldOver[i] = true;
+    }
 }
 
 int32_t IsKeyDown(int32_t a_nKey)

@@ -21,6 +21,10 @@ extern POINT g_PrevCursorPos;
 void UpdateInput();
 // Centres the cursor on the screen and forgets every key.
 void ResetInput();
+// Every key and button held in the last sample reads up from the next sample on, until it has been
+// let go: one held over a change of mode or of the window that takes the input acts only when it is
+// pressed again. Its release is not seen either.
+void IgnoreHeldKeys();
 
 int32_t IsKeyDown(int32_t a_nKey);
 // Not on the sample the key went up.

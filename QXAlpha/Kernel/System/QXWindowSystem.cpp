@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Math/ORVMatrix.h"
 #include "orvel/Renderer/ORVELEnums.h"
@@ -73,8 +74,27 @@ void QXWindowSystem::ReleaseCapture()
     m_pCapture = nullptr;
 }
 
+QXGameObj2* QXWindowSystem::GetInputWindow()
+{
+    if (m_ExclusiveList.GetCount() > 0)
+        return static_cast<QXGameObj2*>(m_ExclusiveList.GetHead());
+    return m_FocusList.GetCount() > 0 ? static_cast<QXGameObj2*>(m_FocusList.GetTail()) : nullptr;
+}
+
+QXWindowSystem::TInputChange::TInputChange(QXWindowSystem* a_pSystem)
+    : m_pSystem(a_pSystem), m_pBefore(a_pSystem->GetInputWindow())
+{}
+
+QXWindowSystem::TInputChange::~TInputChange()
+{
+    // What was held for the window before is not the new one's input.
+    if (m_pSystem->GetInputWindow() != m_pBefore)
+        IgnoreHeldKeys();
+}
+
 void QXWindowSystem::SetFocus(QXGameObj2* a_pWindow)
 {
+    const TInputChange change(this);
     if (m_FocusList.GetCount() > 0) {
         auto* pPrevious = static_cast<QXGameObj2*>(m_FocusList.GetTail());
         m_FocusList.AddTail(a_pWindow);
@@ -87,6 +107,7 @@ void QXWindowSystem::SetFocus(QXGameObj2* a_pWindow)
 
 void QXWindowSystem::KillFocus(QXGameObj2* a_pWindow)
 {
+    const TInputChange change(this);
     POSITION pos = m_FocusList.GetHeadPosition();
     while (pos) {
         const POSITION cur = pos;
@@ -104,12 +125,14 @@ void QXWindowSystem::KillFocus(QXGameObj2* a_pWindow)
 
 void QXWindowSystem::AddExclusive(QXGameObj2* a_pWindow)
 {
+    const TInputChange change(this);
     m_ExclusiveList.AddTail(a_pWindow);
     SendTo(static_cast<QXGameObj2*>(m_ExclusiveList.GetTail()), QXWS_EXCLUSIVE, 0, 0);
 }
 
 void QXWindowSystem::RemoveExclusive(QXGameObj2* a_pWindow)
 {
+    const TInputChange change(this);
     POSITION pos = m_ExclusiveList.GetHeadPosition();
     while (pos) {
         const POSITION cur = pos;

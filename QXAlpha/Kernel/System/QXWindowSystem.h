@@ -1,7 +1,8 @@
 // The root of the 2-D interface tree (g_pWindowSystem): every message of the main window is offered
 // to it, it draws the interface in screen pixels, and it keeps the keyboard focus and the stack of
-// exclusive (modal) windows, telling windows when they gain or lose either. Beside it, the offsets
-// that place 640 x 480 layouts on larger screens. Main thread only.
+// exclusive (modal) windows, telling windows when they gain or lose either; when another window
+// comes to take the keys, the keys and buttons held then wait to be pressed again. Beside it, the
+// offsets that place 640 x 480 layouts on larger screens. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +45,27 @@ public:
     int32_t HasExclusive();
     // 1 for the oldest registered exclusive window: the one that takes keys and the mouse.
     int32_t IsExclusive(QXGameObj2* a_pWindow);
+    // The window that takes the keys: the oldest exclusive one, else the focus; null for none.
+    QXGameObj2* GetInputWindow();
 
     QXPtrList m_FocusList;      // of windows; the tail has the focus
     QXPtrList m_ExclusiveList;  // of windows, oldest first
     QXGameObj2* m_pCapture;
+
+private:
+    // Watches one change of the focus or the exclusive windows: when the window that takes the keys
+    // is another after it, the keys held before wait to be pressed again.
+    class TInputChange {
+    public:
+        explicit TInputChange(QXWindowSystem* a_pSystem);
+        ~TInputChange();
+        TInputChange(const TInputChange&) = delete;
+        TInputChange& operator=(const TInputChange&) = delete;
+
+    private:
+        QXWindowSystem* m_pSystem;
+        QXGameObj2* m_pBefore;
+    };
 };
 
 // Offsets of the corners of the current screen from those of a 640 x 480 one.

@@ -286,4 +286,92 @@ TEST_F(PlaythroughTest, AnEncounterInWhichTheMembersOnlyWaitIsLostAndTheTitleCom
     Play("/job:51 /file:-1");
 }
 
+// A key held over a change of mode acts only when pressed again: the up arrow still held as the
+// encounter strip leads to the battle walks no member on the battle's first turn, and held from the
+// battle's victory into the field walks no player; let go and pressed again, it walks.
+TEST_F(PlaythroughTest, TheUpArrowHeldIntoTheBattleAndBackIntoTheFieldWalksOnlyWhenPressedAgain)
+{
+    ORVVector3 vAt{};
+    int32_t nHeldTicks = 0, nStillTicks = 0;
+    float fWalked = 0.0f;
+    const auto distance = [&](const ORVVector3& a_v) { return std::hypot(a_v.x - vAt.x, a_v.y - vAt.y); };
+    // While the arrow stays held, a_Where is where the walker still stands.
+    const auto stillFor = [&](std::function<ORVVector3()> a_Where) {
+        return [&, a_Where] {
+            ++nHeldTicks;
+            if (distance(a_Where()) == 0.0f)
+                ++nStillTicks;
+            return nHeldTicks == 30;
+        };
+    };
+    const auto member = [] { return Battle()->GetCurActor()->GetLocation(); };
+    const auto player = [] { return Dealer()->GetPlayActor()->GetLocation(); };
+    EnterTheField();
+    m_Player.Then("walks into the encounter strip and on, the up arrow held", 900,
+                  [this, bIn = false, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)]() mutable {
+                      if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
+                          for (SDL_Scancode nKey : {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                              m_Player.SetKey(nKey, false);
+                          m_Player.SetKey(SDL_SCANCODE_UP, true);
+                          return true;
+                      }
+                      bIn = bIn || Walk();
+                      if (bIn)
+                          m_Player.SetKey(SDL_SCANCODE_UP, true);
+                      return false;
+                  });
+    m_Player.Then("the battle's first turn waits for the player", 900, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        vAt = member();
+        EXPECT_EQ(Battle()->GetCurActor()->GetTP(), Battle()->GetCurActor()->GetMaxTP());
+        return true;
+    });
+    m_Player.Then("the arrow held on", 31, stillFor(member));
+    m_Player.Then("the arrow is let go and the TP seen", 1, [&] {
+        EXPECT_EQ(nStillTicks, 30) << "the member walked on the arrow held from the field";
+        EXPECT_EQ(Battle()->GetCurActor()->GetTP(), Battle()->GetCurActor()->GetMaxTP());
+        m_Player.SetKey(SDL_SCANCODE_UP, false);
+        return true;
+    });
+    m_Player.Then("the arrow is pressed again", 12, m_Player.Hold(SDL_SCANCODE_UP, 10));
+    m_Player.Then("the member has walked", 1, [&] {
+        EXPECT_GT(distance(member()), 5.0f);
+        return true;
+    });
+    m_Player.Then("9 beats the enemies", 2, m_Player.Tap(SDL_SCANCODE_9));
+    m_Player.Then("the battle is won", 600, [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; });
+    m_Player.Then("the up arrow goes down during the victory", 1, [this] {
+        m_Player.SetKey(SDL_SCANCODE_UP, true);
+        return true;
+    });
+    m_Player.Then("space skips the victory", 300, [this, nTick = 0]() mutable {
+        if (Battle() == nullptr || Battle()->GetBattleResult() == 0)
+            return true;
+        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
+        return false;
+    });
+    m_Player.Then("the field plays again", 900, [&] {
+        m_Player.SetKey(SDL_SCANCODE_SPACE, false);
+        if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode)
+            return false;
+        vAt = player();
+        nHeldTicks = nStillTicks = 0;
+        return true;
+    });
+    m_Player.Then("the arrow held on", 31, stillFor(player));
+    m_Player.Then("the arrow is let go", 1, [&] {
+        EXPECT_EQ(nStillTicks, 30) << "the player walked on the arrow held from the battle";
+        m_Player.SetKey(SDL_SCANCODE_UP, false);
+        return true;
+    });
+    m_Player.Then("the arrow is pressed again", 12, m_Player.Hold(SDL_SCANCODE_UP, 10));
+    m_Player.Then("the player has walked", 1, [&] {
+        fWalked = distance(player());
+        return true;
+    });
+    Play("/job:51 /file:-1");
+    EXPECT_GT(fWalked, 5.0f);
+}
+
 }  // namespace

@@ -478,6 +478,50 @@ TEST_F(BattleCommandTest, TheCommandAndAbilityListsSetTheActOrTheWait)
     EXPECT_EQ(m_pBattle->GetPendingState(), QXBS_CANCEL_MOVE);
 }
 
+// A row of the ability list the actor cannot pay for, after the walk so far, is refused with the miss
+// sound: the command and the list stay (no state is asked for), and no TP is spent. Free TP pays for
+// anything.
+TEST_F(BattleCommandTest, AnAbilityTheActorCannotPayForIsRefusedWithTheMissSound)
+{
+    constexpr int kEightUp = 48;
+    struct TCase {
+        const char* szWhat;
+        int32_t nSpent;
+        float fWalk;
+        int32_t nRow;
+        bool bFree, bTaken;
+    };
+    const TCase cases[] = {
+        {"three actions with full TP", 0, 0, 272, false, true},
+        {"three actions with two left", 10, 0, 272, false, false},
+        {"three actions after a walk", 0, 5, 272, false, false},
+        {"two actions with two left", 10, 0, 271, false, true},
+        {"two actions with one left", 20, 0, 271, false, false},
+        {"three actions with none left, TP free", 30, 5, 272, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        MakeCommandBattle(2, {{0, {kStrike, kStrong2, kHeavy}}});
+        TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+        Put(1, QXBT_ENEMY, {0, -10, 0});
+        BeginTurn(chr);
+        if (c.bFree)
+            m_pBattle->OnKey(nullptr, kEightUp, 0, 0);
+        chr.SpendTP(c.nSpent);
+        chr.SetLocation(c.fWalk, 0, kAboveFloor);
+        const int32_t nAbility = c.nRow == 272 ? kHeavy : kStrong2;
+        EXPECT_EQ(m_pBattle->CanAfford(nAbility), c.bTaken);
+        m_pBattle->ClearPendingState();
+        m_pCmd->Sounds.clear();
+        m_pBattle->OnAbilityChoice(nullptr, 71, 262, c.nRow);
+        EXPECT_EQ(m_pBattle->GetCommand().Key, c.bTaken ? nAbility : kStrike);
+        EXPECT_EQ(m_pBattle->GetPendingState(), c.bTaken ? QXBS_PLAYER : 0);
+        EXPECT_EQ(m_pCmd->Sounds, c.bTaken ? std::vector<int32_t>{} : std::vector<int32_t>{568});
+        EXPECT_EQ(chr.GetTP(), 30 - c.nSpent);
+        EndBattle();
+    }
+}
+
 // The controller's own kinds (the test dealer answers its scripts with a stand-in).
 TEST_F(BattleCommandTest, TheControllersTargetKindsReadItsCommand)
 {

@@ -18,6 +18,8 @@
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Battle/Actors/QXBtlTables.h"
+#include "QXAlpha/Battle/Commands/QXBtlAbilityRows.h"
+#include "QXAlpha/Battle/Popups/QXBtlPopup.h"
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXFrameData.h"
@@ -29,6 +31,9 @@
 #include "QXAlpha/Engine/ModelRes/QXObs3Act.h"
 #include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/UI/QXWListScroll.h"
+#include "QXAlpha/Engine/UI/QXWNumber.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
@@ -634,6 +639,269 @@ TEST_F(BattleWalkTest, TheLeftButtonWalksTheMemberTowardThePointerToTheEdgeOfIts
     const float fPointer = std::hypot(vPointer.x, vPointer.y);
     ASSERT_GT(fPointer, 0.0f);
     EXPECT_GT((m_vFacing.x * vPointer.x + m_vFacing.y * vPointer.y) / fPointer, 0.99f) << "it faces the pointer";
+}
+
+// A party member's turn waits for the player: the member steers, no key window is open and no other
+// state is asked for.
+bool MemberAwaitsInput()
+{
+    const QXBtlDealer* pDealer = RunningBattle();
+    return pDealer != nullptr && pDealer->GetState() == kPlayerState && pDealer->GetStep() == 1 &&
+           pDealer->GetMenu() != nullptr && pDealer->GetMenu()->GetMode() == QXBMENU_STEER &&
+           !pDealer->HasPendingState() && pDealer->GetCurActor() != nullptr && pDealer->GetCurActor()->IsPlayer() &&
+           pDealer->IsComboActive() == 0 && pDealer->IsApocalypseActive() == 0;
+}
+
+int32_t MenuMode()
+{
+    const QXBtlDealer* pDealer = RunningBattle();
+    return pDealer != nullptr && pDealer->GetMenu() != nullptr ? pDealer->GetMenu()->GetMode() : -1;
+}
+
+// The row chosen in the list the menu shows in a_nMode, or -1.
+int32_t SelectedRow(int32_t a_nMode)
+{
+    const QXBtlDealer* pDealer = RunningBattle();
+    if (pDealer == nullptr || MenuMode() != a_nMode)
+        return -1;
+    const QXBtlMenu* pMenu = pDealer->GetMenu();
+    const QXWList* pList =
+        a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand) : pMenu->m_pAbilityMenuCommand;
+    return pList != nullptr ? pList->GetSelectedId() : -1;
+}
+
+// The ability of a_nSlot as the player chooses it: ctrl opens the command list, down and space
+// its abilities entry, down to the slot's row in the ability list and space.
+void ChooseAbility(ScriptedPlayer& a_rPlayer, int32_t a_nSlot)
+{
+    a_rPlayer.Then("ctrl opens the command list", 2, a_rPlayer.Tap(SDL_SCANCODE_LCTRL));
+    a_rPlayer.Then("the command list shows", 60, [] { return MenuMode() == QXBMENU_COMMAND; });
+    a_rPlayer.Then("down", 2, a_rPlayer.Tap(SDL_SCANCODE_DOWN));
+    a_rPlayer.Then("the abilities are chosen", 5, [] { return SelectedRow(QXBMENU_COMMAND) == QXBM_KEY_ABILITY; });
+    a_rPlayer.Then("space opens them", 2, a_rPlayer.Tap(SDL_SCANCODE_SPACE));
+    a_rPlayer.Then("the ability list shows", 60, [] { return MenuMode() == QXBMENU_ABILITY; });
+    for (int32_t nSlot = 2; nSlot <= a_nSlot; ++nSlot) {
+        a_rPlayer.Then("down", 2, a_rPlayer.Tap(SDL_SCANCODE_DOWN));
+        a_rPlayer.Then("the next row is chosen", 5,
+                       [nSlot] { return SelectedRow(QXBMENU_ABILITY) == QXBM_ABILITY_ROW + nSlot; });
+    }
+    a_rPlayer.Then("space chooses the row", 2, a_rPlayer.Tap(SDL_SCANCODE_SPACE));
+}
+
+// The member's command holds the ability and its marks show: the act key will carry it out.
+ScriptedPlayer::Step ReadyWith(int32_t a_nAbility)
+{
+    return [a_nAbility] {
+        QXBtlDealer* pDealer = RunningBattle();
+        return MemberAwaitsInput() && pDealer->GetCommand().Key == a_nAbility && pDealer->IsTargetingReady() != 0;
+    };
+}
+
+// The number of the recovery popup over the character, or -1 when none shows.
+int32_t RecoveryShown(QXBChr* a_pChr)
+{
+    constexpr int kRecoverPopupKind = 39;
+    const auto* pPopup = static_cast<const QXBtlNumberPopup*>(a_pChr->FindChild(kRecoverPopupKind));
+    return pPopup != nullptr && pPopup->GetNumberObj() != nullptr ? pPopup->GetNumberObj()->GetNumber() : -1;
+}
+
+// Mend on the other member, wounded: the green number over it is what its HP rises by.
+TEST_F(BattleDemoTest, AMendOnAWoundedMemberRaisesItsHPByTheNumberShownOverIt)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    QXBChr* pFriend = nullptr;
+    int32_t nBefore = 0, nShown = -1, nAfter = 0, nMax = 0;
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        QXBtlDealer* pDealer = RunningBattle();
+        pMember = pDealer->GetCurActor();
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr != nullptr && pChr != pMember && pChr->IsPlayer())
+                pFriend = pChr;
+        }
+        return pFriend != nullptr;
+    });
+    player.Then("the other member is wounded", 1, [&] {
+        nMax = pFriend->GetMaxHP();
+        pFriend->TakeDamage(nMax / 3);
+        nBefore = pFriend->GetHP();
+        return true;
+    });
+    ChooseAbility(player, datagen::DEMO_ABILITY_MEND);
+    player.Then("Mend marks the member itself first", 60, [&] {
+        return ReadyWith(datagen::DEMO_ABILITY_MEND)() && RunningBattle()->GetCurTargetActor() == pMember;
+    });
+    player.Then("tab", 2, player.Tap(SDL_SCANCODE_TAB));
+    player.Then("tab marks the wounded member", 5, [&] { return RunningBattle()->GetCurTargetActor() == pFriend; });
+    player.Then("space mends", 2, player.Tap(SDL_SCANCODE_SPACE));
+    player.Then("a number shows over the wounded member", 200, [&] {
+        nShown = RecoveryShown(pFriend);
+        return nShown != -1;
+    });
+    player.Then("the act ends", 300, [&] {
+        nAfter = pFriend->GetHP();
+        return MemberAwaitsInput();
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_GT(nShown, 0);
+    EXPECT_LT(nBefore + nShown, nMax) << "a heal the maximum cuts short";
+    EXPECT_EQ(nAfter - nBefore, nShown);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// The yellow arrow stays over the acting member through every act of its turn: a Strike, a Blast
+// and a Mend on the member itself (whose green mark stands in its place while Mend aims at it).
+TEST_F(BattleDemoTest, TheTurnArrowStaysOverTheMemberThroughEachOfItsThreeAbilities)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    std::set<std::string> seen;
+    // The arrow over the member and no target mark in its place.
+    const auto arrowShown = [&] {
+        return pMember->GetTurnIcon()->IsHidden() == 0 && pMember->GetFriendlyIcon()->IsHidden() != 0 &&
+               pMember->GetEnemyIcon()->IsHidden() != 0;
+    };
+    // The act carried out, the arrow watched every tick of it, and looked at once the member steers
+    // again.
+    const auto act = [&](const char* a_szAbility) {
+        auto bActing = std::make_shared<bool>(false);
+        player.Then(std::string("the ") + a_szAbility + " is carried out", 300, [&, bActing, a_szAbility] {
+            const int32_t nState = RunningBattle()->GetState();
+            *bActing = *bActing || nState == QXBS_ACT;
+            if (*bActing && !arrowShown())
+                seen.insert(std::string("no arrow in state ") + std::to_string(nState) + " of the " + a_szAbility);
+            return *bActing && MemberAwaitsInput();
+        });
+        player.Then(std::string("the arrow after the ") + a_szAbility, 1, [&, a_szAbility] {
+            if (!arrowShown())
+                seen.insert(std::string("no arrow after the ") + a_szAbility);
+            return true;
+        });
+    };
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        return true;
+    });
+    // Acts cost no TP: the three fit in one turn.
+    player.Then("8", 2, player.Tap(SDL_SCANCODE_8));
+    player.Then("acts are free", 5, [] { return RunningBattle()->IsFreeTP() != 0; });
+    player.Then("the Strike is ready", 5, ReadyWith(datagen::DEMO_ABILITY_STRIKE));
+    player.Then("space strikes", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Strike");
+    ChooseAbility(player, datagen::DEMO_ABILITY_BLAST);
+    player.Then("the Blast is ready", 60, ReadyWith(datagen::DEMO_ABILITY_BLAST));
+    player.Then("space blasts", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Blast");
+    ChooseAbility(player, datagen::DEMO_ABILITY_MEND);
+    player.Then("Mend is ready, aimed at the member itself", 60, [&] {
+        return ReadyWith(datagen::DEMO_ABILITY_MEND)() && RunningBattle()->GetCurTargetActor() == pMember;
+    });
+    player.Then("space mends", 2, player.Tap(SDL_SCANCODE_SPACE));
+    act("Mend");
+    player.Then("the same member's turn goes on", 1, [&] { return RunningBattle()->GetCurActor() == pMember; });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(seen, std::set<std::string>{});
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// With one action's TP left, Blast (two) is refused: the ability list stays for another choice and
+// the command does not change; Mend (one) is taken.
+TEST_F(BattleDemoTest, ABlastTheMemberHasNoTPForIsRefusedAndTheListStays)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    bool bStayed = true;
+    int32_t nTP = -1;
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        return true;
+    });
+    player.Then("two actions' TP are spent", 1, [&] {
+        pMember->SpendTP(2 * QX_TP_PER_ACTION);
+        return true;
+    });
+    ChooseAbility(player, datagen::DEMO_ABILITY_BLAST);
+    player.Then("the list stays, the command unchanged", 30, [&, nTick = 0]() mutable {
+        bStayed = bStayed && MenuMode() == QXBMENU_ABILITY &&
+                  RunningBattle()->GetCommand().Key == datagen::DEMO_ABILITY_STRIKE;
+        return ++nTick == 20;
+    });
+    player.Then("down", 2, player.Tap(SDL_SCANCODE_DOWN));
+    player.Then("Mend's row is chosen", 5,
+                [] { return SelectedRow(QXBMENU_ABILITY) == QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_MEND; });
+    player.Then("space chooses it", 2, player.Tap(SDL_SCANCODE_SPACE));
+    player.Then("Mend is ready", 60, ReadyWith(datagen::DEMO_ABILITY_MEND));
+    player.Then("the TP is seen", 1, [&] {
+        nTP = pMember->GetTP();
+        return true;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(nTP, QX_TP_PER_ACTION) << "the refusal cost nothing";
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// The up arrow held while the command list closes: back at its steering, the member does not walk
+// until the arrow is let go and pressed again.
+TEST_F(BattleDemoTest, AnArrowHeldWhileTheCommandListClosesWalksOnlyWhenPressedAgain)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    ORVVector3 vStart;
+    float fHeldWalk = -1.0f, fPressedWalk = -1.0f;
+    const auto walked = [&] {
+        const ORVVector3 v = pMember->GetLocation() - vStart;
+        return std::hypot(v.x, v.y);
+    };
+    player.Then("a member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        vStart = pMember->GetLocation();
+        return true;
+    });
+    player.Then("ctrl opens the command list", 2, player.Tap(SDL_SCANCODE_LCTRL));
+    player.Then("the command list shows", 60, [] { return MenuMode() == QXBMENU_COMMAND; });
+    player.Then("the up arrow goes down", 1, [&] {
+        player.SetKey(SDL_SCANCODE_UP, true);
+        return true;
+    });
+    player.Then("D closes the list", 2, player.Tap(SDL_SCANCODE_D));
+    player.Then("the member steers again", 60, [] { return MemberAwaitsInput(); });
+    player.Then("the arrow is held a second", 30, [&, nTick = 0]() mutable { return ++nTick == 30; });
+    player.Then("the arrow is let go", 2, [&] {
+        fHeldWalk = walked();
+        player.SetKey(SDL_SCANCODE_UP, false);
+        return true;
+    });
+    player.Then("the arrow is pressed again", 12, player.Hold(SDL_SCANCODE_UP, 10));
+    player.Then("the walk is seen", 1, [&] {
+        fPressedWalk = walked();
+        return true;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_EQ(fHeldWalk, 0.0f);
+    EXPECT_GT(fPressedWalk, 5.0f);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
 }
 
 TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBattleCleanly)

@@ -1,8 +1,14 @@
 // The battle menu drawn by the Direct3D driver's renderer object and read back: the command list
 // shows while the player chooses a command and goes when the steering starts, while the TP graph and
-// the Apocalypse gauge stay near the bottom-right corner.
+// the Apocalypse gauge stay near the bottom-right corner; an ability the member cannot pay for shows
+// dimmed.
+#include <algorithm>
+#include <map>
+
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
+#include "QXAlpha/Engine/UI/QXWListItem.h"
+#include "QXAlpha/Engine/UI/QXWListScroll.h"
 #include "tests/QXAlpha/Battle/Play/BattlePixelTestSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -17,7 +23,15 @@ constexpr uint32_t kGaugeColor = 0xFFC010C0u;   // (192, 16, 192)
 
 class BattleMenuPixelTest : public BattlePixelTest {
 protected:
-    BattleMenuPixelTest() : BattlePixelTest(640, 480, {BattleCharacter(0)}) {}
+    BattleMenuPixelTest() : BattlePixelTest(640, 480, {Fighter()}) {}
+
+    // A fighter with the attack and two abilities: Blast of two actions and Mend of one.
+    static datagen::Character Fighter()
+    {
+        datagen::Character chr = BattleCharacter(0);
+        chr.Ability = {1, 2, 3, -1, -1, -1, -1, -1, -1, -1};
+        return chr;
+    }
 
     void WriteScreen(int32_t a_nScreen, datagen::ScreenLayout a_Layout)
     {
@@ -69,13 +83,28 @@ protected:
         graph.bRegion = true;
         WriteScreen(58, graph);
         WriteScreen(260, Panel(40, 40, 10));
-        datagen::TargetRow target;
-        target.nID = 1;
-        datagen::AbilityRow ability;
-        ability.nID = 1;
-        ability.nTarget = 1;
-        datagen::WriteDataFile(m_Temp.Path(), datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({target}));
-        datagen::WriteDataFile(m_Temp.Path(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({ability}));
+        // The ability rows one under another, wide enough for their texts.
+        datagen::ScreenLayout row;
+        row.Size[0] = 300;
+        row.Size[1] = 32;
+        WriteScreen(17, row);
+        WriteScreen(20, row);
+        std::vector<datagen::TargetRow> targets;
+        std::vector<datagen::AbilityRow> abilities;
+        const std::pair<const char*, int32_t> kinds[] = {{"Strike", 1}, {"Blast", 2}, {"Mend", 1}};
+        for (const auto& [szName, nUseTP] : kinds) {
+            datagen::TargetRow target;
+            target.nID = static_cast<int32_t>(targets.size()) + 1;
+            target.Word[8] = nUseTP;
+            datagen::AbilityRow ability;
+            ability.nID = target.nID;
+            ability.strName = szName;
+            ability.nTarget = target.nID;
+            targets.push_back(target);
+            abilities.push_back(ability);
+        }
+        datagen::WriteDataFile(m_Temp.Path(), datagen::TARGET_FILE, 0, datagen::EncodeTargetTable(targets));
+        datagen::WriteDataFile(m_Temp.Path(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
         datagen::WriteDataFile(m_Temp.Path(), datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{56, 3}}));
     }
     BackBufferImage Draw(QXBtlMenu& a_rMenu)
@@ -125,6 +154,53 @@ TEST_F(BattleMenuPixelTest, TheCommandsShowOnlyWhileChosenAndTheGaugesStayInTheC
         EXPECT_EQ(image.CountOther(kGaugeColor, gauge), 0) << strAt;
         EXPECT_EQ(image.CountOther(kBackground, RECT{200, 200, 400, 300}), 0) << strAt;
     }
+    m_pBattle->SetCurActor(nullptr);
+    m_pBattle->SetMainWnd(nullptr);
+}
+
+// With one action's TP left, the ability list shows Blast (two actions) with its text dimmed and
+// Mend (one) in the plain white of a choice that can be made.
+TEST_F(BattleMenuPixelTest, AnAbilityTheMemberCannotPayForShowsDimmed)
+{
+    m_pDM->ZDLQ_0();
+    m_pDM->ZDLQ_1();
+    m_pDM->ZDLQ_3();
+    QXBChr* pActing = MakeChr(0, 1);
+    pActing->SetTP(10);
+    m_pBattle->SetCurActor(pActing);
+    auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
+    pMenu->Create();
+    m_pBattle->SetMainWnd(pMenu);
+    pMenu->SetMode(QXBMENU_COMMAND);
+    pMenu->SetMode(QXBMENU_ABILITY);
+    const BackBufferImage image = Draw(*pMenu);
+    ASSERT_EQ(image.nWidth, m_nClientWidth);
+
+    // The text's pixels of each row: near white, and the grey of a dimmed text.
+    struct TText {
+        int nWhite = 0, nGrey = 0;
+    };
+    std::map<int, TText> texts;
+    for (const auto& pInfo : pMenu->m_pAbilityMenuCommand->GetItems()) {
+        const QXWindow* pRow = pInfo->pWindow;
+        const ORVVector3 v = pRow->GetWorldPos();
+        TText& text = texts[pRow->m_ID];
+        for (int y = static_cast<int>(v.y); y < static_cast<int>(v.y) + pRow->GetSize().sy; ++y) {
+            for (int x = 0; x < image.nWidth; ++x) {
+                const uint32_t c = image.At(x, y);
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                if (std::min({r, g, b}) >= 200)
+                    ++text.nWhite;
+                else if (std::max({r, g, b}) - std::min({r, g, b}) <= 12 && r >= 90 && r <= 130)
+                    ++text.nGrey;
+            }
+        }
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[QXBM_ABILITY_ROW + 1].nWhite, 0) << "Blast is dimmed";
+    EXPECT_GT(texts[QXBM_ABILITY_ROW + 1].nGrey, 40) << "Blast is dimmed";
+    EXPECT_GT(texts[QXBM_ABILITY_ROW + 2].nWhite, 40) << "Mend shows plain";
+    EXPECT_EQ(texts[QXBM_ABILITY_ROW + 2].nGrey, 0) << "Mend shows plain";
     m_pBattle->SetCurActor(nullptr);
     m_pBattle->SetMainWnd(nullptr);
 }

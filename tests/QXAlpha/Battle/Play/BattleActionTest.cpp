@@ -318,14 +318,18 @@ TEST_F(BattleActionTest, AModelMotionRestartsItsActAlsoWhenItPlays)
     }
 }
 
+// Which of the turn, friendly and enemy marks show over the character.
+std::vector<int> MarksShown(const QXBChr& a_rChr)
+{
+    return {a_rChr.GetTurnIcon()->IsHidden() == 0, a_rChr.GetFriendlyIcon()->IsHidden() == 0,
+            a_rChr.GetEnemyIcon()->IsHidden() == 0};
+}
+
 TEST_F(BattleActionTest, TheMarksReplaceOneAnother)
 {
     MakeStage();
     TestBChr& chr = AddChr(0, QXBT_PARTY, 1);
-    const auto Shown = [&] {
-        return std::vector<int>{chr.GetTurnIcon()->IsHidden() == 0, chr.GetFriendlyIcon()->IsHidden() == 0,
-                                chr.GetEnemyIcon()->IsHidden() == 0};
-    };
+    const auto Shown = [&] { return MarksShown(chr); };
     EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 0}));
     chr.SpendTP(25);
     chr.BeginTurn();
@@ -344,6 +348,30 @@ TEST_F(BattleActionTest, TheMarksReplaceOneAnother)
     chr.ShowEnemyIcon();
     chr.HideEnemyIcon();
     EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 0}));
+}
+
+// In its turn the character's turn mark gives way to a target mark over it and is back once none
+// shows: an ability that marks its own actor leaves the arrow over it after.
+TEST_F(BattleActionTest, InItsTurnTheTurnMarkComesBackWhenNoTargetMarkShows)
+{
+    MakeStage();
+    TestBChr& chr = AddChr(0, QXBT_PARTY, 1);
+    const auto Shown = [&] { return MarksShown(chr); };
+    chr.BeginTurn();
+    chr.ShowFriendlyIcon();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0}));
+    chr.HideMarkIcons();
+    EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 0}));
+    chr.ShowEnemyIcon();
+    chr.ShowFriendlyIcon();
+    chr.HideFriendlyIcon();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 1})) << "the enemy mark still stands in its place";
+    chr.HideEnemyIcon();
+    EXPECT_EQ(Shown(), (std::vector<int>{1, 0, 0}));
+    chr.EndTurn();
+    chr.ShowFriendlyIcon();
+    chr.HideFriendlyIcon();
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 0})) << "after its turn";
 }
 
 TEST_F(BattleActionTest, SteeringSetsTheImpulseAndStopStands)

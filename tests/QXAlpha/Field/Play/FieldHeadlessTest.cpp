@@ -387,9 +387,10 @@ TEST_F(FieldHeadlessTest, WalkingIntoTheFarSideMeetsAnEncounterAndTheBattleRetur
     EXPECT_NEAR((vBackFacing - vBattleFacing).Length(), 0, 0.01);
 }
 
-// The encounter takes the player's input the moment it comes: a right-button release sampled on the
-// transition's first tick, whose keys and mouse go out before the transition runs, opens no menu,
-// on the banner's way as on the view's, and the battle comes.
+// The encounter takes the player's input the moment it comes: a right button held as it comes and
+// released on the transition's first tick, whose keys and mouse go out before the transition runs,
+// opens no menu, on the banner's way as on the view's, and the battle comes. Held over the change of
+// the window that takes the input, its release is not even seen.
 TEST_F(FieldHeadlessTest, ARightReleaseOnTheEncountersFirstTickOpensNoMenuOnEitherPath)
 {
     constexpr int32_t kDown = 10, kEncounter = 12, kEnd = 300;
@@ -418,7 +419,7 @@ TEST_F(FieldHeadlessTest, ARightReleaseOnTheEncountersFirstTickOpensNoMenuOnEith
             return a_nTick < kEnd;
         });
         EXPECT_TRUE(RecordedBoxes().empty());
-        EXPECT_EQ(nReleased, kEncounter + 1);
+        EXPECT_EQ(nReleased, 0);
         ASSERT_GT(modes.size(), static_cast<size_t>(kEncounter + 1));
         EXPECT_EQ(modes[kEncounter], 4);
         EXPECT_EQ(nFirstModeTick, bBanner ? 2 : 1002);

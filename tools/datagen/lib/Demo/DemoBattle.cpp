@@ -324,7 +324,8 @@ std::vector<TargetRow> DemoTargetRows()
     // The strike reaches both enemies from a member's start, so that the player can move its mark
     // from one to the other.
     constexpr std::int32_t r = DEMO_ABILITY_REACH;
-    const Row rows[3] = {{0, 0, 0, r, 0, 0, 1}, {1, 0, 1, r, 120, 100, 2}, {0, 1, 3, r, 0, 40, 1}};
+    // A recovery heals its value (word 6) whole: Mend gives back 40 HP, about a tenth of a member's.
+    const Row rows[3] = {{0, 0, 0, r, 0, 0, 1}, {1, 0, 1, r, 120, 100, 2}, {0, 1, 3, r, 40, 0, 1}};
     std::vector<TargetRow> targets;
     for (int i = 0; i < 3; ++i) {
         TargetRow target;

@@ -1,6 +1,7 @@
 #include "SystemTestWindow.h"
 
 #include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Message.h"
@@ -543,3 +544,81 @@ TEST_F(SystemInput, WaitKeyPressEndsWhenTheWindowIsClosed)
 }
 
 }  // namespace
+
+// A key or a button held while the window that takes the input changes (a mode's window comes up,
+// a screen opens or closes) reads up from the next sample on and its release is not seen: it acts
+// again only when pressed again. One pressed after the change is a press; a change that leaves the
+// same window taking the input holds nothing back.
+TEST_F(SystemInput, KeysHeldOverAChangeOfTheInputWindowWaitForTheirNextPress)
+{
+    using Step = std::function<void(QXWindowSystem&, QXGameObj2*, QXGameObj2*)>;
+    struct TCase {
+        const char* szChange;
+        Step Before, Change;
+        bool bHeldBack;
+    };
+    const Step none = [](QXWindowSystem&, QXGameObj2*, QXGameObj2*) {};
+    const TCase cases[] = {
+        {"the first focus", none, [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); }, true},
+        {"the focus moved", [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); },
+         [](QXWindowSystem& s, QXGameObj2*, QXGameObj2* b) { s.SetFocus(b); }, true},
+        {"the focus given up", [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); },
+         [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.KillFocus(a); }, true},
+        {"an exclusive window opened", [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); },
+         [](QXWindowSystem& s, QXGameObj2*, QXGameObj2* b) { s.AddExclusive(b); }, true},
+        {"the exclusive window closed",
+         [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2* b) {
+             s.SetFocus(a);
+             s.AddExclusive(b);
+         },
+         [](QXWindowSystem& s, QXGameObj2*, QXGameObj2* b) { s.RemoveExclusive(b); }, true},
+        {"the focus set again", [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); },
+         [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.SetFocus(a); }, false},
+        {"a second exclusive window", [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2*) { s.AddExclusive(a); },
+         [](QXWindowSystem& s, QXGameObj2*, QXGameObj2* b) { s.AddExclusive(b); }, false},
+        {"the focus moved under an exclusive window",
+         [](QXWindowSystem& s, QXGameObj2* a, QXGameObj2* b) {
+             s.AddExclusive(b);
+             s.SetFocus(a);
+         },
+         [](QXWindowSystem& s, QXGameObj2*, QXGameObj2* b) { s.SetFocus(b); }, false},
+    };
+    const auto sample = [this](std::initializer_list<std::pair<SDL_Scancode, bool>> a_Keys, int a_nButton = -1) {
+        for (const auto& [nKey, bDown] : a_Keys)
+            PushKey(nKey, bDown);
+        if (a_nButton != -1)
+            PushButton(SDL_BUTTON_LEFT, a_nButton != 0, 10, 10);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szChange);
+        QXWindowSystem system;
+        QXGameObj2 a(nullptr, 100), b(nullptr, 101);
+        c.Before(system, &a, &b);
+        sample({{SDL_SCANCODE_UP, true}}, 1);
+        sample({});
+        c.Change(system, &a, &b);
+        // Down after the change, before the next sample: a press like any other.
+        sample({{SDL_SCANCODE_SPACE, true}});
+        ExpectSample(VK_SPACE, {1, 1, 0, 1, 0}, 0);
+        for (const int32_t nKey : {VK_UP, VK_LBUTTON}) {
+            if (c.bHeldBack)
+                ExpectSample(nKey, {0, 0, 1, 0, 0}, 1);
+            else
+                ExpectSample(nKey, {3, 1, 0, 0, 0}, 1);
+        }
+        sample({{SDL_SCANCODE_UP, false}, {SDL_SCANCODE_SPACE, false}}, 0);
+        for (const int32_t nKey : {VK_UP, VK_LBUTTON}) {
+            if (c.bHeldBack)
+                ExpectSample(nKey, {0, 0, 1, 0, 0}, 2);
+            else
+                ExpectSample(nKey, {-1, 0, 0, 0, 1}, 2);
+        }
+        sample({{SDL_SCANCODE_UP, true}}, 1);
+        for (const int32_t nKey : {VK_UP, VK_LBUTTON})
+            ExpectSample(nKey, {1, 1, 0, 1, 0}, 3);
+        sample({{SDL_SCANCODE_UP, false}}, 0);
+        sample({});
+    }
+}
