@@ -405,6 +405,22 @@ protected:
                        : nullptr;
         }));
     }
+    // On the title's load list: slot 1 chosen and the load confirmed.
+    void LoadSlotOne()
+    {
+        m_Player.Then("slot 1 is chosen", 300, m_Player.Click([] {
+            const QXTitleMenu* pMenu = TitleMenu();
+            return pMenu != nullptr && pMenu->GetSlotList() != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 1))
+                       : nullptr;
+        }));
+        m_Player.Then("the load is confirmed", 300, m_Player.Click([] {
+            const QXTitleMenu* pMenu = TitleMenu();
+            return pMenu != nullptr && pMenu->GetConfirm() != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK))
+                       : nullptr;
+        }));
+    }
     // The running battle's controller, or null outside a battle.
     static QXBtlDealer* Battle()
     {

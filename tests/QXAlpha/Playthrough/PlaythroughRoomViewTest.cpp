@@ -163,18 +163,7 @@ TEST_F(PlaythroughRoomViewTest, TheBannerTheFieldAfterTheVictorySkippedAndAfterL
     WinTheBattle(true);
     m_Player.Then("the field plays", 300, FieldPlays());
     FromTheTitle("Load Game", [] { return TitleWindow(QXOID_TITLE_LOAD); });
-    m_Player.Then("slot 1 is chosen", 300, m_Player.Click([] {
-        const QXTitleMenu* pMenu = TitleMenu();
-        return pMenu != nullptr && pMenu->GetSlotList() != nullptr
-                   ? dynamic_cast<QXWindow*>(pMenu->GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 1))
-                   : nullptr;
-    }));
-    m_Player.Then("the load is confirmed", 300, m_Player.Click([] {
-        const QXTitleMenu* pMenu = TitleMenu();
-        return pMenu != nullptr && pMenu->GetConfirm() != nullptr
-                   ? dynamic_cast<QXWindow*>(pMenu->GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK))
-                   : nullptr;
-    }));
+    LoadSlotOne();
     FieldComesBack("after Load", [](int) {});
     m_Player.Then("stands in the corner", 1, [] {
         const ORVVector3 vAt = Dealer()->GetPlayActor()->GetLocation();
