@@ -48,14 +48,12 @@ std::vector<RoomQuad> RoomQuads(const RoomShape& a_Shape)
         const SceneVec3 a = ground[w], b = ground[w + 1];
         quads.push_back({{{a, b, {b[0], b[1], z}, {a[0], a[1], z}}}, kRoomWallKey});
     }
-    for (int q = 0; a_Shape.bCeiling && q < 4; ++q) {
-        const std::array<SceneVec3, 4>& floor = quads[static_cast<size_t>(q)].Corners;
-        std::array<SceneVec3, 4> corners;
-        for (int c = 0; c < 4; ++c)
-            corners[static_cast<size_t>(c)] = {floor[static_cast<size_t>(3 - c)][0],
-                                               floor[static_cast<size_t>(3 - c)][1], z};
-        quads.push_back({corners, kRoomCeilingKey});
-    }
+    for (int qy = 0; a_Shape.bCeiling && qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const float x = -h + kQuad * static_cast<float>(qx), y = -h + kQuad * static_cast<float>(qy);
+            quads.push_back(
+                {{{{x, y + kQuad, z}, {x + kQuad, y + kQuad, z}, {x + kQuad, y, z}, {x, y, z}}}, kRoomCeilingKey});
+        }
     return quads;
 }
 

@@ -28,7 +28,7 @@ constexpr float kRoomHeight = 150.0f;
 constexpr std::array<float, 3> kRoomLight = {-100.0f, -100.0f, 200.0f};
 
 struct RoomShape {
-    float fHeight = kRoomHeight;  // of the walls, above the light
+    float fHeight = kRoomHeight;  // of the walls
     bool bCeiling = false;        // at the top of the walls
 };
 
