@@ -341,6 +341,10 @@ void QXObserver::UpdateEye()
     ASSERT(g_pCamera != NULL);
     m_bMoved = (g_pCamera->GetPosition() - pCCTV->vEye).Length() > kMovedDistance ? 1 : 0;
     SetEye(pCCTV->vEye.x, pCCTV->vEye.y, pCCTV->vEye.z);
+    // The look has already built this tick's view, from the eye before: it is built again from
+    // the new one, so that no picture shows the view from where the eye was (on a mode's first
+    // tick, wherever its camera was set up).
+    g_pCamera->SetTarget(m_vTarget.x, m_vTarget.y, m_vTarget.z);
 }
 
 ORVVector3 QXObserver::ClampMove(const QXCCTVInfo& a_rCCTV, const ORVVector3& a_rMove) const

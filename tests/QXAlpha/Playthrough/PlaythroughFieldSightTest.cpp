@@ -33,8 +33,6 @@ constexpr int kChangeLevel = 24;
 // The least share of the picture the player's figure covers.
 constexpr double kLeastShare = 0.001;
 constexpr int kLeftTurnTicks = 10;
-// The most of a picture that may show the void beyond the room.
-constexpr double kMostVoid = 0.05;
 // The demo play book's lines 3 and 4, the character's first and second.
 const char* const kFirstLine = "이 방에 손님이 오다니 반갑습니다.";
 const char* const kSecondLine = "작은 선물을 드릴게요. 상자도 열어 보세요.";
@@ -190,30 +188,6 @@ protected:
                 return true;
             }
             WalkTo(a_fX, a_fY, 4)();
-            return false;
-        };
-    }
-
-    // A step that looks at every picture shown over a_nTicks ticks while a_Act plays (called each
-    // tick with the tick's number): none shows more than kMostVoid of the void.
-    ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, int a_nTicks, std::function<void(int)> a_Act)
-    {
-        auto nTick = std::make_shared<int>(0);
-        auto nSeen = std::make_shared<int>(0);
-        return [a_strMoment, a_nTicks, a_Act, nTick, nSeen] {
-            BackBufferImage image;
-            if (*nTick > 0 && TakeShownPicture(&image)) {
-                ++*nSeen;
-                EXPECT_LE(VoidShare(image), kMostVoid) << a_strMoment << ", tick " << *nTick;
-            }
-            if (*nTick == a_nTicks) {
-                EXPECT_GE(*nSeen, a_nTicks / 2) << a_strMoment << ": too few pictures seen";
-                *nTick = 0;
-                *nSeen = 0;
-                return true;
-            }
-            a_Act((*nTick)++);
-            AskForNextPicture();
             return false;
         };
     }

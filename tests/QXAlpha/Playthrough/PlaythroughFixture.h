@@ -32,6 +32,8 @@
 #include "QXAlpha/QXAlphaEntry.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/Transitions/QXFadeCurtain.h"
+#include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Title/QXTitle.h"
 #include "QXAlpha/Title/QXTitleMenu.h"
@@ -252,9 +254,20 @@ protected:
         });
     }
     // The share of a field's picture that shows the void beyond the room: the pure black pixels,
-    // the compass's dial and any talk box over the field left out.
+    // the compass's dial and any talk box over the field left out. A curtain more than half opaque
+    // leaves the whole picture out: under it the room's darker parts turn black as well.
     static double VoidShare(const BackBufferImage& a_rImage)
     {
+        if (const QXFldDealer* pDealer = Dealer()) {
+            for (const QXFadeCurtain* pCurtain : {static_cast<const QXFadeCurtain*>(pDealer->GetFadeInCurtain()),
+                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeOutCurtain()),
+                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeIn()),
+                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeOut())}) {
+                if (pCurtain->IsHidden() == 0 && pCurtain->GetPanel() != nullptr &&
+                    pCurtain->GetPanel()->m_nAlphaPercent > 50)
+                    return 0.0;
+            }
+        }
         std::vector<std::array<int, 4>> aside;  // left, top, right, bottom (exclusive)
         const auto SetAside = [&aside](const QXFrame* a_pFrame, const ORVVector3& a_vAt) {
             if (a_pFrame != nullptr && a_pFrame->IsHidden() == 0)
@@ -285,6 +298,46 @@ protected:
         }
         const int nAll = a_rImage.nWidth * a_rImage.nHeight;
         return nAll > 0 ? static_cast<double>(nVoid) / nAll : 0.0;
+    }
+    // The most of a picture that may show the void beyond the room.
+    static constexpr double kMostVoid = 0.05;
+    // A step that looks at every picture the field draws, from the step's first tick on, while
+    // a_Act plays (called each tick with the tick's number; it answers true when the step is over):
+    // none shows more than kMostVoid of the void, and at least every other one is seen. Each is
+    // looked at as it is shown, while the field that drew it stands; the pictures of other modes
+    // are not looked at.
+    static ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, std::function<bool(int)> a_Act)
+    {
+        struct TCount {
+            int nTick = 0, nAsked = 0, nSeen = 0;
+        };
+        auto count = std::make_shared<TCount>();
+        return [a_strMoment, a_Act, count] {
+            if (a_Act(count->nTick++)) {
+                EXPECT_GE(count->nSeen, count->nAsked / 2) << a_strMoment << ": too few pictures seen";
+                *count = TCount();
+                return true;
+            }
+            if (Dealer() != nullptr) {
+                ++count->nAsked;
+                AskForNextPicture([a_strMoment, count, nTick = count->nTick - 1](const BackBufferImage& a_rImage) {
+                    ++count->nSeen;
+                    EXPECT_LE(VoidShare(a_rImage), kMostVoid) << a_strMoment << ", the picture of tick " << nTick;
+                });
+            }
+            return false;
+        };
+    }
+    // The same over a_nTicks ticks while a_Act plays.
+    static ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, int a_nTicks,
+                                               std::function<void(int)> a_Act)
+    {
+        return KeepsToTheRoom(a_strMoment, [a_nTicks, a_Act](int a_nTick) {
+            if (a_nTick == a_nTicks)
+                return true;
+            a_Act(a_nTick);
+            return false;
+        });
     }
     // A right click in the middle of the screen, as big as the screen is once the game runs.
     ScriptedPlayer::Step RightClick()
@@ -349,6 +402,22 @@ protected:
             const QXFldMenu* pMenu = Menu();
             return pMenu != nullptr && pMenu->m_pConfirmBox != nullptr
                        ? dynamic_cast<QXWindow*>(pMenu->m_pConfirmBox->FindChild(QXFM_SAVE_YES))
+                       : nullptr;
+        }));
+    }
+    // On the title's load list: slot 1 chosen and the load confirmed.
+    void LoadSlotOne()
+    {
+        m_Player.Then("slot 1 is chosen", 300, m_Player.Click([] {
+            const QXTitleMenu* pMenu = TitleMenu();
+            return pMenu != nullptr && pMenu->GetSlotList() != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 1))
+                       : nullptr;
+        }));
+        m_Player.Then("the load is confirmed", 300, m_Player.Click([] {
+            const QXTitleMenu* pMenu = TitleMenu();
+            return pMenu != nullptr && pMenu->GetConfirm() != nullptr
+                       ? dynamic_cast<QXWindow*>(pMenu->GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK))
                        : nullptr;
         }));
     }

@@ -105,18 +105,7 @@ TEST_F(PlaythroughTest, WhatThePlayerGetsInTheFieldIsSavedAndLoadedBackFromTheTi
     m_Player.Then("Quit is clicked", 100, m_Player.Click([] { return SystemEntry(QXFM_KEY_QUIT); }));
     m_Player.Then("the title's menu waits", 900, TitleIn(QXTS_IDLE));
     m_Player.Then("Load Game is clicked", 100, m_Player.Click([] { return TitleWindow(QXOID_TITLE_LOAD); }));
-    m_Player.Then("slot 1 is chosen", 300, m_Player.Click([] {
-        const QXTitleMenu* pMenu = TitleMenu();
-        return pMenu != nullptr && pMenu->GetSlotList() != nullptr
-                   ? dynamic_cast<QXWindow*>(pMenu->GetSlotList()->FindChild(QXOID_TITLE_SLOT_ITEM + 1))
-                   : nullptr;
-    }));
-    m_Player.Then("the load is confirmed", 300, m_Player.Click([] {
-        const QXTitleMenu* pMenu = TitleMenu();
-        return pMenu != nullptr && pMenu->GetConfirm() != nullptr
-                   ? dynamic_cast<QXWindow*>(pMenu->GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK))
-                   : nullptr;
-    }));
+    LoadSlotOne();
     m_Player.Then("the field plays again", 900, FieldPlays());
     m_Player.Then("the player stands where it saved, with the gift and the box's item", 1, [&] {
         const ORVVector3 vAt = Dealer()->GetPlayActor()->GetLocation();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -19,15 +20,17 @@ constexpr int kBlock = 4;
 bool g_bPictureAsked = false;
 bool g_bPictureTaken = false;
 BackBufferImage g_ShownPicture;
+std::function<void(const BackBufferImage&)> g_OnShown;
 constexpr int kLevelTolerance = 40;   // per channel, in a block's mean
 constexpr double kBlockShare = 0.03;  // of the blocks that may differ beyond it
 
 }  // namespace
 
-void AskForNextPicture()
+void AskForNextPicture(std::function<void(const BackBufferImage&)> a_OnShown)
 {
     g_bPictureAsked = true;
     g_bPictureTaken = false;
+    g_OnShown = std::move(a_OnShown);
 }
 
 bool TakeShownPicture(BackBufferImage* a_pImage)
@@ -48,6 +51,9 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* a_pWindow)
     if (g_bPictureAsked && gOrvel != nullptr) {
         g_bPictureAsked = false;
         g_bPictureTaken = static_cast<bool>(ReadBackBuffer(gOrvel, &g_ShownPicture));
+        if (g_bPictureTaken && g_OnShown)
+            g_OnShown(g_ShownPicture);
+        g_OnShown = nullptr;
     }
     pSwap(a_pWindow);
 }

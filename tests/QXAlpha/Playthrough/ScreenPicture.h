@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct ScreenPicture {
     bool Write(const std::string& a_strPath) const;
 };
 
-// The picture the renderer shows next, read from its render target as it goes to the window.
-void AskForNextPicture();
+// The picture the renderer shows next, read from its render target as it goes to the window;
+// a_OnShown, when given, looks at it then, while the mode that drew it still stands.
+void AskForNextPicture(std::function<void(const BackBufferImage&)> a_OnShown = nullptr);
 // True once the picture asked for has been shown, with it in a_pImage.
 bool TakeShownPicture(BackBufferImage* a_pImage);
 

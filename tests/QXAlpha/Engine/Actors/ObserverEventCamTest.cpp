@@ -33,12 +33,6 @@ protected:
         m_pWorld->SetFar(7777.0);
         m_pObserver->SetEventCamMode(1);
     }
-    // The camera's placement: the inverse of its view matrix.
-    ORVVector3 CameraPlace() const
-    {
-        const ORVMatrix mPlace = ~m_pCamera->GetViewMatrix();
-        return ORVVector3(mPlace.m[12], mPlace.m[13], mPlace.m[14]);
-    }
 };
 
 TEST_F(ObserverEventCamTest, APathOfTenFramesPlaysTicksOneToTenAndGivesTheViewBackInTheEleventh)

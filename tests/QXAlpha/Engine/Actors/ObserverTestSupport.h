@@ -16,6 +16,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Where the camera's view is taken from: the place of the inverse of its view matrix.
+    ORVVector3 CameraPlace() const
+    {
+        const ORVMatrix mPlace = ~m_pCamera->GetViewMatrix();
+        return ORVVector3(mPlace.m[12], mPlace.m[13], mPlace.m[14]);
+    }
     // A zone whose eye box is the axis-aligned box between the two points.
     QXCCTVHandle AddZone(int32_t a_nKey, const ORVVector3& a_rCamera, const ORVVector3& a_rMin,
                          const ORVVector3& a_rMax, float a_fKeep, int32_t a_nSpeedLevel = 0, int32_t a_bSmooth = 0);

@@ -54,6 +54,28 @@ TEST_F(ObserverZoneTest, AZoneWithoutSmoothEntryPutsTheEyeAtItsCameraPoint)
     EXPECT_EQ(m_pObserver->GetCurrentCCTV(), right);
 }
 
+// The look sets the tick's target before the zone moves the eye: the view of the tick is built from
+// the eye of the tick, from the first on, not from where the eye stood before (on the first, where
+// the mode set its camera up).
+TEST_F(ObserverZoneTest, EachTicksViewIsTakenFromThatTicksEyeTowardTheTarget)
+{
+    m_pCamera->Set(0, -600, 100, 0, 1, -0.3f, 120);
+    AddZone(1, {0, -40, 30}, {-50, -50, 20}, {50, 50, 40}, 30);
+    ORVVector3 vPoint(0, 0, 0);
+    m_pObserver->AddLook(0, &vPoint, 0, 0, 0, 9, 10.0f, 0, 0, 0);
+    for (int nTick = 1; nTick <= 3; ++nTick) {
+        SCOPED_TRACE(nTick);
+        m_pObserver->Process();
+        EXPECT_TRUE(VectorNear(CameraPlace(), m_pObserver->GetEye(), 1e-3f));
+        const ORVVector3 vSeen = m_pCamera->GetViewMatrix() * vPoint;
+        EXPECT_NEAR(vSeen.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(vSeen.y, 0.0f, 1e-3f);
+        EXPECT_LT(vSeen.z, 0.0f);
+        // The followed point moves on, and the eye after it.
+        vPoint.x += 10;
+    }
+}
+
 TEST_F(ObserverZoneTest, ASettledEyeKeepsItsDistanceByATenthOfTheErrorAtLevelZero)
 {
     struct Case {

@@ -13,20 +13,21 @@ TEST_F(DemoRoomTest, TheRoomsTreeIsBuiltFromItsSceneAndLoadsByGuideNumber)
     ASSERT_TRUE(std::filesystem::exists(datagen::DemoRoomScenePath(Work())));
     QXBSPTree& room = *m_Trees.emplace_back(std::make_unique<QXBSPTree>(&m_Renderer, datagen::DEMO_ROOM_GUIDE));
 
-    ASSERT_EQ(room.m_SubLevels.size(), 2u);
-    EXPECT_EQ(room.m_SubLevels[0]->nVertexCount, 16);  // four quads, one light-map patch each
-    EXPECT_EQ(room.m_SubLevels[0]->nFaceCount, 8);
-    EXPECT_EQ(room.m_SubLevels[1]->nVertexCount, 16);
-    EXPECT_EQ(room.m_SubLevels[1]->nFaceCount, 8);
+    // Floor, walls and ceiling: four quads each, one light-map patch a quad.
+    ASSERT_EQ(room.m_SubLevels.size(), 3u);
+    for (const auto& pSubLevel : room.m_SubLevels) {
+        EXPECT_EQ(pSubLevel->nVertexCount, 16);
+        EXPECT_EQ(pSubLevel->nFaceCount, 8);
+    }
 
-    const float h = datagen::DEMO_ROOM_HALF;
+    const float h = datagen::DEMO_ROOM_HALF, z = datagen::DEMO_ROOM_HEIGHT;
     struct Case {
         float x, y, z;
         int nSolid;
     };
     const Case cases[] = {
-        {0, 0, 50, 0},      {h - 1, h - 1, 1, 0}, {0, 0, -1, 1},       {0, -h - 10, 50, 1},
-        {0, h + 10, 50, 1}, {h + 10, 0, 50, 1},   {-h - 10, 0, 50, 1}, {0, 0, 1000, 0},
+        {0, 0, 50, 0},      {h - 1, h - 1, 1, 0}, {0, 0, -1, 1},    {0, -h - 10, 50, 1}, {0, h + 10, 50, 1},
+        {h + 10, 0, 50, 1}, {-h - 10, 0, 50, 1},  {0, 0, z - 1, 0}, {0, 0, z + 10, 1},   {h - 1, -h + 1, z - 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(room.TestPoint(c.x, c.y, c.z), c.nSolid) << c.x << ", " << c.y << ", " << c.z;
@@ -38,6 +39,9 @@ TEST_F(DemoRoomTest, TheRoomsTreeIsBuiltFromItsSceneAndLoadsByGuideNumber)
     EXPECT_EQ(room.TestSegment(10, 20, 50, 10, 20, -50), 1);
     ASSERT_NE(room.GetHitNode(), nullptr);
     EXPECT_FLOAT_EQ(room.GetHitNode()->m_Plane.GetNormal().z, 1.0f);
+    EXPECT_EQ(room.TestSegment(10, 20, 50, 10, 20, z + 50), 1);
+    ASSERT_NE(room.GetHitNode(), nullptr);
+    EXPECT_FLOAT_EQ(room.GetHitNode()->m_Plane.GetNormal().z, -1.0f);
 }
 
 TEST_F(DemoRoomTest, ABadSceneFailsTheStepWithTheScenesName)

@@ -30,12 +30,13 @@ TEST_F(DemoWorldTest, TheRoomsWorldNamesItsTreeAndLightsEachMeshWithItsPages)
     QXBrushObj* pObj = g_pOM->CreateBrushObj(datagen::DEMO_ROOM_MAP);
     EXPECT_EQ(pObj->nGuide, datagen::DEMO_ROOM_GUIDE);
     const QXBrushWorld& world = *pObj->pWorld;
-    ASSERT_EQ(world.nPageCount, 2);
+    ASSERT_EQ(world.nPageCount, 3);
     EXPECT_EQ(world.pPages[0].nKey, datagen::kRoomFloorKey);
     EXPECT_EQ(world.pPages[1].nKey, datagen::kRoomWallKey);
+    EXPECT_EQ(world.pPages[2].nKey, datagen::kRoomCeilingKey);
     ASSERT_EQ(world.Groups.size(), 1u);
     const ORVStaticMesh& mesh = *world.Groups[0].pMesh;
-    ASSERT_EQ(mesh.nodecount, 3u);  // root, floor, walls
+    ASSERT_EQ(mesh.nodecount, 4u);  // root, floor, walls, ceiling
     const ORVMeshNode& floor = mesh.meshnodes[1];
     EXPECT_EQ(floor.firstmaterial, static_cast<uint32_t>(datagen::kRoomFloorKey));
     ASSERT_EQ(floor.submeshcount, 1u);
@@ -43,15 +44,16 @@ TEST_F(DemoWorldTest, TheRoomsWorldNamesItsTreeAndLightsEachMeshWithItsPages)
     ASSERT_NE(floor.submeshes[0].lightmapfaces, nullptr);
     EXPECT_EQ(floor.submeshes[0].lightmapfaces[0], 8u);
     EXPECT_EQ(mesh.meshnodes[2].firstmaterial, static_cast<uint32_t>(datagen::kRoomWallKey));
+    EXPECT_EQ(mesh.meshnodes[3].firstmaterial, static_cast<uint32_t>(datagen::kRoomCeilingKey));
 
-    // One draw for the floor's page and one for the walls'.
+    // One draw for each page: the floor's, the walls' and the ceiling's.
     QXVBgrSetObj set(datagen::DEMO_ROOM_MAP, nullptr, 351);
     ResetRenderQueue();
     set.Render();
     const std::vector<RENDERINFO> draws = QueuedDraws(false);
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].texture2, world.PageTextures[0]);
-    EXPECT_EQ(draws[1].texture2, world.PageTextures[1]);
+    ASSERT_EQ(draws.size(), 3u);
+    for (size_t i = 0; i < draws.size(); ++i)
+        EXPECT_EQ(draws[i].texture2, world.PageTextures[i]);
     EXPECT_EQ(draws[0].count, 24u);
     g_pOM->ReleaseBrushObj(pObj);
 }

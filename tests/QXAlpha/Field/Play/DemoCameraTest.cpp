@@ -2,9 +2,10 @@
 // mode's look does, while the player walks the demo room: forward, toward the camera, along the
 // walls and into every corner. Each tick the camera's view puts the player's whole body in the
 // picture, with a clear height; at the start it stands behind the player, so that +x, the player's
-// left, shows on the left of the picture. (The eye stays over the room, which has no ceiling: beyond
-// a wall it would show the void outside. So it looks down steeply, and on a player who runs under
-// it, from straight above for a moment.)
+// left, shows on the left of the picture; a player placed in a corner, as a load places it, is seen
+// from that corner's side from the first tick. (The eye keeps over the middle of the room and looks
+// down on the player: one who runs under it is seen from above, and its feet may pass the bottom
+// edge a moment while the look catches up.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,16 +33,25 @@ constexpr float kReach = datagen::DEMO_ROOM_HALF - kBodyHalfWidth;
 // The least height of the body in the picture, as a share of the picture's height.
 constexpr float kLeastHeightShare = 0.12f;
 constexpr float kPi = 3.14159265f;
-// How far the body may reach past the picture's edge (1): the feet of a player who runs straight
-// under the eye leave the bottom edge by up to a tenth of the picture's half height for a moment,
-// while the look catches up.
-constexpr float kEdge = 1.15f;
+// How far the feet of a player who runs under the eye may pass the picture's bottom edge (-1), and
+// for how many ticks in a row: half a second while the look catches up. No other edge is passed.
+constexpr float kBottomReach = -1.15f;
+constexpr int kBottomTicks = 15;
 
 class DemoCameraTest : public ObserverTest {
 protected:
     void SetUp() override
     {
         ObserverTest::SetUp();
+        PlaceAt(ORVVector3(0, 0, 0));
+    }
+    // A camera manager of its own with the demo field's zones, aimed at the player at a_rAt as the
+    // field's set-up aims it and following it as the play mode's look does; the camera as the
+    // field's set-up sets it.
+    void PlaceAt(const ORVVector3& a_rAt)
+    {
+        m_pObserver = std::make_unique<QXObserver>();
+        m_pCamera->Set(0, -600, 100, 0, 1, -0.3f, 120);
         const datagen::FieldDesc desc = datagen::DemoFieldDesc();
         QXFldInfo info;
         info.nCCTV = static_cast<int32_t>(desc.CCTVs.size());
@@ -58,9 +68,11 @@ protected:
             rTo.WordB = rFrom.nWordB;
         }
         QXCreateStageCCTVs(m_pObserver.get(), info);
-        // As the field's set-up aims the camera manager and the play mode adds its look.
+        m_vPlayer = a_rAt;
         m_pObserver->SetTarget(m_vPlayer.x, m_vPlayer.y, m_vPlayer.z + kLookHeight);
         m_pObserver->AddLook(0, &m_vPlayer, 0, 0, kLookHeight, 9, 10.0f, 0, 1, 0);
+        m_nTick = 0;
+        m_nBottomRun = 0;
     }
 
     // Where a point shows, in the picture's normalised coordinates (-1 to 1 across, -1 at the
@@ -82,21 +94,29 @@ protected:
         m_vPlayer = a_rAt;
         m_pObserver->Process();
         ++m_nTick;
-        if (m_nTick < kSettle)
-            return;
+        if (m_nTick >= kSettle)
+            ExpectInPicture(a_strWhere);
+    }
+    // The player's body in the camera's view: clear of the left, right and top edges and, but for
+    // a short run of ticks, of the bottom edge; with a clear height.
+    void ExpectInPicture(const std::string& a_strWhere)
+    {
         float fTop = -2, fBottom = 2;
         for (const float fZ : {0.0f, kBodyHeight}) {
             for (const float fX : {-kBodyHalfWidth, kBodyHalfWidth}) {
                 for (const float fY : {-kBodyHalfWidth, kBodyHalfWidth}) {
                     float x = 0, y = 0;
-                    ASSERT_TRUE(Project(a_rAt + ORVVector3(fX, fY, fZ), &x, &y)) << a_strWhere;
-                    EXPECT_LT(std::fabs(x), kEdge) << a_strWhere << ", tick " << m_nTick;
-                    EXPECT_LT(std::fabs(y), kEdge) << a_strWhere << ", tick " << m_nTick;
+                    ASSERT_TRUE(Project(m_vPlayer + ORVVector3(fX, fY, fZ), &x, &y)) << a_strWhere;
+                    EXPECT_LT(std::fabs(x), 1.0f) << a_strWhere << ", tick " << m_nTick;
+                    EXPECT_LT(y, 1.0f) << a_strWhere << ", tick " << m_nTick;
+                    EXPECT_GT(y, kBottomReach) << a_strWhere << ", tick " << m_nTick;
                     fTop = std::max(fTop, y);
                     fBottom = std::min(fBottom, y);
                 }
             }
         }
+        m_nBottomRun = fBottom < -1.0f ? m_nBottomRun + 1 : 0;
+        EXPECT_LE(m_nBottomRun, kBottomTicks) << a_strWhere << ": past the bottom edge up to tick " << m_nTick;
         EXPECT_GT((fTop - fBottom) / 2, kLeastHeightShare) << a_strWhere << ", tick " << m_nTick;
     }
 
@@ -121,6 +141,8 @@ protected:
     static constexpr int kSettle = 30;
     ORVVector3 m_vPlayer{0, 0, 0};
     int m_nTick = 0;
+    // Ticks in a row with the feet past the bottom edge.
+    int m_nBottomRun = 0;
 };
 
 TEST_F(DemoCameraTest, AtTheStartTheCameraStandsBehindThePlayerWithItsLeftOnTheLeft)
@@ -134,6 +156,26 @@ TEST_F(DemoCameraTest, AtTheStartTheCameraStandsBehindThePlayerWithItsLeftOnTheL
     EXPECT_LT(x, -0.1f);
     ASSERT_TRUE(Project(ORVVector3(-60, -70, 0), &x, &y));  // the character, ahead on the right
     EXPECT_GT(x, 0.1f);
+}
+
+// As after a load: the first tick's view is taken from the zone on the corner's side, and shows
+// the player.
+TEST_F(DemoCameraTest, APlayerInACornerIsSeenFromThatCornersSideFromTheFirstTick)
+{
+    for (const float fX : {-kReach, kReach}) {
+        for (const float fY : {-kReach, kReach}) {
+            const std::string strWhere = "in the corner (" + std::to_string(fX) + ", " + std::to_string(fY) + ")";
+            PlaceAt(ORVVector3(fX, fY, 0));
+            m_pObserver->Process();
+            ++m_nTick;
+            const QXCCTVInfo* pZone = m_pObserver->FindCCTV(m_pObserver->GetCurrentCCTV());
+            ASSERT_NE(pZone, nullptr) << strWhere;
+            EXPECT_GT(pZone->vCamera.x * fX, 0.0f) << strWhere;
+            EXPECT_GT(pZone->vCamera.y * fY, 0.0f) << strWhere;
+            EXPECT_TRUE(VectorNear(CameraPlace(), m_pObserver->GetEye(), 1e-2f)) << strWhere;
+            ExpectInPicture(strWhere);
+        }
+    }
 }
 
 TEST_F(DemoCameraTest, ThePlayerStaysInThePictureWalkingTheRoomAndIntoEveryCorner)

@@ -75,20 +75,18 @@ FieldDesc DemoFieldDesc()
     box.Block = {DEMO_BOX_ITEM, DEMO_BOX_SWITCH};
     field.Objects.push_back(box);
 
-    // The camera hangs over the middle of the room, 50 to 80 above the top of its walls (the room
-    // has no ceiling), and keeps 180 units from the player's middle as far as that box lets it. From
-    // there it looks down steeply enough that the picture's edges meet the floor and the inner faces
-    // of the walls wherever the player goes, never the void beyond the walls, and the player keeps
-    // clear of the picture's edges; a player walking toward it passes under it, seen from above
-    // (its feet a moment past the bottom edge when it runs straight under), and it then looks on
-    // from behind. (An eye beyond a wall shows the void under a player who stands at that wall; one
-    // under the top of the walls looks down on a player who walks up to it too steeply.) Eight zones
-    // share the box, each entered at a point by the middle or a corner of one of its sides: one
-    // enters the zone whose point is nearest to the player, so that a player who comes back from a
-    // battle or a load in a corner is seen from that side at once; at the start the one behind the
-    // player (who faces -y), so that +x, the player's left, shows on the left.
+    // The camera hangs over the middle of the room, 40 to 70 under its ceiling, and keeps 180 units
+    // from the player's middle as far as that box lets it: it looks down on the player from behind
+    // and above, steeply enough that the player keeps clear of the picture's edges wherever it
+    // goes; a player walking toward it passes under it, seen from above, and it then looks on from
+    // behind. The room is closed all round, so the eye sees the room whichever way the view turns
+    // (the encounter's swing turns it about the eye). Eight zones share the box, each entered at a
+    // point by the middle or a corner of one of its sides: one enters the zone whose point is
+    // nearest to the player, so that a player who comes back from a battle or a load in a corner is
+    // seen from that side at once; at the start the one behind the player (who faces -y), so that
+    // +x, the player's left, shows on the left.
     const float fHalf = 80;
-    const float fEyeLow = DEMO_ROOM_HEIGHT + 50, fEyeHigh = DEMO_ROOM_HEIGHT + 80;
+    const float fEyeLow = DEMO_ROOM_HEIGHT - 70, fEyeHigh = DEMO_ROOM_HEIGHT - 40;
     const float sides[8][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     for (int i = 0; i < 8; ++i) {
         FieldCCTV cctv;

@@ -31,7 +31,7 @@ void BuildGidFromScene(const std::filesystem::path& a_Scene, const std::filesyst
 
 void WriteDemoRoom(const std::filesystem::path& a_Root)
 {
-    WriteLightMapRoom(DemoRoomScenePath(a_Root));
+    WriteLightMapRoom(DemoRoomScenePath(a_Root), DEMO_ROOM_SHAPE);
     BuildGidFromScene(DemoRoomScenePath(a_Root), DataFilePath(a_Root, "Gid\\%04d.gid", DEMO_ROOM_GUIDE));
 }
 
@@ -43,7 +43,7 @@ void WriteDemoWorld(const std::filesystem::path& a_Root)
     stone.nWidth = stone.nHeight = 16;
     stone.Pixels.assign(16 * 16 * 3, 235);
     WriteDataFile(a_Root, "Txrs\\%04d.txr", DEMO_ROOM_TEXTURE, WriteTxr(0, WriteBmp(stone)));
-    const WorldDesc desc = DemoWorldDesc(LightMapRoomScene(), atlas, DEMO_ROOM_GUIDE, DEMO_ROOM_TEXTURE);
+    const WorldDesc desc = DemoWorldDesc(LightMapRoomScene(DEMO_ROOM_SHAPE), atlas, DEMO_ROOM_GUIDE, DEMO_ROOM_TEXTURE);
     WriteDataFile(a_Root, "Map\\%04d.wrd", DEMO_ROOM_MAP, WriteWorld(desc));
 }
 

@@ -14,9 +14,11 @@ constexpr int DEMO_ROOM_GUIDE = 1;
 // The room's map number: its scene is "Map\0001.orv" (light maps beside it, ".lmp" and ".lmc"),
 // its world file "Map\0001.wrd".
 constexpr int DEMO_ROOM_MAP = 1;
-// The room spans -200 .. 200 on x and y; the floor is z = 0, the walls 150 high.
+// The room spans -200 .. 200 on x and y; the floor is z = 0, the walls 300 high under a ceiling, so
+// that an eye inside sees the room whichever way it looks.
 constexpr float DEMO_ROOM_HALF = kRoomHalf;
-constexpr float DEMO_ROOM_HEIGHT = kRoomHeight;
+constexpr float DEMO_ROOM_HEIGHT = 300.0f;
+constexpr RoomShape DEMO_ROOM_SHAPE{DEMO_ROOM_HEIGHT, true};
 
 std::filesystem::path DemoRoomScenePath(const std::filesystem::path& a_Root);
 // Writes the scene with its light maps and builds the collision tree from it into

@@ -31,10 +31,11 @@ struct RoomQuad {
 };
 
 // Floor quads row by row from (-h, -h), then the walls west, north, east, south, each running
-// clockwise seen from above so that it faces into the room.
-std::vector<RoomQuad> RoomQuads()
+// clockwise seen from above so that it faces into the room, then the ceiling's quads over the
+// floor's, running the other way so that they face down.
+std::vector<RoomQuad> RoomQuads(const RoomShape& a_Shape)
 {
-    const float h = kRoomHalf, z = kRoomHeight;
+    const float h = kRoomHalf, z = a_Shape.fHeight;
     std::vector<RoomQuad> quads;
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {
@@ -47,6 +48,12 @@ std::vector<RoomQuad> RoomQuads()
         const SceneVec3 a = ground[w], b = ground[w + 1];
         quads.push_back({{{a, b, {b[0], b[1], z}, {a[0], a[1], z}}}, kRoomWallKey});
     }
+    for (int qy = 0; a_Shape.bCeiling && qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const float x = -h + kQuad * static_cast<float>(qx), y = -h + kQuad * static_cast<float>(qy);
+            quads.push_back(
+                {{{{x, y + kQuad, z}, {x + kQuad, y + kQuad, z}, {x + kQuad, y, z}, {x, y, z}}}, kRoomCeilingKey});
+        }
     return quads;
 }
 
@@ -106,12 +113,12 @@ void AddPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad)
 
 // Ambient light plus the point light, by the angle it meets the surface and a range falloff; texel
 // centres are found on the quad through its first face's (u, v) frame.
-void LightPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad)
+void LightPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad, const RoomShape& a_Shape)
 {
     const ORVVector3 c0 = Vec(a_rQuad.Corners[0]), c1 = Vec(a_rQuad.Corners[1]), c2 = Vec(a_rQuad.Corners[2]);
     const ORVMatrix frame = MakeUVMatrix(c0, c1, c2, kFaceUV[0]);
     ORVVector3 normal = TriangleNormal(c0, c1, c2);
-    if (normal.Dot(ORVVector3(0, 0, kRoomHeight / 2) - c0) < 0)  // every surface faces into the room
+    if (normal.Dot(ORVVector3(0, 0, a_Shape.fHeight / 2) - c0) < 0)  // every surface faces into the room
         normal = -normal;
     const ORVVector3 light(kRoomLight[0], kRoomLight[1], kRoomLight[2]);
     for (int y = 0; y < QXLIGHTMAP_SIDE; ++y)
@@ -135,9 +142,9 @@ std::filesystem::path WithExtension(const std::filesystem::path& a_Path, const c
 
 }  // namespace
 
-SceneFile LightMapRoomScene()
+SceneFile LightMapRoomScene(const RoomShape& a_Shape)
 {
-    const std::vector<RoomQuad> quads = RoomQuads();
+    const std::vector<RoomQuad> quads = RoomQuads(a_Shape);
     SceneFile file;
     file.Header = SceneHeader{};
     SceneMaterial stone;
@@ -146,7 +153,9 @@ SceneFile LightMapRoomScene()
     stone.Diffuse = {0.8f, 0.8f, 0.8f};
     file.Materials = std::vector<SceneMaterial>{stone};
     file.Objects.push_back(QuadMesh("Floor", std::vector<RoomQuad>(quads.begin(), quads.begin() + 4)));
-    file.Objects.push_back(QuadMesh("Walls", std::vector<RoomQuad>(quads.begin() + 4, quads.end())));
+    file.Objects.push_back(QuadMesh("Walls", std::vector<RoomQuad>(quads.begin() + 4, quads.begin() + 8)));
+    if (a_Shape.bCeiling)
+        file.Objects.push_back(QuadMesh("Ceiling", std::vector<RoomQuad>(quads.begin() + 8, quads.end())));
     SceneObject light;
     light.nKind = SceneObjectKind::Light;
     light.strName = "Lamp";
@@ -160,16 +169,16 @@ SceneFile LightMapRoomScene()
     return file;
 }
 
-void WriteLightMapRoom(const std::filesystem::path& a_ScenePath)
+void WriteLightMapRoom(const std::filesystem::path& a_ScenePath, const RoomShape& a_Shape)
 {
-    WriteSceneFile(a_ScenePath, LightMapRoomScene());
-    const std::vector<RoomQuad> quads = RoomQuads();
+    WriteSceneFile(a_ScenePath, LightMapRoomScene(a_Shape));
+    const std::vector<RoomQuad> quads = RoomQuads(a_Shape);
     const int nPatches = static_cast<int>(quads.size());
     {
         QXLightMapSet builder(nPatches, 2 * nPatches);
         for (int i = 0; i < nPatches; ++i) {
             AddPatch(builder, i, quads[i]);
-            LightPatch(builder, i, quads[i]);
+            LightPatch(builder, i, quads[i], a_Shape);
         }
         builder.WritePatchFile(WithExtension(a_ScenePath, ".lmp").c_str());
     }

@@ -1,7 +1,8 @@
-// The demo room with its light maps: a floor from -200 to 200 on x and y (z = 0, four 200 x 200
-// quads) and four walls 150 high facing inward, lit by one point light above the middle of the
-// floor's first quad, so that the light maps show a bright spot there that fades toward the far
-// corner. The same scene gives the room its collision tree and its world file.
+// A room with its light maps: a floor from -200 to 200 on x and y (z = 0, four 200 x 200 quads)
+// and four walls facing inward, 150 high unless the shape says otherwise, and a ceiling over them
+// where the shape asks for one, lit by one point light above the middle of the floor's first quad,
+// so that the light maps show a bright spot there that fades toward the far corner. The same scene
+// gives the room its collision tree and its world file.
 //
 // Writing the room writes its text scene, lights every texel of its patches into the atlas
 // builder's grid and saves them as the patch file, then builds the atlas file from the scene as
@@ -16,18 +17,25 @@
 namespace datagen {
 
 // Meshes in file order: "Floor" (quads 0 to 3 row by row from (-200, -200), faces 0 to 7), then
-// "Walls" (west, north, east, south: faces 8 to 15), every face counter-clockwise seen from inside. Each
-// quad is one patch: the floor's of group key 0, the walls' of key 1.
+// "Walls" (west, north, east, south: faces 8 to 15), then, with a ceiling, "Ceiling" (quads over
+// the floor's, faces 16 to 23), every face counter-clockwise seen from inside. Each quad is one
+// patch: the floor's of group key 0, the walls' of key 1, the ceiling's of key 2.
 constexpr int kRoomFloorKey = 0;
 constexpr int kRoomWallKey = 1;
+constexpr int kRoomCeilingKey = 2;
 constexpr float kRoomHalf = 200.0f;
 constexpr float kRoomHeight = 150.0f;
 constexpr std::array<float, 3> kRoomLight = {-100.0f, -100.0f, 200.0f};
 
-SceneFile LightMapRoomScene();
+struct RoomShape {
+    float fHeight = kRoomHeight;  // of the walls
+    bool bCeiling = false;        // at the top of the walls
+};
+
+SceneFile LightMapRoomScene(const RoomShape& a_Shape = {});
 
 // Writes the scene at a_ScenePath (".orv"), the patch file beside it (".lmp") and the atlas built
 // from both (".lmc").
-void WriteLightMapRoom(const std::filesystem::path& a_ScenePath);
+void WriteLightMapRoom(const std::filesystem::path& a_ScenePath, const RoomShape& a_Shape = {});
 
 }  // namespace datagen
