@@ -2,7 +2,8 @@
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # Extra arguments go to ctest (for example: ./test.sh -L math); without any, the threaded tests
 # also run under ThreadSanitizer (scripts/tsan.sh) first, and the whole suite runs once more on the
-# optimised build that players run (RelWithDebInfo, no sanitizers, in build-opt/) last.
+# optimised build that players run (RelWithDebInfo, no sanitizers, in build-opt/) last, drawing as
+# a player's machine draws: on Mesa's own rasteriser threads.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -24,7 +25,8 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # Mesa's software rasteriser otherwise starts a worker thread per core in every drawing test; the
 # leak checker has to stop them all at exit and now and then crashes doing it. Drawing on the
-# test's own thread is as fast for the small pictures the tests draw.
+# test's own thread is as fast for the small pictures the tests draw. The optimised build has no
+# leak checker and draws on Mesa's threads, so the tests that run the game run both ways.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # LLVM (Mesa's shader compiler, loaded at run time) keeps a thread-local block of its own; the leak
 # checker guesses such blocks' bounds from the memory in front of them, and where that memory is
@@ -44,7 +46,7 @@ if [ $# -eq 0 ]; then
   opt=${OPT_BUILD_DIR:-build-opt}
   cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=OFF >/dev/null
   cmake --build "$opt" -j "$(nproc)"
-  echo "The optimised build:"
-  (cd "$opt" && ctest --output-on-failure -j "$(nproc)") || status=$?
+  echo "The optimised build, on Mesa's own threads:"
+  (cd "$opt" && env -u LP_NUM_THREADS ctest --output-on-failure -j "$(nproc)") || status=$?
 fi
 exit $status

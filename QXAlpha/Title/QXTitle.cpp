@@ -94,10 +94,9 @@ int32_t QXTitle::Run()
         PresentScreen();
         if (!PumpMessages())
             break;
-        // Ticks are not paced while the title runs free; only the drawing is held to a frame rate
-        // (not under a stepped clock, which runs a tick a frame at once).
+        // Ticks are not paced while the title runs free; only the drawing is held to a frame rate.
         const uint32_t dwSpent = timeGetTime() - dwStart;
-        if (g_bFreeRun != 0 && g_JobManager.IsSteppedClock() == 0 && dwSpent < QX_TITLE_FRAME_MS)
+        if (g_JobManager.IsUnpaced() != 0 && dwSpent < QX_TITLE_FRAME_MS)
             Sleep(QX_TITLE_FRAME_MS - dwSpent);
     }
     return 0;

@@ -71,9 +71,13 @@ int32_t GenericKey(uint8_t a_nVirtualKey)
     }
 }
 
-// When the event came, on the game's clock: the input samples of catch-up ticks go by it.
+// When the event came, on the game's clock: the input samples of catch-up ticks go by it. A held
+// clock moves only as the game steps it, so what came since its last step came now, however long
+// ago that was.
 uint32_t EventTime(uint32_t a_dwTimestamp)
 {
+    if (IsClockHeld())
+        return timeGetTime();
     const uint32_t dwAge = SDL_GetTicks() - a_dwTimestamp;
     return timeGetTime() - (static_cast<int32_t>(dwAge) > 0 ? dwAge : 0);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-// How long the game has to leave by its own shutdown before the process is ended.
-constexpr std::chrono::milliseconds kShutdownGrace{1000};
 // How often the watcher looks again while it waits for that.
 constexpr std::chrono::milliseconds kWatchStep{10};
 constexpr int kSignalExitBase = 128;
@@ -41,7 +39,7 @@ void OnQuitSignal(int a_nSignal)
 [[noreturn]] void WatchQuit()
 {
     while (sem_wait(&g_Wake) != 0) {}
-    const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
+    const auto deadline = std::chrono::steady_clock::now() + kQuitGrace;
     for (;;) {
         const bool bNow = g_nPlayerWaits.load() > 0 || g_nSignals.load() > 1;
         if (bNow || std::chrono::steady_clock::now() >= deadline)

@@ -2,11 +2,19 @@
 // and wake a watcher thread. The message pump then reports the window closed, so the game leaves
 // its frame loops and shuts down as when the player closes the window. A thread that waits on the
 // player in a message box takes no message from the pump: while one waits, on a second signal, and
-// whenever the game has not ended within a second, the watcher ends the process at once with exit
+// whenever the game has not ended within kQuitGrace, the watcher ends the process at once with exit
 // code 128 + the signal, taking the box's own process with it. The files the game writes are
 // written whole or not at all (a new file renamed over the old one), so an end at any moment leaves
 // none half-written.
 #pragma once
+
+#include <chrono>
+
+// How long the game has to leave by its own shutdown: the frame under way, the shut-down and the
+// process's end take a fifth of a second, but on a machine loaded far beyond its processors they
+// have been seen to take over a second, and four under the address sanitizer (whose frees each
+// call into the kernel). A player in a hurry signals twice.
+constexpr std::chrono::milliseconds kQuitGrace{5000};
 
 // Installs the handlers and starts the watcher; once per process, later calls do nothing.
 void InstallQuitSignals();

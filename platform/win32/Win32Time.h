@@ -14,5 +14,14 @@ uint64_t ClockMilliseconds();
 void Sleep(uint32_t a_dwMilliseconds);
 
 // Tests replace the clock with their own (milliseconds, any epoch); null restores the steady clock.
+// Either way the clock then reads its source as it is.
 using ClockSource = uint64_t (*)();
 void SetClockSource(ClockSource a_pSource);
+
+// While the clock is held it stands still but for StepClock, whatever time passes: what steps it
+// decides how much time every reader sees go by. Released, it runs on from where it stood at its
+// source's pace, so that no reader sees it go back. Holding a held clock, releasing a running one
+// and stepping a running one do nothing.
+void HoldClock(bool a_bHold);
+bool IsClockHeld();
+void StepClock(uint32_t a_dwMilliseconds);

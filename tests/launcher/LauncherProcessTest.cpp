@@ -1,8 +1,8 @@
 // The launcher as a player starts it, in a process of its own beside the game in bin/ (offscreen
 // video, no sound device, settings in a folder of the test's own): the battle job that a command
 // line cannot start, and the game's end on SIGTERM and SIGINT: at its title as when its window is
-// closed, at once on a second signal or while a message box is up, and a second after the signal
-// when it does not leave.
+// closed, at once on a second signal or while a message box is up, and the watcher's grace after
+// the signal when it does not leave.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Win32Signal.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -27,12 +28,13 @@ using std::chrono::milliseconds;
 
 // A start of the game with the sanitizers can take a while on a loaded machine.
 constexpr milliseconds kStartTime{90000};
-// How soon a signal must end the game.
-constexpr milliseconds kSignalTime{2000};
 // The watcher's own end of a game that has not left since the signal came.
-constexpr milliseconds kFallback{1000};
-// An end that the watcher makes at once comes well before that.
-constexpr milliseconds kPromptEnd{500};
+constexpr milliseconds kFallback = kQuitGrace;
+// How soon a signal must end the game: by then the watcher has ended it.
+constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
+// An end that the watcher makes at once comes well before its fallback (the end of a process
+// under the sanitizers alone takes a few hundred milliseconds on a loaded machine).
+constexpr milliseconds kPromptEnd = kFallback / 2;
 
 // One run of the launcher; killed and reaped if it is still running at the end.
 class LauncherRun {
@@ -226,8 +228,8 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
 
 // The title runs, and the game leaves as when its window is closed: its frame loop ends, it shuts
 // down and ends with status 0, before the watcher's fallback would end it with 128 + the signal.
-// (The leak checker's pass at the end of a sanitized process alone may take longer than that
-// second; the game's shut-down is checked for leaks where it runs in the test's own process.)
+// (The leak checker's pass at the end of a sanitized process alone may take longer than the
+// fallback's wait; the game's shut-down is checked for leaks where it runs in the test's own process.)
 TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
@@ -257,8 +259,8 @@ TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
     }
 }
 
-// A game that does not leave after one signal is ended by the watcher a second after it.
-TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedASecondAfterTheSignal)
+// A game that does not leave after one signal is ended by the watcher its grace after it.
+TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(nSignal);

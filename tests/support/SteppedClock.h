@@ -1,6 +1,8 @@
 // While one lives, the game's jobs tick once a frame without waiting for the clock: a test that runs
 // the game through its frames sees each tick take exactly what the test did before it, however
-// slow or loaded the machine is.
+// slow or loaded the machine is. The game's clock goes on only by those ticks (a tick's interval
+// each, QXJobManager::Update), so what keeps time by it keeps the ticks' pace however fast or slow
+// the frames are; ticks run by hand, without Update, leave it standing.
 #pragma once
 
 #include "QXAlpha/Kernel/System/QXJobManager.h"

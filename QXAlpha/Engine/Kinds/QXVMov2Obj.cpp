@@ -27,7 +27,7 @@ void QXVMov2Obj::Process()
     BinkDoFrame(hBink);
     if (BinkWait(hBink) == 0)
         NextFrame();
-    else if (g_bFreeRun != 0)
+    else if (g_JobManager.IsUnpaced() != 0)
         Sleep(30);
 }
 

@@ -14,8 +14,9 @@ public:
                int32_t a_nID, int32_t a_nLoop, QXGameObj2* a_pParent, int a_ID);
 
     // The countdowns; while playing: the loop test at the last frame, the frame decoded, then the
-    // next frame once its time has come. Until then a game running free sleeps 30 ms, which paces
-    // its loop to the movie; under the job manager's clock the tick paces it and the frame is held.
+    // next frame once its time has come. Until then an unpaced game (QXJobManager::IsUnpaced)
+    // sleeps 30 ms, which paces its loop to the movie; otherwise the tick paces it and the frame
+    // is held.
     void Process() override;
     // Unless hidden or idle: the current frame, copied into the image when it is not there yet,
     // drawn over the screen. A paused, stopped or finished movie keeps showing its last frame.

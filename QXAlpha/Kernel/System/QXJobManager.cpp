@@ -200,24 +200,55 @@ uint32_t QXJobManager::GetTickMoment() const
     return m_bInTick != 0 ? m_dwTickMoment : timeGetTime();
 }
 
+void QXJobManager::SetSteppedClock(int32_t a_bStepped)
+{
+    m_bSteppedClock = a_bStepped;
+    HoldClock(a_bStepped != 0);
+}
+
+int32_t QXJobManager::IsUnpaced() const
+{
+    return g_bFreeRun != 0 && m_bSteppedClock == 0 ? 1 : 0;
+}
+
+void QXJobManager::UpdateStepped()
+{
+    // The frame stands for one tick of every job: the time the longest of them would have waited.
+    uint32_t dwStep = 0;
+    POSITION pos = m_JobList.GetHeadPosition();
+    while (pos != nullptr) {
+        const auto* pInfo = static_cast<const QXJobInfo*>(m_JobList.GetNext(pos));
+        ASSERT(pInfo != NULL);
+        if (!pInfo->bTimerStoped)
+            dwStep = std::max(dwStep, pInfo->dwInterval);
+    }
+    StepClock(dwStep);
+    m_dwNow = timeGetTime();
+    pos = m_JobList.GetHeadPosition();
+    while (pos != nullptr) {
+        auto* pInfo = static_cast<QXJobInfo*>(m_JobList.GetNext(pos));
+        if (pInfo->bTimerStoped)
+            continue;
+        pInfo->dwAccTime = 0;
+        pInfo->dwStoppedTime = 0;
+        pInfo->dwLastTime = m_dwNow;
+        ASSERT(pInfo->pJob != NULL);
+        pInfo->pJob->Tick();
+    }
+}
+
 void QXJobManager::Update()
 {
+    if (m_bSteppedClock != 0) {
+        UpdateStepped();
+        return;
+    }
     POSITION pos = m_JobList.GetHeadPosition();
     while (pos != nullptr) {
         auto* pInfo = static_cast<QXJobInfo*>(m_JobList.GetNext(pos));
         ASSERT(pInfo != NULL);
         if (pInfo->bTimerStoped)
             continue;
-
-        if (m_bSteppedClock != 0) {
-            m_dwNow = timeGetTime();
-            pInfo->dwAccTime = 0;
-            pInfo->dwStoppedTime = 0;
-            pInfo->dwLastTime = m_dwNow;
-            ASSERT(pInfo->pJob != NULL);
-            pInfo->pJob->Tick();
-            continue;
-        }
 
         // Unsigned arithmetic throughout, so the wait and the step stay right across the clock's wrap.
         m_dwNow = timeGetTime();

@@ -66,7 +66,8 @@ public:
 
     // Once a frame from a mode's Run: for each job, waits for its interval (unless free-run), then
     // ticks it as often as the elapsed time asks, at most five times; further backlog is dropped.
-    // With the stepped clock, ticks each running job once, without waiting or reading elapsed time.
+    // With the stepped clock, steps the game's clock by the longest interval of the running jobs and
+    // ticks each of them once, without waiting.
     void Update();
 
     // The clock reading that the tick running now stands for: a catch-up tick stands for the
@@ -76,13 +77,23 @@ public:
 
     // Tests that run the game through its frames step its clock themselves: one tick a frame, so
     // that what a test does between two frames is what the next tick sees, however slow the machine.
-    void SetSteppedClock(int32_t a_bStepped) { m_bSteppedClock = a_bStepped; }
+    // The game's clock (timeGetTime) is held meanwhile and goes on only by the ticks, a tick's
+    // interval each, so that whatever keeps time by it (movies, play time, input stamps) agrees
+    // with the ticks however fast or slow the frames are; released, it runs on from there.
+    void SetSteppedClock(int32_t a_bStepped);
     int32_t IsSteppedClock() const { return m_bSteppedClock; }
+
+    // 1 while nothing holds the game to its pace: the manager runs free (it waits for no interval)
+    // on the real clock. A frame loop or a movie that must not outrun the game's time then holds
+    // itself back by sleeping; under the stepped clock time passes only by ticks, and a sleep
+    // would only slow the run.
+    int32_t IsUnpaced() const;
 
 private:
     using FreeParam = void (*)(void* a_pParam);
     void SetNextJob(int32_t a_JobID, int32_t a_nNumber, void* a_pParam, FreeParam a_pFree);
     QXJobInfo* FindJob(QXJob* a_hJob);
+    void UpdateStepped();
 
     QXPtrList m_JobList;  // of QXJobInfo, owned, in registration order
     uint32_t m_dwNow;     // clock at the last wait in Update

@@ -2,6 +2,7 @@
 // files, decoded frame by frame, paced by their frame rate, ended cleanly by damaged data.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +22,25 @@
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
+
+// The scalers the movie layer has FFmpeg make: this program's definition stands in front of
+// FFmpeg's (the program exports its symbols), counts the call and hands it on. The types are
+// FFmpeg's own, named here only as far as the call needs them.
+struct SwsContext;
+struct SwsFilter;
+namespace {
+int g_nScalersMade = 0;
+}  // namespace
+extern "C" SwsContext* sws_getContext(int a_nSrcW, int a_nSrcH, int a_nSrcFormat, int a_nDstW, int a_nDstH,
+                                      int a_nDstFormat, int a_nFlags, SwsFilter* a_pSrcFilter, SwsFilter* a_pDstFilter,
+                                      const double* a_pParam)
+{
+    using Proc = SwsContext* (*)(int, int, int, int, int, int, int, SwsFilter*, SwsFilter*, const double*);
+    static const auto pNext = reinterpret_cast<Proc>(dlsym(RTLD_NEXT, "sws_getContext"));
+    ++g_nScalersMade;
+    return pNext(a_nSrcW, a_nSrcH, a_nSrcFormat, a_nDstW, a_nDstH, a_nDstFormat, a_nFlags, a_pSrcFilter, a_pDstFilter,
+                 a_pParam);
+}
 
 namespace {
 
@@ -142,6 +162,33 @@ TEST_F(MovieLayerTest, ThirtyTwoBitCopyHasFullAlpha)
     ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * 4, 240, 0, 0, BINKSURFACE32RA), 0);
     ExpectColor(&pixels[(100 * 320 + 50) * 4], kFirstSecond, "32-bit");
     EXPECT_EQ(pixels[(100 * 320 + 50) * 4 + 3], 255);
+}
+
+// A scaler turns the decoded pictures into the copy's pixels: one is made for the movie's frames in
+// one pixel layout, again only when the copy asks for the other, and not for each frame (FFmpeg's
+// own cache would make one a frame of a full-range picture, as a motion JPEG's).
+TEST_F(MovieLayerTest, TheScalerIsMadeOncePerPairOfFormatsOverTheFrames)
+{
+    for (const datagen::MovieCodec codec : {datagen::MovieCodec::Mjpeg, datagen::MovieCodec::Mpeg4}) {
+        const bool bJpeg = codec == datagen::MovieCodec::Mjpeg;
+        SCOPED_TRACE(bJpeg ? "motion JPEG" : "MPEG-4");
+        WriteLoose(Work(), bJpeg ? "Mov/0030.BMC" : "Mov/0031.BMC", TwoSecondMovie(codec));
+        OpenMovie movie;
+        ASSERT_NO_FATAL_FAILURE(Open(movie, bJpeg ? "Mov\\0030.BMC" : "Mov\\0031.BMC"));
+        std::vector<uint8_t> pixels(320 * 4 * 240);
+        const auto copyEveryFrame = [&](U32 a_nType, int a_nBytes) {
+            for (int nFrame = 0; nFrame < 20; ++nFrame) {
+                ASSERT_EQ(BinkDoFrame(movie.hBink), 0) << BinkGetError();
+                ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), 320 * a_nBytes, 240, 0, 0, a_nType), 0);
+                BinkNextFrame(movie.hBink);
+            }
+        };
+        g_nScalersMade = 0;
+        copyEveryFrame(BINKSURFACE24R, 3);
+        EXPECT_EQ(g_nScalersMade, 1) << "24-bit copies of 20 frames";
+        copyEveryFrame(BINKSURFACE32RA, 4);
+        EXPECT_EQ(g_nScalersMade, 2) << "then 32-bit copies of 20 frames";
+    }
 }
 
 TEST_F(MovieLayerTest, CopyIsClippedToTheBufferAndPlacedAtItsOffset)

@@ -12,7 +12,11 @@ uint64_t FakeClock()
 
 class Win32TimeTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetClockSource(nullptr); }
+    void TearDown() override
+    {
+        HoldClock(false);
+        SetClockSource(nullptr);
+    }
 };
 
 TEST_F(Win32TimeTest, InjectedClockIsReadAsMilliseconds)
@@ -42,6 +46,36 @@ TEST_F(Win32TimeTest, UnwrappedReadingKeepsEveryBitOfTheClock)
     g_nFakeNow = 0x100000010ull;
     EXPECT_EQ(ClockMilliseconds(), 0x100000010ull);
     EXPECT_EQ(timeGetTime(), 0x10u);
+}
+
+// Held, the clock moves by its steps alone, whether its source ran ahead of them (slow frames) or
+// stood still (fast ones); released, it runs on from where the steps left it, at the source's pace.
+TEST_F(Win32TimeTest, AHeldClockMovesOnlyByItsStepsAndRunsOnFromThere)
+{
+    struct TCase {
+        const char* szWhat;
+        uint64_t nSourceStep;  // how far the source goes on between two steps
+    };
+    for (const TCase& c : {TCase{"the source ran ahead", 400}, TCase{"the source stood still", 0}}) {
+        SCOPED_TRACE(c.szWhat);
+        SetClockSource(&FakeClock);
+        g_nFakeNow = 1000;
+        HoldClock(true);
+        EXPECT_TRUE(IsClockHeld());
+        for (int i = 0; i < 3; ++i) {
+            g_nFakeNow += c.nSourceStep;
+            EXPECT_EQ(timeGetTime(), 1000u + 33u * i);
+            StepClock(33);
+        }
+        EXPECT_EQ(ClockMilliseconds(), 1099u);
+        HoldClock(false);
+        EXPECT_FALSE(IsClockHeld());
+        EXPECT_EQ(timeGetTime(), 1099u) << "no jump either way";
+        g_nFakeNow += 5;
+        EXPECT_EQ(timeGetTime(), 1104u);
+        StepClock(33);
+        EXPECT_EQ(timeGetTime(), 1104u) << "a running clock is not stepped";
+    }
 }
 
 TEST_F(Win32TimeTest, SteadyClockAdvancesAcrossASleep)

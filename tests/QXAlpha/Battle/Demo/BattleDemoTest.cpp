@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
@@ -47,8 +48,10 @@
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
 #include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
+#include "tests/support/FakeGameClock.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
@@ -59,7 +62,8 @@ constexpr int32_t kBackground = 44;
 constexpr int32_t kResidentModels[] = {331, 335, 337, 338, 350};
 constexpr int32_t kMarkModels[] = {347, 348, 349};
 constexpr int32_t kParticles[] = {12, 13, 14};
-constexpr int32_t kEndingScripts[] = {158, 217, 218};
+constexpr int32_t kGameOverScript = 217;
+constexpr int32_t kEndingScripts[] = {158, kGameOverScript, 218};
 constexpr int32_t kDeathScripts[] = {159, 160};
 // The ticks after which a dying character counts as dead: its death script must last longer.
 constexpr int kDeadAfter = 50;
@@ -329,50 +333,107 @@ TEST_F(BattleDemoTest, EveryScreenOfTheMenuPopupsAndPanelsBuildsAWindow)
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
-TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDying)
-{
-    TestBattleDealer dealer;
-    auto* pLevel = new QXBLevel(-1, &dealer, dealer.GetRemote(), QXOID_FLEVEL);
-    dealer.SetLevel(pLevel);
-    // The endings show their words in the battle menu's event window, over the scene the game over
-    // darkens with the battle's curtain.
-    auto* pMenu = new QXBtlMenu(&dealer, &dealer, m_pWindowSystem.get(), QXBM_MAIN);
-    pMenu->Create();
-    dealer.SetMainWnd(pMenu);
-    dealer.CreateCurtains();
-    // Played as the controller plays its ending: disabled until its objects exist, then ticked
-    // until it takes itself off the controller's list.
-    const auto play = [&](int32_t a_nScript) {
-        auto pScript = std::make_unique<QXBtlAffect>(&dealer, nullptr, QXOID_BTLAFFECT);
-        dealer.AddAffect(pScript.get());
+// Calls its function once a tick of the job manager.
+class TickJob : public QXJob {
+public:
+    explicit TickJob(std::function<void()> a_Tick) : m_Tick(std::move(a_Tick)) {}
+    void Tick() override { m_Tick(); }
+
+private:
+    std::function<void()> m_Tick;
+};
+
+// A battle's controller with its level, its menu and its curtains, where the endings and deaths
+// play their scripts.
+class ScriptStage {
+public:
+    explicit ScriptStage(QXWindowSystem* a_pWindowSystem)
+    {
+        m_pLevel = new QXBLevel(-1, &m_Dealer, m_Dealer.GetRemote(), QXOID_FLEVEL);
+        m_Dealer.SetLevel(m_pLevel);
+        // The endings show their words in the battle menu's event window, over the scene the game
+        // over darkens with the battle's curtain.
+        m_pMenu = std::make_unique<QXBtlMenu>(&m_Dealer, &m_Dealer, a_pWindowSystem, QXBM_MAIN);
+        m_pMenu->Create();
+        m_Dealer.SetMainWnd(m_pMenu.get());
+        m_Dealer.CreateCurtains();
+    }
+    ~ScriptStage() { m_Dealer.SetMainWnd(nullptr); }
+    ScriptStage(const ScriptStage&) = delete;
+    ScriptStage& operator=(const ScriptStage&) = delete;
+
+    // Played as the controller plays its ending: disabled until its objects exist, then ticked by
+    // the job manager, a_BetweenFrames called before each frame, until it takes itself off the
+    // controller's list. The ticks it took (1000 when it did not end).
+    int Play(int32_t a_nScript, const std::function<void()>& a_BetweenFrames)
+    {
+        auto pScript = std::make_unique<QXBtlAffect>(&m_Dealer, nullptr, QXOID_BTLAFFECT);
+        m_Dealer.AddAffect(pScript.get());
         pScript->Load(a_nScript);
-        pScript->Bind(nullptr, pLevel);
+        pScript->Bind(nullptr, m_pLevel);
         pScript->Disable();
         while (pScript->CreateObjects() != 1) {}
         pScript->Enable();
         int nTicks = 0;
-        while (dealer.IsAffectDone(pScript.get()) == 0 && nTicks < 1000) {
+        TickJob job([&] {
             pScript->ProcessTree();
             pScript->TickTimers();
-            pMenu->ProcessTree();
+            m_pMenu->ProcessTree();
             ++nTicks;
+        });
+        QXJob* const hJob = g_JobManager.AddJob(33, &job);
+        while (m_Dealer.IsAffectDone(pScript.get()) == 0 && nTicks < 1000) {
+            a_BetweenFrames();
+            g_JobManager.Update();
         }
+        g_JobManager.RemoveJob(hJob);
         pScript->ReleaseObjects();
         return nTicks;
-    };
+    }
+    int Play(int32_t a_nScript)
+    {
+        return Play(a_nScript, [] {});
+    }
+
+private:
+    TestBattleDealer m_Dealer;
+    QXBLevel* m_pLevel = nullptr;  // the controller's
+    std::unique_ptr<QXBtlMenu> m_pMenu;
+};
+
+TEST_F(BattleDemoTest, TheEndingAndDeathScriptsEndAndADeathOutlastsTheTicksOfDying)
+{
+    ScriptStage stage(m_pWindowSystem.get());
     for (int32_t nScript : kEndingScripts) {
-        const int nTicks = play(nScript);
+        const int nTicks = stage.Play(nScript);
         EXPECT_GT(nTicks, 0) << nScript;
         EXPECT_LT(nTicks, 300) << nScript;
     }
     for (int32_t nScript : kDeathScripts) {
-        const int nTicks = play(nScript);
+        const int nTicks = stage.Play(nScript);
         EXPECT_GT(nTicks, kDeadAfter) << nScript;
         EXPECT_LT(nTicks, 300) << nScript;
     }
-    dealer.SetMainWnd(nullptr);
-    delete pMenu;
     EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// The game over darkens the scene, then shows its words as a movie of their own pace: on the
+// game's clock, so that it lasts as many ticks however long its frames take (here none at all,
+// then a quarter of a second each).
+TEST_F(BattleDemoTest, TheGameOverLastsAsManyTicksWhetherItsFramesAreFastOrSlow)
+{
+    FakeGameClock clock(5000);
+    // Each on a controller of its own: a curtain left shown by one ending starts the next sooner.
+    const auto gameOverTicks = [&](const std::function<void()>& a_BetweenFrames) {
+        ScriptStage stage(m_pWindowSystem.get());
+        return stage.Play(kGameOverScript, a_BetweenFrames);
+    };
+    const int nFast = gameOverTicks([] {});
+    const int nSlow = gameOverTicks([&] { clock.Step(250); });
+    EXPECT_EQ(nFast, nSlow);
+    // The words' movie alone lasts its frames at its rate, in ticks of 33 ms.
+    EXPECT_GE(nFast, datagen::DEMO_GAME_OVER_MOVIE_FRAMES * 100 / 33);
+    EXPECT_LT(nFast, 300);
 }
 
 TEST_F(BattleDemoTest, TheTestBattlesFileNamesThePartyTheRoomAndTheDemoEnemies)

@@ -17,6 +17,7 @@
 #include "tests/support/AssertionText.h"
 #include "tests/support/FakeGameClock.h"
 #include "tests/support/QueuedDraws.h"
+#include "tests/support/SteppedClock.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 
 namespace {
@@ -195,6 +196,21 @@ TEST_F(MovieObjTest, ScreenMovieUnderTheJobClockHoldsItsFrameWithoutSleeping)
     QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
     screen.Play();
     // Ten ticks inside the first frame's second: sleeping 30 ms in each would take 300 ms.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        screen.Process();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: the frame is held";
+}
+
+// A title runs free (the job manager waits for no interval), but under the stepped clock the game's
+// time goes on only by ticks: its movie holds its frame without sleeping, as the battle's does.
+TEST_F(MovieObjTest, ScreenMovieUnderTheSteppedClockHoldsItsFrameWithoutSleepingThoughRunningFree)
+{
+    const SteppedClock stepped;
+    ASSERT_NE(g_bFreeRun, 0);
+    QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
+    screen.Play();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i)
         screen.Process();

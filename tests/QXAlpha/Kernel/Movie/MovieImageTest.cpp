@@ -294,6 +294,69 @@ TEST_F(MovieImageTest, UnderABlendWhereBlackAddsNothingTilesAreDrawnOnlyWhereThe
     EXPECT_EQ(m_Orvel.CountOf("orvTexSubImage2D"), 12u) << "still uploaded, for the blends that draw black";
 }
 
+// The vertices of a quad from (x0, y0) to (x1, y1) in the x-y plane, textured from (u0, v0) to
+// (u1, v1).
+std::vector<float> QuadXY(float a_fX0, float a_fY0, float a_fX1, float a_fY1, float a_fU0, float a_fV0, float a_fU1,
+                          float a_fV1)
+{
+    return {a_fX0, a_fY0, 0, a_fU0, a_fV0, a_fX0, a_fY1, 0, a_fU0, a_fV1,
+            a_fX1, a_fY0, 0, a_fU1, a_fV0, a_fX1, a_fY1, 0, a_fU1, a_fV1};
+}
+
+// A pixel is lit when any one of its channels is: a movie of pure red, green or blue words on black
+// is drawn like one of grey words.
+TEST_F(MovieImageTest, ATileLitInOneChannelOnlyIsDrawnWhereItIsLit)
+{
+    ASSERT_NE(Open(640, 480), nullptr);
+    for (uint32_t nChannel = 0; nChannel < 3; ++nChannel) {
+        SCOPED_TRACE(nChannel);
+        std::memset(m_pImage->pPixels.get(), 0, static_cast<size_t>(m_pImage->pitch) * 480);
+        for (uint32_t y = 100; y < 120; ++y)
+            for (uint32_t x = 300; x < 340; ++x)
+                m_pImage->pPixels[static_cast<size_t>(y) * m_pImage->pitch + x * m_pImage->bpp + nChannel] = 200;
+        m_System.MarkImageDirty(m_pImage);
+        ORVClearRender();
+        m_System.DrawImageXY(m_pImage, 0, 0, 1, 1, 1, Identity(), 4, 100, 0, 100);
+        ASSERT_EQ(QueuedCount(), 1u);
+        EXPECT_EQ(TileVertices(m_pImage, 1),
+                  QuadXY(298, 98, 342, 122, 42 / 256.0f, 98 / 256.0f, 86 / 256.0f, 122 / 256.0f));
+    }
+}
+
+// The black kept around a lit part ends at its tile's edges: a part that touches them is drawn to
+// the edge and no further, its texture coordinates at most 1.
+TEST_F(MovieImageTest, ALitPartAtItsTilesRightAndBottomEdgesStaysInsideTheTile)
+{
+    struct TCase {
+        const char* szWhat;
+        uint32_t Lit[4];  // left, top, right, bottom in the image
+        uint32_t nTile;
+        std::vector<float> Vertices;
+    };
+    const TCase cases[] = {
+        {"a full tile's lower right corner",
+         {250, 251, 256, 256},
+         0,
+         QuadXY(248, 249, 256, 256, 248 / 256.0f, 249 / 256.0f, 1, 1)},
+        // 128 wide, at the picture's right edge, down to the tile's bottom.
+        {"the remnant column's tile",
+         {636, 240, 640, 256},
+         2,
+         QuadXY(634, 238, 640, 256, 122 / 128.0f, 238 / 256.0f, 1, 1)},
+    };
+    ASSERT_NE(Open(640, 480), nullptr);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        std::memset(m_pImage->pPixels.get(), 0, static_cast<size_t>(m_pImage->pitch) * 480);
+        Light(m_pImage, c.Lit[0], c.Lit[1], c.Lit[2], c.Lit[3]);
+        m_System.MarkImageDirty(m_pImage);
+        ORVClearRender();
+        m_System.DrawImageXY(m_pImage, 0, 0, 1, 1, 1, Identity(), 4, 100, 0, 100);
+        ASSERT_EQ(QueuedCount(), 1u);
+        EXPECT_EQ(TileVertices(m_pImage, c.nTile), c.Vertices);
+    }
+}
+
 TEST_F(MovieImageTest, OutlineDrawsEveryTileAndRestoresTexturing)
 {
     ASSERT_NE(Open(640, 480), nullptr);

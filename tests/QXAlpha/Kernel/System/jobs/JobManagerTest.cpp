@@ -193,6 +193,64 @@ TEST_F(JobTimerTest, EveryRegisteredJobTicksUntilRemoved)
     EXPECT_EQ(FailedAssertion([&] { manager.RemoveJob(hFirst); }), "\"Job Not Found\" == NULL");
 }
 
+// Notes the game's clock at each of its ticks.
+class ClockReadingJob : public QXJob {
+public:
+    void Tick() override { m_Seen.push_back(timeGetTime()); }
+    std::vector<uint32_t> m_Seen;
+};
+
+// Under the stepped clock each running job ticks once a frame, and the game's clock goes on by the
+// longest of their intervals a frame and by nothing else, however long the frames took; the
+// clock runs on from there when the stepping ends.
+TEST_F(JobTimerTest, ASteppedClockGoesOnByTheTicksAloneHoweverLongTheFramesTake)
+{
+    for (const uint32_t dwFrame : {0u, 400u}) {
+        SCOPED_TRACE(dwFrame);
+        TestClock::Set(1000);
+        QXJobManager manager;
+        ClockReadingJob first, second, paused;
+        manager.AddJob(33, &first);
+        manager.AddJob(50, &second);
+        manager.PauseTimer(manager.AddJob(100, &paused));
+        const uint32_t dwStart = timeGetTime();
+        manager.SetSteppedClock(1);
+        for (int i = 0; i < 3; ++i) {
+            TestClock::Set(TestClock::s_dwNow + dwFrame);
+            manager.Update();
+        }
+        EXPECT_EQ(first.m_Seen, (std::vector<uint32_t>{dwStart + 50, dwStart + 100, dwStart + 150}));
+        EXPECT_EQ(second.m_Seen, first.m_Seen);
+        EXPECT_TRUE(paused.m_Seen.empty());
+        EXPECT_EQ(manager.GetTickMoment(), dwStart + 150);
+        manager.SetSteppedClock(0);
+        TestClock::Set(TestClock::s_dwNow + 5);
+        EXPECT_EQ(timeGetTime(), dwStart + 155);
+    }
+}
+
+// Only a manager that runs free on the real clock leaves the game unpaced: then a frame loop or a
+// movie holds itself back by sleeping.
+TEST_F(JobTimerTest, TheGameIsUnpacedOnlyRunningFreeOnTheRealClock)
+{
+    struct TCase {
+        bool bFreeRun, bStepped;
+        int32_t bUnpaced;
+    };
+    for (const TCase& c :
+         {TCase{true, false, 1}, TCase{false, false, 0}, TCase{true, true, 0}, TCase{false, true, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "free-run " << c.bFreeRun << ", stepped " << c.bStepped);
+        QXJobManager manager;
+        if (c.bFreeRun)
+            SetFreeRun();
+        else
+            ClearFreeRun();
+        manager.SetSteppedClock(c.bStepped ? 1 : 0);
+        EXPECT_EQ(manager.IsUnpaced(), c.bUnpaced);
+        manager.SetSteppedClock(0);
+    }
+}
+
 TEST_F(JobTimerTest, PreconditionsOfTheTimerCalls)
 {
     QXJobManager manager;

@@ -311,9 +311,29 @@ TEST_F(SystemInput, ASteppedClockTicksOnceAFrameAndTheTickSeesAllThatCame)
     g_JobManager.SetSteppedClock(0);
     g_JobManager.RemoveJob(hJob);
     EXPECT_EQ(job.m_Down, (std::vector<int32_t>{0, 1, 1}));
-    SetScancodeState(SDL_SCANCODE_UP, false, dwStart + 500);
+    SetScancodeState(SDL_SCANCODE_UP, false, timeGetTime());
     UpdateInput();
     SetClockSource(nullptr);
+}
+
+// Under the stepped clock the game's time goes on only by ticks: whatever the pump took came since
+// the last tick, however long it waited in the queue, so a tap that waited out a stalled frame is
+// still a tap, not one more than half a second old and taken whole.
+TEST_F(SystemInput, UnderASteppedClockWhatThePumpTookCameSinceTheLastTick)
+{
+    SamplingJob job;
+    QXJob* const hJob = g_JobManager.AddJob(33, &job);
+    g_JobManager.SetSteppedClock(1);
+    g_JobManager.Update();
+    PushKey(SDL_SCANCODE_UP, true, 800);
+    PushKey(SDL_SCANCODE_UP, false, 780);
+    ASSERT_EQ(PumpMessages(), 1);
+    g_JobManager.Update();
+    g_JobManager.Update();
+    g_JobManager.SetSteppedClock(0);
+    g_JobManager.RemoveJob(hJob);
+    EXPECT_EQ(job.m_Down, (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_EQ(job.m_Pressed, (std::vector<int32_t>{0, 1, 0}));
 }
 
 TEST_F(SystemInput, AsyncStateIsTheStateNowNotTheSample)
