@@ -1,4 +1,5 @@
-// A fresh temporary directory, removed with its contents at the end.
+// A fresh temporary directory, removed with its contents at the end, or as its process exits when
+// nothing destroys it.
 #pragma once
 
 #include <filesystem>

@@ -449,6 +449,17 @@ protected:
         const QXWListInfo* pInfo = pList != nullptr ? pList->FindInfoByType(a_nKey) : nullptr;
         return pInfo != nullptr ? pInfo->pWindow : nullptr;
     }
+    // A step that taps space every sixth tick while a won battle's script plays, until the battle
+    // has ended; the last tap may still be down.
+    ScriptedPlayer::Step SkipTheVictory()
+    {
+        return [this, nTick = 0]() mutable {
+            if (Battle() == nullptr || Battle()->GetBattleResult() == 0)
+                return true;
+            m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
+            return false;
+        };
+    }
     // A step that taps a_nKey whenever a member's turn waits for the player, as long as a_Act says
     // which key (or none), until a_Done holds.
     ScriptedPlayer::Step PlayTurns(std::function<SDL_Scancode()> a_Act, std::function<bool()> a_Done)

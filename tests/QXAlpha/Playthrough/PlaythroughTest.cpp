@@ -186,12 +186,7 @@ TEST_F(PlaythroughTest, AnEncounterIsWonWithKeysAndMouseAndTheFieldSavesWhatTheB
         return true;
     });
     // Space ends the victory's script early; the closing one plays and the field comes back.
-    m_Player.Then("space skips the victory", 300, [this, nTick = 0]() mutable {
-        if (Battle() == nullptr || Battle()->GetBattleResult() == 0)
-            return true;
-        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
-        return false;
-    });
+    m_Player.Then("space skips the victory", 300, SkipTheVictory());
     m_Player.Then("the field plays after the battle", 900, [&] {
         m_Player.SetKey(SDL_SCANCODE_SPACE, false);
         if (dwFightEnd == 0 && Battle() == nullptr)
@@ -334,12 +329,7 @@ TEST_F(PlaythroughTest, TheUpArrowHeldIntoTheBattleAndBackIntoTheFieldWalksOnlyW
         m_Player.SetKey(SDL_SCANCODE_UP, true);
         return true;
     });
-    m_Player.Then("space skips the victory", 300, [this, nTick = 0]() mutable {
-        if (Battle() == nullptr || Battle()->GetBattleResult() == 0)
-            return true;
-        m_Player.SetKey(SDL_SCANCODE_SPACE, (++nTick % 6) < 2);
-        return false;
-    });
+    m_Player.Then("space skips the victory", 300, SkipTheVictory());
     m_Player.Then("the field plays again", 900, [&] {
         m_Player.SetKey(SDL_SCANCODE_SPACE, false);
         if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode)
