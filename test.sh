@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
-# Extra arguments go to ctest (for example: ./test.sh -L math); without any, the threaded tests
-# also run under ThreadSanitizer (scripts/tsan.sh) first, and the whole suite runs once more on the
-# optimised build that players run (RelWithDebInfo, no sanitizers, in build-opt/) last, drawing as
-# a player's machine draws: on Mesa's own rasteriser threads.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then runs them
+# once more on the optimised build that players run (RelWithDebInfo, no sanitizers, in build-opt/),
+# drawing as a player's machine draws: on Mesa's own rasteriser threads (LP_NUM_THREADS, when set,
+# says how many). Extra arguments go to ctest in both runs (for example: ./test.sh -L math); without
+# any, the threaded tests also run under ThreadSanitizer (scripts/tsan.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -27,6 +27,10 @@ export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # leak checker has to stop them all at exit and now and then crashes doing it. Drawing on the
 # test's own thread is as fast for the small pictures the tests draw. The optimised build has no
 # leak checker and draws on Mesa's threads, so the tests that run the game run both ways.
+opt_threads=(env -u LP_NUM_THREADS)
+if [ -n "${LP_NUM_THREADS+set}" ]; then
+  opt_threads=(env "LP_NUM_THREADS=$LP_NUM_THREADS")
+fi
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # LLVM (Mesa's shader compiler, loaded at run time) keeps a thread-local block of its own; the leak
 # checker guesses such blocks' bounds from the memory in front of them, and where that memory is
@@ -41,12 +45,10 @@ fi
 # Each test program has a timeout of its own that fits its normal time (cmake/KRTesting.cmake).
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
-if [ $# -eq 0 ]; then
-  # Faults that only the optimiser brings out (reads of uninitialised memory, ...) show here.
-  opt=${OPT_BUILD_DIR:-build-opt}
-  cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=OFF >/dev/null
-  cmake --build "$opt" -j "$(nproc)"
-  echo "The optimised build, on Mesa's own threads:"
-  (cd "$opt" && env -u LP_NUM_THREADS ctest --output-on-failure -j "$(nproc)") || status=$?
-fi
+# Faults that only the optimiser brings out (reads of uninitialised memory, ...) show here.
+opt=${OPT_BUILD_DIR:-build-opt}
+cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=OFF >/dev/null
+cmake --build "$opt" -j "$(nproc)"
+echo "The optimised build, on Mesa's own threads:"
+(cd "$opt" && "${opt_threads[@]}" ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
 exit $status

@@ -30,11 +30,18 @@ using std::chrono::milliseconds;
 constexpr milliseconds kStartTime{90000};
 // The watcher's own end of a game that has not left since the signal came.
 constexpr milliseconds kFallback = kQuitGrace;
-// How soon a signal must end the game: by then the watcher has ended it.
+// How soon a signal must end a game that does not leave: by then the watcher has ended it.
 constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
-// An end that the watcher makes at once comes well before its fallback (the end of a process
-// under the sanitizers alone takes a few hundred milliseconds on a loaded machine).
-constexpr milliseconds kPromptEnd = kFallback / 2;
+// An end that the watcher makes at once: the signal's delivery, the watcher's look and the end of
+// the process. Beside sixteen busy processes on eight processors these took up to 0.7 s (a game
+// killed outright took up to 0.6 s to be reaped); under the sanitizers, whose processes end slowly,
+// up to 2.3 s (2.1 s). A watcher that waits a second or two before it ends the game fails in the
+// run without them.
+#ifdef __SANITIZE_ADDRESS__
+constexpr milliseconds kPromptEnd{2500};
+#else
+constexpr milliseconds kPromptEnd{1000};
+#endif
 
 // One run of the launcher; killed and reaped if it is still running at the end.
 class LauncherRun {
@@ -133,12 +140,12 @@ public:
         return true;
     }
     // Sends a_nSignal and waits for the process to end: the time that took, or kNotEnded when it
-    // still runs kSignalTime after the signal.
-    milliseconds EndWith(int a_nSignal)
+    // still runs a_Wait after the signal.
+    milliseconds EndWith(int a_nSignal, milliseconds a_Wait)
     {
         const auto sent = Clock::now();
         kill(m_nPid, a_nSignal);
-        if (!WaitForExit(kSignalTime))
+        if (!WaitForExit(a_Wait))
             return kNotEnded;
         return std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
     }
@@ -221,7 +228,7 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
         // At once, not by the watcher's fallback.
-        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_LE(run.EndWith(nSignal, kPromptEnd), kPromptEnd);
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
@@ -237,7 +244,7 @@ TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
         LauncherRun run({"/job:51", "/file:-1"}, KR_PUMP_WATCH, false);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
-        EXPECT_LT(run.EndWith(nSignal), kFallback);
+        EXPECT_LT(run.EndWith(nSignal, kFallback), kFallback);
         EXPECT_EQ(run.ExitCode(), 0) << run.Output();
     }
 }
@@ -254,7 +261,7 @@ TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
         kill(run.Pid(), nSignal);
         ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
         EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
-        EXPECT_LE(run.EndWith(nSignal), kPromptEnd);
+        EXPECT_LE(run.EndWith(nSignal, kPromptEnd), kPromptEnd);
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
@@ -267,7 +274,7 @@ TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
         LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
-        const milliseconds took = run.EndWith(nSignal);
+        const milliseconds took = run.EndWith(nSignal, kSignalTime);
         EXPECT_GE(took, kFallback);
         EXPECT_LT(took, kSignalTime);
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();

@@ -40,7 +40,6 @@ QXJobManager::QXJobManager()
       m_NextJobID(0),
       m_nNextNumber(0),
       m_pNextParam(nullptr),
-      m_bSteppedClock(0),
       m_bInTick(0),
       m_dwTickMoment(0)
 {}
@@ -202,13 +201,17 @@ uint32_t QXJobManager::GetTickMoment() const
 
 void QXJobManager::SetSteppedClock(int32_t a_bStepped)
 {
-    m_bSteppedClock = a_bStepped;
     HoldClock(a_bStepped != 0);
 }
 
-int32_t QXJobManager::IsUnpaced() const
+int32_t QXJobManager::IsSteppedClock()
 {
-    return g_bFreeRun != 0 && m_bSteppedClock == 0 ? 1 : 0;
+    return IsClockHeld() ? 1 : 0;
+}
+
+int32_t QXJobManager::IsUnpaced()
+{
+    return g_bFreeRun != 0 && IsSteppedClock() == 0 ? 1 : 0;
 }
 
 void QXJobManager::UpdateStepped()
@@ -239,7 +242,7 @@ void QXJobManager::UpdateStepped()
 
 void QXJobManager::Update()
 {
-    if (m_bSteppedClock != 0) {
+    if (IsSteppedClock() != 0) {
         UpdateStepped();
         return;
     }

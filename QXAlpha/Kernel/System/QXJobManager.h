@@ -79,15 +79,16 @@ public:
     // that what a test does between two frames is what the next tick sees, however slow the machine.
     // The game's clock (timeGetTime) is held meanwhile and goes on only by the ticks, a tick's
     // interval each, so that whatever keeps time by it (movies, play time, input stamps) agrees
-    // with the ticks however fast or slow the frames are; released, it runs on from there.
-    void SetSteppedClock(int32_t a_bStepped);
-    int32_t IsSteppedClock() const { return m_bSteppedClock; }
+    // with the ticks however fast or slow the frames are; released, it runs on from there. There is
+    // one clock in the process: held, it steps every manager, and only its holder releases it.
+    static void SetSteppedClock(int32_t a_bStepped);
+    static int32_t IsSteppedClock();
 
     // 1 while nothing holds the game to its pace: the manager runs free (it waits for no interval)
     // on the real clock. A frame loop or a movie that must not outrun the game's time then holds
     // itself back by sleeping; under the stepped clock time passes only by ticks, and a sleep
     // would only slow the run.
-    int32_t IsUnpaced() const;
+    static int32_t IsUnpaced();
 
 private:
     using FreeParam = void (*)(void* a_pParam);
@@ -101,7 +102,6 @@ private:
     int32_t m_NextJobID;  // 0: none
     int32_t m_nNextNumber;
     void* m_pNextParam;
-    int32_t m_bSteppedClock;
     int32_t m_bInTick;
     uint32_t m_dwTickMoment;
     FreeParam m_pFreeNextParam = nullptr;  // how m_pNextParam goes when no job takes it

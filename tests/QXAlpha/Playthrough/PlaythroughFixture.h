@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 #include "QXAlpha/Battle/Actors/QXBChr.h"
@@ -42,6 +43,7 @@
 #include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/SteppedClock.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
@@ -86,9 +88,12 @@ protected:
     void Play(const char* a_szCommandLine, Clock a_Clock = Clock::Stepped)
     {
         QXJob* const hPlayer = g_JobManager.AddJob(33, &m_Player);
-        g_JobManager.SetSteppedClock(a_Clock == Clock::Stepped ? 1 : 0);
-        EXPECT_EQ(GameMain(0, nullptr, a_szCommandLine, 0), 0);
-        g_JobManager.SetSteppedClock(0);
+        {
+            std::optional<SteppedClock> stepped;
+            if (a_Clock == Clock::Stepped)
+                stepped.emplace();
+            EXPECT_EQ(GameMain(0, nullptr, a_szCommandLine, 0), 0);
+        }
         g_JobManager.RemoveJob(hPlayer);
         EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
         for (const TRecordedBox& box : RecordedBoxes())
@@ -527,7 +532,7 @@ protected:
         EXPECT_EXIT(
             {
                 g_JobManager.AddJob(33, &m_Player);
-                g_JobManager.SetSteppedClock(1);
+                const SteppedClock stepped;
                 std::exit(GameMain(0, nullptr, "/job:51 /file:-1", 0));
             },
             testing::ExitedWithCode(a_nStatus), "");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "QXAlpha/Engine/Kinds/QXVMov2Obj.h"
@@ -190,32 +191,51 @@ TEST_F(MovieObjTest, ScreenMovieWaitsInsideTheTickUntilItsFramesTime)
     EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: not yet time for the next";
 }
 
-TEST_F(MovieObjTest, ScreenMovieUnderTheJobClockHoldsItsFrameWithoutSleeping)
-{
-    const ClockedGame clocked;
-    QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
-    screen.Play();
-    // Ten ticks inside the first frame's second: sleeping 30 ms in each would take 300 ms.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i)
-        screen.Process();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: the frame is held";
-}
+// Ticks the game's manager runs, each processing the movie as a mode's tick does.
+class MovieTickJob : public QXJob {
+public:
+    explicit MovieTickJob(QXVMovieObj* a_pMovie) : m_pMovie(a_pMovie) {}
+    void Tick() override { m_pMovie->Process(); }
 
-// A title runs free (the job manager waits for no interval), but under the stepped clock the game's
-// time goes on only by ticks: its movie holds its frame without sleeping, as the battle's does.
-TEST_F(MovieObjTest, ScreenMovieUnderTheSteppedClockHoldsItsFrameWithoutSleepingThoughRunningFree)
+private:
+    QXVMovieObj* m_pMovie;
+};
+
+// Under the job manager's pace (a field or battle job) and under the stepped clock (a title run free
+// by a test), the tick paces the movie: a one-a-second movie holds its first frame through the 31
+// ticks of 33 ms that its first second spans and shows the next on the tick after, however long
+// the ticks took. The frames are counted on the game's clock, never timed.
+TEST_F(MovieObjTest, ScreenMovieHoldsItsFrameThroughTheTicksOfItsTime)
 {
-    const SteppedClock stepped;
-    ASSERT_NE(g_bFreeRun, 0);
-    QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
-    screen.Play();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i)
-        screen.Process();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_EQ(Bink(screen)->FrameNum, 1u) << "a frame a second: the frame is held";
+    for (const bool bStepped : {false, true}) {
+        SCOPED_TRACE(bStepped ? "running free under the stepped clock" : "paced by the job manager");
+        FakeGameClock clock(1000);
+        std::optional<ClockedGame> clocked;
+        std::optional<SteppedClock> stepped;
+        if (bStepped)
+            stepped.emplace();
+        else
+            clocked.emplace();
+        QXVMov2Obj screen(0, 100, 0, 100, 3, 0, m_pRoot.get(), QXOID_MOVIE);
+        MovieTickJob job(&screen);
+        QXJob* const hJob = g_JobManager.AddJob(33, &job);
+        screen.Play();
+        std::vector<U32> frames;
+        for (int nTick = 0; nTick < 33; ++nTick) {
+            if (bStepped) {
+                g_JobManager.Update();
+            } else {
+                // The manager's own pace, without its wait: a tick's interval has passed.
+                clock.Step(33);
+                screen.Process();
+            }
+            frames.push_back(Bink(screen)->FrameNum);
+        }
+        g_JobManager.RemoveJob(hJob);
+        std::vector<U32> expected(31, 1u);
+        expected.insert(expected.end(), {2u, 2u});
+        EXPECT_EQ(frames, expected);
+    }
 }
 
 TEST_F(MovieObjTest, ScreenMovieCopiesAndUploadsEachFrameOnceHoweverManyTicksShowIt)

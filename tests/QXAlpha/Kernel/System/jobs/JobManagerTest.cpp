@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Kernel/System/jobs/JobTestSupport.h"
+#include "tests/support/SteppedClock.h"
 
 namespace {
 
@@ -201,32 +203,79 @@ public:
 };
 
 // Under the stepped clock each running job ticks once a frame, and the game's clock goes on by the
-// longest of their intervals a frame and by nothing else, however long the frames took; the
-// clock runs on from there when the stepping ends.
+// longest of their intervals a frame and by nothing else, however long the frames took and in
+// whichever order the jobs came; released, the clock runs on from there, and the first frame on it
+// ticks each job for the time since its last stepped tick alone.
 TEST_F(JobTimerTest, ASteppedClockGoesOnByTheTicksAloneHoweverLongTheFramesTake)
 {
-    for (const uint32_t dwFrame : {0u, 400u}) {
-        SCOPED_TRACE(dwFrame);
-        TestClock::Set(1000);
-        QXJobManager manager;
-        ClockReadingJob first, second, paused;
-        manager.AddJob(33, &first);
-        manager.AddJob(50, &second);
-        manager.PauseTimer(manager.AddJob(100, &paused));
-        const uint32_t dwStart = timeGetTime();
-        manager.SetSteppedClock(1);
-        for (int i = 0; i < 3; ++i) {
-            TestClock::Set(TestClock::s_dwNow + dwFrame);
+    struct TCase {
+        const char* szOrder;
+        uint32_t dwFirst, dwSecond;
+    };
+    for (const TCase& c : {TCase{"shorter first", 33, 50}, TCase{"longer first", 50, 33}}) {
+        for (const uint32_t dwFrame : {0u, 400u}) {
+            SCOPED_TRACE(::testing::Message() << c.szOrder << ", frames of " << dwFrame << " ms");
+            TestClock::Set(1000);
+            QXJobManager manager;
+            ClockReadingJob first, second, paused;
+            manager.AddJob(c.dwFirst, &first);
+            manager.AddJob(c.dwSecond, &second);
+            manager.PauseTimer(manager.AddJob(100, &paused));
+            const uint32_t dwStart = timeGetTime();
+            {
+                const SteppedClock stepped;
+                for (int i = 0; i < 3; ++i) {
+                    TestClock::Set(TestClock::s_dwNow + dwFrame);
+                    manager.Update();
+                }
+                EXPECT_EQ(first.m_Seen, (std::vector<uint32_t>{dwStart + 50, dwStart + 100, dwStart + 150}));
+                EXPECT_EQ(second.m_Seen, first.m_Seen);
+                EXPECT_TRUE(paused.m_Seen.empty());
+                EXPECT_EQ(manager.GetTickMoment(), dwStart + 150);
+            }
+            TestClock::Set(TestClock::s_dwNow + 5);
+            EXPECT_EQ(timeGetTime(), dwStart + 155);
+            // 50 ms since the last stepped tick: one tick of each, not the backlog since the start.
+            TestClock::Set(TestClock::s_dwNow + 45);
             manager.Update();
+            EXPECT_EQ(first.m_Seen.size(), 4u);
+            EXPECT_EQ(second.m_Seen.size(), 4u);
+            EXPECT_TRUE(paused.m_Seen.empty());
         }
-        EXPECT_EQ(first.m_Seen, (std::vector<uint32_t>{dwStart + 50, dwStart + 100, dwStart + 150}));
-        EXPECT_EQ(second.m_Seen, first.m_Seen);
-        EXPECT_TRUE(paused.m_Seen.empty());
-        EXPECT_EQ(manager.GetTickMoment(), dwStart + 150);
-        manager.SetSteppedClock(0);
-        TestClock::Set(TestClock::s_dwNow + 5);
-        EXPECT_EQ(timeGetTime(), dwStart + 155);
     }
+}
+
+// The game's clock is one for the process: held, it steps every manager, a test's own as well as
+// the game's, and a manager that comes and goes leaves it held.
+TEST_F(JobTimerTest, TheHeldClockStepsEveryManagerAndOnlyItsHolderReleasesIt)
+{
+    TestClock::Set(1000);
+    ClockReadingJob game;
+    QXJob* const hGame = g_JobManager.AddJob(33, &game);
+    {
+        const SteppedClock stepped;
+        g_JobManager.Update();
+        {
+            QXJobManager local;
+            ClockReadingJob job;
+            local.AddJob(50, &job);
+            EXPECT_EQ(local.IsSteppedClock(), 1);
+            local.Update();
+            EXPECT_EQ(job.m_Seen, (std::vector<uint32_t>{1083}));
+        }
+        EXPECT_TRUE(IsClockHeld());
+        {
+            // A guard inside the holder's time leaves the clock held.
+            const SteppedClock inner;
+        }
+        EXPECT_TRUE(IsClockHeld());
+        TestClock::Set(5000);
+        g_JobManager.Update();
+        EXPECT_EQ(game.m_Seen, (std::vector<uint32_t>{1033, 1116}));
+    }
+    EXPECT_FALSE(IsClockHeld());
+    EXPECT_EQ(g_JobManager.IsSteppedClock(), 0);
+    g_JobManager.RemoveJob(hGame);
 }
 
 // Only a manager that runs free on the real clock leaves the game unpaced: then a frame loop or a
@@ -240,14 +289,14 @@ TEST_F(JobTimerTest, TheGameIsUnpacedOnlyRunningFreeOnTheRealClock)
     for (const TCase& c :
          {TCase{true, false, 1}, TCase{false, false, 0}, TCase{true, true, 0}, TCase{false, true, 0}}) {
         SCOPED_TRACE(::testing::Message() << "free-run " << c.bFreeRun << ", stepped " << c.bStepped);
-        QXJobManager manager;
         if (c.bFreeRun)
             SetFreeRun();
         else
             ClearFreeRun();
-        manager.SetSteppedClock(c.bStepped ? 1 : 0);
-        EXPECT_EQ(manager.IsUnpaced(), c.bUnpaced);
-        manager.SetSteppedClock(0);
+        std::optional<SteppedClock> stepped;
+        if (c.bStepped)
+            stepped.emplace();
+        EXPECT_EQ(g_JobManager.IsUnpaced(), c.bUnpaced);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Message.h"
 #include "platform/win32/Win32Time.h"
+#include "tests/support/SteppedClock.h"
 
 #include <atomic>
 #include <chrono>
@@ -133,6 +134,19 @@ public:
     int32_t m_nKey;
     std::vector<int32_t> m_Down;
     std::vector<int32_t> m_Pressed;
+};
+
+// Keeps a job registered with the game's manager while it lives, so that an assertion leaving the
+// test early leaves no job behind to be ticked after it is gone.
+class TRegisteredJob {
+public:
+    explicit TRegisteredJob(QXJob* a_pJob) : m_hJob(g_JobManager.AddJob(33, a_pJob)) {}
+    ~TRegisteredJob() { g_JobManager.RemoveJob(m_hJob); }
+    TRegisteredJob(const TRegisteredJob&) = delete;
+    TRegisteredJob& operator=(const TRegisteredJob&) = delete;
+
+private:
+    QXJob* m_hJob;
 };
 
 // A frame that runs five catch-up ticks: each sees the keys as they were at the moment its
@@ -299,16 +313,17 @@ TEST_F(SystemInput, ASteppedClockTicksOnceAFrameAndTheTickSeesAllThatCame)
     UpdateInput();
     SamplingJob job;
     QXJob* const hJob = g_JobManager.AddJob(33, &job);
-    g_JobManager.SetSteppedClock(1);
-    const int32_t bFreeRun = g_bFreeRun;
-    g_bFreeRun = 0;  // a paced clock would wait here for ever: the test clock stands still
-    g_JobManager.Update();
-    SetScancodeState(SDL_SCANCODE_UP, true, dwStart);
-    TInputClock::s_dwNow = dwStart + 500;
-    g_JobManager.Update();
-    g_JobManager.Update();
-    g_bFreeRun = bFreeRun;
-    g_JobManager.SetSteppedClock(0);
+    {
+        const SteppedClock stepped;
+        const int32_t bFreeRun = g_bFreeRun;
+        g_bFreeRun = 0;  // a paced clock would wait here for ever: the test clock stands still
+        g_JobManager.Update();
+        SetScancodeState(SDL_SCANCODE_UP, true, dwStart);
+        TInputClock::s_dwNow = dwStart + 500;
+        g_JobManager.Update();
+        g_JobManager.Update();
+        g_bFreeRun = bFreeRun;
+    }
     g_JobManager.RemoveJob(hJob);
     EXPECT_EQ(job.m_Down, (std::vector<int32_t>{0, 1, 1}));
     SetScancodeState(SDL_SCANCODE_UP, false, timeGetTime());
@@ -322,16 +337,14 @@ TEST_F(SystemInput, ASteppedClockTicksOnceAFrameAndTheTickSeesAllThatCame)
 TEST_F(SystemInput, UnderASteppedClockWhatThePumpTookCameSinceTheLastTick)
 {
     SamplingJob job;
-    QXJob* const hJob = g_JobManager.AddJob(33, &job);
-    g_JobManager.SetSteppedClock(1);
+    const TRegisteredJob registered(&job);
+    const SteppedClock stepped;
     g_JobManager.Update();
     PushKey(SDL_SCANCODE_UP, true, 800);
     PushKey(SDL_SCANCODE_UP, false, 780);
     ASSERT_EQ(PumpMessages(), 1);
     g_JobManager.Update();
     g_JobManager.Update();
-    g_JobManager.SetSteppedClock(0);
-    g_JobManager.RemoveJob(hJob);
     EXPECT_EQ(job.m_Down, (std::vector<int32_t>{0, 1, 0}));
     EXPECT_EQ(job.m_Pressed, (std::vector<int32_t>{0, 1, 0}));
 }
