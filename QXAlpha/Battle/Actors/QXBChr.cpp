@@ -8,6 +8,7 @@
 #include "QXAlpha/Battle/Files/QXBtlCommon.h"
 #include "QXAlpha/Battle/Level/QXBLevel.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
+#include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
@@ -101,27 +102,26 @@ int32_t QXBChr::ElementOf(int16_t a_nType) const
 
 int32_t QXBChr::GetMaxHP() const
 {
-    return (ElementOf(m_ChrParam.m_BreastType) + m_ChrParam.m_HPBase) * 5;
+    return QXChrMaxHP(m_ChrParam);
 }
 
 int32_t QXBChr::GetStr() const
 {
-    const int32_t nStr = (ElementOf(m_ChrParam.m_ArmType) + m_ChrParam.m_Str) * 3;
+    const int32_t nStr = QXChrStrength(m_ChrParam);
     ASSERT(nStr >= 0);
     return nStr;
 }
 
 int32_t QXBChr::GetMagicPower() const
 {
-    const int32_t nStr = (ElementOf(m_ChrParam.m_ArmType) + m_ChrParam.m_Str) +
-                         2 * (ElementOf(m_ChrParam.m_HeadType) + m_ChrParam.m_Int);
+    const int32_t nStr = QXChrMagicPower(m_ChrParam);
     ASSERT(nStr >= 0);
     return nStr;
 }
 
 int32_t QXBChr::GetAC() const
 {
-    const int32_t nAC = (ElementOf(m_ChrParam.m_AbdomenType) + m_ChrParam.m_AC) * 2;
+    const int32_t nAC = QXChrArmour(m_ChrParam);
     ASSERT(nAC >= 0);
     return nAC;
 }
@@ -140,7 +140,7 @@ int32_t QXBChr::GetInt() const
 
 int32_t QXBChr::GetDex() const
 {
-    const int32_t nDex = ElementOf(m_ChrParam.m_LegType) + m_ChrParam.m_Dex;
+    const int32_t nDex = QXChrDexterity(m_ChrParam);
     ASSERT(nDex >= 0);
     return nDex;
 }

@@ -78,7 +78,8 @@ public:
     // Takes over the pending action, then runs the handler of the kind.
     void ProcessAction() override;
 
-    // Stats from the record and the element values of the body parts.
+    // The stats the status screen shows (the record with the stones of the body's elements), and
+    // Int from the element values of the head and the abdomen.
     int32_t GetMaxHP() const;
     int32_t GetStr() const;
     int32_t GetMagicPower() const;
@@ -232,7 +233,7 @@ protected:
     virtual void PlayOnceSound(int32_t a_nSound);
     // The controller behind the dealer; it must be one.
     QXBtlDealerLink* GetLink() const;
-    // The element value of a body part's type; a part of type 0 (none) has none.
+    // The element value of a body part's type, for Int; a part of type 0 (none) has none.
     int32_t ElementOf(int16_t a_nType) const;
     void SpreadHPBase();
     // Status dead and an enemy's drop.

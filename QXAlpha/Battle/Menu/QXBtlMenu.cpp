@@ -515,6 +515,8 @@ void QXBtlMenu::FillAbilityMenu()
     if (pChr == nullptr)
         RaiseAssertionFailedException("m_pBtlDealer->m_pCurActor != NULL", __FILE__, __LINE__);
     ASSERT(m_pAbilityMenuCommand != NULL);
+    QXFontSet* const pFonts = g_pOM->GetFontSystem()->GetCurrentSet();
+    const uint32_t nColorBefore = pFonts->GetColor();
     int32_t nRows = 0;
     for (int32_t nSlot = kFirstAbilitySlot; nSlot <= kLastAbilitySlot; ++nSlot) {
         const int32_t nAbility = pChr->GetAbility(nSlot);
@@ -527,13 +529,13 @@ void QXBtlMenu::FillAbilityMenu()
         // The stored name fills its field without an end when it is that long.
         const auto nName = static_cast<int>(strnlen(pAbility->szName, sizeof(pAbility->szName)));
         std::snprintf(szText, sizeof(szText), "%20.*s - %2dTP", nName, pAbility->szName, nUseTP);
-        // The row's texts are drawn as they are made, in the font's colour of the moment.
+        // The row's texts are drawn as they are made, in the font's colour of the moment; the texts
+        // made after the list keep the colour they would have had without it.
         const int32_t* pColor = m_pBtlDealer->CanAfford(nAbility) ? kRowTextColor : kDimRowTextColor;
-        QXFontSystem* const pFonts = g_pOM->GetFontSystem();
         pFonts->SetColor(pColor[0], pColor[1], pColor[2]);
         const intptr_t nKey = m_pAbilityMenuCommand->AddNamedItem(szText, kAbilityRowScreens[0], kAbilityRowScreens[1],
                                                                   -1, QXBM_ABILITY_ROW + nSlot, QXBUTTON_NORMAL);
-        pFonts->SetColor(kRowTextColor[0], kRowTextColor[1], kRowTextColor[2]);
+        pFonts->RestoreColor(nColorBefore);
         const QXWListInfo* pInfo = m_pAbilityMenuCommand->FindInfo(nKey);
         ASSERT(pInfo != NULL);
         ASSERT(pInfo->pWindow != NULL);

@@ -63,6 +63,9 @@ public:
     // Alpha 255, then blue, green, red from the high bits down (bytes R, G, B, A in memory).
     void SetColor(int32_t a_nRed, int32_t a_nGreen, int32_t a_nBlue);
     uint32_t GetColor() const { return m_nColor; }
+    // A colour GetColor gave: the colour is shared by every text made, so a caller that sets its
+    // own puts back the one it found.
+    void RestoreColor(uint32_t a_nColor) { m_nColor = a_nColor; }
 
     QXFont* GetKorFont() const { return m_pKorFont; }
     QXFont* GetEngFont() const { return m_pEngFont; }

@@ -24,8 +24,8 @@ constexpr int QXFS_ITEM_NAME = 47;
 // The screen of a text that shows a value.
 constexpr int32_t kTextScreen = 254;
 
-// Maximum HP, magic power, strength, armour and dexterity with the stones of the body slots'
-// elements; an empty body slot adds nothing.
+// The stats of the record in the order of the rows: maximum HP, magic power, strength, armour and
+// dexterity.
 std::array<int32_t, 5> StatusStats(const QXChrParam& a_rPrm);
 // A button with no hover and no pressed picture whose name text shows a value.
 QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, int32_t a_nX, int32_t a_nY);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
@@ -57,14 +58,6 @@ int16_t* BodySlot(QXChrParam* a_pPrm, int a_nSlot)
     return slots[a_nSlot];
 }
 
-// The stones of a body slot's element; an empty slot counts nothing.
-int32_t SlotStones(const QXChrParam& a_rPrm, int16_t a_nElement)
-{
-    if (a_nElement < 1 || a_nElement > MAX_RUNEL_ELEMENT)
-        return 0;
-    return a_rPrm.GetRunelStone(a_nElement - 1);
-}
-
 void SetValueText(QXWindow* a_pWnd, const char* a_pFormat, int32_t a_nA, int32_t a_nB = 0)
 {
     if (a_pWnd == nullptr)
@@ -89,14 +82,8 @@ int32_t RunelRowY(const QXChrParam& a_rPrm, const int16_t (&a_Spare)[2], int32_t
 
 std::array<int32_t, 5> StatusStats(const QXChrParam& a_rPrm)
 {
-    const std::array<int16_t, 5> body = a_rPrm.GetBodyTypes();
-    const int32_t nHead = SlotStones(a_rPrm, body[0]);
-    const int32_t nBreast = SlotStones(a_rPrm, body[1]);
-    const int32_t nAbdomen = SlotStones(a_rPrm, body[2]);
-    const int32_t nArm = SlotStones(a_rPrm, body[3]);
-    const int32_t nLeg = SlotStones(a_rPrm, body[4]);
-    return {(a_rPrm.GetHPBase() + nBreast) * 5, (a_rPrm.GetStr() + nArm) + 2 * (a_rPrm.GetInt() + nHead),
-            (a_rPrm.GetStr() + nArm) * 3, (a_rPrm.GetAC() + nAbdomen) * 2, a_rPrm.GetDex() + nLeg};
+    return {QXChrMaxHP(a_rPrm), QXChrMagicPower(a_rPrm), QXChrStrength(a_rPrm), QXChrArmour(a_rPrm),
+            QXChrDexterity(a_rPrm)};
 }
 
 QXWindow* MakeTextButton(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, int a_ID, int32_t a_nX, int32_t a_nY)

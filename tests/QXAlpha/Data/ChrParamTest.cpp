@@ -1,5 +1,8 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
+#include <cstdint>
+
+#include "QXAlpha/Data/QXChrStats.h"
 #include "tests/support/AssertionText.h"
 
 namespace {
@@ -146,6 +149,31 @@ TEST(ChrParam, RunelStoneAccessors)
     EXPECT_EQ(FailedAssertion([&] { prm.GetRunelStone(2); }), "nRunel >= 0");
     prm.m_WTP = 0x20003;
     EXPECT_EQ(prm.GetWTP(), 3);
+}
+
+// The base stats come from data files: a record at the limits of a word gives stats that wrap as
+// 32-bit words, each from its own body part's stones, instead of overflowing.
+TEST(ChrParam, StatsOfARecordAtTheLimitsWrapAsWords)
+{
+    QXChrParam prm{};
+    prm.m_HeadType = 1;
+    prm.m_BreastType = 2;
+    prm.m_AbdomenType = 3;
+    prm.m_ArmType = 4;
+    prm.m_LegType = 5;
+    for (int i = 0; i < 5; ++i)
+        prm.SetRunelStone(i, 1 + i);
+    prm.m_HPBase = INT32_MAX - 1;  // + 2 stones
+    prm.m_Str = INT32_MAX - 3;     // + 4 stones
+    prm.m_Int = INT32_MAX;         // + 1 stone
+    prm.m_AC = INT32_MIN;          // + 3 stones
+    prm.m_Dex = INT32_MAX - 4;     // + 5 stones
+    const auto Wrapped = [](int64_t a_nValue) { return static_cast<int32_t>(static_cast<uint32_t>(a_nValue)); };
+    EXPECT_EQ(QXChrMaxHP(prm), Wrapped((int64_t{INT32_MAX} + 1) * 5));
+    EXPECT_EQ(QXChrStrength(prm), Wrapped((int64_t{INT32_MAX} + 1) * 3));
+    EXPECT_EQ(QXChrMagicPower(prm), Wrapped(int64_t{INT32_MAX} + 1 + 2 * (int64_t{INT32_MAX} + 1)));
+    EXPECT_EQ(QXChrArmour(prm), Wrapped((int64_t{INT32_MIN} + 3) * 2));
+    EXPECT_EQ(QXChrDexterity(prm), Wrapped(int64_t{INT32_MAX} + 1));
 }
 
 TEST(ChrParam, SlotPreconditions)

@@ -498,6 +498,12 @@ protected:
     void ReachTheBattle()
     {
         EnterTheField();
+        WalkIntoTheBattle();
+    }
+    // From the field playing, a walk into the encounter strip until the battle's first member's
+    // turn waits for the player.
+    void WalkIntoTheBattle()
+    {
         // The encounter may come before the walk's end: the field then stops playing.
         m_Player.Then("walks into the encounter strip", 900,
                       [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {

@@ -1,4 +1,4 @@
-// The battle character's numbers: stats from the record and the body's element values, damage and
+// The battle character's numbers: stats from the record and the stones of the body's elements, damage and
 // recovery, TP prices of abilities and walking, the rest heal, the enemy HP spread and the sides.
 #include <gtest/gtest.h>
 
@@ -26,28 +26,32 @@ protected:
     }
 };
 
-TEST_F(BattleChrStats, StatsFollowTheRecordAndTheBodysElementValues)
+TEST_F(BattleChrStats, StatsCountTheStonesOfTheBodysElementsAndIntTheirValues)
 {
     struct Case {
         const char* szWhat;
-        std::array<int32_t, 5> Elements;  // head, breast, abdomen, arm, leg
+        std::array<int16_t, 5> Stones;    // head, breast, abdomen, arm, leg
+        std::array<int16_t, 5> Elements;  // the same slots' element values
         int32_t nMaxHP, nStr, nMagic, nAC, nInt, nDex;
     };
     // Record: HP base 100, Str 10, AC 5, Int 12, Dex 60.
     const Case cases[] = {
-        {"no elements", {0, 0, 0, 0, 0}, 500, 30, 34, 10, 0, 60},
-        {"worked Int", {5, 0, 3, 0, 0}, 500, 30, 44, 16, 6, 60},
-        {"Int over a heavy abdomen", {5, 0, 25, 0, 0}, 500, 30, 44, 60, 5, 60},
-        {"each part its own", {1, 2, 30, 4, 7}, 510, 42, 40, 70, 0, 67},
+        {"nothing", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 500, 30, 34, 10, 0, 60},
+        {"each part its own stones", {1, 2, 30, 4, 7}, {0, 0, 0, 0, 0}, 510, 42, 40, 70, 0, 67},
+        {"element values count for Int alone", {0, 0, 0, 0, 0}, {40, 41, 42, 43, 44}, 500, 30, 34, 10, 34, 60},
+        {"worked Int", {1, 2, 30, 4, 7}, {5, 0, 3, 0, 0}, 510, 42, 40, 70, 6, 67},
+        {"Int over a heavy abdomen", {0, 0, 0, 0, 0}, {5, 0, 25, 0, 0}, 500, 30, 34, 10, 5, 60},
         // A divisor that would reach 0 or below stays 1.
-        {"divisor 0", {10000, 0, 0, 0, 0}, 500, 30, 20034, 10, 120000, 60},
-        {"divisor below 0", {20000, 0, 0, 0, 0}, 500, 30, 40034, 10, 240000, 60},
+        {"divisor 0", {0, 0, 0, 0, 0}, {10000, 0, 0, 0, 0}, 500, 30, 34, 10, 120000, 60},
+        {"divisor below 0", {0, 0, 0, 0, 0}, {20000, 0, 0, 0, 0}, 500, 30, 34, 10, 240000, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
         TestBChr& chr = MakeChr(0, QXBT_PARTY, 1);
-        for (int32_t nSlot = 0; nSlot < 5; ++nSlot)
+        for (int32_t nSlot = 0; nSlot < 5; ++nSlot) {
+            chr.Param().SetRunelStone(nSlot, c.Stones[static_cast<size_t>(nSlot)]);
             chr.SetElement(nSlot, c.Elements[static_cast<size_t>(nSlot)]);
+        }
         EXPECT_EQ(chr.GetMaxHP(), c.nMaxHP);
         EXPECT_EQ(chr.GetStr(), c.nStr);
         EXPECT_EQ(chr.GetMagicPower(), c.nMagic);
@@ -58,11 +62,48 @@ TEST_F(BattleChrStats, StatsFollowTheRecordAndTheBodysElementValues)
     }
 }
 
-TEST_F(BattleChrStats, ABodyPartOfTypeNoneHasNoElementValue)
+// The stones a record is loaded with: a party character a third of the value of each element bound
+// to its body, an enemy half of every value. Both fight with them from their first tick.
+TEST_F(BattleChrStats, ALoadedRecordFightsWithTheStonesItWasGiven)
+{
+    m_pDealer.reset();
+    datagen::Character member = BattleCharacter(0);
+    datagen::Character enemy = BattleCharacter(100);
+    for (datagen::Character* pChr : {&member, &enemy}) {
+        pChr->nHPBase = 4;  // no spread for the enemy
+        pChr->RunelElement = {31, 11, 61, 91, 121, 0, 0};
+    }
+    MakeTables({member, enemy});
+    struct Case {
+        int32_t nChrID, nTeam;
+        int32_t nMaxHP, nStr, nMagic, nAC, nDex;
+    };
+    const Case cases[] = {
+        // Stones 10, 3, 20, 30, 39 (a third): head, breast, abdomen, arm, leg.
+        {0, QXBT_PARTY, (4 + 3) * 5, (10 + 30) * 3, (10 + 30) + 2 * (12 + 10), (5 + 20) * 2, 60 + 39},
+        // Stones 15, 5, 30, 45, 60 (a half).
+        {100, QXBT_ENEMY, (4 + 5) * 5, (10 + 45) * 3, (10 + 45) + 2 * (12 + 15), (5 + 30) * 2, 60 + 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nChrID);
+        TestBChr& chr = MakeChr(c.nChrID, c.nTeam, 1);
+        EXPECT_EQ(chr.GetMaxHP(), c.nMaxHP);
+        EXPECT_EQ(chr.GetHP(), c.nMaxHP);
+        EXPECT_EQ(chr.GetStr(), c.nStr);
+        EXPECT_EQ(chr.GetMagicPower(), c.nMagic);
+        EXPECT_EQ(chr.GetAC(), c.nAC);
+        EXPECT_EQ(chr.GetDex(), c.nDex);
+        delete &chr;
+    }
+}
+
+TEST_F(BattleChrStats, ABodyPartOfTypeNoneHoldsNoStones)
 {
     TestBChr& chr = MakeChr(0, QXBT_PARTY, 1);
-    for (int32_t nSlot = 0; nSlot < MAX_RUNEL_ELEMENT; ++nSlot)
-        chr.SetElement(nSlot, 3 + nSlot);
+    for (int32_t nSlot = 0; nSlot < MAX_RUNEL_ELEMENT; ++nSlot) {
+        chr.Param().SetRunelStone(nSlot, 3 + nSlot);
+        chr.SetElement(nSlot, 20 + nSlot);
+    }
     EXPECT_EQ(chr.GetStr(), (6 + 10) * 3);  // the arm is bound to element 4
     chr.Param().m_ArmType = 0;
     chr.Param().m_HeadType = 0;
@@ -79,7 +120,7 @@ TEST_F(BattleChrStats, DamageAndRecoveryOfEachTargetingType)
         const char* szWhat;
         int32_t nAbility;  // abilities 1 to 4 are of types 0 to 3
         int32_t nKind, nPower, nValue;
-        int32_t nAbdomen;  // AC = (abdomen + 5) x 2
+        int32_t nAbdomen;  // the abdomen's stones: AC = (abdomen + 5) x 2
         int32_t nResult;
     };
     const Case cases[] = {
@@ -97,7 +138,7 @@ TEST_F(BattleChrStats, DamageAndRecoveryOfEachTargetingType)
     TestBChr& chr = MakeChr(0, QXBT_PARTY, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
-        chr.SetElement(kAbdomen, c.nAbdomen);
+        chr.Param().SetRunelStone(kAbdomen, c.nAbdomen);
         QXHitInfo hit;
         hit.nKind = c.nKind;
         hit.nAbility = c.nAbility;
@@ -114,8 +155,8 @@ TEST_F(BattleChrStats, AnAttackCarriesThePowerOfItsTypeAndTheRowsValues)
 {
     TestBChr& chr = MakeChr(0, QXBT_PARTY, 1);
     chr.SetSerial(5);
-    chr.SetElement(kArm, 2);
-    chr.SetElement(kHead, 1);
+    chr.Param().SetRunelStone(kArm, 2);
+    chr.Param().SetRunelStone(kHead, 1);
     QXHitInfo hit;
     hit.nMethod = 4;
     hit.nSpare = 9;

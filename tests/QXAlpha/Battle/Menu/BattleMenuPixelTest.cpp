@@ -1,11 +1,13 @@
 // The battle menu drawn by the Direct3D driver's renderer object and read back: the command list
 // shows while the player chooses a command and goes when the steering starts, while the TP graph and
 // the Apocalypse gauge stay near the bottom-right corner; an ability the member cannot pay for shows
-// dimmed.
+// dimmed, and the texts made after the list keep the font's colour of before.
 #include <algorithm>
 #include <map>
 
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/Text/QXFontSystem.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/UI/QXWListItem.h"
 #include "QXAlpha/Engine/UI/QXWListScroll.h"
@@ -112,18 +114,31 @@ protected:
         LoadScreenView(m_pOrvel.get(), m_nClientWidth, m_nClientHeight);
         return DrawInterfaceTree(m_pOrvel.get(), a_rMenu);
     }
+    // The tables, the fighter of the character file acting, and the menu made for it.
+    QXBtlMenu* MakeMenu()
+    {
+        m_pDM->ZDLQ_0();
+        m_pDM->ZDLQ_1();
+        m_pDM->ZDLQ_3();
+        m_pBattle->SetCurActor(MakeChr(0, 1));
+        auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
+        pMenu->Create();
+        m_pBattle->SetMainWnd(pMenu);
+        return pMenu;
+    }
+    void TearDown() override
+    {
+        if (m_pBattle != nullptr) {
+            m_pBattle->SetCurActor(nullptr);
+            m_pBattle->SetMainWnd(nullptr);
+        }
+        BattlePixelTest::TearDown();
+    }
 };
 
 TEST_F(BattleMenuPixelTest, TheCommandsShowOnlyWhileChosenAndTheGaugesStayInTheCorner)
 {
-    m_pDM->ZDLQ_0();
-    m_pDM->ZDLQ_1();
-    m_pDM->ZDLQ_3();
-    QXBChr* pActing = MakeChr(0, 1);
-    m_pBattle->SetCurActor(pActing);
-    auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
-    pMenu->Create();
-    m_pBattle->SetMainWnd(pMenu);
+    QXBtlMenu* pMenu = MakeMenu();
     pMenu->m_pTPGraph->Enable();
     pMenu->SetTPGraph(60);
     pMenu->ShowApocalypse(2);
@@ -154,23 +169,14 @@ TEST_F(BattleMenuPixelTest, TheCommandsShowOnlyWhileChosenAndTheGaugesStayInTheC
         EXPECT_EQ(image.CountOther(kGaugeColor, gauge), 0) << strAt;
         EXPECT_EQ(image.CountOther(kBackground, RECT{200, 200, 400, 300}), 0) << strAt;
     }
-    m_pBattle->SetCurActor(nullptr);
-    m_pBattle->SetMainWnd(nullptr);
 }
 
 // With one action's TP left, the ability list shows Blast (two actions) with its text dimmed and
 // Mend (one) in the plain white of a choice that can be made.
 TEST_F(BattleMenuPixelTest, AnAbilityTheMemberCannotPayForShowsDimmed)
 {
-    m_pDM->ZDLQ_0();
-    m_pDM->ZDLQ_1();
-    m_pDM->ZDLQ_3();
-    QXBChr* pActing = MakeChr(0, 1);
-    pActing->SetTP(10);
-    m_pBattle->SetCurActor(pActing);
-    auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
-    pMenu->Create();
-    m_pBattle->SetMainWnd(pMenu);
+    QXBtlMenu* pMenu = MakeMenu();
+    m_pBattle->GetCurActor()->SetTP(10);
     pMenu->SetMode(QXBMENU_COMMAND);
     pMenu->SetMode(QXBMENU_ABILITY);
     const BackBufferImage image = Draw(*pMenu);
@@ -201,8 +207,40 @@ TEST_F(BattleMenuPixelTest, AnAbilityTheMemberCannotPayForShowsDimmed)
     EXPECT_GT(texts[QXBM_ABILITY_ROW + 1].nGrey, 40) << "Blast is dimmed";
     EXPECT_GT(texts[QXBM_ABILITY_ROW + 2].nWhite, 40) << "Mend shows plain";
     EXPECT_EQ(texts[QXBM_ABILITY_ROW + 2].nGrey, 0) << "Mend shows plain";
-    m_pBattle->SetCurActor(nullptr);
-    m_pBattle->SetMainWnd(nullptr);
+}
+
+// The font's colour is shared by every text made: a list whose last row is dimmed leaves it as it
+// was before the list was filled, and a text made afterwards elsewhere is drawn in that colour.
+TEST_F(BattleMenuPixelTest, ADimmedLastRowLeavesTheFontsColourAsItWasForTheTextsMadeAfter)
+{
+    // Mend (one action) first, Blast (two) last: the last row is dimmed.
+    m_pDM->FindCharacter(0)->m_Ability[1] = 3;
+    m_pDM->FindCharacter(0)->m_Ability[2] = 2;
+    QXBtlMenu* pMenu = MakeMenu();
+    m_pBattle->GetCurActor()->SetTP(10);
+    // A colour of its own, neither the rows' white nor their grey.
+    g_pOM->GetFontSystem()->SetColor(255, 230, 90);
+    pMenu->SetMode(QXBMENU_COMMAND);
+    pMenu->SetMode(QXBMENU_ABILITY);
+    auto* pLabel = new QXWindow(17, 170, 400, pMenu, pMenu, QXBM_DECOR);
+    pLabel->SetName("Save 1");
+    const BackBufferImage image = Draw(*pMenu);
+    ASSERT_EQ(image.nWidth, m_nClientWidth);
+
+    int nYellow = 0, nOther = 0;
+    const ORVVector3 v = pLabel->GetWorldPos();
+    for (int y = static_cast<int>(v.y); y < static_cast<int>(v.y) + pLabel->GetSize().sy; ++y) {
+        for (int x = static_cast<int>(v.x); x < static_cast<int>(v.x) + pLabel->GetSize().sx; ++x) {
+            const uint32_t c = image.At(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            if (r >= 200 && g >= 180 && b <= 140)
+                ++nYellow;
+            else if (std::min({r, g, b}) >= 90)
+                ++nOther;  // the white or the grey of a row, or any light colour but the one set
+        }
+    }
+    EXPECT_GT(nYellow, 40) << "the text is not drawn in the colour set before the list";
+    EXPECT_EQ(nOther, 0) << "the text is drawn in a row's colour";
 }
 
 }  // namespace

@@ -93,15 +93,17 @@ std::vector<Character> DemoCharacters()
         Character chr;
         chr.nID = DEMO_PARTY_CHARACTERS[n];
         chr.strName = "Member " + std::to_string(chr.nID);
-        // Three action steps of TP; with the element of the legs the Dex buys a move range of
-        // three tiles (Dex / 20), so that walking a tile costs a step.
+        // Three action steps of TP; with the stones of the legs' element the Dex buys a move range
+        // of three tiles (Dex / 20), so that walking a tile costs a step. A member starts with a
+        // third of each element value as stones: with them its strike takes an enemy about a third
+        // of its HP.
         chr.nMaxTP = 30;
         chr.nWTP = 2 + n % 3;
         chr.nHPBase = 60 + 5 * n;
-        chr.nStr = 10 + n;
-        chr.nAC = 8 + n;
-        chr.nInt = 6 + n;
-        chr.nDex = 50 + n;
+        chr.nStr = 20 + n;
+        chr.nAC = 17 + n;
+        chr.nInt = 27 + n;
+        chr.nDex = 55 + n;
         chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
         chr.Word[0] = 3;                   // height class
         chr.Word[2] = -1;                  // no footstep files

@@ -1,0 +1,51 @@
+#include "QXAlpha/Data/QXChrStats.h"
+
+#include "QXAlpha/Data/QXChrParam.h"
+
+namespace {
+
+// Sums and products in 64 bits, cut to the 32-bit word the stat is kept in.
+int32_t Word(int64_t a_nValue)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a_nValue));
+}
+
+int64_t WithStones(int32_t a_nBase, const QXChrParam& a_rPrm, int16_t a_nType)
+{
+    return static_cast<int64_t>(a_nBase) + QXBodyStones(a_rPrm, a_nType);
+}
+
+}  // namespace
+
+int32_t QXBodyStones(const QXChrParam& a_rPrm, int16_t a_nType)
+{
+    if (a_nType < 1 || a_nType > MAX_RUNEL_ELEMENT)
+        return 0;
+    return a_rPrm.GetRunelStone(a_nType - 1);
+}
+
+int32_t QXChrMaxHP(const QXChrParam& a_rPrm)
+{
+    return Word(WithStones(a_rPrm.GetHPBase(), a_rPrm, a_rPrm.m_BreastType) * 5);
+}
+
+int32_t QXChrMagicPower(const QXChrParam& a_rPrm)
+{
+    return Word(WithStones(a_rPrm.GetStr(), a_rPrm, a_rPrm.m_ArmType) +
+                2 * WithStones(a_rPrm.GetInt(), a_rPrm, a_rPrm.m_HeadType));
+}
+
+int32_t QXChrStrength(const QXChrParam& a_rPrm)
+{
+    return Word(WithStones(a_rPrm.GetStr(), a_rPrm, a_rPrm.m_ArmType) * 3);
+}
+
+int32_t QXChrArmour(const QXChrParam& a_rPrm)
+{
+    return Word(WithStones(a_rPrm.GetAC(), a_rPrm, a_rPrm.m_AbdomenType) * 2);
+}
+
+int32_t QXChrDexterity(const QXChrParam& a_rPrm)
+{
+    return Word(WithStones(a_rPrm.GetDex(), a_rPrm, a_rPrm.m_LegType));
+}
