@@ -449,8 +449,9 @@ TEST_F(StatusPixelTest, EachDemoItemsTextSaysWhatWearingItChangesAndTheFooterSho
             // The kinds the tab counts are not on the page: nothing to point at.
             const bool bListed = m_pMenu->m_ItemPage[0] != -1;
             EXPECT_EQ(Cp949ToUtf8(FooterText()), bListed ? strText : "") << pChr->m_Name;
-            if (bListed && pChr == characters.front())
+            if (bListed && pChr == characters.front()) {
                 EXPECT_GT(CountNear(Draw(), kWhite, RECT{10, 370, 630, 392}), 20);
+            }
             const std::array<int32_t, 5> before = StatusStats(*pChr);
             for (const int nLeft : {1, -1, 0})
                 Input(x, y, {{kVkLeftButton, nLeft}});
