@@ -1,6 +1,6 @@
 // What the player's input does around the boxes that take it from the demo field: the tap or click
-// that ends the character's last line does no more than end it, and space held to ask for a line
-// does not close it.
+// that ends the character's last line does no more than end it, and a left button let go while a
+// line or the wall event had the input leaves the player no longer steering.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -197,6 +197,137 @@ TEST_F(FieldTalkInputTest, SpaceHeldToAskForALineDoesNotCloseItWhenLetGoAfterItI
     EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
     // The line came in the key's own sample and in the next.
     EXPECT_EQ(std::set<int>(delays.begin(), delays.end()), (std::set<int>{1, 2}));
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// Steering with the left button held, the player lets a line or the wall event take the input and
+// lets go of the button while it shows, or keeps it down through it and lets go after. No release
+// reaches the field: it finds the button up on its first tick with the input again and steers no
+// more; moving the pointer then turns nobody, and the click that closes a line walks nobody.
+TEST_F(FieldTalkInputTest, AButtonLetGoWhileALineOrTheWallEventHasTheInputLeavesNoSteering)
+{
+    struct TCase {
+        const char* szWhat;
+        bool bWallEvent;  // else a line of the character
+        bool bLetGoWhileShown;
+        bool bClickCloses;  // the line closed with a click, else with space
+    };
+    const TCase cases[] = {
+        {"a line, let go while it shows, closed with space", false, true, false},
+        {"a line, let go while it shows, closed with a click", false, true, true},
+        {"a line, held until it closed, let go after", false, false, false},
+        {"the wall event, let go while its line shows", true, true, false},
+        {"the wall event, held through it, let go after", true, false, false},
+    };
+    // The pointer while steering, and where it goes afterwards.
+    const POINT steer{kClientWidth - 20, kClientHeight / 2};
+    const POINT moves[] = {{20, 20}, {20, kClientHeight - 20}, {kClientWidth / 2, 10}, {kClientWidth - 10, 10}};
+    m_Player.Then("the gift was given before", 1, [] {
+        g_pEvent->m_pSwitch[datagen::DEMO_GIFT_SWITCH] = 1;
+        return true;
+    });
+    for (const TCase& c : cases) {
+        const std::string strCase = c.szWhat;
+        // Where the player stands and faces as the field is about to have the input again.
+        auto pBefore = std::make_shared<std::pair<ORVVector3, ORVVector3>>();
+        const auto note = [pBefore] {
+            const QXFChr* pPlayer = Dealer()->GetPlayActor();
+            *pBefore = {pPlayer->GetLocation(), pPlayer->GetDirection()};
+        };
+        const auto press = [this, steer](bool a_bDown) {
+            PushMotion(steer.x, steer.y);
+            PushButton(SDL_BUTTON_LEFT, a_bDown, steer.x, steer.y);
+        };
+        if (c.bWallEvent) {
+            m_Player.Then("stands away from the character: " + strCase, 5, [] {
+                QXFChr* pPlayer = Dealer()->GetPlayActor();
+                pPlayer->SetLocation(100, 0, pPlayer->GetLocation().z);
+                return Dealer()->IsNpcTalkShown() == 0;
+            });
+            m_Player.Then("steers: " + strCase, 5, [press, nTick = 0]() mutable {
+                if (nTick++ == 0)
+                    press(true);
+                return Dealer()->IsSteering() != 0;
+            });
+            m_Player.Then("steps into the wall event: " + strCase, 1, [] {
+                QXFChr* pPlayer = Dealer()->GetPlayActor();
+                pPlayer->SetLocation(155, 0, pPlayer->GetLocation().z);
+                return true;
+            });
+            m_Player.Then("the event takes the input: " + strCase, 10, [] { return Dealer()->GetEventLock() > 0; });
+            if (c.bLetGoWhileShown)
+                m_Player.Then("lets go while the line shows: " + strCase, 200, [press] {
+                    if (g_pWindowSystem->HasExclusive() == 0)
+                        return false;
+                    press(false);
+                    return true;
+                });
+            m_Player.Then("the event ends: " + strCase, 600, [note] {
+                if (Dealer()->GetEventLock() != 0 || Dealer()->GetMode() != 2)
+                    return false;
+                note();
+                return true;
+            });
+        } else {
+            m_Player.Then("stands by the character: " + strCase, 300, StandByTheCharacter());
+            // Held by the prompt longer than a click, the button steers.
+            m_Player.Then("steers: " + strCase, 20, [press, nTick = 0]() mutable {
+                if (nTick++ == 0)
+                    press(true);
+                return Dealer()->IsSteering() != 0;
+            });
+            m_Player.Then("asks for the line while steering: " + strCase, 10, [this, strCase] {
+                m_Player.SetKey(SDL_SCANCODE_SPACE, true);
+                if (Line() == nullptr)
+                    return false;
+                EXPECT_EQ(Dealer()->IsSteering(), 1) << strCase;
+                return true;
+            });
+            if (c.bLetGoWhileShown)
+                m_Player.Then("lets go while the line shows: " + strCase, 1, [press] {
+                    press(false);
+                    return true;
+                });
+            m_Player.Then("the line is typed: " + strCase, 300, [note, Typed = TheLineIsTyped()] {
+                if (!Typed())
+                    return false;
+                note();
+                return true;
+            });
+            // A click as a hand makes it, down for a few ticks.
+            if (c.bClickCloses)
+                m_Player.Then("a click closes the line: " + strCase, 5, [press, nTick = 0]() mutable {
+                    if (nTick == 0 || nTick == 3)
+                        press(nTick == 0);
+                    return ++nTick == 4;
+                });
+            else
+                m_Player.Then("space closes the line: " + strCase, 4, m_Player.Tap(SDL_SCANCODE_SPACE));
+            m_Player.Then("the line closes: " + strCase, 3, [] { return Line() == nullptr; });
+        }
+        if (!c.bLetGoWhileShown)
+            m_Player.Then("lets go: " + strCase, 1, [press] {
+                press(false);
+                return true;
+            });
+        m_Player.Then("moves the pointer about: " + strCase, 20, [this, moves, nTick = 0]() mutable {
+            const POINT& at = moves[static_cast<size_t>(nTick / 2) % std::size(moves)];
+            PushMotion(at.x, at.y);
+            return ++nTick == 12;
+        });
+        m_Player.Then("nobody steered: " + strCase, 1, [pBefore, strCase] {
+            const QXFChr* pPlayer = Dealer()->GetPlayActor();
+            const ORVVector3 vFacing = pPlayer->GetDirection();
+            const ORVVector3 vWalked = pPlayer->GetLocation() - pBefore->first;
+            EXPECT_EQ(Dealer()->IsSteering(), 0) << strCase;
+            EXPECT_GT(vFacing.x * pBefore->second.x + vFacing.y * pBefore->second.y, 0.999f)
+                << strCase << ": the player turned toward the pointer";
+            EXPECT_LT(std::hypot(vWalked.x, vWalked.y), 0.5f) << strCase << ": the player walked";
+            return true;
+        });
+    }
+    RunFieldWith(m_Player);
+    EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
