@@ -54,12 +54,21 @@ const KeyBlock kBlocks[] = {
     {IsKeyReleased, QXKS_RELEASED},
 };
 
+// One handler of a key for the window taking it. A press is noted as taken before its handler
+// runs: what the handler changes comes after the window had it.
+void DispatchKey(QXWindow* a_pWindow, int32_t a_nKey, QXKeyState a_nState, Handler a_Handler)
+{
+    if (a_nState == QXKS_PRESSED)
+        NoteKeyTaken(a_nKey);
+    (a_pWindow->*a_Handler)();
+}
+
 // A mouse button's handlers in the order of the blocks above.
 void DispatchButton(QXWindow* a_pWindow, int32_t a_nKey, const Handler (&a_Handlers)[4])
 {
     for (int i = 0; i < 4; ++i) {
         if (kBlocks[i].pTest(a_nKey) != 0)
-            (a_pWindow->*a_Handlers[i])();
+            DispatchKey(a_pWindow, a_nKey, kBlocks[i].nState, a_Handlers[i]);
     }
 }
 
@@ -288,7 +297,7 @@ int32_t QXWindow::DispatchKeys()
     for (const KeyBlock& block : kBlocks) {
         for (const WindowKey& key : kKeys) {
             if (block.pTest(key.nVirtualKey) != 0)
-                (this->*key.Handlers[block.nState])();
+                DispatchKey(this, key.nVirtualKey, block.nState, key.Handlers[block.nState]);
         }
     }
     return 1;

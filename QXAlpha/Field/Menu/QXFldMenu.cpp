@@ -66,6 +66,7 @@ bool IsAdventureCode(int32_t a_nCode)
     case QXKEY_D + QXKS_HELD:
     case QXKEY_TAB + QXKS_PRESSED:
     case QXMOUSE_LEFT + QXKS_HELD:
+    case QXMOUSE_LEFT + QXKS_UP:
     case QXMOUSE_LEFT + QXKS_PRESSED:
     case QXMOUSE_LEFT + QXKS_RELEASED:
     case QXMOUSE_RIGHT + QXKS_HELD:

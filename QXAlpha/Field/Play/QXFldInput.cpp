@@ -71,6 +71,12 @@ int QXFldDealer::OnReceive(QXGameObj2* a_pFrom, int a_nCode, QXMsgArg, QXMsgArg)
             m_bNpcTalkAdvance = 1;
         EndSteering();
         break;
+    case QXMOUSE_LEFT + QXKS_UP:
+        // Up without a release seen here: a line or an event had the input when it was let go
+        // (or still holds it back, held over the change).
+        if (m_bSteering != 0)
+            EndSteering();
+        break;
     case QXMOUSE_RIGHT + QXKS_RELEASED:
         EndSteering();
         SetMode(5);

@@ -18,6 +18,8 @@ namespace {
 
 // Keys held over a change: they read up until the sampled state lets them go.
 bool g_bHeldOver[256];
+// Keys whose press of the last sample a window has been given.
+bool g_bTaken[256];
 
 bool IsValidKey(int32_t a_nKey)
 {
@@ -38,6 +40,7 @@ void UpdateInput()
     // A catch-up tick sees the keys as they were at the moment it stands for.
     SampleKeyboardState(g_KeyState, g_JobManager.GetTickMoment());
     for (int i = 0; i < 256; ++i) {
+        g_bTaken[i] = false;
         int32_t& nCount = g_KeyCount[i];
         if (g_bHeldOver[i]) {
             if ((g_KeyState[i] & 0x80) != 0)
@@ -67,14 +70,24 @@ void ResetInput()
     std::memset(g_KeyState, 0, sizeof(g_KeyState));
     std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
     std::memset(g_bHeldOver, 0, sizeof(g_bHeldOver));
+    std::memset(g_bTaken, 0, sizeof(g_bTaken));
 }
 
 void IgnoreHeldKeys()
 {
+    // A press in the change's own sample that no window has acted on yet (a key pressed together
+    // with the one that moved the focus, or as a turn begins) belongs to the window now taking
+    // the input; one that a window took may be what made the change.
     for (int i = 0; i < 256; ++i) {
-        if (g_KeyCount[i] > 0)
+        if (g_KeyCount[i] > 1 || (g_KeyCount[i] == 1 && g_bTaken[i]))
             g_bHeldOver[i] = true;
     }
+}
+
+void NoteKeyTaken(int32_t a_nKey)
+{
+    ASSERT(IsValidKey(a_nKey));
+    g_bTaken[a_nKey] = true;
 }
 
 int32_t IsKeyDown(int32_t a_nKey)

@@ -23,8 +23,11 @@ void UpdateInput();
 void ResetInput();
 // Every key and button held in the last sample reads up from the next sample on, until it has been
 // let go: one held over a change of mode or of the window that takes the input acts only when it is
-// pressed again. Its release is not seen either.
+// pressed again. Its release is not seen either. A key that went down in the last sample is held
+// back only when a window was given its press; else it is the next window's, held, with its release.
 void IgnoreHeldKeys();
+// A window was given the key's press of the last sample.
+void NoteKeyTaken(int32_t a_nKey);
 
 int32_t IsKeyDown(int32_t a_nKey);
 // Not on the sample the key went up.

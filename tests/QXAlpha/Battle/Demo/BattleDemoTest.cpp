@@ -472,11 +472,34 @@ void ExpectTheDemoFieldNext()
     EXPECT_EQ(nValue, datagen::DEMO_FIELD);
 }
 
+// Registers the script behind the jobs already there on its first tick: ticking after the battle,
+// the script sees each battle tick's outcome, and its keys reach the battle's next sample.
+class ScriptBehind : public QXJob {
+public:
+    explicit ScriptBehind(ScriptedPlayer& a_rPlayer) : m_rPlayer(a_rPlayer) {}
+    ~ScriptBehind() override
+    {
+        if (m_bAdded)
+            g_JobManager.RemoveJob(&m_rPlayer);
+    }
+    void Tick() override
+    {
+        if (!m_bAdded)
+            g_JobManager.AddJob(33, &m_rPlayer);
+        m_bAdded = true;
+    }
+
+private:
+    ScriptedPlayer& m_rPlayer;
+    bool m_bAdded = false;
+};
+
 // Job 41 on the demo field's encounter stage, as the field's encounter starts it, with the script
-// ticking beside it.
-void PlayEncounterStage(ScriptedPlayer& a_rPlayer)
+// ticking beside it, before the battle, or after it when a_bBehind.
+void PlayEncounterStage(ScriptedPlayer& a_rPlayer, bool a_bBehind = false)
 {
-    QXJob* const hPlayer = g_JobManager.AddJob(33, &a_rPlayer);
+    ScriptBehind behind(a_rPlayer);
+    QXJob* const hPlayer = g_JobManager.AddJob(33, a_bBehind ? static_cast<QXJob*>(&behind) : &a_rPlayer);
     auto* pParam = new QXBattleParam;
     pParam->MapID = datagen::DEMO_ROOM_MAP;
     pParam->nMonsterGroup = datagen::DEMO_MONSTER_GROUP;
@@ -961,6 +984,44 @@ TEST_F(BattleDemoTest, AnArrowHeldWhileTheCommandListClosesWalksOnlyWhenPressedA
     EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
     EXPECT_EQ(fHeldWalk, 0.0f);
     EXPECT_GT(fPressedWalk, 5.0f);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// The up arrow pressed in the very sample in which a member's turn begins (the turn takes the input
+// after that sample's keys went out, to no window) is the turn's: held on, it walks the member.
+TEST_F(BattleDemoTest, AnArrowPressedAsAMembersTurnBeginsWalksIt)
+{
+    ScriptedPlayer player;
+    QXBChr* pMember = nullptr;
+    ORVVector3 vStart;
+    float fWalked = -1.0f;
+    // The battle's last tick made it a member's turn; the next, the turn's first, gives it the input.
+    player.Then("a member's turn is set", 600, [&] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr || pDealer->GetState() != kPlayerState || pDealer->GetStep() != 0)
+            return false;
+        player.SetKey(SDL_SCANCODE_UP, true);
+        return true;
+    });
+    player.Then("the turn begins", 1, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pMember = RunningBattle()->GetCurActor();
+        vStart = pMember->GetLocation();
+        return true;
+    });
+    player.Then("the arrow is held", 20, [&, nTick = 0]() mutable { return ++nTick == 20; });
+    player.Then("the walk is seen", 1, [&] {
+        const ORVVector3 v = pMember->GetLocation() - vStart;
+        fWalked = std::hypot(v.x, v.y);
+        player.SetKey(SDL_SCANCODE_UP, false);
+        return true;
+    });
+    PlayEncounterStage(player, true);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    EXPECT_GT(fWalked, 5.0f);
     for (const TRecordedBox& box : RecordedBoxes())
         ADD_FAILURE() << "a message box: " << box.strText;
 }

@@ -157,9 +157,10 @@ TEST_F(MenuRoutingTest, TheYesAndNoButtonsReachTheEventsBoxOnlyWhileThereIsOne)
     EXPECT_TRUE(pMenu->Calls.empty());
 }
 
-TEST_F(MenuRoutingTest, TheAdventureWindowHandsOnItsFifteenWalkingCodesAlone)
+// The left button's up code among them: it ends steering whose release another window took.
+TEST_F(MenuRoutingTest, TheAdventureWindowHandsOnItsWalkingCodesAlone)
 {
-    const std::vector<int> walking = {1, 5, 9, 12, 13, 16, 17, 21, 27, 57, 59, 60, 61, 64, 66};
+    const std::vector<int> walking = {1, 5, 9, 12, 13, 16, 17, 21, 27, 57, 58, 59, 60, 61, 64, 66};
     RecordingDealer dealer;
     QXFldMenu* pMenu = dealer.MakeMenu();
     for (int nCode = 0; nCode <= 80; ++nCode) {

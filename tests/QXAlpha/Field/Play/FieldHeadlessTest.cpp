@@ -1,8 +1,6 @@
-// The field run headless as the program runs it: the Direct3D driver on an offscreen game window,
-// the engine layer over the demo data set, and job 31 on the demo field entered as a new game. A
-// script job ticking beside the field puts the player's keys and mouse into the window layer's
-// event queue and closes the window when it is done; the right button's menu saves and sets a
-// volume there, and a walk into the encounter area ends in a battle that returns to the field.
+// The demo field run headless as the program runs it, played by a script: the player walks and
+// steers, the right button's menu saves and sets a volume, and a walk into the encounter area ends
+// in a battle that returns to the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,85 +32,17 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Input.h"
-#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
 #include "tests/QXAlpha/Field/Play/EncounterPathSeed.h"
+#include "tests/QXAlpha/Field/Play/FieldRunTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SdlEventPusher.h"
-#include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
 namespace {
-
-std::unique_ptr<TempDir> g_pData;
-
-// Ticks beside the field: calls the script with its tick count (from 1) until the script says it
-// is done, then closes the window.
-class ScriptJob : public QXJob {
-public:
-    ScriptJob(std::function<bool(int32_t)> a_Script, std::function<void()> a_Close)
-        : m_Script(std::move(a_Script)), m_Close(std::move(a_Close))
-    {}
-    void Tick() override
-    {
-        if (m_bDone)
-            return;
-        if (!m_Script(++m_nTick)) {
-            m_bDone = true;
-            m_Close();
-        }
-    }
-    int32_t GetTick() const { return m_nTick; }
-
-private:
-    std::function<bool(int32_t)> m_Script;
-    std::function<void()> m_Close;
-    int32_t m_nTick = 0;
-    bool m_bDone = false;
-};
-
-class FieldHeadlessTest : public HeadlessGameTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        g_pData = std::make_unique<TempDir>();
-        datagen::WriteDemoData(g_pData->Path());
-    }
-    static void TearDownTestSuite() { g_pData.reset(); }
-
-    std::filesystem::path DataRoot() const override { return g_pData->Path(); }
-    void SetUp() override
-    {
-        HeadlessGameTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        InitializeEngine();
-    }
-
-    // The field job as its entry runs it, with the script job registered beside it; the script
-    // sees the field's dealer. Without a parameter the field is entered as a new game.
-    void RunField(const std::function<bool(int32_t, QXFldDealer&)>& a_Script,
-                  std::unique_ptr<QXFieldParam> pParam = std::make_unique<QXFieldParam>())
-    {
-        QXField field;
-        ClearFreeRun();
-        QXJob* const hField = g_JobManager.AddJob(33, &field);
-        field.Init(datagen::DEMO_FIELD, std::move(pParam));
-        ScriptJob script([&](int32_t a_nTick) { return a_Script(a_nTick, *field.GetDealer()); },
-                         [this] { PushClose(); });
-        QXJob* const hScript = g_JobManager.AddJob(33, &script);
-        field.Run();
-        g_JobManager.RemoveJob(hScript);
-        field.Term();
-        g_JobManager.RemoveJob(hField);
-        m_nScriptTicks = script.GetTick();
-    }
-
-    int32_t m_nScriptTicks = 0;
-};
 
 TEST_F(FieldHeadlessTest, TheJobEntryRunsTheFieldUntilTheWindowClosesAndSavesOnEntering)
 {

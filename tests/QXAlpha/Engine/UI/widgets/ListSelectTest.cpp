@@ -1,8 +1,10 @@
-// The list's selection, choice and cancel, driven by its items' codes and by the window dispatch.
+// The list's selection, choice and cancel, driven by its items' codes and by the window dispatch, on
+// samples set directly and on samples the game takes of its window.
 #include <vector>
 
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "tests/QXAlpha/Engine/UI/widgets/ListTestSupport.h"
+#include "tests/QXAlpha/Kernel/System/system/SystemTestWindow.h"
 
 namespace {
 
@@ -261,6 +263,66 @@ TEST_F(ListSelectTest, DeletingAListWithAFocusedItemLeavesTheWindowSystemClean)
     delete pList;
     EXPECT_EQ(m_pWindowSystem->m_FocusList.GetCount(), 0);
     EXPECT_EQ(m_pWindowSystem->m_nChild, 0);
+}
+
+// The keys as the game samples them, so that a key held while the selection moves (the focus goes
+// to the next row) is held back as the kernel holds it back.
+class ListSampledSelectTest : public ListSelectTest, public GameWindowInput {
+protected:
+    void SetUp() override
+    {
+        ListSelectTest::SetUp();
+        OpenGameWindow();
+    }
+    void TearDown() override
+    {
+        CloseGameWindow();
+        ListSelectTest::TearDown();
+    }
+};
+
+// Space pressed in the same sample as the down arrow is the next row's, and its release chooses
+// that row; pressed a sample earlier, it was held while the selection moved and chooses nothing
+// until pressed again.
+TEST_F(ListSampledSelectTest, SpacePressedWithTheDownArrowChoosesTheRowItMovedTo)
+{
+    struct TCase {
+        const char* szWhat;
+        int nSpaceBefore;  // samples space went down before the down arrow
+        std::vector<int> Chosen;
+    };
+    const TCase cases[] = {
+        {"together", 0, {101}},
+        {"space a sample earlier", 1, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        QXWList* pList = MakeThree();
+        pList->Select(100);
+        PushKey(SDL_SCANCODE_SPACE, true);
+        for (int i = 0; i < c.nSpaceBefore; ++i) {
+            TakeSample();
+            pList->DispatchKeys();
+        }
+        PushKey(SDL_SCANCODE_DOWN, true);
+        TakeSample();
+        pList->DispatchKeys();
+        EXPECT_EQ(pList->GetSelectedId(), 101);
+        PushKey(SDL_SCANCODE_DOWN, false);
+        TakeSample();
+        pList->DispatchKeys();
+        PushKey(SDL_SCANCODE_SPACE, false);
+        TakeSample();
+        pList->DispatchKeys();
+        std::vector<int> chosen;
+        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
+            if (code.nCode == kChosen)
+                chosen.push_back(code.nA);
+        EXPECT_EQ(chosen, c.Chosen);
+        m_Owner.m_Codes.clear();
+        delete pList;
+        TakeSample();
+    }
 }
 
 }  // namespace

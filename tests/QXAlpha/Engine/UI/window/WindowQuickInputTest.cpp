@@ -10,10 +10,8 @@
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "platform/win32/Win32Input.h"
-#include "platform/win32/Win32Window.h"
 #include "tests/QXAlpha/Engine/UI/window/WindowTestSupport.h"
-#include "tests/support/SdlEventPusher.h"
+#include "tests/QXAlpha/Kernel/System/system/SystemTestWindow.h"
 
 namespace {
 
@@ -22,29 +20,16 @@ constexpr int kLeftReleased = 60;
 constexpr int kSpacePressed = 19;
 constexpr int kSpaceReleased = 20;
 
-class WindowQuickInputTest : public WindowTest, public SdlEventPusher {
+class WindowQuickInputTest : public WindowTest, public GameWindowInput {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        g_CreateInfo = ORVCreateInfo{0, nullptr, 640, 480, 16, 16, 0};
-        g_bWindowClosed = 0;
-        CreateMainWindow();
-        ASSERT_NE(GetMainWindow(), nullptr);
-        SetEventWindow(GetMainWindow());
-        PumpMessages();
-        ResetInput();
+        OpenGameWindow();
     }
     void TearDown() override
     {
-        DestroyWindow(GetMainWindow());
-        g_CreateInfo.m_hWnd = nullptr;
-        g_bWindowClosed = 0;
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
-            SetScancodeState(i, false);
-        for (int nButton : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
-            SetMouseButtonState(nButton, false);
+        CloseGameWindow();
         WindowTest::TearDown();
     }
 

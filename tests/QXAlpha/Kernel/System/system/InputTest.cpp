@@ -655,3 +655,62 @@ TEST_F(SystemInput, KeysHeldOverAChangeOfTheInputWindowWaitForTheirNextPress)
         sample({});
     }
 }
+
+// The sample in which the window taking the input changes: a key that went down in it is held back
+// only when a window was given its press (it may be what made the change); else it is the new
+// window's, held, and its release is seen. A key released in that sample holds nothing back: a
+// press in the next is a press.
+TEST_F(SystemInput, InTheSampleOfAChangeOnlyAPressAWindowTookIsHeldBack)
+{
+    enum TPush { NONE, DOWN, UP };
+    struct TCase {
+        const char* szWhat;
+        int32_t nKey;
+        bool bDown;   // in the change's sample it went down, else up
+        bool bTaken;  // a window took its press before the change
+        std::vector<TSample> After;
+    };
+    // After a press in the change's sample: held, let go, pressed again.
+    const std::vector<TPush> kAfterPress = {NONE, UP, DOWN};
+    const std::vector<TSample> kKept = {{2, 1, 0, 0, 0}, {-1, 0, 0, 0, 1}, {1, 1, 0, 1, 0}};
+    const std::vector<TSample> kHeldBack = {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {1, 1, 0, 1, 0}};
+    // After a release in the change's sample: pressed again at once, held, let go.
+    const std::vector<TPush> kAfterRelease = {DOWN, NONE, UP};
+    const std::vector<TSample> kPressedAgain = {{1, 1, 0, 1, 0}, {2, 1, 0, 0, 0}, {-1, 0, 0, 0, 1}};
+    const TCase cases[] = {
+        {"a key no window took", VK_SPACE, true, false, kKept},
+        {"a key a window took", VK_SPACE, true, true, kHeldBack},
+        {"a button no window took", VK_LBUTTON, true, false, kKept},
+        {"a button a window took", VK_LBUTTON, true, true, kHeldBack},
+        {"a key released", VK_SPACE, false, false, kPressedAgain},
+        {"a button released", VK_LBUTTON, false, false, kPressedAgain},
+    };
+    const auto sample = [this](int32_t a_nKey, TPush a_nPush) {
+        if (a_nPush != NONE && a_nKey == VK_LBUTTON)
+            PushButton(SDL_BUTTON_LEFT, a_nPush == DOWN, 10, 10);
+        else if (a_nPush != NONE)
+            PushKey(SDL_SCANCODE_SPACE, a_nPush == DOWN);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        QXWindowSystem system;
+        QXGameObj2 a(nullptr, 100), b(nullptr, 101);
+        system.SetFocus(&a);
+        if (!c.bDown)
+            sample(c.nKey, DOWN);
+        sample(c.nKey, c.bDown ? DOWN : UP);
+        ASSERT_EQ(g_KeyCount[c.nKey], c.bDown ? 1 : -1);
+        if (c.bTaken)
+            NoteKeyTaken(c.nKey);
+        system.SetFocus(&b);
+        const std::vector<TPush>& pushes = c.bDown ? kAfterPress : kAfterRelease;
+        for (size_t i = 0; i < pushes.size(); ++i) {
+            sample(c.nKey, pushes[i]);
+            ExpectSample(c.nKey, c.After[i], static_cast<int>(i));
+        }
+        sample(c.nKey, UP);
+        sample(c.nKey, NONE);
+    }
+}

@@ -1,4 +1,5 @@
-// The game's main window for the system tests, with helpers that put SDL events in its queue.
+// The game's main window, from which the kernel takes its input samples, with helpers that put SDL
+// events in its queue; for the system tests and for the interface tests that sample as the game does.
 #pragma once
 
 #include "QXAlpha/Kernel/System/QXInput.h"
@@ -9,9 +10,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-class SystemWindowFixture : public ::testing::Test, public SdlEventPusher {
+class GameWindowInput : public SdlEventPusher {
 protected:
-    void SetUp() override
+    // A 640 x 480 window with nothing down.
+    void OpenGameWindow()
     {
         g_CreateInfo = ORVCreateInfo{0, nullptr, 640, 480, 16, 16, 0};
         g_bWindowClosed = 0;
@@ -22,18 +24,35 @@ protected:
         PumpMessages();
         ResetInput();
     }
-    void TearDown() override
+    void CloseGameWindow()
     {
-        g_pWindowSystem = nullptr;
-        DestroyWindow(GetMainWindow());
-        g_CreateInfo.m_hWnd = nullptr;
-        g_bWindowClosed = 0;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        // The layer's key table outlives the window; the next test starts with every key up.
+        // The layer's key table outlives the window; the next test starts with every key up, and
+        // none held back.
         for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
             SetScancodeState(i, false);
         for (int nButton : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT})
             SetMouseButtonState(nButton, false);
+        ResetInput();
+        DestroyWindow(GetMainWindow());
+        g_CreateInfo.m_hWnd = nullptr;
+        g_bWindowClosed = 0;
+    }
+    // What was pushed taken by the pump, then one sample.
+    static void TakeSample()
+    {
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+    }
+};
+
+class SystemWindowFixture : public ::testing::Test, public GameWindowInput {
+protected:
+    void SetUp() override { OpenGameWindow(); }
+    void TearDown() override
+    {
+        g_pWindowSystem = nullptr;
+        CloseGameWindow();
     }
 
     // The client point as the window layer's cursor reports it.
