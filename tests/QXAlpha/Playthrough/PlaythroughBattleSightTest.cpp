@@ -1,16 +1,20 @@
-// The demo battle as a player reads it, on the pixels of the game's window: the rings on the floor
-// and the mark over the enemy in reach, Tab moving the mark, the damage number rising over the
-// struck enemy for its whole rise, the gauges filling by their values and naming their members,
-// the command and ability lists inside the screen and worked with the keys, each ability row naming
-// its ability, the victory's words and the stones' numbers, the game over's words. Each check
-// looks for its own element's colour, which lies further from every other colour of its picture
-// than the check's tolerance.
+// The demo battle as a player reads it, on the pixels of the game's window: the figures apart from
+// the first picture on, the rings on the floor and the mark over the enemy in reach, Tab moving the
+// mark, the damage number rising over the struck enemy for its whole rise, the gauges filling by
+// their values and naming their members, the command and ability lists inside the screen and worked
+// with the keys, each ability row naming its ability, the victory's words and the stones' numbers,
+// the game over's words. Each check looks for its own element's colour, which lies further from
+// every other colour of its picture than the check's tolerance.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,12 +23,14 @@
 #include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Battle/Popups/QXGetRunelInfo.h"
 #include "QXAlpha/Data/QXWinDiData.h"
+#include "QXAlpha/Engine/ModelRes/QXObs3Obj.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoBattleMarks.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
@@ -128,6 +134,58 @@ RingSight LookAtRing(const BackBufferImage& a_rImage, const ORVVector3& a_rCentr
     return sight;
 }
 
+// The box a standing figure of the demo fills, in its own space: every vertex of its model where
+// the rest offsets of its bone and of the bone's parents put it.
+std::array<ORVVector3, 2> StandingBox(const datagen::ModelFile& a_Model)
+{
+    const datagen::AniFile skeleton = datagen::DemoFigureAnimation();
+    const datagen::ModelSkin& skin = a_Model.Skin;
+    std::array<ORVVector3, 2> box = {ORVVector3(1e9f, 1e9f, 1e9f), ORVVector3(-1e9f, -1e9f, -1e9f)};
+    for (size_t i = 0; i < skin.Vertices.size(); ++i) {
+        ORVVector3 p(skin.Vertices[i].x, skin.Vertices[i].y, skin.Vertices[i].z);
+        for (uint32_t nBone = skin.Bone1[i];; nBone = skeleton.Bones[nBone].nParent) {
+            const std::array<float, 3>& offset = skin.BoneOffsets[nBone];
+            p = p + ORVVector3(offset[0], offset[1], offset[2]);
+            if (skeleton.Bones[nBone].nParent == nBone)
+                break;
+        }
+        box[0] = ORVVector3(std::min(box[0].x, p.x), std::min(box[0].y, p.y), std::min(box[0].z, p.z));
+        box[1] = ORVVector3(std::max(box[1].x, p.x), std::max(box[1].y, p.y), std::max(box[1].z, p.z));
+    }
+    return box;
+}
+
+// Where a battle character's standing figure lies on the window: the rectangle round its box's
+// corners, turned by its heading and set at its place, as the scene was drawn. Nothing when a
+// corner lies behind the eye.
+std::optional<Rect> FigureOnScreen(const QXBChr* a_pChr)
+{
+    const int32_t nModel = a_pChr->GetModel()->m_pObs3->m_pObs3Obj->nKey;
+    EXPECT_TRUE(nModel == datagen::DEMO_BATTLE_FIGURE_MODEL || nModel == datagen::DEMO_ENEMY_MODEL) << nModel;
+    const std::array<ORVVector3, 2> box =
+        StandingBox(nModel == datagen::DEMO_ENEMY_MODEL ? datagen::DemoEnemyModel() : datagen::DemoBattleFigureModel());
+    const float fHeading = a_pChr->GetAngles().z;
+    const float fCos = std::cos(fHeading), fSin = std::sin(fHeading);
+    Rect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int nCorner = 0; nCorner < 8; ++nCorner) {
+        const ORVVector3 c(box[nCorner & 1].x, box[(nCorner >> 1) & 1].y, box[(nCorner >> 2) & 1].z);
+        const ORVVector3 p = a_pChr->GetLocation() + ORVVector3(c.x * fCos - c.y * fSin, c.x * fSin + c.y * fCos, c.z);
+        // Off the window the place is still given; behind the eye it is left as it was.
+        int x = INT_MIN, y = INT_MIN;
+        Project(p, &x, &y);
+        if (x == INT_MIN)
+            return std::nullopt;
+        r = Rect{std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+    }
+    return r;
+}
+
+bool Overlap(const Rect& a_One, const Rect& a_Other)
+{
+    return a_One.left < a_Other.right && a_Other.left < a_One.right && a_One.top < a_Other.bottom &&
+           a_Other.top < a_One.bottom;
+}
+
 // A window's rectangle on the screen: its place and its size, or its first region's.
 Rect WindowRect(const QXWindow* a_pWnd, bool a_bRegion = false)
 {
@@ -221,6 +279,63 @@ protected:
         }
     }
 };
+
+// From the battle's first picture until the first member's turn waits for the player, no figure
+// stands in or against another on the window: the turn's arrow and the numbers over one figure
+// stand clear of the others. By the turn, all four stand on the window. Standing apart, each member
+// still has an enemy within its strike's reach at its first turn.
+TEST_F(BattleSightTest, TheFiguresStandApartOnTheWindowFromTheFirstPictureAndEachMemberReachesAnEnemy)
+{
+    int nPictures = 0;
+    m_Player.Then(
+        "every picture until the first turn shows the figures apart", 900, EachPicture([&](const BackBufferImage&) {
+            QXBtlDealer* pDealer = Battle();
+            if (pDealer == nullptr)
+                return false;
+            ++nPictures;
+            std::vector<std::pair<const QXBChr*, Rect>> shown;
+            for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                const QXBChr* pChr = pDealer->FindActor(i);
+                if (pChr == nullptr)
+                    continue;
+                if (const std::optional<Rect> r = FigureOnScreen(pChr))
+                    shown.emplace_back(pChr, *r);
+            }
+            for (size_t a = 0; a < shown.size(); ++a) {
+                for (size_t b = a + 1; b < shown.size(); ++b) {
+                    const Rect &one = shown[a].second, &other = shown[b].second;
+                    EXPECT_FALSE(Overlap(one, other))
+                        << "picture " << nPictures << ": actors " << shown[a].first->GetSerial() << " at (" << one.left
+                        << ", " << one.top << ") - (" << one.right << ", " << one.bottom << ") and "
+                        << shown[b].first->GetSerial() << " at (" << other.left << ", " << other.top << ") - ("
+                        << other.right << ", " << other.bottom << ")";
+                }
+            }
+            if (!MemberAwaitsInput())
+                return false;
+            int nOnWindow = 0;
+            for (const auto& [pChr, r] : shown)
+                nOnWindow +=
+                    r.left >= 0 && r.top >= 0 && r.right <= g_CreateInfo.m_nWidth && r.bottom <= g_CreateInfo.m_nHeight
+                        ? 1
+                        : 0;
+            EXPECT_EQ(nOnWindow, 4) << "the figures whole on the window at the first turn";
+            return true;
+        }));
+    std::set<const QXBChr*> members;
+    m_Player.Then("each member's first turn finds an enemy in reach", 900,
+                  PlayTurns(
+                      [&] {
+                          const QXBtlDealer* pDealer = Battle();
+                          members.insert(pDealer->GetCurActor());
+                          EXPECT_GE(pDealer->GetTargetingList().size(), 1u)
+                              << "member " << pDealer->GetCurActor()->GetChrID() << " reaches no enemy";
+                          return SDL_SCANCODE_D;
+                      },
+                      [&] { return members.size() == 2; }));
+    Play("/job:42 /file:700");
+    EXPECT_GE(nPictures, 1);
+}
 
 TEST_F(BattleSightTest, TheMarksRingsGaugesAndTheDamageOfAStrikeShowWhereTheyBelong)
 {

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/World/LightMapRoom.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,7 @@ uint8_t Channel(uint32_t a_dwColor, int a_nShift)
 
 class LightMapPixelTest : public D3DOrvelTest {};
 
-TEST_F(LightMapPixelTest, TheRoomsFloorShowsItsLightSpot)
+TEST_F(LightMapPixelTest, TheRoomsFloorShowsEachLampsSpotAndNoDarkCorner)
 {
     TempDir temp;
     const std::string strScene = (temp.Path() / "Map" / "0001.orv").string();
@@ -80,8 +81,9 @@ TEST_F(LightMapPixelTest, TheRoomsFloorShowsItsLightSpot)
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(o, &image));
 
-    // Under the light (-100, -100): warm and bright, as the page's texel there; the far corner dark but
-    // for the ambient light; the light fading along the diagonal; blue background off the floor.
+    // Under the warm lamp (-100, -100): as the page's texel there; under the cool lamp (100, 100)
+    // its colour; each corner of the floor lit well over the ambient light; the warm light giving
+    // way to the cool one between the lamps; blue background off the floor.
     const QXLightMapPage& rFloorPage = pPages[floor.lightmapindices[0]];
     const uint8_t* pSpotTexel = rFloorPage.pTexels + 3 * (8 + rFloorPage.nSide * 8);
     const uint32_t dwSpot = image.At(static_cast<int>(PixelX(-100)), static_cast<int>(PixelY(-100)));
@@ -89,13 +91,22 @@ TEST_F(LightMapPixelTest, TheRoomsFloorShowsItsLightSpot)
         << std::hex << dwSpot;
     EXPECT_GT(Channel(dwSpot, 16), 140);
     EXPECT_GT(Channel(dwSpot, 16), Channel(dwSpot, 0));
-    const uint32_t dwFar = image.At(static_cast<int>(PixelX(190)), static_cast<int>(PixelY(190)));
-    EXPECT_LT(Channel(dwFar, 16), 48) << std::hex << dwFar;
+    const uint32_t dwCool = image.At(static_cast<int>(PixelX(100)), static_cast<int>(PixelY(100)));
+    EXPECT_GT(Channel(dwCool, 0), 140) << std::hex << dwCool;
+    EXPECT_GT(Channel(dwCool, 0), Channel(dwCool, 16)) << std::hex << dwCool;
+    for (const float fX : {-190.0f, 190.0f}) {
+        for (const float fY : {-190.0f, 190.0f}) {
+            const uint32_t dwCorner = image.At(static_cast<int>(PixelX(fX)), static_cast<int>(PixelY(fY)));
+            EXPECT_GE(std::max({Channel(dwCorner, 16), Channel(dwCorner, 8), Channel(dwCorner, 0)}), 60)
+                << fX << ", " << fY << ": " << std::hex << dwCorner;
+        }
+    }
     int nLast = 256;
-    for (float t : {-100.0f, -30.0f, 40.0f, 110.0f, 180.0f}) {
-        const int nGreen = Channel(image.At(static_cast<int>(PixelX(t)), static_cast<int>(PixelY(t))), 8);
-        EXPECT_LT(nGreen, nLast) << t;
-        nLast = nGreen;
+    for (float t : {-100.0f, -40.0f, 40.0f, 100.0f}) {
+        const uint32_t dw = image.At(static_cast<int>(PixelX(t)), static_cast<int>(PixelY(t)));
+        const int nWarmth = Channel(dw, 16) - Channel(dw, 0);
+        EXPECT_LT(nWarmth, nLast) << t;
+        nLast = nWarmth;
     }
     EXPECT_TRUE(ColorNear(image.At(20, 120), 0xFF0000FF, 8)) << std::hex << image.At(20, 120);
 

@@ -1,6 +1,6 @@
 // The demo room's world file drawn by the Direct3D driver's renderer object through the set-piece
 // object and the render queue, seen from above, and read back: the floor carries its light map's
-// warm spot under the light and fades toward the far corner.
+// warm spot under the one lamp and cool spot under the other, and no corner of it is dark.
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/WorldMaps/QXVBgrSetObj.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
@@ -10,6 +10,8 @@
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
     TempDir m_Temp;
 };
 
-TEST_F(WorldPixelTest, TheRoomsFloorShowsItsLightSpot)
+TEST_F(WorldPixelTest, TheRoomsFloorShowsEachLampsSpotAndNoDarkCorner)
 {
     ORVEL* o = m_pOrvel.get();
     o->orvViewport(0, 0, kClientWidth, kClientHeight);
@@ -78,18 +80,28 @@ TEST_F(WorldPixelTest, TheRoomsFloorShowsItsLightSpot)
     BackBufferImage image;
     ASSERT_TRUE(ReadBackBuffer(o, &image));
 
-    // Under the light (-100, -100): warm and bright; the far corner dark but for the ambient
-    // light; fading along the diagonal; the blue background outside the room.
+    // Under the warm lamp (-100, -100) warm and bright, under the cool lamp (100, 100) cool and
+    // bright; each corner of the floor lit well over the ambient light; the warm light giving way
+    // to the cool one between the lamps; the blue background outside the room.
     const uint32_t dwSpot = image.At(PixelX(-100), PixelY(-100));
     EXPECT_GT(Channel(dwSpot, 16), 120) << std::hex << dwSpot;
     EXPECT_GT(Channel(dwSpot, 16), Channel(dwSpot, 0)) << std::hex << dwSpot;
-    const uint32_t dwFar = image.At(PixelX(185), PixelY(185));
-    EXPECT_LT(Channel(dwFar, 16), 60) << std::hex << dwFar;
+    const uint32_t dwCool = image.At(PixelX(100), PixelY(100));
+    EXPECT_GT(Channel(dwCool, 0), 120) << std::hex << dwCool;
+    EXPECT_GT(Channel(dwCool, 0), Channel(dwCool, 16)) << std::hex << dwCool;
+    for (const float fX : {-185.0f, 185.0f}) {
+        for (const float fY : {-185.0f, 185.0f}) {
+            const uint32_t dwCorner = image.At(PixelX(fX), PixelY(fY));
+            EXPECT_GE(std::max({Channel(dwCorner, 16), Channel(dwCorner, 8), Channel(dwCorner, 0)}), 60)
+                << fX << ", " << fY << ": " << std::hex << dwCorner;
+        }
+    }
     int nLast = 256;
-    for (float t : {-100.0f, -30.0f, 40.0f, 110.0f, 180.0f}) {
-        const int nGreen = Channel(image.At(PixelX(t), PixelY(t)), 8);
-        EXPECT_LT(nGreen, nLast) << t;
-        nLast = nGreen;
+    for (float t : {-100.0f, -40.0f, 40.0f, 100.0f}) {
+        const uint32_t dw = image.At(PixelX(t), PixelY(t));
+        const int nWarmth = Channel(dw, 16) - Channel(dw, 0);
+        EXPECT_LT(nWarmth, nLast) << t;
+        nLast = nWarmth;
     }
     EXPECT_TRUE(ColorNear(image.At(5, 5), 0xFF0000FF, 8)) << std::hex << image.At(5, 5);
 }

@@ -296,16 +296,16 @@ FieldDesc DemoBattleStageDesc()
     stage.CCTVs = {cctv};
     // The members are the stage's own actors: the battle makes those first, so they stand first
     // in the turn order, and every character acts in the first round. The group's enemies take the
-    // start positions.
+    // start positions, member i a spacing along +x from enemy i.
     for (int i = 0; i < DEMO_BATTLE_MEMBERS; ++i) {
-        const float fX = (static_cast<float>(i) - 0.5f) * DEMO_BATTLE_SPACING;
+        const float fEnemyX = (2.0f * static_cast<float>(i) - 1.5f) * DEMO_BATTLE_SPACING;
         FieldActor member;
         member.nActorID = i + 1;
         member.nCharID = i;
-        member.Pos = {fX, DEMO_BATTLE_SIDE_Y, 0};
+        member.Pos = {fEnemyX + DEMO_BATTLE_SPACING, DEMO_BATTLE_SIDE_Y, 0};
         member.Block[2] = DEMO_STAGE_PARTY_TEAM;
         stage.Actors.push_back(member);
-        stage.Objects.push_back(StartPosition(true, {fX, -DEMO_BATTLE_SIDE_Y, 0}, {0, 0, kHalfTurn}));
+        stage.Objects.push_back(StartPosition(true, {fEnemyX, -DEMO_BATTLE_SIDE_Y, 0}, {0, 0, kHalfTurn}));
     }
     stage.Plans = AssemblePlans(
         "plan 0\nthen 0 1\nthen 0 2\n"

@@ -21,11 +21,13 @@ namespace datagen {
 constexpr int DEMO_BATTLE_STAGE = 700;
 constexpr int DEMO_BATTLE_BOOK = 700;
 // The stage's start positions: the party's side at y = DEMO_BATTLE_SIDE_Y facing -y, the enemies'
-// at -DEMO_BATTLE_SIDE_Y facing +y, DEMO_BATTLE_SPACING apart along x. The sides stand close: each
-// member starts with both enemies within the strike's reach, and each enemy within its reach of the
-// member across.
+// at -DEMO_BATTLE_SIDE_Y facing +y, in one line along x that takes an enemy, a member, an enemy and
+// a member, DEMO_BATTLE_SPACING apart: seen from behind the members, no figure stands before
+// another. The line stays short: the first member starts with both enemies within the strike's
+// reach and the other member within Mend's, the second with the enemy beside it, and each enemy
+// with a member within its reach.
 constexpr float DEMO_BATTLE_SIDE_Y = 20;
-constexpr float DEMO_BATTLE_SPACING = 50;
+constexpr float DEMO_BATTLE_SPACING = 32;
 // Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", the
 // player's figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do",
 // a bigger horned figure in other colours with the same acts, through model table 2.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace datagen {
@@ -16,10 +17,10 @@ namespace datagen {
 namespace {
 
 constexpr float kAmbient = 0.1f;
-// The light's colour and where its range starts and ends.
-constexpr float kLightColor[3] = {1.0f, 0.9f, 0.7f};
+// Where each lamp's range starts and ends: a lamp reaches the far corners of the quarters beside
+// its own, which the other lamp reaches too.
 constexpr float kRangeStart = 50.0f;
-constexpr float kRangeEnd = 400.0f;
+constexpr float kRangeEnd = 500.0f;
 constexpr float kQuad = kRoomHalf;  // floor quads are half the room wide
 // Corner (u, v) of the two faces of a quad: (c0, c1, c2) and (c0, c2, c3).
 constexpr float kFaceUV[2][6] = {{0, 0, 1, 0, 1, 1}, {0, 0, 1, 1, 0, 1}};
@@ -111,7 +112,7 @@ void AddPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad)
     a_rSet.SetPatchFaces(a_nPatch, pFaces, 2);
 }
 
-// Ambient light plus the point light, by the angle it meets the surface and a range falloff; texel
+// Ambient light plus each lamp's, by the angle it meets the surface and a range falloff; texel
 // centres are found on the quad through its first face's (u, v) frame.
 void LightPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad, const RoomShape& a_Shape)
 {
@@ -120,17 +121,20 @@ void LightPatch(QXLightMapSet& a_rSet, int a_nPatch, const RoomQuad& a_rQuad, co
     ORVVector3 normal = TriangleNormal(c0, c1, c2);
     if (normal.Dot(ORVVector3(0, 0, a_Shape.fHeight / 2) - c0) < 0)  // every surface faces into the room
         normal = -normal;
-    const ORVVector3 light(kRoomLight[0], kRoomLight[1], kRoomLight[2]);
     for (int y = 0; y < QXLIGHTMAP_SIDE; ++y)
         for (int x = 0; x < QXLIGHTMAP_SIDE; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / QXLIGHTMAP_SIDE;
             const float v = (static_cast<float>(y) + 0.5f) / QXLIGHTMAP_SIDE;
             const ORVVector3 p = UVToPoint(frame, u, v);
-            const float fLambert = std::max(0.0f, LambertTerm(normal, light, p));
-            const float fRange = std::max(0.0f, RangeFalloff(light, p, kRangeStart, kRangeEnd));
-            const float f = fLambert * fRange;
-            a_rSet.SetTexel(a_nPatch, x, y, kAmbient + f * kLightColor[0], kAmbient + f * kLightColor[1],
-                            kAmbient + f * kLightColor[2]);
+            float color[3] = {kAmbient, kAmbient, kAmbient};
+            for (const RoomLamp& lamp : kRoomLamps) {
+                const ORVVector3 light(lamp.Position[0], lamp.Position[1], lamp.Position[2]);
+                const float fLambert = std::max(0.0f, LambertTerm(normal, light, p));
+                const float fRange = std::max(0.0f, RangeFalloff(light, p, kRangeStart, kRangeEnd));
+                for (int c = 0; c < 3; ++c)
+                    color[c] += fLambert * fRange * lamp.Color[c];
+            }
+            a_rSet.SetTexel(a_nPatch, x, y, color[0], color[1], color[2]);
         }
 }
 
@@ -156,16 +160,18 @@ SceneFile LightMapRoomScene(const RoomShape& a_Shape)
     file.Objects.push_back(QuadMesh("Walls", std::vector<RoomQuad>(quads.begin() + 4, quads.begin() + 8)));
     if (a_Shape.bCeiling)
         file.Objects.push_back(QuadMesh("Ceiling", std::vector<RoomQuad>(quads.begin() + 8, quads.end())));
-    SceneObject light;
-    light.nKind = SceneObjectKind::Light;
-    light.strName = "Lamp";
-    light.TM = IdentityRows();
-    (*light.TM)[3] = {kRoomLight[0], kRoomLight[1], kRoomLight[2]};
-    light.Light.Color = {kLightColor[0], kLightColor[1], kLightColor[2]};
-    light.Light.fIntensity = 1.0f;
-    light.Light.AttnStart = kRangeStart;
-    light.Light.AttnEnd = kRangeEnd;
-    file.Objects.push_back(light);
+    for (size_t i = 0; i < kRoomLamps.size(); ++i) {
+        SceneObject light;
+        light.nKind = SceneObjectKind::Light;
+        light.strName = "Lamp" + std::to_string(i + 1);
+        light.TM = IdentityRows();
+        (*light.TM)[3] = kRoomLamps[i].Position;
+        light.Light.Color = kRoomLamps[i].Color;
+        light.Light.fIntensity = 1.0f;
+        light.Light.AttnStart = kRangeStart;
+        light.Light.AttnEnd = kRangeEnd;
+        file.Objects.push_back(light);
+    }
     return file;
 }
 

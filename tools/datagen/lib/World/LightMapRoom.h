@@ -1,8 +1,9 @@
 // A room with its light maps: a floor from -200 to 200 on x and y (z = 0, four 200 x 200 quads)
 // and four walls facing inward, 150 high unless the shape says otherwise, and a ceiling over them
-// where the shape asks for one, lit by one point light above the middle of the floor's first quad,
-// so that the light maps show a bright spot there that fades toward the far corner. The same scene
-// gives the room its collision tree and its world file.
+// where the shape asks for one, lit by two lamps: a warm one above the middle of the floor's first
+// quad and a cool one above the middle of its last, so that the light maps show a bright spot under
+// each and no corner of the room is left to the ambient light alone. The same scene gives the room
+// its collision tree and its world file.
 //
 // Writing the room writes its text scene, lights every texel of its patches into the atlas
 // builder's grid and saves them as the patch file, then builds the atlas file from the scene as
@@ -25,7 +26,15 @@ constexpr int kRoomWallKey = 1;
 constexpr int kRoomCeilingKey = 2;
 constexpr float kRoomHalf = 200.0f;
 constexpr float kRoomHeight = 150.0f;
-constexpr std::array<float, 3> kRoomLight = {-100.0f, -100.0f, 200.0f};
+
+struct RoomLamp {
+    std::array<float, 3> Position;
+    std::array<float, 3> Color;
+};
+constexpr std::array<RoomLamp, 2> kRoomLamps = {{
+    {{-100.0f, -100.0f, 200.0f}, {0.7f, 0.63f, 0.49f}},
+    {{100.0f, 100.0f, 200.0f}, {0.5f, 0.6f, 0.7f}},
+}};
 
 struct RoomShape {
     float fHeight = kRoomHeight;  // of the walls
