@@ -1,10 +1,10 @@
 // What a player sees of the demo field, on the pictures the game shows: a new game started by a
 // click as quick as a touchpad's, the box on the player's left showing on the left, a turn to the
-// left that carries the view to the left, the player's figure in the picture all through a walk
-// forward, on the spot, back toward the camera, along the walls and into the corners, and the
-// character's two lines in their order each time it is talked to, asked for and closed with keys
-// or clicks; and the room, never the void beyond its walls, through those walks, into each wall and
-// back from a battle.
+// left that carries the view to the left, the player's figure, whole and on one shadow, in the
+// picture all through a walk forward, on the spot, back toward the camera, along the walls and into
+// the corners, and the character's two lines in their order each time it is talked to, asked for
+// and closed with keys or clicks; and the room, never the void beyond its walls, through those
+// walks, into each wall and back from a battle.
 //
 // A figure is found on the picture by what changes when it alone is hidden: the field is held
 // still (its dealer paused, every key up) for the two pictures, and the other figures are hidden
@@ -43,6 +43,9 @@ struct FigureSight {
     int nLeft = 0, nTop = 0, nRight = -1, nBottom = -1;  // inclusive
     double dMiddleX = 0;
     int nWidth = 0, nHeight = 0;
+    // Runs of rows where something changes, from the top to the bottom: more than one where the
+    // floor shows through the figure or its shadow.
+    int nRuns = 0;
 
     static FigureSight Between(const BackBufferImage& a_rShown, const BackBufferImage& a_rHidden)
     {
@@ -52,6 +55,7 @@ struct FigureSight {
         sight.nLeft = a_rShown.nWidth;
         sight.nTop = a_rShown.nHeight;
         double dSumX = 0;
+        std::vector<bool> rowChanged(static_cast<size_t>(std::max(a_rShown.nHeight, 0)), false);
         for (int y = 0; y < a_rShown.nHeight && a_rHidden.nHeight == a_rShown.nHeight; ++y) {
             for (int x = 0; x < a_rShown.nWidth && a_rHidden.nWidth == a_rShown.nWidth; ++x) {
                 const uint32_t a = a_rShown.At(x, y), b = a_rHidden.At(x, y);
@@ -62,6 +66,7 @@ struct FigureSight {
                 if (!bChanged)
                     continue;
                 ++sight.nPixels;
+                rowChanged[static_cast<size_t>(y)] = true;
                 dSumX += x;
                 sight.nLeft = std::min(sight.nLeft, x);
                 sight.nRight = std::max(sight.nRight, x);
@@ -70,6 +75,8 @@ struct FigureSight {
             }
         }
         sight.dMiddleX = sight.nPixels > 0 ? dSumX / sight.nPixels : 0;
+        for (int y = sight.nTop; y <= sight.nBottom; ++y)
+            sight.nRuns += rowChanged[static_cast<size_t>(y)] && (y == sight.nTop || !rowChanged[y - 1]) ? 1 : 0;
         return sight;
     }
     double Share() const { return nWidth * nHeight > 0 ? static_cast<double>(nPixels) / (nWidth * nHeight) : 0; }
@@ -204,6 +211,8 @@ protected:
             EXPECT_TRUE(pSight->Inside())
                 << a_strMoment << ": the figure spans (" << pSight->nLeft << ", " << pSight->nTop << ") to ("
                 << pSight->nRight << ", " << pSight->nBottom << ")";
+            // The shadow under the feet is one dark patch, not stripes of it over the floor.
+            EXPECT_LE(pSight->nRuns, 1) << a_strMoment << ": rows of the floor show through the figure";
             ++m_nLooks;
             return true;
         });

@@ -32,7 +32,9 @@ FieldDesc DemoFieldDesc()
     field.MonsterGroup[0] = DEMO_MONSTER_GROUP;
     field.BattleID[0] = DEMO_BATTLE_STAGE;
     field.strName = "Demo Room";
-    field.fNear = 1;
+    // The camera keeps well over 10 from anything it sees; a nearer clip plane spends the depth
+    // buffer's steps close to the eye and leaves too few for the shadows over the floor.
+    field.fNear = 10;
     field.fFar = 2000;
 
     FieldLight light;

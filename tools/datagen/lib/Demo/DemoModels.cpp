@@ -16,7 +16,7 @@ std::vector<FigureAct> FieldActs()
             {DEMO_FIGURE_HOLD_ACT, {FIGURE_STAND, FIGURE_ARMS_UP}, 8, true}};
 }
 
-constexpr float kShadowBottom = -1.45f, kShadowTop = -1.25f;
+constexpr float kShadowBottom = -1.0f, kShadowTop = -0.5f;
 
 }  // namespace
 
@@ -62,8 +62,10 @@ ModelFile DemoStillBox(float a_fHalf, const std::vector<std::uint32_t>& a_Acts)
 
 ModelFile DemoShadowModel()
 {
-    // Dark and flat, 12 wide, just over the floor (the game hangs it 1.5 over the character's feet):
-    // a cube would stand round the feet and hide what lies on the floor there.
+    // Dark and flat, 12 wide, half a unit to one over the floor (the game hangs it 1.5 over the
+    // character's feet): a cube would stand round the feet and hide what lies on the floor there,
+    // and nearer the floor a 16-bit depth buffer cannot tell the two apart at the camera's distance,
+    // so the floor shows through it in stripes.
     ModelFile file = DemoStillBox(6.0f, {0});
     ModelNode& node = file.Nodes.front();
     auto* pVertex = reinterpret_cast<ModelVertex*>(node.VertexData.data());
