@@ -460,7 +460,7 @@ TEST_F(StatusPixelTest, EachDemoItemsTextSaysWhatWearingItChangesAndTheFooterSho
                 EXPECT_EQ(after, before) << pChr->m_Name;
                 continue;
             }
-            wearers.push_back(pChr->m_Name);
+            wearers.push_back(Cp949ToUtf8(pChr->m_Name));
             std::map<int, int> changed;
             for (int k = 0; k < 5; ++k) {
                 if (after[k] != before[k])
