@@ -260,8 +260,8 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 530, 208}), 0);
     EXPECT_GT(CountNear(image, kWhite, RECT{530, 162, 600, 182}), 20);
     EXPECT_GT(CountNear(image, kWhite, RECT{530, 188, 600, 208}), 20);
-    // No description yet: the footer is bare.
-    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{0, 352, 640, 408}), 0);
+    // No description yet: the footer, under the panels and as wide, is bare.
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{kPanelX, 352, kPanelX + 480, 408}), 0);
 }
 
 TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirButtonsAndMarker)

@@ -204,18 +204,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
-    // The characters' face (0): the portrait beside their lines, a plain warm square.
-    Picture portrait;
-    portrait.nWidth = 64;
-    portrait.nHeight = 64;
-    portrait.Pixels.resize(64 * 64 * 3);
-    for (size_t i = 0; i < portrait.Pixels.size(); i += 3) {
-        portrait.Pixels[i] = 200;
-        portrait.Pixels[i + 1] = 150;
-        portrait.Pixels[i + 2] = 110;
-    }
-    WriteDataFile(a_Root, BGR_FILE, 0, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(portrait)));
-    // Their faces in the status screen and the battle: their heads.
+    // Their faces in the status screen and the battle, their heads; their portraits beside their lines.
     WriteDemoFaces(a_Root);
     // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight.
     WriteDataFile(

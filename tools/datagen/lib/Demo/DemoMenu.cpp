@@ -18,7 +18,9 @@ constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kTa
     kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61, kCarriedColors = 63;
 
 constexpr std::int32_t kTabW = 110, kTabH = 26;
-constexpr std::int32_t kPanelW = 480, kPanelH = 190;
+// The status screen puts its panels 20 in from its left.
+constexpr std::int32_t kPanelX = 20, kPanelW = 480, kPanelH = 190;
+constexpr std::int32_t kFooterH = 60;
 constexpr std::int32_t kStepW = 16, kStepH = 18;
 constexpr std::int32_t kKindMark = 14;
 // List items leave a gap below their panels, before the next item.
@@ -123,7 +125,14 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     // The header, which stands 400 above the screen's top, is also the battle's frame along the
     // bottom of a 640-pixel screen: what it showed would cross the battle's scene, so it is bare.
     WriteBlankScreen(a_Root, 100, 640, 404);
-    WritePanelScreen(a_Root, 106, kFooterColors, 640, 60, false);
+    // The footer, under the panels and as wide. The field shows its messages (a gift, a box's
+    // contents) on the same screen at the top of the screen: there it keeps left of the compass.
+    ScreenLayout footer;
+    footer.Pos[0] = kPanelX;
+    footer.Size[0] = kPanelW;
+    footer.Size[1] = kFooterH;
+    footer.Decorations = {Panel(kFooterColors, 0, 0, kPanelW, kFooterH)};
+    WriteScreen(a_Root, 106, footer);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     const int tabs[4] = {151, 208, 153, 155};
     for (int nTab = 0; nTab < 4; ++nTab) {
