@@ -526,9 +526,10 @@ void QXBtlMenu::FillAbilityMenu()
         const QXAbilityData* pAbility = rows.pAbt;
         const int32_t nUseTP = rows.UseTP();
         char szText[1024];
-        // The stored name fills its field without an end when it is that long.
+        // The stored name fills its field without an end when it is that long. The cost is a
+        // single digit (at most three actions): a width of two would put a second blank before it.
         const auto nName = static_cast<int>(strnlen(pAbility->szName, sizeof(pAbility->szName)));
-        std::snprintf(szText, sizeof(szText), "%20.*s - %2dTP", nName, pAbility->szName, nUseTP);
+        std::snprintf(szText, sizeof(szText), "%20.*s - %dTP", nName, pAbility->szName, nUseTP);
         // The row's texts are drawn as they are made, in the font's colour of the moment; the texts
         // made after the list keep the colour they would have had without it.
         const int32_t* pColor = m_pBtlDealer->CanAfford(nAbility) ? kRowTextColor : kDimRowTextColor;

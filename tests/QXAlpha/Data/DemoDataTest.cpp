@@ -1,10 +1,31 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 
 namespace {
 
 using DemoData = DataTest;
+
+// Whether a stored name (code page 949) reads in the game's language: double-byte characters, with
+// blanks between words, and no letter or digit of the Latin alphabet.
+bool IsKoreanName(std::string_view a_strCp949)
+{
+    bool bCharacter = false;
+    for (const char c : a_strCp949) {
+        if (c == ' ')
+            continue;
+        if (static_cast<unsigned char>(c) < 0x80)
+            return false;
+        bCharacter = true;
+    }
+    return bCharacter;
+}
 
 TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
 {
@@ -44,6 +65,38 @@ TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
     }
     EXPECT_EQ(dm.GetValue(42), 110);  // shown as version 1.10
     EXPECT_EQ(dm.GetValue(29), 1);    // with the letter a
+}
+
+// The names the screens show (the members' on the battle's bars, the abilities' in their list, the
+// equipment's and the Singi's on the status screen) are Korean words, as everything else the game
+// shows is.
+TEST_F(DemoData, NamesItsCharactersAbilitiesItemsAndSingiInTheGamesLanguage)
+{
+    datagen::WriteDemoData(Root());
+    QXDataManager& dm = MakeManager();
+    LoadAbilityTable();
+    LoadItemTable();
+    dm.LoadSingiTable();
+    std::vector<std::int32_t> characters(std::begin(QX_SAVE_CHARACTER_IDS), std::end(QX_SAVE_CHARACTER_IDS));
+    characters.push_back(datagen::DEMO_ENEMY_ID);
+    for (const std::int32_t nID : characters) {
+        const QXChrParam* pChr = dm.FindCharacter(nID);
+        ASSERT_NE(pChr, nullptr) << nID;
+        EXPECT_TRUE(IsKoreanName(pChr->m_Name)) << "character " << nID << ": " << Cp949ToUtf8(pChr->m_Name);
+    }
+    ASSERT_GE(dm.m_nAbility, 1);
+    for (int i = 0; i < dm.m_nAbility; ++i) {
+        const QXAbilityData& ability = dm.m_pAbility[i];
+        const std::string_view strName(ability.szName, strnlen(ability.szName, sizeof(ability.szName)));
+        EXPECT_TRUE(IsKoreanName(strName)) << "ability " << ability.nID << ": " << Cp949ToUtf8(strName);
+    }
+    ASSERT_GE(dm.m_nItem, 1);
+    for (int i = 0; i < dm.m_nItem; ++i)
+        EXPECT_TRUE(IsKoreanName(dm.m_pItem[i].szName))
+            << "item " << dm.m_pItem[i].nID << ": " << Cp949ToUtf8(dm.m_pItem[i].szName);
+    ASSERT_GE(dm.m_nSingi, 1);
+    for (int i = 0; i < dm.m_nSingi; ++i)
+        EXPECT_TRUE(IsKoreanName(dm.m_pSingi[i].szName)) << "Singi " << i << ": " << Cp949ToUtf8(dm.m_pSingi[i].szName);
 }
 
 }  // namespace

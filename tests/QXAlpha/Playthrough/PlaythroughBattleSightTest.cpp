@@ -34,6 +34,7 @@
 #include "tools/datagen/lib/Demo/DemoBattleMarks.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ constexpr int32_t kTPBarColors = 31;
 constexpr int32_t kHPBarColors = 43;
 // A rate-5 rise of 100 pixels takes 17 steps of the mover.
 constexpr int kRiseTicks = 15;
-// The share of a name's strokes that shows it among the other text of its row (the game's text
-// and the demo's label pictures differ by a pixel here and there).
-constexpr double kNameShown = 0.85;
+// The likeness from which the strokes of a row or a bar show a text: the game's text and the
+// demo's label pictures differ by a pixel here and there.
+constexpr double kTextShown = 0.85;
 
 struct Rect {
     int left, top, right, bottom;  // right and bottom excluded
@@ -81,12 +82,17 @@ int CountNear(const BackBufferImage& a_rImage, Rect a_Rect, uint32_t a_nColor)
     return Count(a_rImage, a_Rect, [a_nColor](uint32_t d) { return Near(d, a_nColor); });
 }
 
-// The name an ability has in the demo's data.
-std::string AbilityName(int32_t a_nAbility)
+// What an ability's row says (UTF-8): the ability's name in the demo's data and, a dash between,
+// what it costs in actions.
+std::string AbilityRowText(int32_t a_nAbility)
 {
     for (const datagen::AbilityRow& row : datagen::DemoAbilities()) {
-        if (row.nID == a_nAbility)
-            return row.strName;
+        if (row.nID != a_nAbility)
+            continue;
+        for (const datagen::TargetRow& target : datagen::DemoTargetRows()) {
+            if (target.nID == row.nTarget)
+                return Cp949ToUtf8(row.strName) + " - " + std::to_string(target.Word[8]) + "TP";
+        }
     }
     return "";
 }
@@ -275,7 +281,11 @@ protected:
             const Rect r = WindowRect(pBar, true);
             const int nShare = (r.right - r.left) * pChr->GetHP() / pChr->GetMaxHP();
             EXPECT_NEAR(FillOf(a_rImage, pBar, nHP), nShare, 3) << a_szWhen << ": member " << pChr->GetChrID();
-            EXPECT_GT(Count(a_rImage, r, Light), 20) << a_szWhen << ": member " << pChr->GetChrID() << "'s name";
+            const char* szName = datagen::DemoPartyName(pChr->GetChrID());
+            ASSERT_NE(szName, nullptr) << a_szWhen << ": member " << pChr->GetChrID();
+            // A gauge's hit region is not where it shows: its rectangle is.
+            EXPECT_GE(TextLikeness(LightPixels(a_rImage, r.left, r.top, r.right, r.bottom), szName), kTextShown)
+                << a_szWhen << ": member " << pChr->GetChrID() << "'s bar does not name it " << szName;
         }
     }
 };
@@ -487,12 +497,12 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
                 EXPECT_EQ(Count(a_rImage, Rect{r.left, r.bottom - 3, r.right, r.bottom}, Light), 0) << "row " << i;
             }
             EXPECT_EQ(selected(pMenu->m_pAbilityMenuCommand), QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST);
-            // Each row names the ability of its slot (its key less the first row's).
+            // Each row names the ability of its slot (its key less the first row's) and its cost.
             const QXBChr* pMember = Battle()->GetCurActor();
             for (const auto& pInfo : pMenu->m_pAbilityMenuCommand->GetItems()) {
-                const std::string strName = AbilityName(pMember->GetAbility(pInfo->pWindow->m_ID - QXBM_ABILITY_ROW));
-                EXPECT_GE(TextShare(LightPixels(a_rImage, pInfo->pWindow), strName), kNameShown)
-                    << "the row of \"" << strName << "\"";
+                const std::string strRow = AbilityRowText(pMember->GetAbility(pInfo->pWindow->m_ID - QXBM_ABILITY_ROW));
+                EXPECT_GE(TextLikeness(LightPixels(a_rImage, pInfo->pWindow), strRow), kTextShown)
+                    << "the row does not say \"" << strRow << "\"";
             }
             return true;
         }));

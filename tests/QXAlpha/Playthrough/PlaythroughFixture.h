@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -224,6 +225,11 @@ protected:
         return text.empty() ? 0.0
                             : static_cast<double>(CommonStrokes(a_rShown, text)) / static_cast<double>(text.size());
     }
+    // Whether a pixel is light enough to be a text's stroke.
+    static bool IsStroke(uint32_t a_dwPixel)
+    {
+        return ((a_dwPixel >> 16) & 0xFF) > 200 && ((a_dwPixel >> 8) & 0xFF) > 200 && (a_dwPixel & 0xFF) > 200;
+    }
     // The light pixels (a text's strokes) of a picture inside a window's hit region, as places
     // from the window's own, so that two texts can be told apart.
     static Strokes LightPixels(const BackBufferImage& a_rImage, const QXWindow* a_pWindow)
@@ -234,11 +240,20 @@ protected:
         const ORVVector3 vAt = a_pWindow->GetWorldPos();
         for (int y = 0; y < a_rImage.nHeight; ++y) {
             for (int x = 0; x < a_rImage.nWidth; ++x) {
-                const uint32_t dwPixel = a_rImage.At(x, y);
-                const bool bLight =
-                    ((dwPixel >> 16) & 0xFF) > 200 && ((dwPixel >> 8) & 0xFF) > 200 && (dwPixel & 0xFF) > 200;
-                if (bLight && a_pWindow->IsInRegion(x, y) != 0)
+                if (IsStroke(a_rImage.At(x, y)) && a_pWindow->IsInRegion(x, y) != 0)
                     strokes.insert({x - static_cast<int>(vAt.x), y - static_cast<int>(vAt.y)});
+            }
+        }
+        return strokes;
+    }
+    // The same inside a rectangle (right and bottom excluded), as places from its corner.
+    static Strokes LightPixels(const BackBufferImage& a_rImage, int a_nLeft, int a_nTop, int a_nRight, int a_nBottom)
+    {
+        Strokes strokes;
+        for (int y = std::max(a_nTop, 0); y < std::min(a_nBottom, a_rImage.nHeight); ++y) {
+            for (int x = std::max(a_nLeft, 0); x < std::min(a_nRight, a_rImage.nWidth); ++x) {
+                if (IsStroke(a_rImage.At(x, y)))
+                    strokes.insert({x - a_nLeft, y - a_nTop});
             }
         }
         return strokes;

@@ -257,12 +257,13 @@ TEST_F(BattleMenuTest, TheAbilityRowsAreTheFilledSlotsAfterTheAttack)
     pMenu->SetMode(QXBMENU_COMMAND);
     QXWListScroll* pList = pMenu->m_pAbilityMenuCommand;
     ASSERT_EQ(Keys(pList), (std::vector<int>{271, 272, 274}));
-    // "%20s - %2dTP": a short name right-aligned in 20, a full field of 64 bytes whole.
+    // "%20s - %dTP": a short name right-aligned in 20, a full field of 64 bytes whole; one blank
+    // before the cost.
     std::vector<std::string> texts;
     for (const auto& pInfo : pList->GetItems())
         texts.push_back(TextOf(pInfo->pWindow->GetNameObj()));
-    EXPECT_EQ(texts, (std::vector<std::string>{std::string(16, ' ') + "Fire -  2TP", kLong + " -  0TP",
-                                               std::string(16, ' ') + "Wind -  2TP"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{std::string(16, ' ') + "Fire - 2TP", kLong + " - 0TP",
+                                               std::string(16, ' ') + "Wind - 2TP"}));
     // The texts of the row and of its focus image stand 20 right and 12 down of where a plain
     // named row puts them.
     QXWList reference(56, 0, 0, nullptr, nullptr, 1);

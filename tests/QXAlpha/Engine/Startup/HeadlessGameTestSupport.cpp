@@ -17,7 +17,7 @@ void HeadlessGameTest::SetUp()
 {
     D3DOrvelTest::SetUp();
     ASSERT_NE(MakeOrvel(16, &gOrvel), nullptr);
-    g_CreateInfo = ORVCreateInfo{0, m_hWnd, kClientWidth, kClientHeight, 32, 16, 0};
+    g_CreateInfo = ORVCreateInfo{0, m_hWnd, m_nClientWidth, m_nClientHeight, 32, 16, 0};
     SetEventWindow(m_hWnd);
     g_bWindowClosed = 0;
     PumpMessages();

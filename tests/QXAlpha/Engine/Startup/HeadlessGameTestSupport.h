@@ -20,6 +20,10 @@
 
 class HeadlessGameTest : public D3DOrvelTest, public SdlEventPusher {
 protected:
+    // The game's screen as large as the window, 320 x 240 unless a fixture asks for another size.
+    explicit HeadlessGameTest(int a_nClientWidth = kClientWidth, int a_nClientHeight = kClientHeight)
+        : D3DOrvelTest(a_nClientWidth, a_nClientHeight)
+    {}
     // Every system over the data in DataRoot().
     void SetUp() override;
     // Stops the engine layer when the test left it running, then everything SetUp made; no key

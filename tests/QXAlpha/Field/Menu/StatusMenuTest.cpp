@@ -1,6 +1,7 @@
 // The status screen: member choice, runel stones and element swaps, the equipment pages, the
 // formation, and the refusals that keep the party's data whole.
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -14,8 +15,10 @@
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoItems.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
@@ -334,12 +337,13 @@ TEST_F(StatusMenuTest, OfTheDemoItemsOnlyTheFourPiecesOfEquipmentCanBePutOn)
         Press(205);
         for (int32_t& nEquip : Chr(0)->m_Equip) {
             if (nEquip == item.nID)
-                worn.insert(item.strName);
+                worn.insert(Cp949ToUtf8(item.strName));
             nEquip = -1;
         }
         delete m_pMenu;
     }
-    EXPECT_EQ(worn, (std::set<std::string>{"Stone Charm", "Leather Cap", "Iron Bracer", "Swift Boots"}));
+    EXPECT_EQ(worn, (std::set<std::string>(std::begin(datagen::DEMO_EQUIPMENT_NAMES),
+                                           std::end(datagen::DEMO_EQUIPMENT_NAMES))));
 }
 
 TEST_F(StatusMenuTest, UnequippingNeedsAFreePartySlot)

@@ -260,8 +260,8 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     EXPECT_EQ(image.CountOther(Argb(0x2C3C58), RECT{512, 188, 530, 208}), 0);
     EXPECT_GT(CountNear(image, kWhite, RECT{530, 162, 600, 182}), 20);
     EXPECT_GT(CountNear(image, kWhite, RECT{530, 188, 600, 208}), 20);
-    // No description yet: the footer is bare.
-    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{0, 352, 640, 408}), 0);
+    // No description yet: the footer, under the panels and as wide, is bare.
+    EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{kPanelX, 352, kPanelX + 480, 408}), 0);
 }
 
 TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirButtonsAndMarker)
@@ -279,14 +279,53 @@ TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirBut
         EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_ELEMENT_COLORS[elements[r] - 1]),
                                    InPanel(163, rowY[r], datagen::DEMO_ELEMENT_WIDTH, datagen::DEMO_ELEMENT_HEIGHT)),
                   0);
-        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_PLUS), InPanel(325, 16 + 24 * r, 16, 18)), 0);
-        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_MINUS), InPanel(345, 16 + 24 * r, 16, 18)), 0);
+        // The buttons' colours round their signs.
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_PLUS), InPanel(325, 16 + 24 * r, 16, 4)), 0);
+        EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_MINUS), InPanel(345, 16 + 24 * r, 16, 4)), 0);
     }
     // The marker's bars beside the chosen element, and beside no other.
     const uint32_t dwMarker = Argb(0xFFE060);
     EXPECT_EQ(image.CountOther(dwMarker, InPanel(160, 16, 2, 20, 0)), 0);
     EXPECT_EQ(image.CountOther(dwMarker, InPanel(188, 16, 2, 20, 0)), 0);
     EXPECT_EQ(CountNear(image, dwMarker, InPanel(150, 39, 50, 150, 0)), 0);
+}
+
+// Each plus button shows a plus, each minus button a minus, in the middle: a bar across and, for the
+// plus alone, one down; so does a button under the pointer.
+TEST_F(StatusPixelTest, ThePlusAndMinusButtonsShowTheirSigns)
+{
+    ChooseTab(122);
+    static_cast<QXButton*>(Wnd(185 + 3))->Hover();
+    static_cast<QXButton*>(Wnd(192 + 5))->Hover();
+    const BackBufferImage image = Draw();
+    const uint32_t dwSign = Argb(datagen::DEMO_STEP_SIGN);
+    for (int r = 0; r < 7; ++r) {
+        for (const bool bPlus : {true, false}) {
+            SCOPED_TRACE(std::string(bPlus ? "plus" : "minus") + " of row " + std::to_string(r));
+            // The button's 16 x 18, a pixel more as the view rounds it: the rows and columns that
+            // hold a stroke of the sign, and how much of the sign there is.
+            const int nLeft = bPlus ? 325 : 345, nTop = 16 + 24 * r;
+            const auto Sign = [&](int a_nX, int a_nY, int a_nW, int a_nH) {
+                return CountNear(image, dwSign, InPanel(nLeft + a_nX, nTop + a_nY, a_nW, a_nH, 0));
+            };
+            std::vector<int> across, down;
+            for (int y = 0; y < 19; ++y) {
+                if (Sign(0, y, 17, 1) >= 8)
+                    across.push_back(y);
+            }
+            for (int x = 0; x < 17; ++x) {
+                if (Sign(x, 0, 1, 19) >= 8)
+                    down.push_back(x);
+            }
+            EXPECT_EQ(across.size(), 2u) << "the bar across";
+            EXPECT_EQ(down.size(), bPlus ? 2u : 0u) << "the bar down";
+            for (const int y : across)
+                EXPECT_TRUE(y >= 7 && y <= 10) << "the bar across lies on row " << y;
+            for (const int x : down)
+                EXPECT_TRUE(x >= 6 && x <= 9) << "the bar down lies on column " << x;
+            EXPECT_LE(Sign(0, 0, 17, 19), bPlus ? 40 : 22) << "more than the sign";
+        }
+    }
 }
 
 TEST_F(StatusPixelTest, TheEquipmentTabShowsThePiecesWornThePageAndTheDescriptionOnTheFooter)
@@ -461,7 +500,7 @@ TEST_F(StatusPixelTest, EachDemoItemsTextSaysWhatWearingItChangesAndTheFooterSho
                 EXPECT_EQ(after, before) << pChr->m_Name;
                 continue;
             }
-            wearers.push_back(pChr->m_Name);
+            wearers.push_back(Cp949ToUtf8(pChr->m_Name));
             std::map<int, int> changed;
             for (int k = 0; k < 5; ++k) {
                 if (after[k] != before[k])

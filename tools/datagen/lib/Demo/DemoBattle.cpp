@@ -16,6 +16,7 @@
 #include "tools/datagen/lib/Demo/DemoFigure.h"
 #include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
@@ -345,15 +346,14 @@ std::vector<TargetRow> DemoTargetRows()
 
 std::vector<AbilityRow> DemoAbilities()
 {
-    const char* const names[3][2] = {
-        {"Strike", "A plain blow."}, {"Blast", "A burst on every enemy near."}, {"Mend", "Heals one friend."}};
+    const char* const texts[3] = {"적 하나를 친다.", "가까운 적 모두에게 터진다.", "동료 하나를 치유한다."};
     std::vector<AbilityRow> abilities;
     for (int i = 0; i < 3; ++i) {
         AbilityRow ability;
         ability.nID = i;
-        ability.strName = names[i][0];
+        ability.strName = Utf8ToCp949(DEMO_ABILITY_NAMES[i]);
         ability.nTarget = i;
-        ability.strText = names[i][1];
+        ability.strText = Utf8ToCp949(texts[i]);
         abilities.push_back(ability);
     }
     return abilities;

@@ -9,7 +9,9 @@
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoBattleText.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 
@@ -18,7 +20,7 @@ namespace datagen {
 namespace {
 
 // Pictures ("Bgr\%04d.bgr") and colour tables of these screens.
-constexpr int kNamePictures = 700;  // 700 to 707, by the bars' order below
+constexpr int kNameLabels = DEMO_LABEL_BATTLE + 10;  // to + 17, by the bars' order below
 constexpr int kTPPicture = 710, kStonesPicture = 711, kBannerPicture = 712;
 constexpr int kComboPictures = 713;  // 713 to 716, by the marks' order
 constexpr int kElementColors = 700;  // 700 to 706
@@ -50,7 +52,8 @@ ScreenLayout GaugeLayout(std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nW
 }
 
 // The health bars along the bottom: the others' and, taller, the acting member's, whose HP the game
-// writes 20 below its top, under the bar. The bar lies over the back and the name over the bar.
+// writes 20 below its top, under the bar. The bar lies over the back and the member's name, a label,
+// over the bar.
 void WriteBars(const std::filesystem::path& a_Root, int a_nBackColors)
 {
     struct Bar {
@@ -59,12 +62,12 @@ void WriteBars(const std::filesystem::path& a_Root, int a_nBackColors)
     constexpr Bar kBars[] = {{0, 215, 177}, {1, 218, 179}, {2, 219, 181}, {3, 217, 178},
                              {4, 220, 182}, {5, 222, 184}, {6, 221, 183}, {20, 223, 185}};
     for (size_t i = 0; i < std::size(kBars); ++i) {
-        const int nPicture = kNamePictures + static_cast<int>(i);
-        WriteTextPicture(a_Root, nPicture, "Member " + std::to_string(kBars[i].nChrID), kLabelPixels, kLabelColor);
+        const ScreenDecoration name =
+            Label(a_Root, kNameLabels + static_cast<int>(i), DemoPartyName(kBars[i].nChrID), 4, 0, -2);
         for (const auto& [nScreen, nHeight] :
              {std::pair{kBars[i].nActing, kActingBarH}, {kBars[i].nOther, kOtherBarH}}) {
             ScreenLayout layout = GaugeLayout(0, DEMO_BAR_BOTTOM - nHeight, kBarW, std::min(nHeight, kOtherBarH) - 4);
-            layout.Decorations = {Panel(a_nBackColors, 0, 0, kBarW, nHeight), PictureAt(nPicture, 4, 0, -2)};
+            layout.Decorations = {Panel(a_nBackColors, 0, 0, kBarW, nHeight), name};
             WriteScreen(a_Root, nScreen, layout);
         }
     }

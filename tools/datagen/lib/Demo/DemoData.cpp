@@ -8,6 +8,7 @@
 #include "tools/datagen/lib/Demo/DemoLabels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
 #include "tools/datagen/lib/Demo/DemoTestJobs.h"
@@ -47,15 +48,16 @@ std::vector<ItemRow> DemoItems()
         int nBonusWord;
         const char* pText;
     };
-    const Piece pieces[] = {{"Stone Charm", 0, 0, 5, "힘 +6, 마력 +2."},
-                            {"Leather Cap", 1, 0, 7, "마력 +4."},
-                            {"Iron Bracer", 2, 0, 6, "방어 +4."},
-                            {"Swift Boots", 3, 1, 8, "민첩 +2. Member 0 전용."}};
+    const std::string strBootsText = std::string("민첩 +2. ") + DemoPartyName(0) + " 전용.";
+    const Piece pieces[] = {{DEMO_EQUIPMENT_NAMES[DEMO_ITEM_CHARM], 0, 0, 5, "힘 +6, 마력 +2."},
+                            {DEMO_EQUIPMENT_NAMES[DEMO_ITEM_CAP], 1, 0, 7, "마력 +4."},
+                            {DEMO_EQUIPMENT_NAMES[DEMO_ITEM_BRACER], 2, 0, 6, "방어 +4."},
+                            {DEMO_EQUIPMENT_NAMES[DEMO_ITEM_BOOTS], 3, 1, 8, strBootsText.c_str()}};
     std::vector<ItemRow> items;
     for (const Piece& piece : pieces) {
         ItemRow item;
         item.nID = static_cast<std::int32_t>(items.size());
-        item.strName = piece.pName;
+        item.strName = Utf8ToCp949(piece.pName);
         item.Word[1] = piece.nKind;
         item.Word[2] = piece.nOwner;
         item.Word[piece.nBonusWord] = 2;
@@ -92,7 +94,7 @@ std::vector<Character> DemoCharacters()
     for (int n = 0; n < static_cast<int>(DEMO_PARTY_CHARACTERS.size()); ++n) {
         Character chr;
         chr.nID = DEMO_PARTY_CHARACTERS[n];
-        chr.strName = "Member " + std::to_string(chr.nID);
+        chr.strName = Utf8ToCp949(DEMO_PARTY_NAMES[n]);
         // Three action steps of TP; with the stones of the legs' element the Dex buys a move range
         // of three tiles (Dex / 20), so that walking a tile costs a step. A member starts with a
         // third of each element value as stones: with them its strike takes an enemy about a third
@@ -127,7 +129,7 @@ std::vector<Character> DemoCharacters()
     characters[2].Equip = {-1, -1, DEMO_ITEM_BRACER, -1};
     Character enemy;
     enemy.nID = DEMO_ENEMY_ID;
-    enemy.strName = "Enemy";
+    enemy.strName = Utf8ToCp949(DEMO_ENEMY_NAME);
     enemy.nMaxTP = 10;
     enemy.nWTP = 3;
     enemy.nHPBase = 40;
@@ -204,18 +206,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
 {
     std::filesystem::create_directories(a_Root);
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
-    // The characters' face (0): the portrait beside their lines, a plain warm square.
-    Picture portrait;
-    portrait.nWidth = 64;
-    portrait.nHeight = 64;
-    portrait.Pixels.resize(64 * 64 * 3);
-    for (size_t i = 0; i < portrait.Pixels.size(); i += 3) {
-        portrait.Pixels[i] = 200;
-        portrait.Pixels[i + 1] = 150;
-        portrait.Pixels[i + 2] = 110;
-    }
-    WriteDataFile(a_Root, BGR_FILE, 0, EncodeBgr({}, BGR_TYPE_BMP, WriteBmp(portrait)));
-    // Their faces in the status screen and the battle: their heads.
+    // Their faces in the status screen and the battle, their heads; their portraits beside their lines.
     WriteDemoFaces(a_Root);
     // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight.
     WriteDataFile(
@@ -236,7 +227,7 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, ITEM_FILE, 0, EncodeItemTable(DemoItems()));
     WriteDataFile(a_Root, VALUE_FILE, 1, EncodeValueTable(DemoValues()));
     SingiRow singi;
-    singi.strName = "Singi";
+    singi.strName = Utf8ToCp949(DEMO_SINGI_NAME);
     singi.Word = {-1, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, 1, 0};
     WriteDataFile(a_Root, SINGI_FILE, 0, EncodeSingiTable({singi}));
     WriteDataFile(a_Root, PARTICLE_FILE, 0, EncodeParticleTable(DemoParticles()));

@@ -12,8 +12,11 @@ namespace datagen {
 
 namespace {
 
-// Pictures ("Bgr\%04d.bgr") of the members' and the enemies' faces.
-constexpr int kMemberFacePicture = 720, kEnemyFacePicture = 721;
+// Pictures ("Bgr\%04d.bgr") of the members' and the enemies' faces. A character's face number is
+// also the number of its talk portrait's picture (the talk box shows that picture).
+constexpr int kMemberFacePicture = 722, kEnemyFacePicture = 723;
+// The portrait's head: the face's drawing four times as large, its middle on the portrait's.
+constexpr std::int32_t kPortraitScale = 4;
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -50,34 +53,70 @@ void WriteFace(const std::filesystem::path& a_Root, int a_nScreen, int a_nPictur
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(face));
 }
 
+Rgb ToRgb(std::uint32_t a_nColor)
+{
+    return {static_cast<std::uint8_t>(a_nColor >> 16), static_cast<std::uint8_t>((a_nColor >> 8) & 0xFF),
+            static_cast<std::uint8_t>(a_nColor & 0xFF)};
+}
+
+Picture BlankPicture(std::int32_t a_nWidth, std::int32_t a_nHeight)
+{
+    Picture picture;
+    picture.nWidth = a_nWidth;
+    picture.nHeight = a_nHeight;
+    picture.nDepth = 32;
+    picture.Pixels.resize(static_cast<size_t>(a_nWidth) * a_nHeight * 4);
+    return picture;
+}
+
+// The head of a face box's drawing, a_nScale times as large, its corner at (a_nX, a_nY).
+void PaintHead(Picture& a_rPicture, const FigureLook& a_Look, std::int32_t a_nScale, std::int32_t a_nX,
+               std::int32_t a_nY)
+{
+    const auto Part = [&](std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Rgb a_Rgb) {
+        Fill(a_rPicture, a_nX + x * a_nScale, a_nY + y * a_nScale, w * a_nScale, h * a_nScale, a_Rgb);
+    };
+    const Rgb skin = ToRgb(a_Look.Skin), top = ToRgb(a_Look.Top), hair = ToRgb(a_Look.Hair);
+    // Shoulders and neck below the head, as the figure's blocks stand.
+    Part(4, 36, 40, 8, top);
+    Part(20, 31, 8, 5, skin);
+    // The head, hair over its top and down its sides, and two dark eyes.
+    Part(12, 9, 24, 23, skin);
+    Part(11, 5, 26, 6, hair);
+    Part(11, 11, 3, 8, hair);
+    Part(34, 11, 3, 8, hair);
+    const Rgb eye{13, 13, 20};
+    Part(17, 19, 4, 4, eye);
+    Part(27, 19, 4, 4, eye);
+    if (a_Look.bHorns) {
+        Part(14, 0, 4, 5, hair);
+        Part(30, 0, 4, 5, hair);
+    }
+}
+
 }  // namespace
 
 Picture DemoFacePicture(const FigureLook& a_Look)
 {
-    Picture picture;
-    picture.nWidth = DEMO_FACE_WIDTH;
-    picture.nHeight = DEMO_FACE_HEIGHT;
-    picture.nDepth = 32;
-    picture.Pixels.resize(static_cast<size_t>(DEMO_FACE_WIDTH) * DEMO_FACE_HEIGHT * 4);
-    Fill(picture, 0, 0, DEMO_FACE_WIDTH, DEMO_FACE_HEIGHT,
-         {static_cast<std::uint8_t>(DEMO_FACE_GROUND >> 16), static_cast<std::uint8_t>((DEMO_FACE_GROUND >> 8) & 0xFF),
-          static_cast<std::uint8_t>(DEMO_FACE_GROUND & 0xFF)});
-    const Rgb skin = ToRgb(a_Look.Skin), top = ToRgb(a_Look.Top), hair = ToRgb(a_Look.Hair);
-    // Shoulders and neck below the head, as the figure's blocks stand.
-    Fill(picture, 4, 36, 40, 8, top);
-    Fill(picture, 20, 31, 8, 5, skin);
-    // The head, hair over its top and down its sides, and two dark eyes.
-    Fill(picture, 12, 9, 24, 23, skin);
-    Fill(picture, 11, 5, 26, 6, hair);
-    Fill(picture, 11, 11, 3, 8, hair);
-    Fill(picture, 34, 11, 3, 8, hair);
-    const Rgb eye{13, 13, 20};
-    Fill(picture, 17, 19, 4, 4, eye);
-    Fill(picture, 27, 19, 4, 4, eye);
-    if (a_Look.bHorns) {
-        Fill(picture, 14, 0, 4, 5, hair);
-        Fill(picture, 30, 0, 4, 5, hair);
-    }
+    Picture picture = BlankPicture(DEMO_FACE_WIDTH, DEMO_FACE_HEIGHT);
+    Fill(picture, 0, 0, DEMO_FACE_WIDTH, DEMO_FACE_HEIGHT, ToRgb(DEMO_FACE_GROUND));
+    PaintHead(picture, a_Look, 1, 0, 0);
+    return picture;
+}
+
+Picture DemoPortraitPicture(const FigureLook& a_Look)
+{
+    constexpr std::int32_t W = DEMO_PORTRAIT_WIDTH, H = DEMO_PORTRAIT_HEIGHT, R = DEMO_TALK_RIM_WIDTH;
+    Picture picture = BlankPicture(W, H);
+    Fill(picture, 0, 0, W, H, ToRgb(DEMO_TALK_GROUND));
+    // The shoulders down on the bottom rim; the rim goes round over their ends.
+    PaintHead(picture, a_Look, kPortraitScale, (W - DEMO_FACE_WIDTH * kPortraitScale) / 2,
+              H - R - DEMO_FACE_HEIGHT * kPortraitScale);
+    const Rgb rim = ToRgb(DEMO_TALK_RIM);
+    Fill(picture, 0, 0, W, R, rim);
+    Fill(picture, 0, H - R, W, R, rim);
+    Fill(picture, 0, 0, R, H, rim);
+    Fill(picture, W - R, 0, R, H, rim);
     return picture;
 }
 
@@ -85,6 +124,8 @@ void WriteDemoFaces(const std::filesystem::path& a_Root)
 {
     WriteFace(a_Root, DEMO_MEMBER_FACE, kMemberFacePicture, FigureLook{});
     WriteFace(a_Root, DEMO_ENEMY_FACE, kEnemyFacePicture, DemoEnemyLook());
+    WriteSquarePicture(a_Root, DEMO_MEMBER_FACE, DemoPortraitPicture(FigureLook{}));
+    WriteSquarePicture(a_Root, DEMO_ENEMY_FACE, DemoPortraitPicture(DemoEnemyLook()));
 }
 
 }  // namespace datagen

@@ -10,6 +10,7 @@
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
@@ -164,20 +165,17 @@ void WriteDemoField(const std::filesystem::path& a_Root)
         layout.Size[1] = screen[2];
         WriteDataFile(a_Root, FRAME_DATA_FILE, screen[0], EncodeScreen(layout));
     }
-    // The talk line: a dark panel along the bottom of a 640 x 480 screen.
-    const std::uint8_t talk[4][3] = {{24, 32, 72}, {24, 32, 72}, {16, 20, 48}, {16, 20, 48}};
-    WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_TALK_COLORS, EncodeCornerColors(talk));
+    // The talk line: its panel in its rim along the bottom, right of the portrait's place.
+    WriteColors(a_Root, DEMO_TALK_COLORS, DEMO_TALK_GROUND);
+    WriteColors(a_Root, DEMO_TALK_RIM_COLORS, DEMO_TALK_RIM);
+    constexpr std::int32_t kPanelW = 640 - DEMO_TALK_LEFT, R = DEMO_TALK_RIM_WIDTH;
     ScreenLayout line;
-    line.Pos[0] = 90;
-    line.Pos[1] = 400;
-    line.Size[0] = 460;
-    line.Size[1] = 60;
-    ScreenDecoration panel;
-    panel.nKind = SCREEN_PANEL;
-    panel.nColorTable = DEMO_TALK_COLORS;
-    panel.nWidth = 460;
-    panel.nHeight = 60;
-    line.Decorations = {panel};
+    line.Pos[1] = 480 - DEMO_TALK_HEIGHT;
+    line.Size[0] = 640;
+    line.Size[1] = DEMO_TALK_HEIGHT;
+    // The rim a step behind the ground, which the text lies a step in front of.
+    line.Decorations = {Panel(DEMO_TALK_RIM_COLORS, DEMO_TALK_LEFT, 0, kPanelW, DEMO_TALK_HEIGHT, 1),
+                        Panel(DEMO_TALK_COLORS, DEMO_TALK_LEFT + R, R, kPanelW - 2 * R, DEMO_TALK_HEIGHT - 2 * R)};
     WriteDataFile(a_Root, FRAME_DATA_FILE, DEMO_TALK_SCREEN, EncodeScreen(line));
     WriteDemoCompass(a_Root);
     WriteDemoBannerScreens(a_Root);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -30,9 +31,20 @@ constexpr int DEMO_BOX_SWITCH = 101;
 // The gift and the box's contents, rows of the item table.
 constexpr int DEMO_GIFT_ITEM = 4;
 constexpr int DEMO_BOX_ITEM = 5;
-// The talk line's screen and its colour table.
+// The talk line's screen and its colour tables. The talk box types its text 155 in from its
+// corner and 9 down, wrapping it 460 on and scrolling it after 52 (a line at most below that), and
+// sets the speaker's portrait (DemoFaces.h) 143 above its corner. The screen lays a panel along the
+// bottom of a 640 x 480 screen from DEMO_TALK_LEFT to its right edge, DEMO_TALK_HEIGHT high: the text
+// lies on it with room to spare and the portrait stands left of it. Panel and portrait have the
+// same ground and rim.
 constexpr int DEMO_TALK_SCREEN = 15;
 constexpr int DEMO_TALK_COLORS = 27;
+constexpr int DEMO_TALK_RIM_COLORS = 32;
+constexpr std::int32_t DEMO_TALK_LEFT = 140;
+constexpr std::int32_t DEMO_TALK_HEIGHT = 84;
+constexpr std::int32_t DEMO_TALK_RIM_WIDTH = 2;
+constexpr std::uint32_t DEMO_TALK_GROUND = 0x182048;
+constexpr std::uint32_t DEMO_TALK_RIM = 0x7080B8;
 // The colour table of the field's fades: "WinDiData\0008.wdi".
 constexpr int DEMO_FADE_COLORS = 8;
 // The screens of the encounter banner, below 700 pixels wide and from 700 on.

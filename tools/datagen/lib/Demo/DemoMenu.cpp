@@ -16,9 +16,12 @@ constexpr int kEntryColors = 30, kEntryHoverColors = 31, kFooterColors = 33, kTa
     kPlusColors = 48, kMinusColors = 49, kStepHoverColors = 50, kMarkerColors = 51, kItemColors = 52,
               kItemHoverColors = 53, kKindColors = 54,  // 54 to 57
     kUnsuitedColors = 58, kPageColors = 59, kToggleColors = 60, kTogglePushColors = 61, kCarriedColors = 63;
+constexpr int kStepSignColors = 34;  // the signs on the plus and minus buttons
 
 constexpr std::int32_t kTabW = 110, kTabH = 26;
-constexpr std::int32_t kPanelW = 480, kPanelH = 190;
+// The status screen puts its panels 20 in from its left.
+constexpr std::int32_t kPanelX = 20, kPanelW = 480, kPanelH = 190;
+constexpr std::int32_t kFooterH = 60;
 constexpr std::int32_t kStepW = 16, kStepH = 18;
 constexpr std::int32_t kKindMark = 14;
 // List items leave a gap below their panels, before the next item.
@@ -123,7 +126,14 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     // The header, which stands 400 above the screen's top, is also the battle's frame along the
     // bottom of a 640-pixel screen: what it showed would cross the battle's scene, so it is bare.
     WriteBlankScreen(a_Root, 100, 640, 404);
-    WritePanelScreen(a_Root, 106, kFooterColors, 640, 60, false);
+    // The footer, under the panels and as wide. The field shows its messages (a gift, a box's
+    // contents) on the same screen at the top of the screen: there it keeps left of the compass.
+    ScreenLayout footer;
+    footer.Pos[0] = kPanelX;
+    footer.Size[0] = kPanelW;
+    footer.Size[1] = kFooterH;
+    footer.Decorations = {Panel(kFooterColors, 0, 0, kPanelW, kFooterH)};
+    WriteScreen(a_Root, 106, footer);
     // Tabs: status, runel, equipment, formation; the pressed screen before each normal one.
     const int tabs[4] = {151, 208, 153, 155};
     for (int nTab = 0; nTab < 4; ++nTab) {
@@ -140,6 +150,23 @@ void WriteStatusFrame(const std::filesystem::path& a_Root)
     WriteBlankScreen(a_Root, 266, 140, 20, true);
 }
 
+// A plus or a minus button (or its hover form): its panel with the sign in its middle, a bar across
+// and, for the plus, one down.
+void WriteStepScreen(const std::filesystem::path& a_Root, int a_nScreen, int a_nColors, bool a_bPlus, bool a_bRegion)
+{
+    constexpr std::int32_t kSign = 10, kStroke = 2;
+    ScreenLayout step;
+    step.Size[0] = kStepW;
+    step.Size[1] = kStepH;
+    step.bRegion = a_bRegion;
+    step.Decorations = {Panel(a_nColors, 0, 0, kStepW, kStepH),
+                        Panel(kStepSignColors, (kStepW - kSign) / 2, (kStepH - kStroke) / 2, kSign, kStroke, -1)};
+    if (a_bPlus)
+        step.Decorations.push_back(
+            Panel(kStepSignColors, (kStepW - kStroke) / 2, (kStepH - kSign) / 2, kStroke, kSign, -1));
+    WriteScreen(a_Root, a_nScreen, step);
+}
+
 void WriteRunelPieces(const std::filesystem::path& a_Root)
 {
     // Elements 1 to 7 in the order of their screens.
@@ -151,10 +178,11 @@ void WriteRunelPieces(const std::filesystem::path& a_Root)
     WriteColors(a_Root, kPlusColors, DEMO_PLUS);
     WriteColors(a_Root, kMinusColors, DEMO_MINUS);
     WriteColors(a_Root, kStepHoverColors, 0xE0E0A0);
-    WritePanelScreen(a_Root, 242, kPlusColors, kStepW, kStepH);
-    WritePanelScreen(a_Root, 241, kStepHoverColors, kStepW, kStepH, false);
-    WritePanelScreen(a_Root, 244, kMinusColors, kStepW, kStepH);
-    WritePanelScreen(a_Root, 243, kStepHoverColors, kStepW, kStepH, false);
+    WriteColors(a_Root, kStepSignColors, DEMO_STEP_SIGN);
+    WriteStepScreen(a_Root, 242, kPlusColors, true, true);
+    WriteStepScreen(a_Root, 241, kStepHoverColors, true, false);
+    WriteStepScreen(a_Root, 244, kMinusColors, false, true);
+    WriteStepScreen(a_Root, 243, kStepHoverColors, false, false);
     // The marker stands 3 left of the chosen element: bars left, right and below it.
     WriteColors(a_Root, kMarkerColors, 0xFFE060);
     ScreenLayout marker;

@@ -31,6 +31,8 @@ constexpr std::uint32_t DEMO_STATUS_PANELS[4] = {0x1E3050, 0x32204A, 0x1E402A, 0
 constexpr std::uint32_t DEMO_ELEMENT_COLORS[7] = {0xE04030, 0x3070E0, 0xE0D040, 0x40C060, 0xA050E0, 0xF0F0F0, 0x60E0E0};
 constexpr std::uint32_t DEMO_PLUS = 0x50A050;
 constexpr std::uint32_t DEMO_MINUS = 0xA05050;
+// The sign on the plus and minus buttons.
+constexpr std::uint32_t DEMO_STEP_SIGN = 0x181818;
 constexpr std::uint32_t DEMO_ITEM_BUTTON = 0x485868;
 constexpr std::uint32_t DEMO_ITEM_BUTTON_HOVER = 0x7890A8;
 // The item names' kind marks: body, head, arm, leg pieces; a piece the member may not wear.

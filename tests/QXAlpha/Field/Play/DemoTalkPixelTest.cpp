@@ -1,0 +1,324 @@
+// The demo field's boxes as a player meets them on a 640 x 480 screen, drawn by the Direct3D driver
+// as the field draws its interface and read back: the treasure box's message, the strolling character's
+// two lines and its gift, and the line the player says in the wall event, each made by the field
+// itself as the player walks up. What a box shows is told apart by drawing the same frame again
+// with part of it hidden: its text, its portrait, the box itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Events/QXEvent.h"
+#include "QXAlpha/Engine/Objects/QXFontObj.h"
+#include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Engine/Startup/QXModeFrame.h"
+#include "QXAlpha/Engine/UI/QXFrame.h"
+#include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/Visual/QXVBgrObj.h"
+#include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Field/Actors/QXFChr.h"
+#include "QXAlpha/Field/Menu/QXFldMenu.h"
+#include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Field/Play/QXFldDealer.h"
+#include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXScreen.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Queue/ORVRender.h"
+#include "platform/win32/Win32Text.h"
+#include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+
+namespace {
+
+std::unique_ptr<TempDir> g_pData;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The least room a box leaves round its text.
+constexpr int kMargin = 4;
+// The most a box may leave empty left of its text.
+constexpr int kMostLeftGap = 32;
+
+// The bounding rectangle of a set of pixels (right and bottom included) and their number.
+struct Area {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    int nPixels = 0;
+
+    void Add(int a_nX, int a_nY)
+    {
+        left = std::min(left, a_nX);
+        top = std::min(top, a_nY);
+        right = std::max(right, a_nX);
+        bottom = std::max(bottom, a_nY);
+        ++nPixels;
+    }
+    bool Contains(int a_nX, int a_nY) const { return a_nX >= left && a_nX <= right && a_nY >= top && a_nY <= bottom; }
+};
+
+std::ostream& operator<<(std::ostream& a_rOut, const Area& a_Area)
+{
+    return a_rOut << "(" << a_Area.left << ", " << a_Area.top << ") to (" << a_Area.right << ", " << a_Area.bottom
+                  << "), " << a_Area.nPixels << " pixels";
+}
+
+// The pixels of two pictures of the same frame that differ: what the second left out.
+Area Differ(const BackBufferImage& a_rWith, const BackBufferImage& a_rWithout)
+{
+    Area area;
+    for (int y = 0; y < a_rWith.nHeight; ++y) {
+        for (int x = 0; x < a_rWith.nWidth; ++x) {
+            if (a_rWith.At(x, y) != a_rWithout.At(x, y))
+                area.Add(x, y);
+        }
+    }
+    return area;
+}
+
+// Along which length two rectangles meet, side by side or one on the other, touching or overlapping;
+// 0 when a gap lies between them.
+int MeetingLength(const Area& a_rA, const Area& a_rB)
+{
+    const int nAlongX = std::min(a_rA.right, a_rB.right) - std::max(a_rA.left, a_rB.left) + 1;
+    const int nAlongY = std::min(a_rA.bottom, a_rB.bottom) - std::max(a_rA.top, a_rB.top) + 1;
+    return nAlongX >= 0 && nAlongY >= 0 ? std::max(nAlongX, nAlongY) : 0;
+}
+
+// What a box showed: its text (UTF-8, as typed), the pixels of its text, of its portrait and of the
+// rest of it; the pixels of the compass, and those of the box that lie on the compass's rectangle.
+struct BoxSight {
+    std::string strWhat;
+    std::string strText;
+    Area text, portrait, box, compass;
+    int nOnCompass = 0;
+};
+
+class DemoTalkPixelTest : public HeadlessGameTest {
+protected:
+    DemoTalkPixelTest() : HeadlessGameTest(kWidth, kHeight) {}
+
+    static void SetUpTestSuite()
+    {
+        g_pData = std::make_unique<TempDir>();
+        datagen::WriteDemoData(g_pData->Path());
+    }
+    static void TearDownTestSuite() { g_pData.reset(); }
+
+    std::filesystem::path DataRoot() const override { return g_pData->Path(); }
+    void SetUp() override
+    {
+        HeadlessGameTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        InitializeEngine();
+        auto pParam = std::make_unique<QXFieldParam>();
+        pParam->nKind = QXFPK_ENTER;
+        m_pDealer = std::make_unique<QXFldDealer>(nullptr, nullptr, -1);
+        m_pDealer->Init(datagen::DEMO_FIELD, std::move(pParam));
+    }
+    void TearDown() override
+    {
+        if (m_pDealer != nullptr) {
+            m_pDealer->Term();
+            m_pDealer.reset();
+        }
+        HeadlessGameTest::TearDown();
+    }
+
+    void Tick(int a_nTicks)
+    {
+        for (int i = 0; i < a_nTicks; ++i)
+            m_pDealer->ProcessTree();
+    }
+    // The interface over the field as the field draws it, over the cleared screen, read back. (The
+    // scene itself is left out: while an event runs, its figures blend their acts by the time at
+    // which they are drawn.)
+    BackBufferImage Shown()
+    {
+        ClearScreen();
+        ORVClearRender();
+        QXDrawInterfacePass();
+        BackBufferImage image;
+        EXPECT_TRUE(ReadBackBuffer(gOrvel, &image));
+        ORVClearRender();
+        return image;
+    }
+    // The box over the field, null while none is open.
+    QXTalkBox* OpenBox() const
+    {
+        for (QXGameObj2* pChild = m_pDealer->GetMainWnd()->m_pEventMenu->m_pChildHead; pChild != nullptr;
+             pChild = pChild->m_pNext) {
+            if (auto* pBox = dynamic_cast<QXTalkBox*>(pChild))
+                return pBox;
+        }
+        return nullptr;
+    }
+    // Ticks until a box has typed its text, at most a_nTicks; the box, or null.
+    QXTalkBox* WaitForTypedBox(int a_nTicks)
+    {
+        for (int i = 0; i < a_nTicks; ++i) {
+            if (QXTalkBox* pBox = OpenBox(); pBox != nullptr && pBox->IsWaiting() != 0)
+                return pBox;
+            Tick(1);
+        }
+        ADD_FAILURE() << "no box typed its text in " << a_nTicks << " ticks";
+        return nullptr;
+    }
+    void WaitUntilNoBox(int a_nTicks)
+    {
+        for (int i = 0; i < a_nTicks && OpenBox() != nullptr; ++i)
+            Tick(1);
+        EXPECT_EQ(OpenBox(), nullptr);
+    }
+    // The box drawn whole, without its text, without its portrait and not at all; then the compass
+    // not either.
+    BoxSight Look(const char* a_szWhat, QXTalkBox& a_rBox)
+    {
+        BoxSight sight;
+        sight.strWhat = a_szWhat;
+        for (POSITION pos = a_rBox.GetPieces().GetHeadPosition(); pos != nullptr;) {
+            const auto* pPiece = static_cast<const QXVFont2Obj*>(a_rBox.GetPieces().GetNext(pos));
+            const QXFontObj* pFont = pPiece->GetFontObj();
+            sight.strText += Cp949ToUtf8(std::string(pFont->pString.get(), static_cast<size_t>(pFont->nLength)));
+        }
+        const BackBufferImage whole = Shown();
+        a_rBox.GetTextObj()->SetHideTimeTree(-1);
+        const BackBufferImage untyped = Shown();
+        if (a_rBox.GetPortrait() != nullptr)
+            a_rBox.GetPortrait()->SetHideTime(-1);
+        const BackBufferImage faceless = Shown();
+        a_rBox.SetHideTime(-1);
+        const BackBufferImage boxless = Shown();
+        // The compass alone, the box not over it.
+        if (m_pDealer->GetCompassPlane()->IsHidden() == 0) {
+            m_pDealer->HideCompass();
+            sight.compass = Differ(boxless, Shown());
+            m_pDealer->ShowCompass();
+        }
+        a_rBox.SetHideTime(0);
+        if (a_rBox.GetPortrait() != nullptr)
+            a_rBox.GetPortrait()->SetHideTime(0);
+        a_rBox.GetTextObj()->SetHideTimeTree(0);
+        sight.text = Differ(whole, untyped);
+        sight.portrait = Differ(untyped, faceless);
+        sight.box = Differ(faceless, boxless);
+        for (int y = 0; y < whole.nHeight; ++y) {
+            for (int x = 0; x < whole.nWidth; ++x) {
+                if (whole.At(x, y) != boxless.At(x, y) && sight.compass.Contains(x, y))
+                    ++sight.nOnCompass;
+            }
+        }
+        return sight;
+    }
+
+    // Every box a player meets in the demo field, in the order met, each looked at once it has
+    // typed its text: the treasure box's message, the character's lines (each asked for with
+    // space held by it, closed with space let go) and its gift, and the wall event's line.
+    std::vector<BoxSight> MeetEveryBox()
+    {
+        std::vector<BoxSight> sights;
+        QXFChr* pPlayer = m_pDealer->GetPlayActor();
+        if (pPlayer == nullptr) {
+            ADD_FAILURE() << "no player";
+            return sights;
+        }
+        // The character's strolls are drawn at random: the same ones every run.
+        SeedRand(7);
+        Tick(2);
+        pPlayer->SetLocation(35, -70, 0);
+        if (QXTalkBox* pBox = WaitForTypedBox(400))
+            sights.push_back(Look("the treasure box's message", *pBox));
+        WaitUntilNoBox(400);
+
+        // Over to the character in steps, each one clear of it (a step into it is held back).
+        for (float x = pPlayer->GetLocation().x; x > -60; x -= 4) {
+            pPlayer->SetLocation(x, -50, 0);
+            Tick(1);
+        }
+        for (const char* szLine : {"the character's first line", "the character's second line"}) {
+            for (int i = 0; i < 20 && OpenBox() == nullptr; ++i) {
+                m_pDealer->OnReceive(m_pDealer->GetMainWnd(), QXKEY_SPACE + QXKS_HELD, 0, 0);
+                Tick(1);
+            }
+            QXTalkBox* pBox = WaitForTypedBox(400);
+            if (pBox == nullptr)
+                return sights;
+            sights.push_back(Look(szLine, *pBox));
+            pBox->OnReceive(pBox, QXKEY_SPACE + QXKS_RELEASED, 0, 0);
+            WaitUntilNoBox(20);
+        }
+        if (QXTalkBox* pBox = WaitForTypedBox(100))
+            sights.push_back(Look("the character's gift", *pBox));
+        WaitUntilNoBox(400);
+
+        // Into the region by the +x wall: the event turns the player and lets it say its line.
+        pPlayer->SetLocation(150, 0, pPlayer->GetLocation().z);
+        if (QXTalkBox* pBox = WaitForTypedBox(400))
+            sights.push_back(Look("the wall event's line", *pBox));
+        return sights;
+    }
+
+    std::unique_ptr<QXFldDealer> m_pDealer;
+};
+
+// Each text lies on its box, a margin in from every edge and no further from its left edge than a
+// margin; a portrait meets its box along a side.
+TEST_F(DemoTalkPixelTest, EveryDemoBoxShowsItsWholeTextOnItsBox)
+{
+    const std::vector<BoxSight> sights = MeetEveryBox();
+    ASSERT_EQ(sights.size(), 5u);
+    // The boxes are those of the demo's lines and items.
+    const QXFldObjInfo* pNpc = m_pDealer->FindObjectData(datagen::DEMO_NPC_OBJECT);
+    ASSERT_NE(pNpc, nullptr);
+    const auto Line = [this](int32_t a_nID) { return Cp949ToUtf8(m_pDealer->GetText(a_nID)); };
+    const auto ItemName = [](int32_t a_nItem) { return Cp949ToUtf8(g_pDM->FindItem(a_nItem)->szName); };
+    EXPECT_NE(sights[0].strText.find(ItemName(datagen::DEMO_BOX_ITEM)), std::string::npos);
+    EXPECT_EQ(sights[1].strText, Line(pNpc->Block[2]));
+    EXPECT_EQ(sights[2].strText, Line(pNpc->Block[3]));
+    EXPECT_NE(sights[3].strText.find(ItemName(datagen::DEMO_GIFT_ITEM)), std::string::npos);
+    EXPECT_EQ(sights[4].strText, Line(datagen::DEMO_EVENT_LINE));
+    int nPortraits = 0;
+    for (const BoxSight& sight : sights) {
+        SCOPED_TRACE(sight.strWhat + ": \"" + sight.strText + "\"");
+        ASSERT_GT(sight.text.nPixels, 100) << "no text shows";
+        ASSERT_GT(sight.box.nPixels, 1000) << "no box shows";
+        const Area& box = sight.box;
+        const Area& text = sight.text;
+        EXPECT_GE(text.left - box.left, kMargin) << "text " << text << ", box " << box;
+        EXPECT_GE(box.right - text.right, kMargin) << "text " << text << ", box " << box;
+        EXPECT_GE(text.top - box.top, kMargin) << "text " << text << ", box " << box;
+        EXPECT_GE(box.bottom - text.bottom, kMargin) << "text " << text << ", box " << box;
+        EXPECT_LE(text.left - box.left, kMostLeftGap) << "text " << text << ", box " << box;
+        if (sight.portrait.nPixels > 0) {
+            ++nPortraits;
+            const int nShorter = std::min(std::min(sight.portrait.right - sight.portrait.left + 1,
+                                                   sight.portrait.bottom - sight.portrait.top + 1),
+                                          std::min(box.right - box.left + 1, box.bottom - box.top + 1));
+            EXPECT_GE(MeetingLength(sight.portrait, box), nShorter / 2)
+                << "portrait " << sight.portrait << ", box " << box;
+        }
+    }
+    EXPECT_GT(sights.back().portrait.nPixels, 1000) << "the player's line shows no portrait";
+    EXPECT_EQ(nPortraits, 1);
+}
+
+// The messages of the treasure box and of the gift come while the compass shows, and keep off it.
+TEST_F(DemoTalkPixelTest, TheMessagesOfTheBoxAndTheGiftKeepOffTheCompass)
+{
+    const std::vector<BoxSight> sights = MeetEveryBox();
+    ASSERT_EQ(sights.size(), 5u);
+    for (const BoxSight& sight : {sights[0], sights[3]}) {
+        SCOPED_TRACE(sight.strWhat);
+        ASSERT_GT(sight.compass.nPixels, 1000) << "no compass shows";
+        EXPECT_EQ(sight.nOnCompass, 0) << "box " << sight.box << ", compass " << sight.compass;
+    }
+}
+
+}  // namespace
