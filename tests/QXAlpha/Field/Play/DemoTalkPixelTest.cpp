@@ -1,8 +1,8 @@
 // The demo field's boxes as a player meets them on a 640 x 480 screen, drawn by the Direct3D driver
 // as the field draws its interface and read back: the treasure box's message, the strolling character's
 // two lines and its gift, and the line the player says in the wall event, each made by the field
-// itself as the player walks up. What a box shows is told apart by drawing the same frame again
-// with part of it hidden: its text, its portrait, the box itself.
+// itself as the player walks up, and the encounter's banner. What a box shows is told apart by
+// drawing the same frame again with part of it hidden: its text, its portrait, the box itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -307,6 +307,51 @@ TEST_F(DemoTalkPixelTest, EveryDemoBoxShowsItsWholeTextOnItsBox)
     }
     EXPECT_GT(sights.back().portrait.nPixels, 1000) << "the player's line shows no portrait";
     EXPECT_EQ(nPortraits, 1);
+}
+
+// The encounter's banner shows over the compass's field and keeps off the compass, as the messages
+// do: the band crosses the middle of the screen.
+TEST_F(DemoTalkPixelTest, TheEncounterBannerKeepsOffTheCompass)
+{
+    QXFChr* pPlayer = m_pDealer->GetPlayActor();
+    ASSERT_NE(pPlayer, nullptr);
+    Tick(2);
+    pPlayer->SetLocation(datagen::DEMO_ENCOUNTER_EDGE_X - 40, 60, pPlayer->GetLocation().z);
+    g_pDM->m_nEncounterStep = 0;
+    g_pDM->m_nEncounterCnt = 1;
+    // The kind is drawn from the generator on the encounter's first tick: an even draw is the banner.
+    for (uint32_t nSeed = 1;; ++nSeed) {
+        SeedRand(nSeed);
+        if (Rand() % 2 == 0) {
+            SeedRand(nSeed);
+            break;
+        }
+    }
+    for (int i = 0; i < 10 && m_pDealer->GetEventPicture() == nullptr; ++i)
+        Tick(1);
+    QXFrame* pBanner = m_pDealer->GetEventPicture();
+    ASSERT_NE(pBanner, nullptr) << "no banner";
+    const BackBufferImage whole = Shown();
+    pBanner->SetHideTimeTree(-1);
+    const BackBufferImage bannerless = Shown();
+    m_pDealer->HideCompass();
+    const Area compass = Differ(bannerless, Shown());
+    m_pDealer->ShowCompass();
+    pBanner->SetHideTimeTree(0);
+    const Area banner = Differ(whole, bannerless);
+    ASSERT_GT(compass.nPixels, 1000) << "no compass shows";
+    ASSERT_GT(banner.nPixels, 1000) << "no banner shows";
+    int nOnCompass = 0;
+    for (int y = 0; y < whole.nHeight; ++y) {
+        for (int x = 0; x < whole.nWidth; ++x) {
+            if (whole.At(x, y) != bannerless.At(x, y) && compass.Contains(x, y))
+                ++nOnCompass;
+        }
+    }
+    EXPECT_EQ(nOnCompass, 0) << "banner " << banner << ", compass " << compass;
+    // Across the screen's middle.
+    EXPECT_LT(banner.top, kHeight / 2);
+    EXPECT_GT(banner.bottom, kHeight / 2);
 }
 
 // The messages of the treasure box and of the gift come while the compass shows, and keep off it.

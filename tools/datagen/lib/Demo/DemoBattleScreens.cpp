@@ -176,17 +176,20 @@ void WriteDemoBannerScreens(const std::filesystem::path& a_Root)
     const auto [nTextW, nTextH] = WriteTextPicture(a_Root, kBannerPicture, "적이 나타났다!", 32, 0xFFFFFF);
     for (const auto& [nScreen, nWidth, nHeight] :
          {std::tuple{DEMO_BANNER_SCREEN_SMALL, 640, 480}, std::tuple{DEMO_BANNER_SCREEN, 800, 600}}) {
+        // The field places the banner's frame at the screen's corner: the band lies across the
+        // middle within it, clear of the compass in the top right-hand corner.
         constexpr std::int32_t kBandH = 80;
+        const std::int32_t nBandY = (nHeight - kBandH) / 2;
         ScreenLayout banner;
-        banner.Pos[1] = (nHeight - kBandH) / 2;
         banner.Size[0] = nWidth;
-        banner.Size[1] = kBandH;
+        banner.Size[1] = nHeight;
         ScreenDecoration sound;
         sound.nKind = SCREEN_SOUND;
         sound.nResource = DEMO_ENCOUNTER_SOUND;
         sound.nSecond = 1;
-        banner.Decorations = {Panel(kBannerColors, 0, 0, nWidth, kBandH),
-                              PictureAt(kBannerPicture, (nWidth - nTextW) / 2, (kBandH - nTextH) / 2, -1), sound};
+        banner.Decorations = {Panel(kBannerColors, 0, nBandY, nWidth, kBandH),
+                              PictureAt(kBannerPicture, (nWidth - nTextW) / 2, nBandY + (kBandH - nTextH) / 2, -1),
+                              sound};
         WriteScreen(a_Root, nScreen, banner);
     }
 }
