@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
@@ -65,14 +67,19 @@ void QXDataManager::FreeCharacters()
     m_ChrList.RemoveAll();
 }
 
-QXChrParam* QXDataManager::FindCharacter(int32_t a_nID)
+const QXChrParam* QXDataManager::FindCharacter(int32_t a_nID) const
 {
     for (POSITION pos = m_ChrList.GetHeadPosition(); pos != nullptr;) {
-        auto* pPrm = static_cast<QXChrParam*>(m_ChrList.GetNext(pos));
+        const auto* pPrm = static_cast<const QXChrParam*>(m_ChrList.GetNext(pos));
         if (pPrm->m_ID == a_nID)
             return pPrm;
     }
     return nullptr;
+}
+
+QXChrParam* QXDataManager::FindCharacter(int32_t a_nID)
+{
+    return const_cast<QXChrParam*>(std::as_const(*this).FindCharacter(a_nID));
 }
 
 QXChrParam* QXDataManager::ReplaceCharacter(int32_t a_nID, const QXChrParam* a_pPrm)
@@ -115,30 +122,54 @@ void QXDataManager::FreeModelTable(QXAdvModelData* a_pModelData)
     delete a_pModelData;
 }
 
+namespace {
+
+// The words of a party block's array, for an error that names them.
+template <size_t N>
+std::string Words(const int32_t (&a_Words)[N])
+{
+    std::string strWords;
+    for (const int32_t nWord : a_Words)
+        strWords.append(strWords.empty() ? "" : " ").append(std::to_string(nWord));
+    return strWords;
+}
+
+}  // namespace
+
 void QXDataManager::ReadParty(int32_t a_nNumber)
 {
     QXPartyFile party;
-    {
-        QXDataFile file("Pat\\%04d.pat", a_nNumber);
-        file.Read(&party, sizeof(party));
-        // The battle indexes the members with its order: each entry is a member or none.
-        for (const int32_t nMember : party.m_BtlActor) {
-            if (!QXPartyData::IsBattleSlot(nMember))
-                ErrorCritical("[%s] Battle Order Error (%d)", file.Get()->szName, nMember);
-        }
-    }
-    std::memcpy(m_PartyData.m_ActorID, party.m_ActorID, sizeof(m_PartyData.m_ActorID));
-    m_PartyData.m_FldPlayActor = party.m_FldPlayActor;
-    std::memcpy(m_PartyData.m_BtlActor, party.m_BtlActor, sizeof(m_PartyData.m_BtlActor));
-    m_PartyData.m_Reserved = party.m_Reserved;
-    std::memcpy(m_PartyData.m_RunelPool, party.m_RunelPool, sizeof(m_PartyData.m_RunelPool));
-    m_PartyData.m_nActor = 0;
-    for (const int32_t nID : m_PartyData.m_ActorID) {
+    QXDataFile file("Pat\\%04d.pat", a_nNumber);
+    file.Read(&party, sizeof(party));
+    QXPartyData block = m_PartyData;
+    std::memcpy(block.m_ActorID, party.m_ActorID, sizeof(block.m_ActorID));
+    block.m_FldPlayActor = party.m_FldPlayActor;
+    std::memcpy(block.m_BtlActor, party.m_BtlActor, sizeof(block.m_BtlActor));
+    block.m_Reserved = party.m_Reserved;
+    std::memcpy(block.m_RunelPool, party.m_RunelPool, sizeof(block.m_RunelPool));
+    block.m_nActor = 0;
+    for (const int32_t nID : block.m_ActorID) {
         if (nID != -1)
-            ++m_PartyData.m_nActor;
+            ++block.m_nActor;
     }
-    for (int32_t& nItem : m_PartyData.m_Item)
+    for (int32_t& nItem : block.m_Item)
         nItem = -1;
+    // The rule the saves are checked by: a new game never starts from a party that its own saves
+    // would be refused for.
+    const char* const szName = file.Get()->szName;
+    switch (CheckParty(block)) {
+    case QXPARTY_USABLE:
+        break;
+    case QXPARTY_MEMBER:
+        ErrorCritical("[%s] Party Member Error (%s)", szName, Words(block.m_ActorID).c_str());
+    case QXPARTY_FIELD_PLAYER:
+        ErrorCritical("[%s] Field Player Error (%d)", szName, block.m_FldPlayActor);
+    case QXPARTY_BATTLE_ORDER:
+        ErrorCritical("[%s] Battle Order Error (%s)", szName, Words(block.m_BtlActor).c_str());
+    case QXPARTY_CHARACTER:
+        ErrorCritical("[%s] Party Character Error (%s)", szName, Words(block.m_ActorID).c_str());
+    }
+    m_PartyData = block;
 }
 
 void QXDataManager::LoadParty()
@@ -150,6 +181,19 @@ void QXDataManager::LoadParty()
 void QXDataManager::LoadPartyById(int32_t a_nNumber)
 {
     ReadParty(a_nNumber);
+}
+
+QXPartyFault QXDataManager::CheckParty(const QXPartyData& a_rParty) const
+{
+    const QXPartyFault fault = a_rParty.FindFault();
+    if (fault != QXPARTY_USABLE)
+        return fault;
+    // The field makes the player, the battle each member, from its record.
+    for (const int32_t nID : a_rParty.m_ActorID) {
+        if (nID != -1 && FindCharacter(nID) == nullptr)
+            return QXPARTY_CHARACTER;
+    }
+    return QXPARTY_USABLE;
 }
 
 QXPartyData* QXDataManager::CopyParty(QXPartyData* a_pDest) const

@@ -31,6 +31,7 @@ public:
     void FreeCharacters();
     // The first listed record with the id, or null.
     QXChrParam* FindCharacter(int32_t a_nID);
+    const QXChrParam* FindCharacter(int32_t a_nID) const;
     // Copies the fields of a_pPrm over the listed record with the id and returns the listed record,
     // which keeps its own model table. An id that is not listed is a critical error.
     QXChrParam* ReplaceCharacter(int32_t a_nID, const QXChrParam* a_pPrm);
@@ -43,11 +44,15 @@ public:
     QXAdvModelData* LoadModelTable(int32_t a_nNumber);
     void FreeModelTable(QXAdvModelData* a_pModelData);
 
-    // A new game's party: "Pat\0000.pat" with the play time 0.
+    // A new game's party: "Pat\0000.pat" with the play time 0. A block the game cannot use
+    // (CheckParty) is a critical error naming the file and what is wrong with it.
     void LoadParty();
-    // A numbered party file; the play time stays.
+    // A numbered party file, checked alike; the play time stays.
     void LoadPartyById(int32_t a_nNumber);
     QXPartyData* CopyParty(QXPartyData* a_pDest) const;
+    // Whether the game can play with a party block, from a party file or a save alike: the block's
+    // own rule (QXPartyData::FindFault), and every member a character this manager has.
+    QXPartyFault CheckParty(const QXPartyData& a_rParty) const;
     // The eight enemy character ids of "Mon\%04d.mon" (-1 = none) into a_pDest.
     int32_t* LoadMonsterGroup(int32_t* a_pDest, int32_t a_nNumber);
 

@@ -12,6 +12,15 @@ constexpr int MAX_PARTY_MEMBER = 7;
 constexpr int MAX_BATTLE_MEMBER = 4;
 constexpr int MAX_PARTY_ITEM = 1024;
 
+// What keeps a party block from being used; QXPARTY_USABLE when nothing does.
+enum QXPartyFault : int32_t {
+    QXPARTY_USABLE = 0,
+    QXPARTY_MEMBER,        // a member slot below -1, or a member count that does not count the members
+    QXPARTY_FIELD_PLAYER,  // a field player that is no member
+    QXPARTY_BATTLE_ORDER,  // an entry that is no member slot, a member named twice, or nobody to fight
+    QXPARTY_CHARACTER,     // a member that is no character the game has
+};
+
 struct QXPartyData {
     int32_t m_PlayTime;                     // milliseconds
     int32_t m_nActor;                       // member slots that hold a character
@@ -38,39 +47,40 @@ struct QXPartyData {
     // A battle order entry: a member slot, or -1 for none.
     static bool IsBattleSlot(int32_t a_nMember) { return a_nMember >= -1 && a_nMember < MAX_PARTY_MEMBER; }
 
-    // Whether a block read from a file can be used as it stands: every member slot holds a
-    // character id or -1, the member count counts the slots that hold one, the field player is one
-    // of them, and the battle order names member slots or none, no slot twice and at least one
-    // member (as the formation tab and the party commands keep it: the battle makes each member it
-    // names once, and needs one). The gaps a member who left leaves are kept.
-    bool IsConsistent() const
+    // What keeps the block from being used as it stands, whichever file it came from: every member
+    // slot holds a character id or -1, the member count counts the slots that hold one, the field
+    // player is one of them, and the battle order names member slots or none, no slot twice and at
+    // least one member (as the formation tab and the party commands keep it: the battle makes each
+    // member it names once, and needs one). The gaps a member who left leaves are kept. Whether
+    // the members are characters the game has is the data manager's to say (CheckParty).
+    QXPartyFault FindFault() const
     {
         int32_t nMembers = 0;
         for (const int32_t nID : m_ActorID) {
             if (nID < -1)
-                return false;
+                return QXPARTY_MEMBER;
             if (nID != -1)
                 ++nMembers;
         }
         if (m_nActor != nMembers)
-            return false;
+            return QXPARTY_MEMBER;
         if (m_FldPlayActor < 0 || m_FldPlayActor >= MAX_PARTY_MEMBER || m_ActorID[m_FldPlayActor] == -1)
-            return false;
+            return QXPARTY_FIELD_PLAYER;
         int32_t nFighters = 0;
         for (int i = 0; i < MAX_BATTLE_MEMBER; ++i) {
             const int32_t nMember = m_BtlActor[i];
             if (!IsBattleSlot(nMember))
-                return false;
+                return QXPARTY_BATTLE_ORDER;
             if (nMember == -1)
                 continue;
             for (int k = 0; k < i; ++k) {
                 if (m_BtlActor[k] == nMember)
-                    return false;
+                    return QXPARTY_BATTLE_ORDER;
             }
             if (m_ActorID[nMember] != -1)
                 ++nFighters;
         }
-        return nFighters > 0;
+        return nFighters > 0 ? QXPARTY_USABLE : QXPARTY_BATTLE_ORDER;
     }
 
     int32_t CountBattleMembers() const

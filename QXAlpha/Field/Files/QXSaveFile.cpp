@@ -90,17 +90,6 @@ void CheckSlot(int32_t a_nSaveSlot)
     ErrorCritical("%s\n%s", Utf8ToCp949(szText).c_str(), QXSaveFile::GetPath(a_nSaveSlot).c_str());
 }
 
-// Whether every member of the party is a character the data manager has.
-bool MembersAreCharacters(const QXPartyData& a_rParty)
-{
-    ASSERT(g_pDM != NULL);
-    for (const int32_t nID : a_rParty.m_ActorID) {
-        if (nID != -1 && g_pDM->FindCharacter(nID) == nullptr)
-            return false;
-    }
-    return true;
-}
-
 // The header of an open save; false when the file is too short for one.
 bool ReadHeaderOf(CFILE* a_pFile, QXSaveHeader* a_pHeader)
 {
@@ -136,11 +125,12 @@ QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGloba
     std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
     if (Crc32(bytes.data(), nSize - 4) != uStored)
         return QXSAVE_DAMAGED;
-    // A block whose CRC holds may still have been made by hand: the party is read by index, and
-    // the field and the battle make each member from its character record.
+    // A block whose CRC holds may still have been made by hand: its party must be one the game can
+    // play with, by the rule a party file is read by.
     QXPartyData party;
     std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
-    if (!party.IsConsistent() || !MembersAreCharacters(party))
+    ASSERT(g_pDM != NULL);
+    if (g_pDM->CheckParty(party) != QXPARTY_USABLE)
         return QXSAVE_DAMAGED;
     if (a_pBytes != nullptr)
         *a_pBytes = std::move(bytes);

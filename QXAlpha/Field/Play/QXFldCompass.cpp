@@ -12,7 +12,6 @@
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
-#include "orvel/Math/ORVMatrix.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/pivrel/Exception.h"
 
@@ -36,6 +35,19 @@ constexpr int32_t kLoadingBottom = 155;
 float CompassColumn()
 {
     return g_CreateInfo.m_nWidth < 700 ? 540.0f : 700.0f;
+}
+
+// Where a point a_vOffset away from the player shows on the dial: the angle clockwise from the
+// notch (ahead). A bearing (0 toward -y, a quarter turn toward +x) grows toward the left of the
+// player, whose heading grows as it turns left, while on the screen, whose y runs down, a growing
+// angle turns clockwise: the dial shows the heading less the bearing. The offset must not lie
+// straight above or below the player.
+float DialAngle(const ORVVector3& a_vOffset, float a_fHeading)
+{
+    float fBearing = std::acos(std::clamp(-a_vOffset.y / std::hypot(a_vOffset.x, a_vOffset.y), -1.0f, 1.0f));
+    if (a_vOffset.x < 0)
+        fBearing = -fBearing;
+    return a_fHeading - fBearing;
 }
 
 void SetHidden(QXFrame* a_pFrame, int32_t a_nFrames)
@@ -87,26 +99,24 @@ void QXFldDealer::UpdateCompass()
     if (m_pCompassNeedle == nullptr)
         return;
     const ORVVector3 vPlayer = m_pPlayActor->GetLocation();
+    const float fHeading = m_pPlayActor->GetAngles().z;
     const ORVVector3 d = m_vCompassTarget - vPlayer;
     // Straight above or below the target there is no direction to show.
     if (d.x == 0.0f && d.y == 0.0f)
         return;
-    float fA = std::acos(std::clamp(-d.y / std::sqrt(d.x * d.x + d.y * d.y), -1.0f, 1.0f));
-    if (d.x < 0)
-        fA = -fA;
-    // A bearing grows toward the player's left (+x shows on the left of a player facing -y), while
-    // on the screen, whose y runs down, a growing angle turns the needle clockwise: the needle is
-    // turned by the heading less the bearing, so that it points where the target is seen.
-    m_pCompassNeedle->SetVisualRotation(0, 0, m_pPlayActor->GetAngles().z - fA);
+    m_pCompassNeedle->SetVisualRotation(0, 0, DialAngle(d, fHeading));
     m_pCompassNeedle->TransformTree();
     if (m_pCompassLinkObj == nullptr)
         return;
-    ORVVector3 v = (m_vLinkPoint - vPlayer) * m_fLinkScale;
-    v.x = -v.x;
-    v.z = 0;
-    ORVMatrix mRotation;
-    mRotation.SetRotateZ(fA);
-    v = mRotation * v;
+    // The marker stands where the needle would point at the link point, as far from the needle's
+    // centre as the link scale makes the point's distance on the ground.
+    const ORVVector3 vLink = m_vLinkPoint - vPlayer;
+    const float fReach = std::hypot(vLink.x, vLink.y) * m_fLinkScale;
+    ORVVector3 v(0, 0, 0);
+    if (fReach > 0.0f) {
+        const float fAngle = DialAngle(vLink, fHeading);
+        v = ORVVector3(std::sin(fAngle) * fReach, -std::cos(fAngle) * fReach, 0);
+    }
     m_pCompassLinkObj->SetVisualPositionVec(ORVVector3(CompassColumn() + kNeedleX, kNeedleY, EventMenuDepth(1)) + v);
     m_pCompassLinkObj->TransformTree();
 }

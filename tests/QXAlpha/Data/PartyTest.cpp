@@ -13,7 +13,11 @@ protected:
     void SetUp() override
     {
         DataTest::SetUp();
-        WriteCharacters({});
+        // The members the parties below name, and one more.
+        std::vector<datagen::Character> characters;
+        for (std::int32_t nID : {1, 2, 4, 6, 20, 3})
+            characters.push_back(TestCharacter(nID));
+        WriteCharacters(characters);
     }
 
     static datagen::Party TestParty()
@@ -60,6 +64,8 @@ TEST_F(PartyFile, NumberedPartyKeepsThePlayTime)
 {
     datagen::Party party = TestParty();
     party.ActorID = {1, 2, -1, -1, -1, -1, -1};
+    party.nFldPlayActor = 1;
+    party.BtlActor = {1, -1, 0, -1};
     Write(datagen::PARTY_FILE, 7, datagen::EncodePartyFile(party));
     QXDataManager& dm = MakeManager();
     dm.m_PartyData.m_PlayTime = 5000;
@@ -74,16 +80,56 @@ TEST_F(PartyFile, NumberedPartyKeepsThePlayTime)
     EXPECT_EQ(std::memcmp(&copy, &dm.m_PartyData, sizeof(copy)), 0);
 }
 
-TEST_F(PartyFile, BattleOrderOutsideTheMembersIsCritical)
+// A party the game could not play with is refused as the file is read, by the rule its saves are
+// checked by, naming the file and the words at fault. Members {4, -1, 2, 20, -1, -1, 6}.
+TEST_F(PartyFile, APartyTheGameCannotUseIsCriticalNamingWhatIsWrong)
 {
-    // Each entry is a member index the battle looks up; a stored 7 would read past the members.
-    for (std::int32_t nBad : {7, -2}) {
+    struct Case {
+        const char* szWhat;
+        void (*pBreak)(datagen::Party&);
+        const char* szMessage;
+    };
+    const Case cases[] = {
+        // Each entry is a member index the battle looks up; a stored 7 would read past the members.
+        {"battle order past the slots", [](datagen::Party& p) { p.BtlActor[2] = 7; },
+         "Battle Order Error \\(3 0 7 6\\)"},
+        {"battle order below none", [](datagen::Party& p) { p.BtlActor[2] = -2; }, "Battle Order Error \\(3 0 -2 6\\)"},
+        // The battle would make one member twice, or have nobody to fight.
+        {"a member twice",
+         [](datagen::Party& p) {
+             p.BtlActor = {3, 0, -1, 3};
+         },
+         "Battle Order Error \\(3 0 -1 3\\)"},
+        {"empty slots only",
+         [](datagen::Party& p) {
+             p.BtlActor = {1, -1, 5, 4};
+         },
+         "Battle Order Error \\(1 -1 5 4\\)"},
+        {"nobody",
+         [](datagen::Party& p) {
+             p.BtlActor = {-1, -1, -1, -1};
+         },
+         "Battle Order Error \\(-1 -1 -1 -1\\)"},
+        {"field player in an empty slot", [](datagen::Party& p) { p.nFldPlayActor = 5; }, "Field Player Error \\(5\\)"},
+        {"field player past the slots", [](datagen::Party& p) { p.nFldPlayActor = 7; }, "Field Player Error \\(7\\)"},
+        {"negative field player", [](datagen::Party& p) { p.nFldPlayActor = -1; }, "Field Player Error \\(-1\\)"},
+        {"member id below none", [](datagen::Party& p) { p.ActorID[4] = -3; },
+         "Party Member Error \\(4 -1 2 20 -3 -1 6\\)"},
+        // The field makes the player, the battle each member, from its record.
+        {"a member without a record", [](datagen::Party& p) { p.ActorID[5] = 9; },
+         "Party Character Error \\(4 -1 2 20 -1 9 6\\)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
         datagen::Party party = TestParty();
-        party.BtlActor[2] = nBad;
+        c.pBreak(party);
         Write(datagen::PARTY_FILE, 0, datagen::EncodePartyFile(party));
+        Write(datagen::PARTY_FILE, 7, datagen::EncodePartyFile(party));
         QXDataManager& dm = MakeManager();
         EXPECT_EXIT(dm.LoadParty(), testing::ExitedWithCode(1),
-                    CriticalBox("\\[Pat.0000.pat\\] Battle Order Error \\(" + std::to_string(nBad) + "\\)"));
+                    CriticalBox(std::string("\\[Pat.0000.pat\\] ") + c.szMessage));
+        EXPECT_EXIT(dm.LoadPartyById(7), testing::ExitedWithCode(1),
+                    CriticalBox(std::string("\\[Pat.0007.pat\\] ") + c.szMessage));
     }
 }
 

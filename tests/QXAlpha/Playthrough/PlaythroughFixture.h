@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -273,22 +274,50 @@ protected:
             *a_pCount = static_cast<int>(LightPixels(a_rImage, a_GetWindow()).size());
         });
     }
-    // The share of a field's picture that shows the void beyond the room: the pure black pixels,
-    // the compass's dial and any talk box over the field left out. A curtain more than half opaque
-    // leaves the whole picture out: under it the room's darker parts turn black as well.
-    static double VoidShare(const BackBufferImage& a_rImage)
+    // What the curtains over the field do to a picture: each pixel shows the room's colour times
+    // dThrough, plus Void, the colour they give the pure black beyond the room.
+    struct CurtainCover {
+        double dThrough = 1.0;
+        std::array<double, 3> Void{0.0, 0.0, 0.0};
+    };
+    // The cover of the field's curtains as they show now (none outside the field): each blends its
+    // panel's colour over the whole screen at its alpha, the farthest first.
+    static CurtainCover FieldCurtains()
     {
-        if (const QXFldDealer* pDealer = Dealer()) {
-            for (const QXFadeCurtain* pCurtain : {static_cast<const QXFadeCurtain*>(pDealer->GetFadeInCurtain()),
-                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeOutCurtain()),
-                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeIn()),
-                                                  static_cast<const QXFadeCurtain*>(pDealer->GetFadeOut())}) {
-                if (pCurtain->IsHidden() == 0 && pCurtain->GetPanel() != nullptr &&
-                    pCurtain->GetPanel()->m_nAlphaPercent > 50)
-                    return 0.0;
-            }
+        CurtainCover cover;
+        const QXFldDealer* pDealer = Dealer();
+        if (pDealer == nullptr)
+            return cover;
+        std::vector<const QXFadeCurtain*> shown;
+        for (const QXFadeCurtain* pCurtain : {static_cast<const QXFadeCurtain*>(pDealer->GetFadeInCurtain()),
+                                              static_cast<const QXFadeCurtain*>(pDealer->GetFadeOutCurtain()),
+                                              static_cast<const QXFadeCurtain*>(pDealer->GetFadeIn()),
+                                              static_cast<const QXFadeCurtain*>(pDealer->GetFadeOut())}) {
+            if (pCurtain->IsHidden() == 0 && pCurtain->GetPanel() != nullptr)
+                shown.push_back(pCurtain);
         }
-        std::vector<std::array<int, 4>> aside;  // left, top, right, bottom (exclusive)
+        std::sort(shown.begin(), shown.end(),
+                  [](const QXFadeCurtain* a, const QXFadeCurtain* b) { return a->GetDepth() > b->GetDepth(); });
+        for (const QXFadeCurtain* pCurtain : shown) {
+            const QXVBoxObj* pPanel = pCurtain->GetPanel();
+            EXPECT_EQ(pPanel->m_nBlend, 3u) << "a curtain that does not blend over";
+            const double dAlpha = std::clamp(static_cast<double>(pPanel->m_nAlphaPercent) / 100.0, 0.0, 1.0);
+            for (int c = 0; c < 3; ++c) {
+                double dColor = 0;
+                for (int i = 0; i < 4; ++i)
+                    dColor += pPanel->GetVertices()[i].Color[c] / 4.0;
+                cover.Void[c] = (1.0 - dAlpha) * cover.Void[c] + dAlpha * dColor;
+            }
+            cover.dThrough *= 1.0 - dAlpha;
+        }
+        return cover;
+    }
+    // Places of a picture left out of the void check: left, top, right, bottom (exclusive).
+    using Aside = std::vector<std::array<int, 4>>;
+    // The compass's dial and any talk box over the field.
+    static Aside FieldAside()
+    {
+        Aside aside;
         const auto SetAside = [&aside](const QXFrame* a_pFrame, const ORVVector3& a_vAt) {
             if (a_pFrame != nullptr && a_pFrame->IsHidden() == 0)
                 aside.push_back({static_cast<int>(a_vAt.x), static_cast<int>(a_vAt.y),
@@ -305,13 +334,43 @@ protected:
                     SetAside(pBox, pBox->GetWorldPos());
             }
         }
+        return aside;
+    }
+    // The game draws in 16 bits a pixel, 5 of red and blue and 6 of green: a colour shows to within
+    // a step of 5 bits, black as black.
+    static constexpr double kLevelStep = 255.0 / 31.0;
+    // The level (the brightest channel of a pixel, of 255) that the room's walls and floor keep in
+    // its dimmest corner, but for a fortieth of the picture at most.
+    static constexpr double kRoomDim = 20;
+    // The share of a picture that shows the void beyond the room: the pixels of the void's colour
+    // under the cover (black under none or black curtains; another colour to within a step), those
+    // set aside left out. Under a curtain the void is told from the room as long as the room's dim
+    // walls still show apart from it, a step above it: a half dark curtain leaves the room plain.
+    // Only where the curtains darken the room as far as the void's colour is the black theirs, and
+    // no void is counted.
+    static double VoidShare(const BackBufferImage& a_rImage, const CurtainCover& a_rCover, const Aside& a_rAside)
+    {
+        const bool bBlack = a_rCover.Void[0] < 0.5 && a_rCover.Void[1] < 0.5 && a_rCover.Void[2] < 0.5;
+        const double dTolerance = bBlack ? 0.0 : kLevelStep;
+        if (a_rCover.dThrough * kRoomDim < dTolerance + kLevelStep / 2)
+            return 0.0;
+        const auto IsVoid = [&a_rCover, bBlack, dTolerance](uint32_t a_dwPixel) {
+            if (bBlack)
+                return (a_dwPixel & 0xFFFFFFu) == 0;
+            for (int c = 0; c < 3; ++c) {
+                const double dLevel = static_cast<double>((a_dwPixel >> (16 - 8 * c)) & 0xFF);
+                if (std::fabs(dLevel - a_rCover.Void[c]) > dTolerance)
+                    return false;
+            }
+            return true;
+        };
         int nVoid = 0;
         for (int y = 0; y < a_rImage.nHeight; ++y) {
             for (int x = 0; x < a_rImage.nWidth; ++x) {
-                if ((a_rImage.At(x, y) & 0xFFFFFFu) != 0)
+                if (!IsVoid(a_rImage.At(x, y)))
                     continue;
                 bool bAside = false;
-                for (const std::array<int, 4>& r : aside)
+                for (const std::array<int, 4>& r : a_rAside)
                     bAside = bAside || (x >= r[0] && y >= r[1] && x < r[2] && y < r[3]);
                 nVoid += bAside ? 0 : 1;
             }
@@ -319,28 +378,58 @@ protected:
         const int nAll = a_rImage.nWidth * a_rImage.nHeight;
         return nAll > 0 ? static_cast<double>(nVoid) / nAll : 0.0;
     }
+    // The same for a picture the field shows now.
+    static double VoidShare(const BackBufferImage& a_rImage)
+    {
+        return VoidShare(a_rImage, FieldCurtains(), FieldAside());
+    }
     // The most of a picture that may show the void beyond the room.
     static constexpr double kMostVoid = 0.05;
+    // Where a step's pictures come from: whether the field stands, and a request that the next
+    // picture shown be handed to a function as it is shown (empty when it could not be read).
+    struct PictureFeed {
+        std::function<bool()> FieldStands;
+        std::function<void(std::function<void(const BackBufferImage&)>)> Ask;
+    };
+    static PictureFeed TheGamesPictures()
+    {
+        return {[] { return Dealer() != nullptr; },
+                [](std::function<void(const BackBufferImage&)> a_OnShown) { AskForNextPicture(std::move(a_OnShown)); }};
+    }
     // A step that looks at every picture the field draws, from the step's first tick on, while
     // a_Act plays (called each tick with the tick's number; it answers true when the step is over):
-    // none shows more than kMostVoid of the void, and at least every other one is seen. Each is
-    // looked at as it is shown, while the field that drew it stands; the pictures of other modes
-    // are not looked at.
-    static ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, std::function<bool(int)> a_Act)
+    // none shows more than kMostVoid of the void, and every one asked for is seen. Each is looked
+    // at as it is shown, while the field that drew it stands; the pictures of other modes are not
+    // looked at. Ticks that run before the picture asked for is shown (a slow frame catching up)
+    // ask for no other: the next one shown is theirs as well. The step ends once the last picture
+    // asked for has been looked at.
+    static ScriptedPlayer::Step KeepsToTheRoom(const std::string& a_strMoment, std::function<bool(int)> a_Act,
+                                               PictureFeed a_Feed = TheGamesPictures())
     {
         struct TCount {
             int nTick = 0, nAsked = 0, nSeen = 0;
+            bool bWaiting = false, bOver = false;
         };
         auto count = std::make_shared<TCount>();
-        return [a_strMoment, a_Act, count] {
-            if (a_Act(count->nTick++)) {
-                EXPECT_GE(count->nSeen, count->nAsked / 2) << a_strMoment << ": too few pictures seen";
+        return [a_strMoment, a_Act, a_Feed, count] {
+            if (!count->bOver)
+                count->bOver = a_Act(count->nTick++);
+            if (count->bOver) {
+                if (count->bWaiting)
+                    return false;
+                EXPECT_EQ(count->nSeen, count->nAsked)
+                    << a_strMoment << ": " << count->nAsked - count->nSeen << " of the " << count->nAsked
+                    << " pictures asked for were not seen";
                 *count = TCount();
                 return true;
             }
-            if (Dealer() != nullptr) {
+            if (!count->bWaiting && a_Feed.FieldStands()) {
                 ++count->nAsked;
-                AskForNextPicture([a_strMoment, count, nTick = count->nTick - 1](const BackBufferImage& a_rImage) {
+                count->bWaiting = true;
+                a_Feed.Ask([a_strMoment, count, nTick = count->nTick - 1](const BackBufferImage& a_rImage) {
+                    count->bWaiting = false;
+                    if (a_rImage.nWidth == 0)
+                        return;
                     ++count->nSeen;
                     EXPECT_LE(VoidShare(a_rImage), kMostVoid) << a_strMoment << ", the picture of tick " << nTick;
                 });

@@ -51,8 +51,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* a_pWindow)
     if (g_bPictureAsked && gOrvel != nullptr) {
         g_bPictureAsked = false;
         g_bPictureTaken = static_cast<bool>(ReadBackBuffer(gOrvel, &g_ShownPicture));
-        if (g_bPictureTaken && g_OnShown)
-            g_OnShown(g_ShownPicture);
+        if (g_OnShown)
+            g_OnShown(g_bPictureTaken ? g_ShownPicture : BackBufferImage());
         g_OnShown = nullptr;
     }
     pSwap(a_pWindow);

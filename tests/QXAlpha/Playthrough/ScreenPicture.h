@@ -24,7 +24,8 @@ struct ScreenPicture {
 };
 
 // The picture the renderer shows next, read from its render target as it goes to the window;
-// a_OnShown, when given, looks at it then, while the mode that drew it still stands.
+// a_OnShown, when given, looks at it then, while the mode that drew it still stands (an empty
+// picture when it could not be read).
 void AskForNextPicture(std::function<void(const BackBufferImage&)> a_OnShown = nullptr);
 // True once the picture asked for has been shown, with it in a_pImage.
 bool TakeShownPicture(BackBufferImage* a_pImage);

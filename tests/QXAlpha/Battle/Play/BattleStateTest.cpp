@@ -505,7 +505,8 @@ protected:
     void SetUp() override
     {
         BattleDealerTest::SetUp();
-        MakeBattle({BattleCharacter(0)});
+        // The party file's members are characters the game has.
+        MakeBattle({BattleCharacter(0), BattleCharacter(4), BattleCharacter(2)});
         datagen::Party party;
         party.ActorID = {4, 2, -1, -1, -1, -1, -1};
         party.BtlActor = {1, 0, -1, -1};

@@ -9,6 +9,7 @@
 #include "tests/support/RegistryStoreTest.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "tools/datagen/lib/Tables/PartyWriter.h"
 
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -556,6 +558,59 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
     QXSaveGame game;
     ASSERT_TRUE(Load(&game));
     ExpectSameGame(game, gap);
+}
+
+// One rule for the party a new game starts from and the party a save holds: a party file is taken
+// exactly when the save the field makes of it (the field closes the gaps first) checks, and a party
+// file that is refused holds a block whose save is damaged.
+TEST_F(SaveFile, APartyFileIsTakenExactlyWhenItsSaveChecks)
+{
+    struct Case {
+        const char* szWhat;
+        std::array<std::int32_t, 7> Members;
+        std::int32_t nPlayer;
+        std::array<std::int32_t, 4> Order;
+        bool bUsable;
+    };
+    const std::array<std::int32_t, 7> members = {0, 3, 20, -1, -1, -1, -1};
+    const Case cases[] = {
+        {"three members, the order apart", members, 1, {1, 0, -1, 2}, true},
+        // Gaps a member who left leaves, and order entries naming them beside two that fight.
+        {"gaps", {-1, 5, -1, 40, -1, -1, 2}, 6, {1, 0, 6, 2}, true},
+        {"a member twice", members, 1, {0, 2, 0, -1}, false},
+        {"nobody to fight", members, 1, {-1, -1, -1, -1}, false},
+        {"empty slots only", members, 1, {3, -1, 6, -1}, false},
+        {"the field player in an empty slot", members, 4, {1, 0, -1, 2}, false},
+        {"a member without a record", {0, 3, 21, -1, -1, -1, -1}, 1, {1, 0, -1, 2}, false},
+        {"a member below none", {0, 3, 20, -1, -1, -4, -1}, 1, {1, 0, -1, 2}, false},
+    };
+    MessageBoxRecorder boxes(IDOK, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        datagen::Party file;
+        file.ActorID = c.Members;
+        file.nFldPlayActor = c.nPlayer;
+        file.BtlActor = c.Order;
+        datagen::WriteDataFile(m_Work.Path(), datagen::PARTY_FILE, 0, datagen::EncodePartyFile(file));
+        QXSaveGame game = TestGame();
+        if (c.bUsable) {
+            m_pDM->LoadParty();
+            m_pDM->CopyParty(&game.Party);
+            game.Party.Compact();
+            ASSERT_TRUE(QXSaveFile::Write(kSlot, game));
+            EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_GOOD);
+            continue;
+        }
+        EXPECT_EXIT(m_pDM->LoadParty(), testing::ExitedWithCode(1), "\\[Pat.0000.pat\\] [A-Za-z ]+ Error \\(");
+        // The block the file holds, as a save.
+        std::copy(c.Members.begin(), c.Members.end(), game.Party.m_ActorID);
+        game.Party.m_nActor = static_cast<std::int32_t>(
+            std::count_if(c.Members.begin(), c.Members.end(), [](std::int32_t a_nID) { return a_nID != -1; }));
+        game.Party.m_FldPlayActor = c.nPlayer;
+        std::copy(c.Order.begin(), c.Order.end(), game.Party.m_BtlActor);
+        WriteBytes(SavedFile(kSlot), datagen::EncodeSave(DescOf(game)));
+        EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_DAMAGED);
+    }
 }
 
 TEST_F(SaveFile, AnotherVersionIsToldBeforeTheLengthOrTheCheck)

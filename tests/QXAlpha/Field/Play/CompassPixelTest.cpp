@@ -3,6 +3,7 @@
 // (facing -y, +x on the screen's left), and turns the other way from the player's turns.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
@@ -13,7 +14,11 @@
 #include "tests/QXAlpha/Field/Actors/FieldRoomPixelSupport.h"
 #include "tests/QXAlpha/Field/Play/CompassNeedleSight.h"
 #include "tests/QXAlpha/Field/Play/CompassTestSupport.h"
+#include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoCompass.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Field/PlayBookWriter.h"
+#include "tools/datagen/lib/Tables/PlanWriter.h"
 
 namespace {
 
@@ -48,7 +53,6 @@ protected:
         m_pPlayer->SetFacing(0);
         m_pCompass->SetCompassTargetPoint(kCorner);
         m_pCompass->CreateCompass();
-        m_pCompass->DropMenu();
     }
     void TearDown() override
     {
@@ -62,9 +66,9 @@ protected:
         FieldRoomPixelTest::TearDown();
     }
 
-    // The compass brought up to date as a play tick does, the interface drawn as the field draws it
-    // (the window system's view in the world's projection) and the needle read off the picture.
-    double NeedleShown()
+    // The compass brought up to date as a play tick does, and the interface drawn as the field
+    // draws it (the window system's view in the world's projection), read back.
+    BackBufferImage CompassShown()
     {
         m_pCompass->UpdateCompass();
         ORVEL* o = m_pOrvel.get();
@@ -81,9 +85,34 @@ protected:
         ORVRender(o);
         BackBufferImage image;
         EXPECT_TRUE(ReadBackBuffer(o, &image));
-        const std::optional<double> angle = NeedleAngleShown(image, kNeedleX, kNeedleY);
+        return image;
+    }
+    // The needle read off the compass shown.
+    double NeedleShown()
+    {
+        const std::optional<double> angle = NeedleAngleShown(CompassShown(), kNeedleX, kNeedleY);
         EXPECT_TRUE(angle.has_value()) << "no needle shows";
         return angle.value_or(-1000);
+    }
+    // The link point set as a field's script sets it: the compass command of a field's plan names
+    // an object of the field standing at a_vPoint.
+    void LinkByScript(const ORVVector3& a_vPoint)
+    {
+        constexpr int32_t kField = 77;
+        constexpr int32_t kLinkObject = 9;
+        datagen::FieldDesc field;
+        datagen::FieldObject link;
+        link.nID = kLinkObject;
+        link.nKind = 5;
+        link.Pos = {a_vPoint.x, a_vPoint.y, a_vPoint.z};
+        field.Objects = {link};
+        field.Plans = datagen::AssemblePlans("plan 0\nthen 0 1\nplan 1\nthen 15 " + std::to_string(kLinkObject) + "\n");
+        datagen::WriteDataFile(m_Temp.Path(), datagen::FIELD_FILE, kField, datagen::EncodeField(field));
+        datagen::WriteDataFile(m_Temp.Path(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
+        m_pCompass->MakeEvent();
+        m_pCompass->LoadField(kField);
+        m_pCompass->Event()->Process();
+        m_pCompass->DeleteEvent();
     }
 
     std::optional<ScreenSizeGuard> m_Screen;
@@ -129,6 +158,44 @@ TEST_F(CompassPixelTest, LeftTurnsTurnTheNeedleRightAndRightTurnsTurnItLeft)
     for (int i = 0; i < 10; ++i)
         m_pPlayer->TurnRight();
     EXPECT_NEAR(NeedleTurn(dStart, NeedleShown()), -5 * dStep, 8) << "then ten right turns";
+}
+
+// A link marker set by a field's script shows where the player sees its point, by the needle's
+// rule: on the corner, which the needle shows, it stands on the needle's line 25 pixels out,
+// whichever way the player faces; on a point off to the side, where that point is seen.
+TEST_F(CompassPixelTest, ALinkMarkerSetByTheFieldsScriptShowsWhereThePlayerSeesItsPoint)
+{
+    struct TCase {
+        ORVVector3 vPoint;
+        float fHeading;  // turned left from facing -y, radians
+        double dMarker;  // degrees clockwise from the notch
+        const char* szWhere;
+    };
+    const TCase cases[] = {
+        {kCorner, 0, 225, "the corner, behind and to the left"},
+        {kCorner, kPi / 2, 315, "the corner, ahead and to the left"},
+        {kCorner, -3 * kPi / 4, 90, "the corner, on the right"},
+        {{-100, 0, 0}, 0, 90, "-x, on the right"},
+        {{-100, 0, 0}, kPi / 2, 180, "-x, behind"},
+        {{-100, 0, 0}, -kPi / 2, 0, "-x, ahead"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhere);
+        m_pPlayer->SetFacing(c.fHeading);
+        LinkByScript(c.vPoint);
+        ASSERT_NE(m_pCompass->GetCompassLinkObj(), nullptr);
+        const BackBufferImage image = CompassShown();
+        const std::optional<std::pair<double, double>> marker = MarkerShown(image, kNeedleX, kNeedleY);
+        ASSERT_TRUE(marker.has_value()) << "no marker shows";
+        const auto [dX, dY] = *marker;
+        EXPECT_NEAR(std::hypot(dX, dY), 25, 2);
+        EXPECT_NEAR(NeedleTurn(c.dMarker, DialDegrees(dX, dY)), 0, 8);
+        if (c.vPoint == kCorner) {
+            const std::optional<double> needle = NeedleAngleShown(image, kNeedleX, kNeedleY);
+            ASSERT_TRUE(needle.has_value()) << "no needle shows";
+            EXPECT_NEAR(NeedleTurn(*needle, DialDegrees(dX, dY)), 0, 8) << "the marker off the needle's line";
+        }
+    }
 }
 
 }  // namespace

@@ -77,12 +77,13 @@ TEST_F(CompassTest, TheCompassStandsAtColumn540OnNarrowScreensAnd700OnWideOnes)
         EXPECT_EQ(pDial->m_ID, 45);
         EXPECT_EQ(pNeedle->m_ID, 45);
 
-        // The marker follows the same column.
+        // The marker follows the same column: a point straight ahead shows above the centre.
         dealer.SetCompassTargetPoint({100, 0, 0});
-        dealer.SetCompassTarget(100, 75, 0);  // 25 units straight ahead of the needle's zero
+        dealer.SetCompassTarget(100 + 25 * std::sin(0.5f), 100 - 25 * std::cos(0.5f), 0);
         dealer.UpdateCompass();
         const ORVVector3 vMarker = dealer.GetCompassLinkObj()->GetVisualPosition();
         EXPECT_NEAR(vMarker.x, c.fColumn + 48, 1e-3f) << c.nWidth;
+        EXPECT_NEAR(vMarker.y, 47 - 25, 1e-3f) << c.nWidth;
         m_pDealer.reset();
     }
 }
@@ -128,8 +129,6 @@ TEST_F(CompassTest, TheNeedleHoldsWhileThePlayerStandsOnTheTargetsXAndY)
     EXPECT_EQ(NeedleZ(dealer), fHeld);
 }
 
-// The marker starts 25 units from the needle's centre, on the side of the link point as seen on
-// the dial (x mirrored, turned with the bearing), and closes in as the player approaches.
 TEST_F(CompassTest, EachPlayTickTurnsTheNeedle)
 {
     CompassFldDealer& dealer = MakeDealer({100, 100, 0}, 0.5f);
@@ -144,12 +143,40 @@ TEST_F(CompassTest, EachPlayTickTurnsTheNeedle)
     EXPECT_NEAR(NeedleZ(dealer), 0.5f - kPi, 1e-5f);
 }
 
+// The marker and the needle show a point by one rule: a link point where the compass target lies
+// puts the marker on the needle's line, whichever way the player faces.
+TEST_F(CompassTest, TheLinkMarkerStandsWhereTheNeedlePointsAtTheSamePoint)
+{
+    const ORVVector3 offsets[] = {{0, -50, 0},  {50, 0, 0},   {0, 50, 0},   {-50, 0, 0},
+                                  {30, -40, 9}, {40, 30, -5}, {-30, 40, 0}, {-40, -30, 0}};
+    for (const float fHeading : {0.0f, 0.5f, -2.0f}) {
+        for (const ORVVector3& vOffset : offsets) {
+            CompassFldDealer& dealer = MakeDealer({100, 100, 0}, fHeading);
+            const ORVVector3 vPoint = ORVVector3(100, 100, 0) + vOffset;
+            dealer.SetCompassTargetPoint(vPoint);
+            dealer.SetCompassTarget(vPoint.x, vPoint.y, vPoint.z);
+            dealer.UpdateCompass();
+            const ORVVector3 v =
+                dealer.GetCompassLinkObj()->GetVisualPosition() - ORVVector3(540 + 48, 47, kCompassDepth);
+            // 25 units out on the ground; a point above or below the player starts a little nearer.
+            const float fReach = std::hypot(vOffset.x, vOffset.y) * dealer.LinkScale();
+            EXPECT_NEAR(fReach, 25 * 50 / vOffset.Length(), 1e-3f);
+            const float fNeedle = NeedleZ(dealer);
+            EXPECT_NEAR(v.x, fReach * std::sin(fNeedle), 1e-3f) << fHeading << ": " << vOffset.x << ", " << vOffset.y;
+            EXPECT_NEAR(v.y, -fReach * std::cos(fNeedle), 1e-3f) << fHeading << ": " << vOffset.x << ", " << vOffset.y;
+            m_pDealer.reset();
+        }
+    }
+}
+
+// The marker starts 25 units from the needle's centre, where the player sees the link point, and
+// closes in as the player approaches it; the compass target has no say in where it stands.
 TEST_F(CompassTest, TheLinkMarkerClosesInAsThePlayerApproachesTheLinkPoint)
 {
-    CompassFldDealer& dealer = MakeDealer({0, 0, 0}, 0.5f);
+    CompassFldDealer& dealer = MakeDealer({0, 0, 0}, 0);
     const ORVVector3 vCentre(540 + 48, 47, kCompassDepth);
-    dealer.SetCompassTargetPoint({0, -1000, 0});  // bearing 0: the marker is not turned
-    dealer.SetCompassTarget(30, 40, 7);           // 50 away (z counted)
+    dealer.SetCompassTargetPoint({0, -1000, 0});
+    dealer.SetCompassTarget(30, 40, 7);  // 50 away (z counted), behind and to the left
     ASSERT_NE(dealer.GetCompassLinkObj(), nullptr);
     EXPECT_EQ(dealer.GetCompassLinkObj()->m_pParent, g_pWindowSystem);
     EXPECT_FLOAT_EQ(dealer.LinkScale(), 25.0f / std::sqrt(30.0f * 30 + 40 * 40 + 7 * 7));
@@ -162,14 +189,18 @@ TEST_F(CompassTest, TheLinkMarkerClosesInAsThePlayerApproachesTheLinkPoint)
 
     // Half way there, the offset is half as long.
     m_pPlayer->SetLocation(15, 20, 0);
-    dealer.SetCompassTargetPoint({15, -1000, 0});
     dealer.UpdateCompass();
     v = dealer.GetCompassLinkObj()->GetVisualPosition() - vCentre;
     EXPECT_NEAR(v.x, -15 * s, 1e-3f);
     EXPECT_NEAR(v.y, 20 * s, 1e-3f);
 
-    // A target a quarter turn to the right turns the offset with it.
+    // A target elsewhere leaves it; the player turned a quarter left turns it a quarter clockwise.
     dealer.SetCompassTargetPoint({1015, 20, 0});
+    dealer.UpdateCompass();
+    v = dealer.GetCompassLinkObj()->GetVisualPosition() - vCentre;
+    EXPECT_NEAR(v.x, -15 * s, 1e-3f);
+    EXPECT_NEAR(v.y, 20 * s, 1e-3f);
+    m_pPlayer->SetFacing(kPi / 2);
     dealer.UpdateCompass();
     v = dealer.GetCompassLinkObj()->GetVisualPosition() - vCentre;
     EXPECT_NEAR(v.x, -20 * s, 1e-3f);
