@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
@@ -43,8 +44,9 @@ struct FigureSight {
     int nLeft = 0, nTop = 0, nRight = -1, nBottom = -1;  // inclusive
     double dMiddleX = 0;
     int nWidth = 0, nHeight = 0;
-    // Runs of rows where something changes, from the top to the bottom: more than one where the
-    // floor shows through the figure or its shadow.
+    // Runs of rows where something changes, one above another in the same columns: more than one
+    // where the floor shows through the figure or its shadow. (Something apart that changes too,
+    // such as a talk box's blinking arrow, starts no run.)
     int nRuns = 0;
 
     static FigureSight Between(const BackBufferImage& a_rShown, const BackBufferImage& a_rHidden)
@@ -55,7 +57,9 @@ struct FigureSight {
         sight.nLeft = a_rShown.nWidth;
         sight.nTop = a_rShown.nHeight;
         double dSumX = 0;
-        std::vector<bool> rowChanged(static_cast<size_t>(std::max(a_rShown.nHeight, 0)), false);
+        // The columns each row changes in, from the leftmost to the rightmost; none where left > right.
+        std::vector<std::pair<int, int>> rowSpan(static_cast<size_t>(std::max(a_rShown.nHeight, 0)),
+                                                 std::pair{a_rShown.nWidth, -1});
         for (int y = 0; y < a_rShown.nHeight && a_rHidden.nHeight == a_rShown.nHeight; ++y) {
             for (int x = 0; x < a_rShown.nWidth && a_rHidden.nWidth == a_rShown.nWidth; ++x) {
                 const uint32_t a = a_rShown.At(x, y), b = a_rHidden.At(x, y);
@@ -66,7 +70,8 @@ struct FigureSight {
                 if (!bChanged)
                     continue;
                 ++sight.nPixels;
-                rowChanged[static_cast<size_t>(y)] = true;
+                auto& rSpan = rowSpan[static_cast<size_t>(y)];
+                rSpan = {std::min(rSpan.first, x), std::max(rSpan.second, x)};
                 dSumX += x;
                 sight.nLeft = std::min(sight.nLeft, x);
                 sight.nRight = std::max(sight.nRight, x);
@@ -75,8 +80,18 @@ struct FigureSight {
             }
         }
         sight.dMiddleX = sight.nPixels > 0 ? dSumX / sight.nPixels : 0;
-        for (int y = sight.nTop; y <= sight.nBottom; ++y)
-            sight.nRuns += rowChanged[static_cast<size_t>(y)] && (y == sight.nTop || !rowChanged[y - 1]) ? 1 : 0;
+        // The columns of the runs so far, and of the run the row before belongs to.
+        std::pair<int, int> above{sight.nWidth, -1};
+        bool bInRun = false;
+        for (int y = sight.nTop; y <= sight.nBottom; ++y) {
+            const auto [nFrom, nTo] = rowSpan[static_cast<size_t>(y)];
+            const bool bChanged = nFrom <= nTo;
+            if (bChanged && !bInRun && (sight.nRuns == 0 || (nFrom <= above.second && nTo >= above.first)))
+                ++sight.nRuns;
+            if (bChanged)
+                above = {std::min(above.first, nFrom), std::max(above.second, nTo)};
+            bInRun = bChanged;
+        }
         return sight;
     }
     double Share() const { return nWidth * nHeight > 0 ? static_cast<double>(nPixels) / (nWidth * nHeight) : 0; }
