@@ -348,6 +348,11 @@ void QXFldDealer::InteractNpc(QXFldObjInfo& a_rObj, QXFActiveChr* a_pNpc)
     case TALK_GIFT: {
         auto* pBox = a_rObj.Temp3.GetObject<QXTalkBox>();
         ASSERT(pBox != NULL);
+        // Once it has walked off, the character waits where it stands until the message is gone:
+        // strolling on meanwhile, nothing would keep it from walking into the player, and it would
+        // stop for the talk wherever it stood as the message ended, inside the player's figure.
+        if (a_pNpc->IsWalkingOff() == 0)
+            a_pNpc->StopAndPlay(QX_ACT_STAND);
         if (pBox->IsFinished() == 0)
             return;
         delete pBox;

@@ -1,8 +1,10 @@
 // What the player's input does around the boxes that take it from the demo field: the tap or click
 // that ends the character's last line does no more than end it, and a left button let go while a
-// line or the wall event had the input leaves the player no longer steering.
+// line or the wall event had the input leaves the player no longer steering; and the character that
+// gave its gift stands apart from the player while the gift's message shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Field/Actors/QXFActiveChr.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -156,6 +159,65 @@ TEST_F(FieldTalkInputTest, TheTapThatEndsTheLastLineDoesNotBeginTheTalkAgain)
     EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
     EXPECT_GT(nTyping, 2);
     EXPECT_EQ(restarted, std::vector<std::string>{}) << "the talk began again without a request";
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// After the last line of a talk that gives the gift, the character walks off and then stands where
+// that walk ended until the gift's message is gone: it does not stroll on meanwhile, into the
+// player standing by. Four talks, the gift due again before each (the stroll's goals are drawn at
+// random ticks; one talk may see none).
+TEST_F(FieldTalkInputTest, AfterGivingItsGiftTheCharacterStandsApartFromThePlayerWhileTheMessageShows)
+{
+    constexpr int kTalks = 4;
+    constexpr int kMessageType = 62;  // the gift's message
+    struct TSeen {
+        bool bMessage = false;
+        float fNearest = 1e9f;  // the character's least distance from the player while it showed
+        float fMoved = 0;       // how far the character went once its walk off had ended
+        bool bStood = false;    // whether that walk ended while the message showed
+    };
+    std::vector<TSeen> seen(kTalks);
+    const auto Message = [] {
+        const auto* pBox = Dealer()->FindObjectData(datagen::DEMO_NPC_OBJECT)->Temp3.GetObject<QXTalkBox>();
+        return pBox != nullptr && pBox->m_ID == kMessageType;
+    };
+    for (TSeen& rSeen : seen) {
+        m_Player.Then("the gift is due", 1, [] {
+            g_pEvent->m_pSwitch[datagen::DEMO_GIFT_SWITCH] = 0;
+            return true;
+        });
+        m_Player.Then("stands by the character", 300, StandByTheCharacter());
+        for (const char* szLine : {"first", "last"}) {
+            m_Player.Then(std::string("asks for the ") + szLine + " line", 10, AskForALine());
+            m_Player.Then(std::string("the ") + szLine + " line is typed", 300, TheLineIsTyped());
+            m_Player.Then(std::string("closes the ") + szLine + " line", 4, m_Player.Tap(SDL_SCANCODE_SPACE));
+            m_Player.Then(std::string("the ") + szLine + " line is gone", 10, [] { return Line() == nullptr; });
+        }
+        m_Player.Then("the message shows", 10, [&rSeen, Message] { return rSeen.bMessage = Message(); });
+        m_Player.Then("the message goes", 200, [&rSeen, Message, vStood = ORVVector3(0, 0, 0)]() mutable {
+            if (!Message())
+                return true;
+            const QXFActiveObjBase* pNpc = Dealer()->FindActiveObject(datagen::DEMO_NPC_OBJECT);
+            const ORVVector3 vNpc = pNpc->GetVisualPosition();
+            const ORVVector3 vPlayer = Dealer()->GetPlayActor()->GetLocation();
+            rSeen.fNearest = std::min(rSeen.fNearest, std::hypot(vNpc.x - vPlayer.x, vNpc.y - vPlayer.y));
+            if (static_cast<const QXFActiveChr*>(pNpc)->IsWalkingOff() == 0) {
+                if (!rSeen.bStood)
+                    vStood = vNpc;
+                rSeen.bStood = true;
+                rSeen.fMoved = std::max(rSeen.fMoved, std::hypot(vNpc.x - vStood.x, vNpc.y - vStood.y));
+            }
+            return false;
+        });
+    }
+    RunFieldWith(m_Player);
+    EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(seen[i].bMessage) << "talk " << i;
+        EXPECT_TRUE(seen[i].bStood) << "talk " << i << ": the walk off lasted as long as the message";
+        EXPECT_GE(seen[i].fNearest, 20.0f) << "talk " << i << ": the character came into the player";
+        EXPECT_LT(seen[i].fMoved, 0.01f) << "talk " << i << ": the character strolled on";
+    }
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
