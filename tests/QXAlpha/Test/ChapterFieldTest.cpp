@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoTestJobs.h"
 
@@ -41,7 +44,7 @@ TEST(ChapterFieldTest, FieldZeroOfTheDemoSetIsTheDemoField)
     EXPECT_EQ(zero.nCCTV, demo.nCCTV);
     EXPECT_EQ(zeroPlans.GetPlanCount(), demoPlans.GetPlanCount());
     EXPECT_STREQ(zero.PlayBook.FindText(2), demo.PlayBook.FindText(2));
-    EXPECT_STREQ(zero.PlayBook.FindText(2), "Demo Room");
+    EXPECT_EQ(std::string(zero.PlayBook.FindText(2)), Utf8ToCp949(datagen::DEMO_ROOM_NAME));
 }
 
 }  // namespace

@@ -414,7 +414,9 @@ TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
         } else {
             EXPECT_EQ(Shown(62), nullptr);
         }
-        EXPECT_EQ(m_pDealer->Npc()->IsWandering(), 1) << strAt;
+        // It turns away and walks off; without a stroll radius that walk is over at once, and while
+        // the gift's message shows it stands where the walk ended.
+        EXPECT_EQ(m_pDealer->Npc()->IsWandering(), nTalk == 0 ? 0 : 1) << strAt;
         TickUntil([&] { return Shown(62) == nullptr && m_pDealer->GetInteractTarget() == -1; });
         Tick();
     }

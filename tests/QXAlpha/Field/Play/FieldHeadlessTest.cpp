@@ -32,6 +32,7 @@
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Input.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/QXAlpha/Field/Play/EncounterPathSeed.h"
 #include "tests/QXAlpha/Field/Play/FieldRunTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
@@ -40,6 +41,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 
 namespace {
@@ -215,7 +217,7 @@ TEST_F(FieldHeadlessTest, TheRightButtonsMenuSavesIntoASlotAndSetsTheMusicVolume
     EXPECT_EQ(modes[52], QXFMM_ADVENTURE);
     QXSaveHeader header;
     ASSERT_EQ(QXSaveFile::Check(4, &header), QXSAVE_GOOD);
-    EXPECT_EQ(std::string(header.Name), "Demo Room");
+    EXPECT_EQ(std::string(header.Name), Utf8ToCp949(datagen::DEMO_ROOM_NAME));
     EXPECT_FALSE(QXSaveFile::Exists(3));
     // The sound options, and play again.
     EXPECT_EQ(modes[75], QXFMM_SOUND);

@@ -281,7 +281,7 @@ FieldDesc DemoBattleStageDesc()
     FieldDesc stage;
     stage.nLevelID = DEMO_ROOM_MAP;
     stage.nPlayBookID = DEMO_BATTLE_BOOK;
-    stage.strName = "Demo Arena";
+    stage.strName = Utf8ToCp949(DEMO_ROOM_NAME);
     stage.fNear = room.fNear;
     stage.fFar = room.fFar;
     // The room's light: its lamp and its ambient colour, as the field shows it.
@@ -382,7 +382,7 @@ void WriteDemoBattle(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, FIELD_FILE, DEMO_BATTLE_STAGE, EncodeField(DemoBattleStageDesc()));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_BATTLE_BOOK,
-                  EncodePlayBook({{1, Utf8ToCp949("적이 나타났다!")}, {2, "Demo Arena"}}));
+                  EncodePlayBook({{1, Utf8ToCp949("적이 나타났다!")}, {2, Utf8ToCp949(DEMO_ROOM_NAME)}}));
     WriteBackground(a_Root);
     WriteModels(a_Root);
     WriteSprites(a_Root);

@@ -9,6 +9,7 @@
 #include "tools/datagen/lib/Demo/DemoCompass.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
@@ -32,7 +33,7 @@ FieldDesc DemoFieldDesc()
     field.Encounter[0].Region[0] = DEMO_ENCOUNTER_REGION;
     field.MonsterGroup[0] = DEMO_MONSTER_GROUP;
     field.BattleID[0] = DEMO_BATTLE_STAGE;
-    field.strName = "Demo Room";
+    field.strName = Utf8ToCp949(DEMO_ROOM_NAME);
     // The camera keeps well over 10 from anything it sees; a nearer clip plane spends the depth
     // buffer's steps close to the eye and leaves too few for the shadows over the floor.
     field.fNear = 10;
@@ -184,7 +185,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, WINDI_DATA_FILE, DEMO_FADE_COLORS, EncodeWinDiData({}));
     WriteDataFile(a_Root, PLAY_BOOK_FILE, DEMO_PLAY_BOOK,
                   EncodePlayBook({{1, Utf8ToCp949("어서 오세요.")},
-                                  {2, "Demo Room"},
+                                  {2, Utf8ToCp949(DEMO_ROOM_NAME)},
                                   {3, Utf8ToCp949("이 방에 손님이 오다니 반갑습니다.")},
                                   {4, Utf8ToCp949("작은 선물을 드릴게요. 상자도 열어 보세요.")},
                                   {DEMO_EVENT_LINE, Utf8ToCp949("벽이 가깝네. 방 가운데로 돌아가자.")}}));

@@ -1,6 +1,6 @@
-// The names the demo's people and things go by on the game's screens, in the game's language (UTF-8
-// here, stored in code page 949): the party's characters, the enemy, the abilities, the pieces of
-// equipment and the Singi.
+// The names the demo's people, places and things go by on the game's screens, in the game's
+// language (UTF-8 here, stored in code page 949): the room, the party's characters, the enemy, the
+// abilities, the pieces of equipment and the Singi.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@ constexpr const char* DEMO_ENEMY_NAME = "뿔도깨비";
 constexpr const char* DEMO_ABILITY_NAMES[3] = {"타격", "폭발", "치유"};
 // The four pieces of equipment, items 0 to 3: for the body, the head, the arm and the legs.
 constexpr const char* DEMO_EQUIPMENT_NAMES[4] = {"돌 부적", "가죽 모자", "쇠 팔찌", "날랜 장화"};
+// The room the field and the battle take place in, as the save and load lists name it.
+constexpr const char* DEMO_ROOM_NAME = "시작의 방";
 // Singi 0, which the first character has.
 constexpr const char* DEMO_SINGI_NAME = "바람의 피리";
 
