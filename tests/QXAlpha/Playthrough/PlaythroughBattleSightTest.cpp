@@ -288,6 +288,9 @@ protected:
                 << a_szWhen << ": member " << pChr->GetChrID() << "'s bar does not name it " << szName;
         }
     }
+    // The members only wait until none stands; then the game over's words show over the scene and
+    // the title comes.
+    void WaitUntilTheGameOverAndTheTitle();
 };
 
 // From the battle's first picture until the first member's turn waits for the player, no figure
@@ -538,8 +541,7 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
     EXPECT_TRUE(bSaid);
 }
 
-// A lost battle shows the game over, and only then the title comes.
-TEST_F(BattleSightTest, ALostBattleShowsTheGameOverBeforeTheTitle)
+void BattleSightTest::WaitUntilTheGameOverAndTheTitle()
 {
     m_Player.Then("the members only wait until none stands", 3000,
                   PlayTurns([] { return SDL_SCANCODE_D; },
@@ -551,6 +553,38 @@ TEST_F(BattleSightTest, ALostBattleShowsTheGameOverBeforeTheTitle)
             return Battle() == nullptr || CountNear(a_rImage, middle, datagen::DEMO_GAME_OVER_COLOR) > 300;
         }));
     m_Player.Then("the title comes", 900, [] { return FindRunningJob<QXTitle>() != nullptr; });
+}
+
+// A lost battle shows the game over, and only then the title comes.
+TEST_F(BattleSightTest, ALostBattleShowsTheGameOverBeforeTheTitle)
+{
+    WaitUntilTheGameOverAndTheTitle();
+    Play("/job:42 /file:700");
+}
+
+// The first member turns round and walks to the edge of its move range, out of every enemy's strike,
+// and from then on the members only wait: the enemies come for it, and the battle is lost all the same.
+TEST_F(BattleSightTest, AMemberWhoWalkedAwayIsFollowedAndTheWaitingEndsInTheGameOver)
+{
+    constexpr int32_t kWalk = 120;  // longer than the walk to the range's edge takes
+    m_Player.Then("the first member's turn waits for the player", 600, [] { return MemberAwaitsInput(); });
+    m_Player.Then("the down arrow turns it round", 3, m_Player.Tap(SDL_SCANCODE_DOWN));
+    m_Player.Then("the up arrow walks it away", kWalk + 2, m_Player.Hold(SDL_SCANCODE_UP, kWalk));
+    m_Player.Then("it stands out of every enemy's strike", 1, [] {
+        QXBtlDealer* pDealer = Battle();
+        const QXBChr* pWalker = pDealer->GetCurActor();
+        // The strike's circle and the margin a target is measured with.
+        const float fStrike = static_cast<float>(datagen::DEMO_ABILITY_REACH + 1) * QX_BTL_TILE;
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            const QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr == nullptr || pChr->IsPartySide())
+                continue;
+            const ORVVector3 v = pChr->GetLocation() - pWalker->GetLocation();
+            EXPECT_GT(std::hypot(v.x, v.y), fStrike) << "enemy " << i;
+        }
+        return true;
+    });
+    WaitUntilTheGameOverAndTheTitle();
     Play("/job:42 /file:700");
 }
 

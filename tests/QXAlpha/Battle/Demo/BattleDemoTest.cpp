@@ -1042,4 +1042,176 @@ TEST_F(BattleDemoTest, ClosingTheWindowWhileAMembersTurnShowsItsRangesEndsTheBat
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// The characters of the party's side or of the enemies'.
+std::vector<QXBChr*> BattleSide(bool a_bPartySide)
+{
+    std::vector<QXBChr*> side;
+    QXBtlDealer* pDealer = RunningBattle();
+    for (int32_t i = 1; pDealer != nullptr && i < pDealer->GetActorCount(); ++i) {
+        QXBChr* pChr = pDealer->FindActor(i);
+        if (pChr != nullptr && pChr->IsPartySide() == a_bPartySide)
+            side.push_back(pChr);
+    }
+    return side;
+}
+
+float Distance(const QXBChr* a_pA, const QXBChr* a_pB)
+{
+    const ORVVector3 v = a_pA->GetLocation() - a_pB->GetLocation();
+    return std::hypot(v.x, v.y);
+}
+
+// The live member nearest to a_pEnemy, or null.
+QXBChr* NearestMember(const QXBChr* a_pEnemy)
+{
+    QXBChr* pNearest = nullptr;
+    for (QXBChr* pMember : BattleSide(true)) {
+        if (pMember->IsAlive() && (pNearest == nullptr || Distance(pMember, a_pEnemy) < Distance(pNearest, a_pEnemy)))
+            pNearest = pMember;
+    }
+    return pNearest;
+}
+
+// D down at a member's input and up the next tick: its release ends the member's turn.
+class WaitingPlayer {
+public:
+    void Wait(ScriptedPlayer& a_rPlayer)
+    {
+        m_bDown = !m_bDown && MemberAwaitsInput();
+        a_rPlayer.SetKey(SDL_SCANCODE_D, m_bDown);
+    }
+
+private:
+    bool m_bDown = false;
+};
+
+// The first member turns round and walks to the edge of its move range, out of every enemy's
+// strike, and from then on the player only ends the members' turns with D. The enemies come for
+// the member who walked away as they do for the one who stayed, and the battle is lost: the stage
+// ends it as a game over, which leads to the title.
+TEST_F(BattleDemoTest, AMemberWhoWalkedAwayAndAPlayerWhoOnlyWaitsLoseTheBattle)
+{
+    // Held longer than the walk to the edge of the range takes.
+    constexpr int32_t kWalk = 120;
+    // The enemies take about 1100 ticks to win: a few rounds of their turns.
+    constexpr int32_t kWaitingTicks = 3000;
+    ScriptedPlayer player;
+    WaitingPlayer waiting;
+    QXBChr* pWalker = nullptr;
+    float fWalkedFromEnemies = 0.0f;
+    int32_t nEnemyWalks = 0;
+    bool bWalkerFell = false;
+    int32_t nTicks = 0;
+    player.Then("the first member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        pWalker = RunningBattle()->GetCurActor();
+        return true;
+    });
+    player.Then("the down arrow turns it round", 3, player.Tap(SDL_SCANCODE_DOWN));
+    player.Then("the up arrow walks it away", kWalk + 2, player.Hold(SDL_SCANCODE_UP, kWalk));
+    player.Then("the walk is seen", 1, [&] {
+        fWalkedFromEnemies = 1e9f;
+        for (const QXBChr* pEnemy : BattleSide(false))
+            fWalkedFromEnemies = std::min(fWalkedFromEnemies, Distance(pWalker, pEnemy));
+        return true;
+    });
+    player.Then("D at every member's turn until the battle is lost", kWaitingTicks, [&, bMoving = false]() mutable {
+        ++nTicks;
+        const QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr)
+            return false;
+        const QXBChr* pActor = pDealer->GetCurActor();
+        const bool bEnemyMoves = pActor != nullptr && !pActor->IsPartySide() && pDealer->GetState() == QXBS_MOVE;
+        nEnemyWalks += bEnemyMoves && !bMoving ? 1 : 0;
+        bMoving = bEnemyMoves;
+        waiting.Wait(player);
+        bWalkerFell = !pWalker->IsAlive();
+        return pDealer->GetBattleResult() == 2;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\" after " << nTicks
+                                 << " ticks of waiting";
+    // Out of the strike's reach (its circle and the margin a target is measured with) of both.
+    EXPECT_GT(fWalkedFromEnemies, static_cast<float>(datagen::DEMO_ABILITY_REACH + 1) * QX_BTL_TILE);
+    EXPECT_GT(nEnemyWalks, 0);
+    EXPECT_TRUE(bWalkerFell);
+    ASSERT_TRUE(g_JobManager.HasNextJob());
+    int32_t nJob = 0, nValue = 0;
+    void* pNext = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nValue, &pNext);
+    EXPECT_EQ(nJob, 51);
+    EXPECT_EQ(pNext, nullptr);
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
+// Both members stand in the far corner of the stage, out of every enemy's strike, and wait: at its
+// turn each enemy walks toward the member nearest to it.
+TEST_F(BattleDemoTest, AnEnemyWhoseNearestMemberStandsAcrossTheStageWalksTowardIt)
+{
+    struct Walk {
+        ORVVector3 vFrom, vTo, vTarget;
+    };
+    ScriptedPlayer player;
+    WaitingPlayer waiting;
+    std::vector<Walk> walks;
+    std::set<const QXBChr*> walked;
+    QXBChr* pWalking = nullptr;
+    Walk walk;
+    // How far the enemy nearest to a member stands from it.
+    float fClosest = 0.0f;
+    player.Then("the first member's turn waits for the player", 600, [&] {
+        if (!MemberAwaitsInput())
+            return false;
+        const std::vector<QXBChr*> members = BattleSide(true);
+        const float fCorner = datagen::DEMO_ROOM_HALF - 30.0f;
+        for (size_t i = 0; i < members.size(); ++i) {
+            QXBChr* pMember = members[i];
+            pMember->SetLocation(fCorner - 45.0f * static_cast<float>(i), fCorner, pMember->GetLocation().z);
+            pMember->SavePosition();
+        }
+        fClosest = 1e9f;
+        for (const QXBChr* pEnemy : BattleSide(false))
+            fClosest = std::min(fClosest, Distance(NearestMember(pEnemy), pEnemy));
+        return true;
+    });
+    player.Then("each enemy takes its turn", 3000, [&] {
+        const QXBtlDealer* pDealer = RunningBattle();
+        if (pDealer == nullptr)
+            return false;
+        waiting.Wait(player);
+        QXBChr* pActor = pDealer->GetCurActor();
+        if (pWalking != nullptr && pActor != pWalking) {
+            walk.vTo = pWalking->GetLocation();
+            walks.push_back(walk);
+            pWalking = nullptr;
+        }
+        if (pWalking == nullptr && pActor != nullptr && !pActor->IsPartySide() && walked.insert(pActor).second) {
+            pWalking = pActor;
+            walk.vFrom = pActor->GetLocation();
+            walk.vTarget = NearestMember(pActor)->GetLocation();
+        }
+        return walks.size() == 2;
+    });
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    // Twice as far as a strike reaches (its circle and the margin a target is measured with).
+    EXPECT_GT(fClosest, static_cast<float>(datagen::DEMO_ABILITY_REACH + 1) * QX_BTL_TILE * 2.0f);
+    for (const Walk& w : walks) {
+        const ORVVector3 vWay = w.vTo - w.vFrom;
+        const ORVVector3 vToTarget = w.vTarget - w.vFrom;
+        const float fWay = std::hypot(vWay.x, vWay.y);
+        const float fToTarget = std::hypot(vToTarget.x, vToTarget.y);
+        EXPECT_GT(fWay, 5.0f * QX_BTL_TILE) << "it walked a good way";
+        if (fWay > 0.0f) {
+            EXPECT_GT((vWay.x * vToTarget.x + vWay.y * vToTarget.y) / (fWay * fToTarget), 0.95f) << "toward it";
+        }
+    }
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 }  // namespace

@@ -136,7 +136,10 @@ std::vector<Character> DemoCharacters()
     enemy.nStr = 60;  // a strike takes a member about a third of its HP: waiting turn after turn loses
     enemy.nAC = 6;
     enemy.nInt = 4;
-    enemy.nDex = 7;
+    // An enemy goes for a member only within six of its move ranges (Dex / 20 tiles of 10 units):
+    // with ten tiles that is 600 units, farther than the stage's diagonal, so that a member who walks
+    // away is followed and struck wherever it stands.
+    enemy.nDex = 200;
     enemy.RunelElement = {10, 0, 0, 0, 0, 0, 0};
     enemy.nAdvModel = DEMO_ENEMY_MODEL_TABLE;
     enemy.Word[0] = 3;
