@@ -64,8 +64,10 @@ enum : int16_t {
 };
 
 // One placed object. The block's int16 fields depend on the kind (byte offset 2 x i is Block[i]):
-// NPC: 0 gift item, 2 gift switch, 4/6/8 talk lines, 10 roaming value; boxes: 0 contents item,
-// 2 box switch, 4 key item (locked only); sounds: 0 positional flag, 2 repeat mode, 4 enabled.
+// NPC: 0 gift item, 2 gift switch, 4/6/8 talk lines, 10 roaming value, 12 the picture of its
+// portrait beside its lines (0, which a record leaves there unless it names one, or below: none);
+// boxes: 0 contents item, 2 box switch, 4 key item (locked only); sounds: 0 positional flag,
+// 2 repeat mode, 4 enabled.
 struct QXFldObjInfo {
     int32_t ID = 0;      // the key
     int32_t FileID = 0;  // model, sprite set or sound

@@ -78,6 +78,7 @@ constexpr int kBlockItem = 0;    // gift or contents
 constexpr int kBlockSwitch = 1;  // gift or box switch
 constexpr int kBlockKey = 2;     // a locked box's key
 constexpr int kBlockLine = 2;    // a character's first talk line
+constexpr int kBlockFace = 6;    // a character's portrait
 constexpr int32_t kLines = 3;
 
 // The messages, code page 949 formats.
@@ -280,8 +281,10 @@ void QXFldDealer::InteractNpc(QXFldObjInfo& a_rObj, QXFActiveChr* a_pNpc)
                           a_rObj.ID, nLine);
         const QXPoint at = GetBottomLeftOffset();
         QXWindow* pEventMenu = m_pMainWnd->m_pEventMenu;
-        auto* pBox = new QXTalkBox(-1, 0, -1, pText, -1, kLineLife, kLineScreen, at.x, at.y, kLineW, kLineH, pEventMenu,
-                                   pEventMenu, kLineType);
+        // The speaker's face beside its lines, as a scene's talk has it, so that the player sees who speaks.
+        const int32_t nFace = a_rObj.Block[kBlockFace] > 0 ? a_rObj.Block[kBlockFace] : -1;
+        auto* pBox = new QXTalkBox(-1, 0, nFace, pText, -1, kLineLife, kLineScreen, at.x, at.y, kLineW, kLineH,
+                                   pEventMenu, pEventMenu, kLineType);
         pBox->BeginExclusive();
         a_rObj.Temp1.SetInt(TALK_LINE);
         a_rObj.Temp2.SetInt(nCount + 1);

@@ -1,12 +1,20 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 
@@ -25,6 +33,13 @@ bool IsKoreanName(std::string_view a_strCp949)
         bCharacter = true;
     }
     return bCharacter;
+}
+
+// The bytes of a numbered data file of the written set; empty when it is missing.
+std::vector<char> FileBytes(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber)
+{
+    std::ifstream file(datagen::DataFilePath(a_Root, a_szFormat, a_nNumber), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
@@ -97,6 +112,40 @@ TEST_F(DemoData, NamesItsCharactersAbilitiesItemsAndSingiInTheGamesLanguage)
     ASSERT_GE(dm.m_nSingi, 1);
     for (int i = 0; i < dm.m_nSingi; ++i)
         EXPECT_TRUE(IsKoreanName(dm.m_pSingi[i].szName)) << "Singi " << i << ": " << Cp949ToUtf8(dm.m_pSingi[i].szName);
+}
+
+// Every party character looks its own: its field figure, its battle figure, its face in the
+// status screen, its face in the battle and its portrait are its alone, each file there and none
+// the same as another character's.
+TEST_F(DemoData, EachPartyCharacterHasItsOwnFiguresFacesAndPortrait)
+{
+    datagen::WriteDemoData(Root());
+    QXDataManager& dm = MakeManager();
+    struct Look {
+        const char* pWhat;
+        const char* pFile;
+        int32_t (*pNumber)(const QXChrParam&);
+    };
+    const Look looks[] = {
+        {"field figure", datagen::MODEL_FILE, [](const QXChrParam& a_rChr) { return a_rChr.FindModel(0); }},
+        {"battle figure", datagen::MODEL_FILE, [](const QXChrParam& a_rChr) { return a_rChr.FindModel(1); }},
+        {"status face", datagen::FRAME_DATA_FILE, [](const QXChrParam& a_rChr) { return int32_t{a_rChr.m_TalkFace}; }},
+        {"portrait", datagen::BGR_FILE, [](const QXChrParam& a_rChr) { return int32_t{a_rChr.m_TalkFace}; }},
+        {"battle face", datagen::FRAME_DATA_FILE, [](const QXChrParam& a_rChr) { return int32_t{a_rChr.m_TurnFace}; }},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.pWhat);
+        std::map<std::vector<char>, int32_t> owners;
+        for (const int32_t nID : datagen::DEMO_PARTY_CHARACTERS) {
+            const QXChrParam* pChr = dm.FindCharacter(nID);
+            ASSERT_NE(pChr, nullptr) << nID;
+            const int32_t nNumber = look.pNumber(*pChr);
+            const std::vector<char> bytes = FileBytes(Root(), look.pFile, nNumber);
+            ASSERT_FALSE(bytes.empty()) << "character " << nID << ": file " << nNumber;
+            const auto [it, bNew] = owners.emplace(bytes, nID);
+            EXPECT_TRUE(bNew) << "characters " << it->second << " and " << nID << " share file " << nNumber;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -23,7 +24,10 @@
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
 
 namespace {
 
@@ -89,22 +93,41 @@ std::set<std::pair<int, int>> PixelsNear(const BackBufferImage& a_rImage, Rect a
 }
 
 // The pixels of a rectangle that pass a test.
-int Count(const BackBufferImage& a_rImage, Rect a_Rect, bool (*a_pTest)(uint32_t))
+int Count(const BackBufferImage& a_rImage, Rect a_Rect, const std::function<bool(uint32_t)>& a_Test)
 {
     int nCount = 0;
     const Rect r = Clip(a_rImage, a_Rect);
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x)
-            nCount += a_pTest(a_rImage.At(x, y)) ? 1 : 0;
+            nCount += a_Test(a_rImage.At(x, y)) ? 1 : 0;
     }
     return nCount;
 }
 
-// A blue that is not black: the members' top, even in the shade.
-bool IsLitBlue(uint32_t a_dwPixel)
+// The look of the party character a_nChrID.
+datagen::FigureLook MemberLook(int32_t a_nChrID)
 {
-    const uint32_t r = Channel(a_dwPixel, 16), g = Channel(a_dwPixel, 8), b = Channel(a_dwPixel, 0);
-    return b >= 32 && b > g && g > r;
+    const auto& ids = datagen::DEMO_PARTY_CHARACTERS;
+    const auto it = std::find(ids.begin(), ids.end(), a_nChrID);
+    EXPECT_NE(it, ids.end()) << "no party character " << a_nChrID;
+    return datagen::DemoMemberLook(it != ids.end() ? static_cast<size_t>(it - ids.begin()) : 0);
+}
+
+// A pixel of a colour's hue that is not black, even in the shade: its channels in the colour's
+// order, the brightest not dark.
+bool IsLitShadeOf(uint32_t a_dwPixel, const datagen::FigureColor& a_Color)
+{
+    const int c[3] = {static_cast<int>(Channel(a_dwPixel, 16)), static_cast<int>(Channel(a_dwPixel, 8)),
+                      static_cast<int>(Channel(a_dwPixel, 0))};
+    if (std::max({c[0], c[1], c[2]}) < 32)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (a_Color[static_cast<size_t>(i)] > a_Color[static_cast<size_t>(j)] && c[i] <= c[j])
+                return false;
+        }
+    }
+    return true;
 }
 
 // The brightest channel of a rectangle's pixels.
@@ -233,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(LateEdge, ComboWindowTest,
                          });
 
 // The test battle's first turn: the members lit by the room's light, the acting member's face and
-// its targets' faces showing their heads, and no row of the picture one colour across it.
+// its targets' faces showing their heads, each in its own colours, and no row of the picture one
+// colour across it.
 TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCrossesTheScene)
 {
     m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
@@ -241,7 +265,7 @@ TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCro
         "the picture shows it", 10, EachPicture([](const BackBufferImage& a_rImage) {
             QXBtlDealer* pDealer = Battle();
             // Each member's back, turned from the room's lamp and lit by the room's ambient colour
-            // alone: its top's blue shows, as in the encounter's battle, where the renderer's own
+            // alone: its top's colour shows, as in the encounter's battle, where the renderer's own
             // ambient left it black.
             int nMembers = 0;
             for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
@@ -251,7 +275,10 @@ TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCro
                     !Project(pChr->GetLocation() + ORVVector3(0, 0, 21), &x, &y))
                     continue;
                 ++nMembers;
-                EXPECT_GT(Count(a_rImage, Rect{x - 6, y - 6, x + 7, y + 7}, IsLitBlue), 40)
+                const datagen::FigureColor top = MemberLook(pChr->GetChrID()).Top;
+                EXPECT_GT(Count(a_rImage, Rect{x - 6, y - 6, x + 7, y + 7},
+                                [&top](uint32_t a_dwPixel) { return IsLitShadeOf(a_dwPixel, top); }),
+                          40)
                     << "member " << pChr->GetChrID() << " is dark";
             }
             EXPECT_GE(nMembers, 1);
@@ -261,7 +288,8 @@ TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCro
             if (pMenu->m_pTurnFace == nullptr)
                 return true;
             const Rect face = WindowRect(pMenu->m_pTurnFace);
-            EXPECT_GT(PixelsNear(a_rImage, face, Rgb(datagen::FigureLook{}.Skin), 16).size(), 200u);
+            EXPECT_GT(PixelsNear(a_rImage, face, Rgb(MemberLook(pDealer->GetCurActor()->GetChrID()).Skin), 16).size(),
+                      200u);
             EXPECT_GT(PixelsNear(a_rImage, face, datagen::DEMO_FACE_GROUND, 16).size(), 200u);
             const auto& targets = pMenu->m_pTargetingSeqList->GetItems();
             EXPECT_FALSE(targets.empty());
@@ -281,6 +309,64 @@ TEST_F(BattleLooksTest, TheTestBattleLightsItsMembersShowsTheirHeadsAndNoLineCro
             return true;
         }));
     Play("/job:42 /file:700");
+}
+
+// On each member's turn the face beside the scene is that member's: the head of its figure in its
+// skin's, hair's and top's colours, and no other member's.
+TEST_F(BattleLooksTest, EachMembersTurnShowsItsOwnFace)
+{
+    std::map<int32_t, std::vector<uint32_t>> faces;  // by character, the face's pixels row by row
+    auto bAsked = std::make_shared<bool>(false);
+    auto bDown = std::make_shared<bool>(false);
+    m_Player.Then("each member's turn, its face looked at and the turn waited away", 3000, [&, bAsked, bDown] {
+        if (*bDown) {
+            m_Player.SetKey(SDL_SCANCODE_D, false);
+            *bDown = false;
+            return false;
+        }
+        if (faces.size() >= static_cast<size_t>(datagen::DEMO_BATTLE_MEMBERS))
+            return true;
+        if (!MemberAwaitsInput())
+            return false;
+        const QXBtlDealer* pDealer = Battle();
+        const int32_t nChr = pDealer->GetCurActor()->GetChrID();
+        if (faces.count(nChr) != 0) {
+            m_Player.SetKey(SDL_SCANCODE_D, true);
+            *bDown = true;
+            return false;
+        }
+        BackBufferImage image;
+        if (!*bAsked || !TakeShownPicture(&image)) {
+            AskForNextPicture();
+            *bAsked = true;
+            return false;
+        }
+        *bAsked = false;
+        const QXWindow* pFace = pDealer->GetMenu()->m_pTurnFace;
+        EXPECT_NE(pFace, nullptr) << "member " << nChr;
+        if (pFace == nullptr)
+            return false;
+        const Rect face = Clip(image, WindowRect(pFace));
+        const datagen::FigureLook look = MemberLook(nChr);
+        EXPECT_GT(PixelsNear(image, face, Rgb(look.Skin), 16).size(), 200u) << "member " << nChr;
+        EXPECT_GT(PixelsNear(image, face, Rgb(look.Hair), 16).size(), 60u) << "member " << nChr;
+        EXPECT_GT(PixelsNear(image, face, Rgb(look.Top), 16).size(), 100u) << "member " << nChr;
+        std::vector<uint32_t>& pixels = faces[nChr];
+        for (int y = face.top; y < face.bottom; ++y) {
+            for (int x = face.left; x < face.right; ++x)
+                pixels.push_back(image.At(x, y));
+        }
+        return false;
+    });
+    Play("/job:42 /file:700");
+    ASSERT_EQ(faces.size(), static_cast<size_t>(datagen::DEMO_BATTLE_MEMBERS));
+    const std::vector<uint32_t>& first = faces.begin()->second;
+    const std::vector<uint32_t>& second = std::next(faces.begin())->second;
+    ASSERT_EQ(first.size(), second.size());
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        nDiffer += first[i] != second[i] ? 1 : 0;
+    EXPECT_GT(nDiffer, 300u) << "the members' faces look alike";
 }
 
 // When no member stands, the game over darkens the scene and what lies on it: the faces, the

@@ -167,9 +167,11 @@ std::array<ORVVector3, 2> StandingBox(const datagen::ModelFile& a_Model)
 std::optional<Rect> FigureOnScreen(const QXBChr* a_pChr)
 {
     const int32_t nModel = a_pChr->GetModel()->m_pObs3->m_pObs3Obj->nKey;
-    EXPECT_TRUE(nModel == datagen::DEMO_BATTLE_FIGURE_MODEL || nModel == datagen::DEMO_ENEMY_MODEL) << nModel;
+    const int32_t nMember = nModel - datagen::DEMO_BATTLE_FIGURE_MODEL;
+    const bool bMember = nMember >= 0 && nMember < static_cast<int32_t>(datagen::DEMO_PARTY_CHARACTERS.size());
+    EXPECT_TRUE(bMember || nModel == datagen::DEMO_ENEMY_MODEL) << nModel;
     const std::array<ORVVector3, 2> box =
-        StandingBox(nModel == datagen::DEMO_ENEMY_MODEL ? datagen::DemoEnemyModel() : datagen::DemoBattleFigureModel());
+        StandingBox(bMember ? datagen::DemoBattleFigureModel(static_cast<size_t>(nMember)) : datagen::DemoEnemyModel());
     const float fHeading = a_pChr->GetAngles().z;
     const float fCos = std::cos(fHeading), fSin = std::sin(fHeading);
     Rect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};

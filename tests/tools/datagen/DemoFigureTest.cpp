@@ -1,17 +1,21 @@
 // The demo's figures as a player sees them, posed by their animation the way the game poses a
 // skinned model (each bone's key turned about its parent, its translation the mesh's bone offset,
 // the first bone's its own): one connected body from the floor up, in several colours, facing -Y,
-// whose strides put one foot and then the other forward; the enemies unlike the party's members.
+// whose strides put one foot and then the other forward; each party character in a hair and a top
+// of its own; the enemies unlike the party's members.
 #include "tools/datagen/lib/Demo/DemoFigure.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 
 namespace {
@@ -105,9 +109,15 @@ std::set<std::array<float, 3>> Colours(const datagen::ModelFile& a_Model)
 TEST(DemoFigure, APersonIsOneBodyFromTheFloorUpInColoursFacingMinusY)
 {
     const datagen::AniFile anim = datagen::DemoFigureAnimation();
-    for (const datagen::ModelFile& model : {datagen::DemoFigureModel(), datagen::DemoNpcModel()}) {
+    std::vector<datagen::ModelFile> figures = {datagen::DemoNpcModel()};
+    for (size_t i = 0; i < datagen::DEMO_PARTY_CHARACTERS.size(); ++i) {
+        figures.push_back(datagen::DemoFigureModel(i));
+        figures.push_back(datagen::DemoBattleFigureModel(i));
+    }
+    for (size_t nFigure = 0; nFigure < figures.size(); ++nFigure) {
+        const datagen::ModelFile& model = figures[nFigure];
         for (uint32_t nSample = 0; nSample < anim.nSamples; ++nSample) {
-            SCOPED_TRACE(nSample);
+            SCOPED_TRACE("figure " + std::to_string(nFigure) + ", sample " + std::to_string(nSample));
             const std::vector<Box> blocks = PosedBlocks(model, anim, nSample);
             ASSERT_GT(blocks.size(), 8u);
             EXPECT_EQ(Connected(blocks), blocks.size());
@@ -162,6 +172,32 @@ TEST(DemoFigure, StridesPutOneFootAndThenTheOtherForward)
     for (const auto& key : walk.Keys)
         samples.insert(key[1]);
     EXPECT_TRUE(samples.count(datagen::FIGURE_STRIDE_L) != 0 && samples.count(datagen::FIGURE_STRIDE_R) != 0);
+}
+
+// Two party characters never share the hair's or the top's colour, nor one near it, and each
+// walks and fights in the colours of its look.
+TEST(DemoFigure, EachPartyCharacterHasAHairAndATopOfItsOwn)
+{
+    const auto Apart = [](const datagen::FigureColor& a_One, const datagen::FigureColor& a_Other) {
+        float fMost = 0;
+        for (size_t c = 0; c < 3; ++c)
+            fMost = std::max(fMost, std::abs(a_One[c] - a_Other[c]));
+        return fMost;
+    };
+    const size_t nCount = datagen::DEMO_PARTY_CHARACTERS.size();
+    for (size_t i = 0; i < nCount; ++i) {
+        const datagen::FigureLook look = datagen::DemoMemberLook(i);
+        for (const datagen::ModelFile& model : {datagen::DemoFigureModel(i), datagen::DemoBattleFigureModel(i)}) {
+            const std::set<std::array<float, 3>> colours = Colours(model);
+            for (const datagen::FigureColor& colour : {look.Skin, look.Hair, look.Top, look.Bottom})
+                EXPECT_EQ(colours.count(colour), 1u) << "character " << i;
+        }
+        for (size_t j = i + 1; j < nCount; ++j) {
+            const datagen::FigureLook other = datagen::DemoMemberLook(j);
+            EXPECT_GE(Apart(look.Hair, other.Hair), 0.2f) << "characters " << i << " and " << j;
+            EXPECT_GE(Apart(look.Top, other.Top), 0.2f) << "characters " << i << " and " << j;
+        }
+    }
 }
 
 TEST(DemoFigure, TheEnemyIsShapedAndColouredUnlikeTheMembers)

@@ -44,6 +44,7 @@
 #include "tests/support/AssertionText.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Battle/ArrangeWriter.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoRoom.h"
 #include "tools/datagen/lib/Demo/DemoSprites.h"
@@ -172,9 +173,11 @@ protected:
         for (uint32_t nAct : {0u, 2u, 3u, 4u, 11u, 100u, 101u, 102u})
             figure.Acts.push_back(PlainAct(nAct, kFightFigure, 2, 4, 8));
         datagen::WriteDataFile(root, datagen::MODEL_FILE, kFightFigure, datagen::WriteModel(figure));
-        datagen::WriteDataFile(
-            root, datagen::MODEL_TABLE_FILE, datagen::DEMO_MODEL_TABLE,
-            datagen::EncodeModelTable({{0, datagen::DEMO_FIGURE_MODEL}, {1, kFightFigure}, {2, kFightFigure}}));
+        for (int32_t n = 0; n < static_cast<int32_t>(datagen::DEMO_PARTY_CHARACTERS.size()); ++n) {
+            datagen::WriteDataFile(
+                root, datagen::MODEL_TABLE_FILE, datagen::DEMO_MODEL_TABLE + n,
+                datagen::EncodeModelTable({{0, datagen::DEMO_FIGURE_MODEL + n}, {1, kFightFigure}, {2, kFightFigure}}));
+        }
 
         datagen::Party party;
         party.ActorID = {2, 0, -1, -1, -1, -1, -1};

@@ -15,6 +15,7 @@
 #include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/Objects/QXMediaObj.h"
+#include "QXAlpha/Engine/Objects/QXBgrObj.h"
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Rules/QXTimeMover.h"
@@ -22,6 +23,7 @@
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/Visual/QXVBgrObj.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Actors/QXFActiveObj.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
@@ -31,6 +33,8 @@
 #include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Media/PictureWriter.h"
 #include "tools/datagen/lib/Media/SoundResourceWriter.h"
 #include "tools/datagen/lib/Media/SoundWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
@@ -422,6 +426,34 @@ TEST_F(InteractTest, TwoLinesAndAGiftTalkedToTwiceGiveTheGiftOnce)
     }
     EXPECT_EQ(Items(kGem), 1);
     EXPECT_EQ(m_Event.m_pSwitch[kGiftSwitch], 1);
+}
+
+// A line shows the portrait its character's record names beside it (block offset 12), the picture
+// of that number; a record that names none (0, the block's unused value, or below) shows none.
+TEST_F(InteractTest, ALineShowsThePortraitItsCharacterNamesOrNone)
+{
+    g_pOM->InitObjSlotBgr(QXKIND_BGR, 10);
+    constexpr int32_t kFace = 57;
+    datagen::WriteDataFile(
+        Work(), datagen::BGR_FILE, kFace,
+        datagen::EncodeBgr({}, datagen::BGR_TYPE_BMP, datagen::WriteBmp(datagen::PatternPicture(16, 16, 24))));
+    for (const int16_t nFace : {int16_t{kFace}, int16_t{0}, int16_t{-1}}) {
+        SCOPED_TRACE(nFace);
+        QXFldObjInfo npc = Npc({40, 0, 0}, -1, kLine1, -1, -1);
+        npc.Block[6] = nFace;
+        SetObjects({npc});
+        m_pDealer->SetMode(2);
+        Advance();
+        QXTalkBox* pBox = Shown(61);
+        ASSERT_NE(pBox, nullptr);
+        const QXVBgrObj* pPortrait = pBox->GetPortrait();
+        EXPECT_EQ(pPortrait != nullptr ? pPortrait->GetBgrObj()->nKey : -1, nFace > 0 ? nFace : -1);
+        pBox->SetTalkState(QXTALK_FINISHED);
+        TickUntil([&] { return Shown(61) == nullptr && m_pDealer->GetInteractTarget() == -1; });
+        // Walked off, the character is met afresh by the next record.
+        Tick();
+    }
+    g_pOM->DestroyObjSlotBgr();
 }
 
 // A player with the mouse: a click while the prompt shows asks for the line, as space does, without

@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
 
 namespace {
 
@@ -242,18 +244,19 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     // Elements 6 and 7 sit in no body slot: nowhere on the panel.
     for (int e : {6, 7})
         EXPECT_EQ(CountNear(image, Argb(datagen::DEMO_ELEMENT_COLORS[e - 1]), InPanel(0, 0, 480, 190, 0)), 0) << e;
-    // Member 0's face dropped by 24, member 1's not, each the head of the members' figure on its
-    // ground; the status tab pressed, the runel tab not.
-    const datagen::Picture face = datagen::DemoFacePicture(datagen::FigureLook{});
-    const auto faceColour = [&](int a_nX, int a_nY) {
-        const uint8_t* p = face.At(a_nX, a_nY);
-        return Argb((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
-    };
-    for (const auto& [nLeft, nTop] : {std::pair{20, 64}, std::pair{73, 40}}) {
-        EXPECT_EQ(image.CountOther(faceColour(1, 1), RECT{nLeft + 1, nTop + 1, nLeft + 10, nTop + 4}), 0) << nLeft;
-        EXPECT_EQ(image.CountOther(faceColour(24, 26), RECT{nLeft + 16, nTop + 24, nLeft + 32, nTop + 30}), 0) << nLeft;
+    // Member 0's face dropped by 24, member 1's not, each the head of its figure on its ground; the
+    // status tab pressed, the runel tab not.
+    for (const auto& [nMember, nLeft, nTop] : {std::tuple{0, 20, 64}, std::tuple{1, 73, 40}}) {
+        const datagen::Picture face = datagen::DemoTalkFacePicture(datagen::DemoMemberLook(nMember));
+        const auto faceColour = [&](int a_nX, int a_nY) {
+            const uint8_t* p = face.At(a_nX, a_nY);
+            return Argb((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+        };
+        EXPECT_NE(faceColour(1, 1), faceColour(24, 21));
+        EXPECT_EQ(image.CountOther(faceColour(1, 1), RECT{nLeft + 1, nTop + 1, nLeft + 8, nTop + 4}), 0) << nMember;
+        EXPECT_EQ(image.CountOther(faceColour(24, 21), RECT{nLeft + 16, nTop + 19, nLeft + 32, nTop + 25}), 0)
+            << nMember;
     }
-    EXPECT_NE(faceColour(1, 1), faceColour(24, 26));
     EXPECT_EQ(image.CountOther(kBehind, RECT{22, 42, 66, 62}), 0);
     // Each tab's colour left of its label, which is written in white in its middle.
     EXPECT_EQ(image.CountOther(Argb(0x7090C8), RECT{512, 162, 530, 182}), 0);
@@ -262,6 +265,74 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     EXPECT_GT(CountNear(image, kWhite, RECT{530, 188, 600, 208}), 20);
     // No description yet: the footer, under the panels and as wide, is bare.
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{kPanelX, 352, kPanelX + 480, 408}), 0);
+}
+
+// The faces along the top tell the members apart: no two alike, each with its name written white
+// under its head, and each the head the member shows beside the battle's scene on its turn.
+TEST_F(StatusPixelTest, EachMembersFaceIsItsOwnWithItsNameAndItsBattleFacesHead)
+{
+    const QXPartyData& party = m_pDealer->GetParty();
+    ASSERT_GE(party.m_nActor, 3);
+    // The members' battle faces, where nothing else lies: along the bottom, under the footer.
+    std::vector<QXWindow*> turnFaces;
+    for (int32_t i = 0; i < party.m_nActor; ++i) {
+        const QXChrParam* pChr = g_pDM->FindCharacter(party.GetMember(i));
+        ASSERT_NE(pChr, nullptr);
+        turnFaces.push_back(new QXWindow(pChr->m_TurnFace, 20 + 60 * i, 420, m_pMenu, m_pWindowSystem.get(), 999));
+    }
+    const BackBufferImage image = Draw();
+    struct Face {
+        int nLeft, nTop, nWidth, nHeight;
+        uint32_t At(const BackBufferImage& a_rImage, int a_nX, int a_nY) const
+        {
+            return a_rImage.At(nLeft + a_nX, nTop + a_nY);
+        }
+    };
+    const auto Place = [](const QXWindow* a_pWnd) {
+        const ORVVector3 v = a_pWnd->GetWorldPos();
+        return Face{static_cast<int>(v.x), static_cast<int>(v.y), a_pWnd->GetSize().sx, a_pWnd->GetSize().sy};
+    };
+    std::vector<Face> faces;
+    for (int32_t i = 0; i < party.m_nActor; ++i) {
+        SCOPED_TRACE("member " + std::to_string(i));
+        const Face face = Place(Wnd(QXFS_FACE + i));
+        const Face turn = Place(turnFaces[static_cast<size_t>(i)]);
+        ASSERT_EQ(face.nWidth, turn.nWidth);
+        ASSERT_GE(face.nHeight, turn.nHeight);
+        faces.push_back(face);
+        // The name: white strokes on the face's lowest rows, under the head.
+        int nWhite = 0;
+        for (int y = face.nHeight - 16; y < face.nHeight; ++y) {
+            for (int x = 0; x < face.nWidth; ++x)
+                nWhite += face.At(image, x, y) == kWhite ? 1 : 0;
+        }
+        EXPECT_GT(nWhite, 20) << "no name";
+        // The battle face's head, some rows higher or not: most rows of the battle face agree with
+        // the rows of the status face that lie on them (but for the blending of the pictures'
+        // edges, which the drawing does a little differently at another place).
+        int nBestRows = 0;
+        for (int nRise = 0; nRise <= 8; ++nRise) {
+            int nRows = 0;
+            for (int y = nRise; y < turn.nHeight && y - nRise < face.nHeight; ++y) {
+                bool bSame = true;
+                for (int x = 0; x < turn.nWidth && bSame; ++x)
+                    bSame = ColorNear(turn.At(image, x, y), face.At(image, x, y - nRise), 24);
+                nRows += bSame ? 1 : 0;
+            }
+            nBestRows = std::max(nBestRows, nRows);
+        }
+        EXPECT_GE(nBestRows, turn.nHeight * 3 / 4) << "the status face is not the battle face's head";
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        for (size_t j = i + 1; j < faces.size(); ++j) {
+            int nDiffer = 0;
+            for (int y = 0; y < std::min(faces[i].nHeight, faces[j].nHeight); ++y) {
+                for (int x = 0; x < std::min(faces[i].nWidth, faces[j].nWidth); ++x)
+                    nDiffer += ColorNear(faces[i].At(image, x, y), faces[j].At(image, x, y), 24) ? 0 : 1;
+            }
+            EXPECT_GT(nDiffer, 300) << "members " << i << " and " << j << " look alike";
+        }
+    }
 }
 
 TEST_F(StatusPixelTest, TheRunelTabListsBodyElementsThenTheSpareOnesWithTheirButtonsAndMarker)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ struct BoxSight {
     std::string strText;
     Area text, portrait, box, compass;
     int nOnCompass = 0;
+    BackBufferImage faceShown;  // the frame without the text: the box and its portrait
 };
 
 class DemoTalkPixelTest : public HeadlessGameTest {
@@ -207,6 +210,7 @@ protected:
             a_rBox.GetPortrait()->SetHideTime(0);
         a_rBox.GetTextObj()->SetHideTimeTree(0);
         sight.text = Differ(whole, untyped);
+        sight.faceShown = untyped;
         sight.portrait = Differ(untyped, faceless);
         sight.box = Differ(faceless, boxless);
         for (int y = 0; y < whole.nHeight; ++y) {
@@ -306,7 +310,50 @@ TEST_F(DemoTalkPixelTest, EveryDemoBoxShowsItsWholeTextOnItsBox)
         }
     }
     EXPECT_GT(sights.back().portrait.nPixels, 1000) << "the player's line shows no portrait";
-    EXPECT_EQ(nPortraits, 1);
+    // The lines of the character and of the player; the messages have none.
+    EXPECT_EQ(nPortraits, 3);
+}
+
+// The strolling character's lines show its own portrait beside them, as the wall event's line shows
+// the player's: its head in its colours, not an empty gap and not the player's face.
+TEST_F(DemoTalkPixelTest, TheCharactersLinesShowItsOwnPortrait)
+{
+    const std::vector<BoxSight> sights = MeetEveryBox();
+    ASSERT_EQ(sights.size(), 5u);
+    const BoxSight& player = sights[4];
+    ASSERT_GT(player.portrait.nPixels, 1000) << "the player's line shows no portrait";
+    const auto HairPixels = [](const BackBufferImage& a_rImage, const Area& a_rArea) {
+        const datagen::FigureColor hair = datagen::DemoNpcLook().Hair;
+        int nCount = 0;
+        for (int y = a_rArea.top; y <= a_rArea.bottom; ++y) {
+            for (int x = a_rArea.left; x <= a_rArea.right; ++x) {
+                const uint32_t dw = a_rImage.At(x, y);
+                bool bNear = true;
+                for (int c = 0; c < 3; ++c) {
+                    const int nChannel = static_cast<int>((dw >> (16 - 8 * c)) & 0xFF);
+                    bNear = bNear && std::abs(nChannel - static_cast<int>(hair[static_cast<size_t>(c)] * 255)) <= 12;
+                }
+                nCount += bNear ? 1 : 0;
+            }
+        }
+        return nCount;
+    };
+    for (const BoxSight* pLine : {&sights[1], &sights[2]}) {
+        SCOPED_TRACE(pLine->strWhat);
+        ASSERT_GT(pLine->portrait.nPixels, 1000) << "no portrait beside the line";
+        // Where the player's portrait stands, and unlike it.
+        EXPECT_EQ(pLine->portrait.left, player.portrait.left);
+        EXPECT_EQ(pLine->portrait.bottom, player.portrait.bottom);
+        int nDiffer = 0;
+        for (int y = pLine->portrait.top; y <= pLine->portrait.bottom; ++y) {
+            for (int x = pLine->portrait.left; x <= pLine->portrait.right; ++x)
+                nDiffer += pLine->faceShown.At(x, y) != player.faceShown.At(x, y) ? 1 : 0;
+        }
+        EXPECT_GT(nDiffer, 1000) << "the character shows the player's face";
+        // Its white hair, which the player's face lacks.
+        EXPECT_GT(HairPixels(pLine->faceShown, pLine->portrait), 300);
+        EXPECT_LT(HairPixels(player.faceShown, player.portrait), 30);
+    }
 }
 
 // The encounter's banner shows over the compass's field and keeps off the compass, as the messages

@@ -76,7 +76,9 @@ void WriteBackground(const std::filesystem::path& a_Root)
 
 void WriteModels(const std::filesystem::path& a_Root)
 {
-    WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL, WriteModel(DemoBattleFigureModel()));
+    for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i)
+        WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL + static_cast<int>(i),
+                      WriteModel(DemoBattleFigureModel(i)));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoEnemyModel()));
     WriteDemoBattleMarks(a_Root);
 }
@@ -247,9 +249,9 @@ std::vector<FigureAct> FightActs()
 
 }  // namespace
 
-ModelFile DemoBattleFigureModel()
+ModelFile DemoBattleFigureModel(std::size_t a_nMember)
 {
-    return DemoFigure(FigureLook{}, FightActs(), DEMO_FIGURE_ANIM);
+    return DemoFigure(DemoMemberLook(a_nMember), FightActs(), DEMO_FIGURE_ANIM);
 }
 
 FigureLook DemoEnemyLook()

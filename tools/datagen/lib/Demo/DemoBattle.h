@@ -6,6 +6,7 @@
 // and the test battle's "Affect.dat".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -28,10 +29,11 @@ constexpr int DEMO_BATTLE_BOOK = 700;
 // with a member within its reach.
 constexpr float DEMO_BATTLE_SIDE_Y = 20;
 constexpr float DEMO_BATTLE_SPACING = 32;
-// Battle costumes 1 and 2 of the party's model table (DemoModels.h) wear "3dOBS\0003.3do", the
-// player's figure with the battle acts; the enemy (character DEMO_ENEMY_ID) wears "3dOBS\0004.3do",
-// a bigger horned figure in other colours with the same acts, through model table 2.
-constexpr int DEMO_BATTLE_FIGURE_MODEL = 3;
+// Battle costumes 1 and 2 of party character i's model table (DemoModels.h) wear "3dOBS\%04d.3do"
+// of DEMO_BATTLE_FIGURE_MODEL + i, its field figure with the battle acts; the enemy (character
+// DEMO_ENEMY_ID) wears "3dOBS\0004.3do", a bigger horned figure in other colours with the same
+// acts, through model table 2.
+constexpr int DEMO_BATTLE_FIGURE_MODEL = 20;
 constexpr int DEMO_ENEMY_MODEL = 4;
 constexpr int DEMO_ENEMY_MODEL_TABLE = 2;
 constexpr int DEMO_ENEMY_ID = 100;
@@ -64,9 +66,9 @@ FieldDesc DemoBattleStageDesc();
 // Targeting rows and abilities 0 to 2.
 std::vector<TargetRow> DemoTargetRows();
 std::vector<AbilityRow> DemoAbilities();
-// The members' battle figure (the player's, with the acts of DEMO_BATTLE_ACTS) and the enemies'
-// (bigger, horned, in red and green, with the same acts).
-ModelFile DemoBattleFigureModel();
+// Party character a_nMember's battle figure (its field figure's look, with the acts of
+// DEMO_BATTLE_ACTS) and the enemies' (bigger, horned, in red and green, with the same acts).
+ModelFile DemoBattleFigureModel(std::size_t a_nMember = 0);
 ModelFile DemoEnemyModel();
 // The enemies' look, which their model and their face show.
 FigureLook DemoEnemyLook();

@@ -106,12 +106,12 @@ std::vector<Character> DemoCharacters()
         chr.nAC = 17 + n;
         chr.nInt = 27 + n;
         chr.nDex = 55 + n;
-        chr.nAdvModel = DEMO_MODEL_TABLE;  // the demo figure in the field
-        chr.Word[0] = 3;                   // height class
-        chr.Word[2] = -1;                  // no footstep files
+        chr.nAdvModel = static_cast<std::int16_t>(DEMO_MODEL_TABLE + n);  // its own figure
+        chr.Word[0] = 3;                                                  // height class
+        chr.Word[2] = -1;                                                 // no footstep files
         chr.Word[3] = -1;
-        chr.nTalkFace = DEMO_MEMBER_FACE;  // its face in the status screen
-        chr.nTurnFace = DEMO_MEMBER_FACE;  // and in the battle
+        chr.nTalkFace = static_cast<std::int16_t>(DEMO_MEMBER_FACE + n);       // its face in the status screen
+        chr.nTurnFace = static_cast<std::int16_t>(DEMO_MEMBER_TURN_FACE + n);  // and in the battle
         // The own element in the head, the next four in the other body slots; the own element
         // the strongest.
         const int nElement = n % 7 + 1;
@@ -211,10 +211,13 @@ void WriteEngineData(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, CHAR_DATA_FILE, 0, EncodeCharacterFile(DemoCharacters()));
     // Their faces in the status screen and the battle, their heads; their portraits beside their lines.
     WriteDemoFaces(a_Root);
-    // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight.
-    WriteDataFile(
-        a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE,
-        EncodeModelTable({{0, DEMO_FIGURE_MODEL}, {1, DEMO_BATTLE_FIGURE_MODEL}, {2, DEMO_BATTLE_FIGURE_MODEL}}));
+    // Costume 0 walks the field, 1 and 2 (the battle's, by detail) fight, each character in its own look.
+    for (int n = 0; n < static_cast<int>(DEMO_PARTY_CHARACTERS.size()); ++n) {
+        WriteDataFile(
+            a_Root, MODEL_TABLE_FILE, DEMO_MODEL_TABLE + n,
+            EncodeModelTable(
+                {{0, DEMO_FIGURE_MODEL + n}, {1, DEMO_BATTLE_FIGURE_MODEL + n}, {2, DEMO_BATTLE_FIGURE_MODEL + n}}));
+    }
     WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_ENEMY_MODEL_TABLE,
                   EncodeModelTable({{1, DEMO_ENEMY_MODEL}, {2, DEMO_ENEMY_MODEL}}));
 

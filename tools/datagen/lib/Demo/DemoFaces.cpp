@@ -1,10 +1,14 @@
 #include "tools/datagen/lib/Demo/DemoFaces.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoBattleText.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
+#include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 #include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 
@@ -12,9 +16,10 @@ namespace datagen {
 
 namespace {
 
-// Pictures ("Bgr\%04d.bgr") of the members' and the enemies' faces. A character's face number is
-// also the number of its talk portrait's picture (the talk box shows that picture).
-constexpr int kMemberFacePicture = 722, kEnemyFacePicture = 723;
+// Pictures ("Bgr\%04d.bgr") of the faces: party character i's talk face and turn face, and the
+// enemies' face. A character's talk face number is also the number of its talk portrait's picture
+// (the talk box shows that picture).
+constexpr int kMemberTalkFacePicture = 740, kMemberTurnFacePicture = 760, kEnemyFacePicture = 723;
 // The portrait's head: the face's drawing four times as large, its middle on the portrait's.
 constexpr std::int32_t kPortraitScale = 4;
 
@@ -42,14 +47,17 @@ void Fill(Picture& a_rPicture, std::int32_t a_nX, std::int32_t a_nY, std::int32_
     }
 }
 
-void WriteFace(const std::filesystem::path& a_Root, int a_nScreen, int a_nPicture, const FigureLook& a_Look)
+// A face's screen showing the picture, which it writes, and more in front of it.
+void WriteFace(const std::filesystem::path& a_Root, int a_nScreen, int a_nPicture, const Picture& a_Picture,
+               std::vector<ScreenDecoration> a_More = {})
 {
-    WriteSquarePicture(a_Root, a_nPicture, DemoFacePicture(a_Look));
+    WriteSquarePicture(a_Root, a_nPicture, a_Picture);
     ScreenLayout face;
-    face.Size[0] = DEMO_FACE_WIDTH;
-    face.Size[1] = DEMO_FACE_HEIGHT;
+    face.Size[0] = a_Picture.nWidth;
+    face.Size[1] = a_Picture.nHeight;
     face.bRegion = true;
     face.Decorations = {PictureAt(a_nPicture, 0, 0)};
+    face.Decorations.insert(face.Decorations.end(), a_More.begin(), a_More.end());
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(face));
 }
 
@@ -83,8 +91,14 @@ void PaintHead(Picture& a_rPicture, const FigureLook& a_Look, std::int32_t a_nSc
     // The head, hair over its top and down its sides, and two dark eyes.
     Part(12, 9, 24, 23, skin);
     Part(11, 5, 26, 6, hair);
-    Part(11, 11, 3, 8, hair);
-    Part(34, 11, 3, 8, hair);
+    if (a_Look.bLongHair) {
+        // Down beside the cheeks and on past the neck to the shoulders.
+        Part(9, 11, 5, 25, hair);
+        Part(34, 11, 5, 25, hair);
+    } else {
+        Part(11, 11, 3, 8, hair);
+        Part(34, 11, 3, 8, hair);
+    }
     const Rgb eye{13, 13, 20};
     Part(17, 19, 4, 4, eye);
     Part(27, 19, 4, 4, eye);
@@ -101,6 +115,16 @@ Picture DemoFacePicture(const FigureLook& a_Look)
     Picture picture = BlankPicture(DEMO_FACE_WIDTH, DEMO_FACE_HEIGHT);
     Fill(picture, 0, 0, DEMO_FACE_WIDTH, DEMO_FACE_HEIGHT, ToRgb(DEMO_FACE_GROUND));
     PaintHead(picture, a_Look, 1, 0, 0);
+    return picture;
+}
+
+Picture DemoTalkFacePicture(const FigureLook& a_Look)
+{
+    Picture picture = BlankPicture(DEMO_FACE_WIDTH, DEMO_TALK_FACE_HEIGHT);
+    const Rgb ground = ToRgb(DEMO_FACE_GROUND);
+    Fill(picture, 0, 0, DEMO_FACE_WIDTH, DEMO_TALK_FACE_HEIGHT, ground);
+    PaintHead(picture, a_Look, 1, 0, -DEMO_FACE_NAME_RISE);
+    Fill(picture, 0, DEMO_FACE_NAME_TOP, DEMO_FACE_WIDTH, DEMO_TALK_FACE_HEIGHT - DEMO_FACE_NAME_TOP, ground);
     return picture;
 }
 
@@ -122,10 +146,18 @@ Picture DemoPortraitPicture(const FigureLook& a_Look)
 
 void WriteDemoFaces(const std::filesystem::path& a_Root)
 {
-    WriteFace(a_Root, DEMO_MEMBER_FACE, kMemberFacePicture, FigureLook{});
-    WriteFace(a_Root, DEMO_ENEMY_FACE, kEnemyFacePicture, DemoEnemyLook());
-    WriteSquarePicture(a_Root, DEMO_MEMBER_FACE, DemoPortraitPicture(FigureLook{}));
+    constexpr std::int32_t nNameY = (DEMO_FACE_NAME_TOP + DEMO_TALK_FACE_HEIGHT) / 2;
+    for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i) {
+        const FigureLook look = DemoMemberLook(i);
+        const int n = static_cast<int>(i);
+        WriteFace(a_Root, DEMO_MEMBER_FACE + n, kMemberTalkFacePicture + n, DemoTalkFacePicture(look),
+                  {CentredLabel(a_Root, DEMO_LABEL_NAMES + n, DEMO_PARTY_NAMES[i], DEMO_FACE_WIDTH / 2, nNameY)});
+        WriteFace(a_Root, DEMO_MEMBER_TURN_FACE + n, kMemberTurnFacePicture + n, DemoFacePicture(look));
+        WriteSquarePicture(a_Root, DEMO_MEMBER_FACE + n, DemoPortraitPicture(look));
+    }
+    WriteFace(a_Root, DEMO_ENEMY_FACE, kEnemyFacePicture, DemoFacePicture(DemoEnemyLook()));
     WriteSquarePicture(a_Root, DEMO_ENEMY_FACE, DemoPortraitPicture(DemoEnemyLook()));
+    WriteSquarePicture(a_Root, DEMO_NPC_FACE, DemoPortraitPicture(DemoNpcLook()));
 }
 
 }  // namespace datagen

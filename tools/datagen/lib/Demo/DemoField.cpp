@@ -7,6 +7,7 @@
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 #include "tools/datagen/lib/Demo/DemoCompass.h"
+#include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoNames.h"
@@ -62,14 +63,14 @@ FieldDesc DemoFieldDesc()
     compass.Pos = {150, 150, 0};
     field.Objects.push_back(compass);
 
-    // A character that strolls within 20 units of its place, says lines 3 and 4 and gives its gift
-    // once; a box holding an item. Both a short walk ahead of the player.
+    // A character that strolls within 20 units of its place, says lines 3 and 4 beside its portrait
+    // and gives its gift once; a box holding an item. Both a short walk ahead of the player.
     FieldObject npc;
     npc.nID = DEMO_NPC_OBJECT;
     npc.nFileID = DEMO_NPC_MODEL;
     npc.nKind = 3;
     npc.Pos = {-60, -70, 0};
-    npc.Block = {DEMO_GIFT_ITEM, DEMO_GIFT_SWITCH, 3, 4, -1, 20};
+    npc.Block = {DEMO_GIFT_ITEM, DEMO_GIFT_SWITCH, 3, 4, -1, 20, DEMO_NPC_FACE};
     field.Objects.push_back(npc);
     FieldObject box;
     box.nID = DEMO_BOX_OBJECT;

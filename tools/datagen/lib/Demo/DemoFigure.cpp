@@ -183,6 +183,13 @@ ModelFile DemoFigure(const FigureLook& a_Look, const std::vector<FigureAct>& a_A
     // Hair over the top and the back; two eyes on the face, toward -Y.
     figure.Add(FIGURE_HEAD, a_Look.Hair, {{-h - 0.3f, -h * 0.5f, 2 * h - 0.8f}, {h + 0.3f, h + 0.3f, 2 * h + 1.2f}});
     figure.Add(FIGURE_HEAD, a_Look.Hair, {{-h - 0.3f, h - 0.5f, 0.8f * h}, {h + 0.3f, h + 0.3f, 2 * h}});
+    if (a_Look.bLongHair) {
+        // Down the back to the shoulders, and down both sides past the eyes to the jaw.
+        figure.Add(FIGURE_HEAD, a_Look.Hair, {{-h - 0.3f, h - 0.5f, -1.5f}, {h + 0.3f, h + 0.8f, 0.8f * h}});
+        for (const float fSide : {-1.0f, 1.0f})
+            figure.Add(FIGURE_HEAD, a_Look.Hair,
+                       {{fSide > 0 ? h : -h - 0.6f, -h * 0.3f, 0.6f}, {fSide > 0 ? h + 0.6f : -h, h, 2 * h}});
+    }
     const FigureColor eye{0.05f, 0.05f, 0.08f};
     for (const float fSide : {-1.0f, 1.0f})
         figure.Add(

@@ -44,8 +44,9 @@ struct FigureLook {
     float fHeadHalf = 3.8f;
     float fArmHalf = 1.6f;
     float fLegHalf = 2.0f;
-    bool bHorns = false;  // two horns on the head
-    bool bRobe = false;   // a skirt of the top's colour over the legs' upper half
+    bool bHorns = false;     // two horns on the head
+    bool bRobe = false;      // a skirt of the top's colour over the legs' upper half
+    bool bLongHair = false;  // hair down the back to the shoulders and down the sides to the jaw
 };
 
 // One act: its number, its samples in order, the frames between two of them, and whether it holds

@@ -25,6 +25,7 @@ namespace datagen {
 constexpr int DEMO_LABEL_TITLE = 1000;   // 1000 to 1019: the title, the slot lists and their box
 constexpr int DEMO_LABEL_MENU = 1020;    // 1020 to 1099: the field menu and the compass
 constexpr int DEMO_LABEL_BATTLE = 1100;  // 1100 to 1199: the battle
+constexpr int DEMO_LABEL_NAMES = 1200;   // 1200 to 1207: the party characters' names on their faces
 // White: what a player reads on every panel of the demo.
 constexpr std::array<std::uint8_t, 3> DEMO_LABEL_COLOR = {255, 255, 255};
 

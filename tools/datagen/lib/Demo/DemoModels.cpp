@@ -1,6 +1,9 @@
 #include "tools/datagen/lib/Demo/DemoModels.h"
 
+#include <array>
+
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoField.h"
 
 namespace datagen {
 
@@ -20,14 +23,59 @@ constexpr float kShadowBottom = -1.0f, kShadowTop = -0.5f;
 
 }  // namespace
 
+FigureLook DemoMemberLook(std::size_t a_nMember)
+{
+    struct Look {
+        std::uint32_t nSkin, nTop, nBottom, nHair;  // 0xRRGGBB
+        float fTorsoHalfWidth;
+        bool bLongHair, bRobe;
+    };
+    // Each a hair colour and a top colour of its own, told apart at a glance in the face boxes and
+    // on the stage; the hair of some long, a skirt on some.
+    static constexpr std::array<Look, DEMO_PARTY_CHARACTERS.size()> kLooks = {{
+        {0xEDC299, 0x335CD9, 0x473829, 0x4C2E14, 5.5f, false, false},
+        {0xFAD6BD, 0xCC2957, 0x521A33, 0xEBBD4C, 4.8f, true, true},
+        {0xC78F61, 0xEB8F1F, 0x242E57, 0x141212, 6.3f, false, false},
+        {0xE6B894, 0x1F9485, 0x333D4C, 0x405CC7, 5.2f, true, false},
+        {0xB2805C, 0x8542B8, 0x382E42, 0xA3A3AD, 5.8f, false, false},
+        {0xF2CCA8, 0xDBC729, 0x5C3D1F, 0xCC3D1A, 5.5f, false, false},
+        {0xF5D1B2, 0xD6E0F0, 0x66708F, 0xE075A3, 4.8f, true, true},
+        {0xD6A37A, 0x8F572E, 0x2E4729, 0x529942, 5.2f, true, false},
+    }};
+    const auto Color = [](std::uint32_t a_nRgb) {
+        return FigureColor{static_cast<float>(a_nRgb >> 16) / 255.0f, static_cast<float>((a_nRgb >> 8) & 0xFF) / 255.0f,
+                           static_cast<float>(a_nRgb & 0xFF) / 255.0f};
+    };
+    const Look& look = kLooks.at(a_nMember);
+    FigureLook figure;
+    figure.Skin = Color(look.nSkin);
+    figure.Top = Color(look.nTop);
+    figure.Bottom = Color(look.nBottom);
+    figure.Hair = Color(look.nHair);
+    figure.fTorsoHalfWidth = look.fTorsoHalfWidth;
+    figure.bLongHair = look.bLongHair;
+    figure.bRobe = look.bRobe;
+    return figure;
+}
+
+FigureLook DemoNpcLook()
+{
+    FigureLook look;
+    look.Top = {0.22f, 0.58f, 0.30f};
+    look.Bottom = {0.16f, 0.36f, 0.20f};
+    look.Hair = {0.92f, 0.92f, 0.90f};
+    look.bRobe = true;
+    return look;
+}
+
 AniFile DemoFigureAni()
 {
     return DemoFigureAnimation();
 }
 
-ModelFile DemoFigureModel()
+ModelFile DemoFigureModel(std::size_t a_nMember)
 {
-    ModelFile file = DemoFigure(FigureLook{}, FieldActs(), DEMO_FIGURE_ANIM);
+    ModelFile file = DemoFigure(DemoMemberLook(a_nMember), FieldActs(), DEMO_FIGURE_ANIM);
     // The hull the field's sweeps keep out of the walls, around the feet on the world's axes: the
     // body's breadth, from above the floor to the head.
     constexpr float kHullHalf = 10.0f;
@@ -42,12 +90,7 @@ ModelFile DemoFigureModel()
 
 ModelFile DemoNpcModel()
 {
-    FigureLook look;
-    look.Top = {0.22f, 0.58f, 0.30f};
-    look.Bottom = {0.16f, 0.36f, 0.20f};
-    look.Hair = {0.92f, 0.92f, 0.90f};
-    look.bRobe = true;
-    return DemoFigure(look, FieldActs(), DEMO_FIGURE_ANIM);
+    return DemoFigure(DemoNpcLook(), FieldActs(), DEMO_FIGURE_ANIM);
 }
 
 ModelFile DemoBoxModel()
@@ -83,7 +126,8 @@ void WriteDemoModels(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, ANI_FILE, DEMO_FIGURE_ANIM, WriteAni(DemoFigureAni()));
     WriteDataFile(a_Root, ANI_FILE, DEMO_BOX_ANIM, WriteAni(DemoChestAnimation()));
-    WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL, WriteModel(DemoFigureModel()));
+    for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i)
+        WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL + static_cast<int>(i), WriteModel(DemoFigureModel(i)));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_NPC_MODEL, WriteModel(DemoNpcModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BOX_MODEL, WriteModel(DemoBoxModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_SHADOW_MODEL, WriteModel(DemoShadowModel()));

@@ -2,6 +2,7 @@
 // animation, and a treasure chest.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -15,11 +16,14 @@ namespace datagen {
 constexpr const char* MODEL_FILE = "3dOBS\\%04d.3do";
 constexpr const char* ANI_FILE = "Ainim\\%04d.ani";
 
-// "3dOBS\0001.3do": the player's figure (DemoFigure.h) on the bones of "Ainim\0001.ani", a person
-// in a blue top, with the field's acts: 100 standing, 101 walking, 102 running, 103 talking (the
-// right arm moving), which loop, and 167 (opening a box, both arms raised), which holds its last
-// key.
-constexpr int DEMO_FIGURE_MODEL = 1;
+// The party's characters each look their own (hair, skin, clothes), in the order of
+// DEMO_PARTY_CHARACTERS: the first a person in a blue top, the player of a new game.
+FigureLook DemoMemberLook(std::size_t a_nMember);
+// "3dOBS\%04d.3do" of DEMO_FIGURE_MODEL + i: party character i's figure (DemoFigure.h) on the
+// bones of "Ainim\0001.ani", with the field's acts: 100 standing, 101 walking, 102 running, 103
+// talking (the right arm moving), which loop, and 167 (opening a box, both arms raised), which
+// holds its last key.
+constexpr int DEMO_FIGURE_MODEL = 10;
 constexpr int DEMO_FIGURE_ANIM = 1;
 constexpr uint32_t DEMO_FIGURE_HOLD_ACT = 167;
 // "3dOBS\0002.3do": the treasure chest (DemoFigure.h) in a box of side 20 around its origin, with
@@ -29,13 +33,16 @@ constexpr int DEMO_BOX_ANIM = 2;
 // "3dOBS\0005.3do": the strolling character, the same acts on the same bones in a green robe
 // with white hair.
 constexpr int DEMO_NPC_MODEL = 5;
+FigureLook DemoNpcLook();
 // "3dOBS\0198.3do": the flat dark slab every field character casts as its shadow.
 constexpr int DEMO_SHADOW_MODEL = 198;
-// "AmdData\0001.amd": the party characters' costumes, costume 0 the figure.
-constexpr int DEMO_MODEL_TABLE = 1;
+// "AmdData\%04d.amd" of DEMO_MODEL_TABLE + i: party character i's costumes, costume 0 its figure
+// above, 1 and 2 its battle figure (DemoBattle.h).
+constexpr int DEMO_MODEL_TABLE = 10;
 
 AniFile DemoFigureAni();
-ModelFile DemoFigureModel();
+// Party character a_nMember's figure.
+ModelFile DemoFigureModel(std::size_t a_nMember = 0);
 ModelFile DemoNpcModel();
 ModelFile DemoBoxModel();
 ModelFile DemoShadowModel();
