@@ -513,6 +513,79 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
     Play("/job:42 /file:700");
 }
 
+// The right button goes back from wherever the pointer stands, as it opens the command list from
+// anywhere: from the command list to steering, from the ability list to the command list. Each
+// list is seen on the picture as it opens and seen gone as it closes.
+TEST_F(BattleSightTest, TheRightButtonClosesEachListWhereverThePointerStands)
+{
+    using datagen::DEMO_LIST_X;
+    using datagen::DEMO_LIST_Y;
+    const struct {
+        const char* szWhere;
+        int nX, nY;
+    } points[] = {
+        {"the list itself", DEMO_LIST_X + 60, DEMO_LIST_Y + 13},
+        {"the floor", 320, 400},
+        // Where a 1024 x 768 window shows (800, 157) of the picture.
+        {"the far wall", 500, 98},
+        {"the top left corner", 1, 1},
+        {"the top right corner", 638, 1},
+        {"the bottom left corner", 1, 478},
+        {"the bottom right corner", 638, 478},
+        {"the first member's bar", 55, datagen::DEMO_BAR_BOTTOM - 16},
+        {"the TP gauge", datagen::DEMO_TP_GAUGE_X + datagen::DEMO_TP_GAUGE_W / 2,
+         datagen::DEMO_TP_GAUGE_Y + datagen::DEMO_TP_GAUGE_H / 2},
+        {"the acting member's face", 610, 330},
+    };
+    // Where the open list's rows stand, and whether a picture shows their labels there.
+    auto rows = std::make_shared<Rect>();
+    const auto listShows = [rows](const BackBufferImage& a_rImage) { return Count(a_rImage, *rows, Light) > 30; };
+    const auto opens = [&](int32_t a_nMode, const std::string& a_strWhat) {
+        m_Player.Then(
+            a_strWhat + " shows", 30, EachPicture([rows, listShows, a_nMode](const BackBufferImage& a_rImage) {
+                const QXBtlMenu* pMenu = Battle()->GetMenu();
+                if (pMenu->GetMode() != a_nMode)
+                    return false;
+                const QXWList* pList = a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand)
+                                                                  : pMenu->m_pAbilityMenuCommand;
+                *rows = Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+                for (const auto& pInfo : pList->GetItems()) {
+                    const Rect r = WindowRect(pInfo->pWindow);
+                    *rows = Rect{std::min(rows->left, r.left), std::min(rows->top, r.top),
+                                 std::max(rows->right, r.right), std::max(rows->bottom, r.bottom)};
+                }
+                return listShows(a_rImage);
+            }));
+    };
+    const auto closes = [&](const std::function<bool()>& a_Back, const std::string& a_strWhat) {
+        m_Player.Then(a_strWhat, 30, [a_Back] { return a_Back(); });
+        m_Player.Then(a_strWhat + ", seen", 10,
+                      EachPicture([listShows](const BackBufferImage& a_rImage) { return !listShows(a_rImage); }));
+    };
+    const auto commandsShow = [] { return Battle()->GetMenu()->GetMode() == QXBMENU_COMMAND; };
+    for (const auto& point : points) {
+        const std::string strAt = std::string(" with the pointer over ") + point.szWhere;
+        m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+        m_Player.Then("the right button" + strAt, 5, m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        opens(QXBMENU_COMMAND, "the command list" + strAt);
+        m_Player.Then("the right button again" + strAt, 5, m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        closes([] { return MemberAwaitsInput(); }, "the command list closes" + strAt);
+        m_Player.Then("the right button opens the commands" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        m_Player.Then("the commands show" + strAt, 30, commandsShow);
+        m_Player.Then("the abilities are clicked" + strAt, 30,
+                      m_Player.Click([] { return BattleEntry(QXBMENU_COMMAND, QXBM_KEY_ABILITY); }));
+        opens(QXBMENU_ABILITY, "the ability list" + strAt);
+        m_Player.Then("the right button in the abilities" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        m_Player.Then("the ability list closes into the commands" + strAt, 30, commandsShow);
+        m_Player.Then("the right button in the commands" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        closes([] { return MemberAwaitsInput(); }, "the command list closes after the abilities" + strAt);
+    }
+    Play("/job:42 /file:700");
+}
+
 // A won battle says so over the scene and shows the stones won; the player sees it before the
 // battle ends.
 TEST_F(BattleSightTest, AWonBattleSaysSo)
