@@ -481,6 +481,17 @@ void QXBtlMenu::HideTurnFace()
     m_pTurnFace = nullptr;
 }
 
+void QXBtlMenu::HideTurnWindows()
+{
+    ASSERT(m_pStrategyInfo != NULL);
+    ASSERT(m_pTPGraph);
+    m_pStrategyInfo->Clear();
+    m_pTPGraph->Disable();
+    HideTurnFace();
+    ClearTargetingSeq();
+    ShowApocalypse(-1);
+}
+
 void QXBtlMenu::AddTargetingEntry(int32_t a_nScreen)
 {
     ASSERT(m_pTargetingSeqList != NULL);

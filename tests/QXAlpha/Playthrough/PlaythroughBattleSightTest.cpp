@@ -611,6 +611,90 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
     EXPECT_TRUE(bSaid);
 }
 
+// A victory skipped with space ends the battle as it stands: from the skip until the field, no
+// picture shows anything of the turns that stood beside the victory's words, neither the bars, the
+// TP gauge nor the acting member's face, nor the arrow over a member.
+TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
+{
+    struct Shown {
+        Rect rect;
+        uint32_t nColor;
+        const char* szWhat;
+    };
+    std::vector<Shown> windows;
+    Rect face{};
+    BackBufferImage victory;
+    std::vector<const QXBChr*> members;
+    int nPictures = 0;
+    // Of the face's light pixels in the victory's picture (the darkening leaves none), how many a
+    // picture shows there as they were: all of them with the face, in the victory's picture itself.
+    const auto faceShown = [&](const BackBufferImage& a_rImage, int* a_pLight) {
+        int nSame = 0;
+        *a_pLight = 0;
+        for (int y = std::max(face.top, 0); y < std::min(face.bottom, a_rImage.nHeight); ++y) {
+            for (int x = std::max(face.left, 0); x < std::min(face.right, a_rImage.nWidth); ++x) {
+                const uint32_t dwFace = victory.At(x, y);
+                if (((dwFace >> 16) & 0xFF) < 100 && ((dwFace >> 8) & 0xFF) < 100 && (dwFace & 0xFF) < 100)
+                    continue;
+                ++*a_pLight;
+                nSame += Near(a_rImage.At(x, y), dwFace, 12) ? 1 : 0;
+            }
+        }
+        return nSame;
+    };
+    m_Player.Then("the battle is won", 900,
+                  PlayTurns([] { return SDL_SCANCODE_9; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; }));
+    m_Player.Then(
+        "the victory shows beside the turns' windows", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+            QXBtlDealer* pDealer = Battle();
+            if (pDealer->GetRunelInfo() == nullptr)
+                return false;
+            const QXBtlMenu* pMenu = pDealer->GetMenu();
+            for (int32_t i = 0; i < pMenu->m_pStrategyInfo->GetEntryCount(); ++i)
+                windows.push_back({WindowRect(pMenu->m_pStrategyInfo->GetEntry(i).pWin, true), TableColor(kHPBarColors),
+                                   "a member's bar"});
+            windows.push_back({WindowRect(pMenu->m_pTPGraph, true), TableColor(kTPBarColors), "the TP gauge"});
+            for (const Shown& w : windows) {
+                EXPECT_GT(CountNear(a_rImage, w.rect, w.nColor), 100)
+                    << w.szWhat << " does not show beside the victory";
+            }
+            EXPECT_NE(pMenu->m_pTurnFace, nullptr);
+            if (pMenu->m_pTurnFace != nullptr)
+                face = WindowRect(pMenu->m_pTurnFace);
+            for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                const QXBChr* pChr = pDealer->FindActor(i);
+                if (pChr != nullptr && pChr->IsPlayer())
+                    members.push_back(pChr);
+            }
+            victory = a_rImage;
+            int nLight = 0;
+            EXPECT_EQ(faceShown(a_rImage, &nLight), nLight);
+            EXPECT_GT(nLight, 100) << "the face does not show beside the victory";
+            return true;
+        }));
+    m_Player.Then("space skips the victory", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    m_Player.Then("every picture until the field", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+                      if (Battle() == nullptr)
+                          return true;
+                      if (Battle()->GetRunelInfo() != nullptr)
+                          return false;
+                      ++nPictures;
+                      for (const Shown& w : windows) {
+                          EXPECT_EQ(CountNear(a_rImage, w.rect, w.nColor), 0) << w.szWhat << ", picture " << nPictures;
+                      }
+                      int nLight = 0;
+                      EXPECT_LT(faceShown(a_rImage, &nLight) * 4, nLight) << "the face, picture " << nPictures;
+                      for (const QXBChr* pChr : members) {
+                          EXPECT_LT(CountNear(a_rImage, OverHead(HeadOf(pChr), 150), datagen::DEMO_TURN_MARK_COLOR), 10)
+                              << "the arrow over member " << pChr->GetChrID() << ", picture " << nPictures;
+                      }
+                      return false;
+                  }));
+    Play("/job:42 /file:700");
+    EXPECT_GE(nPictures, 3) << "the battle ended at once";
+}
+
 // A lost battle shows the game over, and only then the title comes.
 TEST_F(BattleSightTest, ALostBattleShowsTheGameOverBeforeTheTitle)
 {
