@@ -171,8 +171,10 @@ void QXBChr::ActHit()
         const int32_t nCurHP = GetHP();
         ASSERT(nCurHP > 0);
         PlayOnceSound(kRecoverSound);
-        pDealer->ShowRecoverPopup(this, v);
-        m_ChrParam.m_CurHP = std::min(nCurHP + v, GetMaxHP());
+        const int32_t nHealed = std::min(nCurHP + v, GetMaxHP());
+        // The number is the HP given back: what the heal would add beyond the maximum is not.
+        pDealer->ShowRecoverPopup(this, std::max(nHealed - nCurHP, 0));
+        m_ChrParam.m_CurHP = nHealed;
     }
     ++m_nActionTick;
 }

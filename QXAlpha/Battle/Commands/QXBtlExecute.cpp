@@ -331,7 +331,9 @@ int32_t QXBtlDealer::ExecuteAbility()
         if (bOK) {
             m_pFinalCrash.reset();
             m_pFinalCrash = std::make_unique<QXBtlComboPopup>(kFinalCrashStep, pActor, this, this, kComboMarkKind);
-            m_pFinalCrash->SetDisableTimeTree(s);
+            // It follows the third mark a beat later: shown at once, it would stand on the third,
+            // which starts its rise from the same point.
+            m_pFinalCrash->HoldBack(s);
             PlayCommandSound(kSoundPerfect);
             nFrom = nCount;
             if (rows.HasApocalypse()) {

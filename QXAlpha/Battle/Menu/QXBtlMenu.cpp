@@ -100,10 +100,14 @@ bool IsTargetingCode(int32_t a_nCode)
     }
 }
 
-// The window hears the mouse anywhere on the screen.
+// The window hears the mouse anywhere on the screen. A region is measured from where the window
+// stands, and a list stands where its screen puts its rows: the rectangle is measured back from
+// there, or the band above and left of the rows would hear nothing.
 void AddScreenRegion(QXFrame* a_pFrame)
 {
-    const QXRect rect(0, 0, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight);
+    const ORVVector3 vAt = a_pFrame->GetWorldPos();
+    const auto nX = static_cast<int32_t>(vAt.x), nY = static_cast<int32_t>(vAt.y);
+    const QXRect rect(-nX, -nY, g_CreateInfo.m_nWidth - nX, g_CreateInfo.m_nHeight - nY);
     a_pFrame->AddRegion(&rect);
 }
 
@@ -475,6 +479,17 @@ void QXBtlMenu::HideTurnFace()
 {
     delete m_pTurnFace;
     m_pTurnFace = nullptr;
+}
+
+void QXBtlMenu::HideTurnWindows()
+{
+    ASSERT(m_pStrategyInfo != NULL);
+    ASSERT(m_pTPGraph);
+    m_pStrategyInfo->Clear();
+    m_pTPGraph->Disable();
+    HideTurnFace();
+    ClearTargetingSeq();
+    ShowApocalypse(-1);
 }
 
 void QXBtlMenu::AddTargetingEntry(int32_t a_nScreen)

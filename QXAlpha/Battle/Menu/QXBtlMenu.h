@@ -82,6 +82,8 @@ public:
     // The acting character's face of that screen near the bottom-right corner; none may show yet.
     void ShowTurnFace(int32_t a_nScreen);
     void HideTurnFace();
+    // The windows of the turns away: the bars, the TP graph, the faces and the Apocalypse gauge.
+    void HideTurnWindows();
     // One entry of that screen at the end of the chosen targets, and all of them away.
     void AddTargetingEntry(int32_t a_nScreen) override;
     void ClearTargetingSeq() override;

@@ -339,6 +339,8 @@ protected:
     void ReleaseEndingScript();
     // The script has ended: the battle is finished, written back unless it was lost.
     void FinishEnding(bool a_bWriteBack);
+    // Nothing of the turns shows any more: no mark over a character, no bars, TP graph or faces.
+    void HideTurnInterface();
     // The pending state a ready command leads to, by its type (the act's state given).
     int32_t PendingOfCommand(int32_t a_nActState) const;
     // A ready command becomes the pending state; the answer is the pending state, or 0.

@@ -105,6 +105,19 @@ void QXBtlDealer::ReleaseEndingScript()
     m_pAffect = nullptr;
 }
 
+void QXBtlDealer::HideTurnInterface()
+{
+    for (int32_t i = 1; i < m_nActors; ++i) {
+        QXBChr* pChr = m_pActors[i];
+        if (pChr == nullptr)
+            continue;
+        pChr->HideMarkIcons();
+        pChr->EndTurn();
+    }
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->HideTurnWindows();
+}
+
 void QXBtlDealer::FinishEnding(bool a_bWriteBack)
 {
     ReleaseEndingScript();
@@ -154,7 +167,10 @@ int32_t QXBtlDealer::OnStateEnd()
         FinishEnding(!bGameOver);
         return 0;
     }
-    // Skipped by the player: the closing script follows, the bonuses already added.
+    // Skipped by the player: the closing script follows, the bonuses already added. The victory's
+    // window goes and what showed of the turns goes with it, or the battle would show again as it
+    // stood before the victory until the closing is over.
+    HideTurnInterface();
     RemoveAffect(m_pAffect);
     m_bAffectSkip = 0;
     ReleaseEndingScript();

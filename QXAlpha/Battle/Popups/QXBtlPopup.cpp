@@ -1,10 +1,13 @@
 #include "QXAlpha/Battle/Popups/QXBtlPopup.h"
 
+#include <algorithm>
+
 #include "QXAlpha/Battle/Actors/QXBChr.h"
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Engine/UI/QXWNumber.h"
 #include "QXAlpha/Kernel/Base/QXPoint.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
 
 namespace {
@@ -75,7 +78,29 @@ void QXBtlPopup::StartRise(const QXWeakRef<QXWindow>& a_pMark, float a_fRate)
     m_pMover = std::make_unique<QXRateMover>(0.0f, 0.0f, 0.0f, nullptr, nullptr, kMoverKind);
     ASSERT(m_pMover != NULL);
     m_pMover->SetGoal(0.0f, kRise, 0.0f, a_fRate);
-    m_pMark.Get()->Enable();
+    QXWindow* pMark = m_pMark.Get();
+    pMark->Enable();
+    int32_t nX = 0, nY = 0;
+    GetHostPoint(&nX, &nY);
+    if (nX != -1 && nY != -1)
+        PlaceOnScreen(pMark, static_cast<float>(nX), static_cast<float>(nY));
+}
+
+void QXBtlPopup::PlaceOnScreen(QXWindow* a_pMark, float a_fX, float a_fY)
+{
+    const QXSize size = a_pMark->GetSize();
+    const auto fRight = static_cast<float>(g_CreateInfo.m_nWidth - size.sx);
+    const auto fBottom = static_cast<float>(g_CreateInfo.m_nHeight - size.sy);
+    a_pMark->SetVisualPosition(std::max(std::min(a_fX, fRight), 0.0f), std::max(std::min(a_fY, fBottom), 0.0f),
+                               a_pMark->GetVisualPosition().z);
+    a_pMark->TransformTree();
+}
+
+void QXBtlPopup::HoldBack(int32_t a_nTicks)
+{
+    SetDisableTimeTree(a_nTicks);
+    if (QXWindow* pMark = m_pMark.Get())
+        pMark->SetHideTimeTree(a_nTicks);
 }
 
 void QXBtlPopup::StartMark(int32_t a_nScreen, float a_fRate)
@@ -108,9 +133,7 @@ bool QXBtlPopup::Rise(const char* a_pWindowExpr)
         } else {
             SetHideTime(0);
             pMark->SetHideTimeTree(0);
-            pMark->SetVisualPosition(static_cast<float>(nX) + vOffset.x, static_cast<float>(nY) + vOffset.y,
-                                     pMark->GetVisualPosition().z);
-            pMark->TransformTree();
+            PlaceOnScreen(pMark, static_cast<float>(nX) + vOffset.x, static_cast<float>(nY) + vOffset.y);
         }
     }
     return m_pMover->IsDone() != 0;

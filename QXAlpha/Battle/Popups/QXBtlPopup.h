@@ -1,9 +1,11 @@
 // The marks that rise over battle characters: the damage and recovery numbers, the combo marks and
 // the Apocalypse marks. Each is a game-logic object beside its host character that shows one window
 // of the battle menu at the host's screen point and lets a rate mover carry it 100 pixels upwards;
-// while the host is off screen the mark is hidden. When the rise ends the numbers and the
-// Apocalypse marks delete themselves (from their own Process, which the scene's traversal allows);
-// a combo mark disables itself for good and waits for the controller to delete it.
+// while the host is off screen the mark is hidden. A host near an edge of the screen would carry
+// its mark past the edge, where it could not be read: the window stays wholly on the screen. When
+// the rise ends the numbers and the Apocalypse marks delete themselves (from their own Process,
+// which the scene's traversal allows); a combo mark disables itself for good and waits for the
+// controller to delete it.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ public:
     ~QXBtlPopup() override;
 
     QXBChr* GetHost() const { return m_pHost; }
+    // The mark held back for the ticks: it neither rises nor shows, its window included, which
+    // stands in the battle menu's tree and not under the mark.
+    void HoldBack(int32_t a_nTicks);
     // The mark window while the battle menu still holds it, else null.
     QXWindow* GetMarkWindow() const { return m_pMark.Get(); }
     QXRateMover* GetMover() const { return m_pMover.get(); }
@@ -44,6 +49,8 @@ protected:
     // far, or hidden with the mark while the host is off screen. True once the goal is reached.
     // a_pWindowExpr names the kind's window in the assertion that it still exists.
     bool Rise(const char* a_pWindowExpr);
+    // The window at a point of the screen, moved in as far as it would stand past an edge.
+    static void PlaceOnScreen(QXWindow* a_pMark, float a_fX, float a_fY);
 
     QXBChr* m_pHost;  // not owned
     QXWeakRef<QXWindow> m_pMark;

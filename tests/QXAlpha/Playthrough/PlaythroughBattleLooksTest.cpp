@@ -157,8 +157,10 @@ protected:
     }
     // Space pressed at each of the ticks given after a member's turn began, and let go the tick
     // after; every mark any picture showed with its words, by its number, looked at every picture
-    // from the first press until the key window has closed into the act and the marks have gone.
-    std::map<int32_t, std::set<std::pair<int, int>>> MarksShownFor(std::vector<int> a_Presses)
+    // from the first press until the key window has closed into the act and the marks have gone
+    // (each such picture also handed to a_Look).
+    std::map<int32_t, std::set<std::pair<int, int>>> MarksShownFor(
+        std::vector<int> a_Presses, std::function<void(const BackBufferImage&)> a_Look = nullptr)
     {
         std::map<int32_t, std::set<std::pair<int, int>>> shown;
         auto nTick = std::make_shared<int>(0);
@@ -175,6 +177,8 @@ protected:
                           }
                           BackBufferImage image;
                           if (*bAsked && TakeShownPicture(&image)) {
+                              if (a_Look)
+                                  a_Look(image);
                               for (int32_t nMark = 0; nMark < 4; ++nMark) {
                                   const std::set<std::pair<int, int>> words = MarkWords(image, nMark);
                                   if (words.size() > shown[nMark].size())
@@ -208,6 +212,43 @@ TEST_F(BattleLooksTest, PressesOnTheBeatShowTheFirstSecondAndThirdMarksEachWithI
     }
     for (const auto& [nOne, nOther] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{0, 2}}) {
         EXPECT_TRUE(shown.at(nOne) != shown.at(nOther)) << "marks " << nOne << " and " << nOther << " say the same";
+    }
+}
+
+// A perfect combo: in every picture each mark that shows stands wholly on the screen and clear of
+// the others, so that the player reads every one of them, the perfect combo's last.
+TEST_F(BattleLooksTest, EachMarkOfAPerfectComboShowsOnTheScreenClearOfTheOthers)
+{
+    int nPictures = 0, nTogether = 0;
+    std::set<int32_t> seen;
+    const auto shown = MarksShownFor({0, kBeat, 2 * kBeat}, [&](const BackBufferImage& a_rImage) {
+        ++nPictures;
+        std::vector<std::pair<int32_t, Rect>> marks;
+        for (int32_t nMark = 0; nMark < 4; ++nMark) {
+            const QXBtlComboPopup* pMark = Battle()->GetComboMark(nMark);
+            const QXWindow* pWnd = pMark != nullptr ? pMark->GetMarkWindow() : nullptr;
+            if (pWnd != nullptr && pWnd->IsHidden() == 0 && pWnd->GetState() != QXWND_DISABLED)
+                marks.emplace_back(nMark, WindowRect(pWnd));
+        }
+        nTogether += marks.size() > 1 ? 1 : 0;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const auto& [nMark, r] = marks[i];
+            seen.insert(nMark);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= a_rImage.nWidth && r.bottom <= a_rImage.nHeight)
+                << "picture " << nPictures << ": mark " << nMark << " at (" << r.left << ", " << r.top << ")";
+            for (size_t j = i + 1; j < marks.size(); ++j) {
+                const Rect& o = marks[j].second;
+                EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                    << "picture " << nPictures << ": marks " << nMark << " and " << marks[j].first
+                    << " drawn over each other at (" << r.left << ", " << r.top << ") and (" << o.left << ", " << o.top
+                    << ")";
+            }
+        }
+    });
+    EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2, 3}));
+    EXPECT_GT(nTogether, 0) << "no picture showed two marks at once";
+    for (int32_t nMark = 0; nMark < 4; ++nMark) {
+        EXPECT_TRUE(shown.count(nMark) == 1 && shown.at(nMark).size() > 40u) << "mark " << nMark << " shows no words";
     }
 }
 

@@ -518,6 +518,79 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
     Play("/job:42 /file:700");
 }
 
+// The right button goes back from wherever the pointer stands, as it opens the command list from
+// anywhere: from the command list to steering, from the ability list to the command list. Each
+// list is seen on the picture as it opens and seen gone as it closes.
+TEST_F(BattleSightTest, TheRightButtonClosesEachListWhereverThePointerStands)
+{
+    using datagen::DEMO_LIST_X;
+    using datagen::DEMO_LIST_Y;
+    const struct {
+        const char* szWhere;
+        int nX, nY;
+    } points[] = {
+        {"the list itself", DEMO_LIST_X + 60, DEMO_LIST_Y + 13},
+        {"the floor", 320, 400},
+        // Where a 1024 x 768 window shows (800, 157) of the picture.
+        {"the far wall", 500, 98},
+        {"the top left corner", 1, 1},
+        {"the top right corner", 638, 1},
+        {"the bottom left corner", 1, 478},
+        {"the bottom right corner", 638, 478},
+        {"the first member's bar", 55, datagen::DEMO_BAR_BOTTOM - 16},
+        {"the TP gauge", datagen::DEMO_TP_GAUGE_X + datagen::DEMO_TP_GAUGE_W / 2,
+         datagen::DEMO_TP_GAUGE_Y + datagen::DEMO_TP_GAUGE_H / 2},
+        {"the acting member's face", 610, 330},
+    };
+    // Where the open list's rows stand, and whether a picture shows their labels there.
+    auto rows = std::make_shared<Rect>();
+    const auto listShows = [rows](const BackBufferImage& a_rImage) { return Count(a_rImage, *rows, Light) > 30; };
+    const auto opens = [&](int32_t a_nMode, const std::string& a_strWhat) {
+        m_Player.Then(
+            a_strWhat + " shows", 30, EachPicture([rows, listShows, a_nMode](const BackBufferImage& a_rImage) {
+                const QXBtlMenu* pMenu = Battle()->GetMenu();
+                if (pMenu->GetMode() != a_nMode)
+                    return false;
+                const QXWList* pList = a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand)
+                                                                  : pMenu->m_pAbilityMenuCommand;
+                *rows = Rect{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+                for (const auto& pInfo : pList->GetItems()) {
+                    const Rect r = WindowRect(pInfo->pWindow);
+                    *rows = Rect{std::min(rows->left, r.left), std::min(rows->top, r.top),
+                                 std::max(rows->right, r.right), std::max(rows->bottom, r.bottom)};
+                }
+                return listShows(a_rImage);
+            }));
+    };
+    const auto closes = [&](const std::function<bool()>& a_Back, const std::string& a_strWhat) {
+        m_Player.Then(a_strWhat, 30, [a_Back] { return a_Back(); });
+        m_Player.Then(a_strWhat + ", seen", 10,
+                      EachPicture([listShows](const BackBufferImage& a_rImage) { return !listShows(a_rImage); }));
+    };
+    const auto commandsShow = [] { return Battle()->GetMenu()->GetMode() == QXBMENU_COMMAND; };
+    for (const auto& point : points) {
+        const std::string strAt = std::string(" with the pointer over ") + point.szWhere;
+        m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+        m_Player.Then("the right button" + strAt, 5, m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        opens(QXBMENU_COMMAND, "the command list" + strAt);
+        m_Player.Then("the right button again" + strAt, 5, m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        closes([] { return MemberAwaitsInput(); }, "the command list closes" + strAt);
+        m_Player.Then("the right button opens the commands" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        m_Player.Then("the commands show" + strAt, 30, commandsShow);
+        m_Player.Then("the abilities are clicked" + strAt, 30,
+                      m_Player.Click([] { return BattleEntry(QXBMENU_COMMAND, QXBM_KEY_ABILITY); }));
+        opens(QXBMENU_ABILITY, "the ability list" + strAt);
+        m_Player.Then("the right button in the abilities" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        m_Player.Then("the ability list closes into the commands" + strAt, 30, commandsShow);
+        m_Player.Then("the right button in the commands" + strAt, 5,
+                      m_Player.ClickAt(point.nX, point.nY, SDL_BUTTON_RIGHT));
+        closes([] { return MemberAwaitsInput(); }, "the command list closes after the abilities" + strAt);
+    }
+    Play("/job:42 /file:700");
+}
+
 // A won battle says so over the scene and shows the stones won; the player sees it before the
 // battle ends.
 TEST_F(BattleSightTest, AWonBattleSaysSo)
@@ -541,6 +614,90 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
                   }));
     Play("/job:42 /file:700");
     EXPECT_TRUE(bSaid);
+}
+
+// A victory skipped with space ends the battle as it stands: from the skip until the field, no
+// picture shows anything of the turns that stood beside the victory's words, neither the bars, the
+// TP gauge nor the acting member's face, nor the arrow over a member.
+TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
+{
+    struct Shown {
+        Rect rect;
+        uint32_t nColor;
+        const char* szWhat;
+    };
+    std::vector<Shown> windows;
+    Rect face{};
+    BackBufferImage victory;
+    std::vector<const QXBChr*> members;
+    int nPictures = 0;
+    // Of the face's light pixels in the victory's picture (the darkening leaves none), how many a
+    // picture shows there as they were: all of them with the face, in the victory's picture itself.
+    const auto faceShown = [&](const BackBufferImage& a_rImage, int* a_pLight) {
+        int nSame = 0;
+        *a_pLight = 0;
+        for (int y = std::max(face.top, 0); y < std::min(face.bottom, a_rImage.nHeight); ++y) {
+            for (int x = std::max(face.left, 0); x < std::min(face.right, a_rImage.nWidth); ++x) {
+                const uint32_t dwFace = victory.At(x, y);
+                if (((dwFace >> 16) & 0xFF) < 100 && ((dwFace >> 8) & 0xFF) < 100 && (dwFace & 0xFF) < 100)
+                    continue;
+                ++*a_pLight;
+                nSame += Near(a_rImage.At(x, y), dwFace, 12) ? 1 : 0;
+            }
+        }
+        return nSame;
+    };
+    m_Player.Then("the battle is won", 900,
+                  PlayTurns([] { return SDL_SCANCODE_9; },
+                            [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; }));
+    m_Player.Then(
+        "the victory shows beside the turns' windows", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+            QXBtlDealer* pDealer = Battle();
+            if (pDealer->GetRunelInfo() == nullptr)
+                return false;
+            const QXBtlMenu* pMenu = pDealer->GetMenu();
+            for (int32_t i = 0; i < pMenu->m_pStrategyInfo->GetEntryCount(); ++i)
+                windows.push_back({WindowRect(pMenu->m_pStrategyInfo->GetEntry(i).pWin, true), TableColor(kHPBarColors),
+                                   "a member's bar"});
+            windows.push_back({WindowRect(pMenu->m_pTPGraph, true), TableColor(kTPBarColors), "the TP gauge"});
+            for (const Shown& w : windows) {
+                EXPECT_GT(CountNear(a_rImage, w.rect, w.nColor), 100)
+                    << w.szWhat << " does not show beside the victory";
+            }
+            EXPECT_NE(pMenu->m_pTurnFace, nullptr);
+            if (pMenu->m_pTurnFace != nullptr)
+                face = WindowRect(pMenu->m_pTurnFace);
+            for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                const QXBChr* pChr = pDealer->FindActor(i);
+                if (pChr != nullptr && pChr->IsPlayer())
+                    members.push_back(pChr);
+            }
+            victory = a_rImage;
+            int nLight = 0;
+            EXPECT_EQ(faceShown(a_rImage, &nLight), nLight);
+            EXPECT_GT(nLight, 100) << "the face does not show beside the victory";
+            return true;
+        }));
+    m_Player.Then("space skips the victory", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    m_Player.Then("every picture until the field", 300, EachPicture([&](const BackBufferImage& a_rImage) {
+                      if (Battle() == nullptr)
+                          return true;
+                      if (Battle()->GetRunelInfo() != nullptr)
+                          return false;
+                      ++nPictures;
+                      for (const Shown& w : windows) {
+                          EXPECT_EQ(CountNear(a_rImage, w.rect, w.nColor), 0) << w.szWhat << ", picture " << nPictures;
+                      }
+                      int nLight = 0;
+                      EXPECT_LT(faceShown(a_rImage, &nLight) * 4, nLight) << "the face, picture " << nPictures;
+                      for (const QXBChr* pChr : members) {
+                          EXPECT_LT(CountNear(a_rImage, OverHead(HeadOf(pChr), 150), datagen::DEMO_TURN_MARK_COLOR), 10)
+                              << "the arrow over member " << pChr->GetChrID() << ", picture " << nPictures;
+                      }
+                      return false;
+                  }));
+    Play("/job:42 /file:700");
+    EXPECT_GE(nPictures, 3) << "the battle ended at once";
 }
 
 void BattleSightTest::WaitUntilTheGameOverAndTheTitle()

@@ -165,21 +165,28 @@ TEST_F(BattleChrLife, ADamagingHitHurtsTurnsToTheAttackerAndStandsAfterItsMotion
     EXPECT_EQ(m_pDealer->Popups.size(), 1u);
 }
 
-TEST_F(BattleChrLife, ARecoveryHitHealsUpToTheMaximumAndShowsTheWholeAmount)
+TEST_F(BattleChrLife, ARecoveryHitHealsUpToTheMaximumAndShowsTheHPItGaveBack)
 {
     TestBChr& healer = MakeChr(0, QXBT_PARTY, 1);
     TestBChr& target = MakeChr(1, QXBT_PARTY, 2);
-    target.SetHP(target.GetMaxHP() - 10);
     QXHitInfo hit;
     healer.MakeAttack(4, &hit);  // 50 of recovery
     QXGameObj2 model(nullptr, QXOID_VOBS3);
-    model.SendTo(&target, QX_MSG_HIT, reinterpret_cast<QXMsgArg>(&hit), 0);
-    Run(1);
-    EXPECT_EQ(target.GetHP(), target.GetMaxHP());
-    EXPECT_EQ(target.Sounds, std::vector<int32_t>{221});
-    ASSERT_EQ(m_pDealer->Popups.size(), 1u);
-    EXPECT_EQ(m_pDealer->Popups[0].nKind, 1);
-    EXPECT_EQ(m_pDealer->Popups[0].nValue, 50);
+    // Short of the maximum by more than the heal, by less, and not at all.
+    for (const auto [nShort, nGiven] : {std::pair{80, 50}, {10, 10}, {0, 0}}) {
+        SCOPED_TRACE(nShort);
+        target.SetHP(target.GetMaxHP() - nShort);
+        target.Sounds.clear();
+        m_pDealer->Popups.clear();
+        model.SendTo(&target, QX_MSG_HIT, reinterpret_cast<QXMsgArg>(&hit), 0);
+        Run(1);
+        EXPECT_EQ(target.GetHP(), target.GetMaxHP() - nShort + nGiven);
+        EXPECT_EQ(target.Sounds, std::vector<int32_t>{221});
+        ASSERT_EQ(m_pDealer->Popups.size(), 1u);
+        EXPECT_EQ(m_pDealer->Popups[0].nKind, 1);
+        EXPECT_EQ(m_pDealer->Popups[0].nValue, nGiven);
+        Run(20);  // the hit is over
+    }
     EXPECT_TRUE(m_pDealer->Particles.empty());
     // A fallen character takes no recovery.
     target.SetHP(0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Battle/Popups/QXBtlPopup.h"
+#include "QXAlpha/Engine/Models/QXVObs3Obj.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Battle/Commands/BattleCommandTestSupport.h"
 
@@ -173,6 +175,43 @@ TEST_F(BattleCommandTest, APerfectComboRaisesTheGaugeWhichIsWrittenAfterTheAct)
         EXPECT_EQ(m_pBattle->GetReqApocalypseValue(), -1);
         EndBattle();
     }
+}
+
+// The perfect combo's mark follows the third a beat later: until then neither it nor its window
+// shows and it does not rise, so that it never stands on the third, which rises from the same point.
+TEST_F(BattleCommandTest, APerfectCombosMarkShowsABeatAfterTheThird)
+{
+    MakeCommandBattle(2, {{0, {kCharge}}});
+    TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    Put(1, QXBT_ENEMY, {0, -10, 0});
+    chr.GetModel()->m_nScreenX = 300;
+    chr.GetModel()->m_nScreenY = 300;
+    BeginTurn(chr);
+    PressAt({0, 12, 21});
+    const QXBtlComboPopup* pThird = m_pBattle->GetComboMark(2);
+    const QXBtlComboPopup* pPerfect = m_pBattle->GetComboMark(3);
+    ASSERT_NE(pThird, nullptr);
+    ASSERT_NE(pPerfect, nullptr);
+    const QXWindow* pThirdMark = pThird->GetMarkWindow();
+    const QXWindow* pPerfectMark = pPerfect->GetMarkWindow();
+    // A tick of the marks, which hang below the controller, and of their windows in the menu.
+    const auto tick = [&] {
+        for (QXGameObj2* p = m_pBattle->m_pChildHead; p != nullptr; p = p->m_pNext) {
+            if (p->m_ID == kComboMarkKind)
+                p->ProcessTree();
+        }
+        m_pWindowSystem->ProcessTree();
+    };
+    for (int t = 0; t < kComboStep; ++t) {
+        EXPECT_NE(pPerfectMark->IsHidden(), 0) << "tick " << t;
+        EXPECT_EQ(pPerfect->GetMover()->GetValue(), ORVVector3(0, 0, 0)) << "tick " << t;
+        tick();
+    }
+    EXPECT_EQ(pPerfectMark->IsHidden(), 0);
+    EXPECT_LT(pPerfect->GetMover()->GetValue().y, 0.0f);
+    EXPECT_LE(pThirdMark->GetVisualPosition().y + pThirdMark->GetSize().sy, pPerfectMark->GetVisualPosition().y)
+        << "the third stands on the perfect combo's mark";
+    EndBattle();
 }
 
 TEST_F(BattleCommandTest, AFailedComboResetsANonZeroGaugeAtOnce)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -20,11 +21,14 @@
 #include "QXAlpha/Engine/UI/QXWListItem.h"
 #include "QXAlpha/Engine/UI/QXWListScroll.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/support/AssertionText.h"
+#include "platform/win32/Win32Input.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
 namespace {
@@ -361,6 +365,52 @@ TEST_F(BattleMenuTest, TheCommandListPassesItsChoicesOnAndOpensTheLists)
     m_Owner.Heard.clear();
     pMenu->m_pMenuCommand->OnMouseRightReleased();
     EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}}));
+}
+
+// The right button goes back from wherever the pointer is: from the commands to steering, from the
+// abilities to the commands, and in steering its release reaches the controller, which opens the
+// commands. The lists stand where their screen puts their rows, away from the corner.
+TEST_F(BattleMenuTest, TheRightButtonGoesBackWhereverThePointerIs)
+{
+    datagen::ScreenLayout list;
+    list.Pos[0] = 24;
+    list.Pos[1] = 120;
+    list.Size[0] = 200;
+    list.Size[1] = 240;
+    datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, 56, datagen::EncodeScreen(list));
+    QXBtlMenu* pMenu = MakeMenu();
+    const struct {
+        const char* szWhere;
+        int32_t nX, nY;
+    } points[] = {
+        {"the top left corner", 0, 0},         {"the top right corner", 639, 0}, {"the bottom left corner", 0, 479},
+        {"the bottom right corner", 639, 479}, {"above the list", 500, 60},      {"left of the list", 10, 300},
+        {"the list's first row", 100, 130},
+    };
+    const auto releaseRightAt = [&](int32_t a_nX, int32_t a_nY) {
+        std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+        g_KeyCount[VK_RBUTTON] = -1;
+        g_CursorPos = g_PrevCursorPos = POINT{a_nX, a_nY};
+        m_Owner.Heard.clear();
+        pMenu->DispatchMouse();
+    };
+    const auto heardCode = [&](int a_nCode) {
+        return std::any_of(m_Owner.Heard.begin(), m_Owner.Heard.end(),
+                           [a_nCode](const std::array<int, 3>& a_Heard) { return a_Heard[0] == a_nCode; });
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.szWhere);
+        pMenu->SetMode(QXBMENU_STEER);
+        releaseRightAt(point.nX, point.nY);
+        EXPECT_TRUE(heardCode(QXMOUSE_RIGHT + QXKS_RELEASED)) << "steering";
+        pMenu->SetMode(QXBMENU_COMMAND);
+        releaseRightAt(point.nX, point.nY);
+        EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}})) << "the command list";
+        pMenu->SetMode(QXBMENU_ABILITY);
+        releaseRightAt(point.nX, point.nY);
+        EXPECT_EQ(pMenu->GetMode(), QXBMENU_COMMAND) << "the ability list";
+    }
+    std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
 }
 
 // The lists open with their first row chosen and holding the keys, so that the list's keys work

@@ -13,6 +13,7 @@
 
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Battle/Actors/QXBChr.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Battle/Events/QXBtlEvent.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
@@ -22,6 +23,8 @@
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/UI/QXWGraph.h"
+#include "QXAlpha/Engine/UI/QXWListScroll.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
 #include "QXAlpha/Field/Files/QXFldCommon.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
@@ -208,6 +211,36 @@ TEST_F(BattleEndingTest, ASkippedVictoryClosesTheBonusWindowAndPlaysTheClosingSc
     EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[kBonusElement], 7);
     EXPECT_EQ(g_pDM->FindCharacter(0)->m_CurHP, m_pBattle->FindActor(1)->GetMaxHP());
     EXPECT_EQ(m_pBattle->GetCommand().nFriendly, 0);
+}
+
+// The victory shows beside what the last turn left shown; its skip takes that away with the bonus
+// window: the arrow over the member, the bars, the TP graph, the faces and the gauge.
+TEST_F(BattleEndingTest, ASkippedVictoryTakesTheTurnsMarksAndWindowsAway)
+{
+    QXBChr* pMember = m_pBattle->FindActor(1);
+    pMember->BeginTurn();
+    m_pMenu->ShowTurnFace(0);
+    m_pMenu->m_pTPGraph->Enable();
+    m_pMenu->m_pStrategyInfo->AddEntry(1, pMember);
+    m_pMenu->AddTargetingEntry(0);
+    m_pMenu->ShowApocalypse(1);
+    const auto shown = [&] {
+        return std::array{
+            pMember->GetTurnIcon()->IsHidden() == 0,           m_pMenu->m_pTurnFace != nullptr,
+            m_pMenu->m_pTPGraph->GetState() != QXWND_DISABLED, m_pMenu->m_pStrategyInfo->GetEntryCount() > 0,
+            m_pMenu->m_pTargetingSeqList->GetCount() > 0,      m_pMenu->GetApocalypseCount() != -1};
+    };
+    End(1);
+    for (int i = 0; i < 10 && m_pBattle->GetStep() != 2; ++i)
+        Tick();
+    ASSERT_EQ(m_pBattle->GetStep(), 2);
+    EXPECT_EQ(shown(), (std::array{true, true, true, true, true, true}));
+    m_pBattle->SetAffectPending();
+    Tick();
+    ASSERT_EQ(m_pBattle->GetBattleResult(), 0);
+    EXPECT_EQ(shown(), (std::array{false, false, false, false, false, false}));
+    ASSERT_GT(RunToFinish(), 0);
+    EXPECT_EQ(shown(), (std::array{false, false, false, false, false, false}));
 }
 
 TEST_F(BattleEndingTest, SpaceOrALeftReleaseDuringTheVictoryScriptAsksToSkipIt)

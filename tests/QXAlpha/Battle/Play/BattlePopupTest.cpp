@@ -241,6 +241,41 @@ TEST_F(BattlePopupTest, ANumberIsHiddenWhileItsHostIsOffScreenAndComesBackWithTh
     EXPECT_LT(pNumber->GetVisualPosition().y - 60, fRise) << "the rise went on meanwhile";
 }
 
+// A host near an edge of the screen: its number and its combo mark stand wholly on the screen
+// through their whole rise, only as far from the host's point as the edge makes them.
+TEST_F(BattlePopupTest, AMarkStaysWhollyOnTheScreenWhereverItsHostStands)
+{
+    const struct {
+        const char* szWhere;
+        int32_t nX, nY;
+    } hosts[] = {{"near the top", 300, 40}, {"at the right edge", 630, 200}, {"at the bottom", 300, 478}};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.szWhere);
+        Aim(host.nX, host.nY);
+        m_pBattle->ShowDamagePopup(m_pHost, 60);
+        QXWindow* pNumber = static_cast<QXBtlPopup*>(m_pHost->FindChild(kDamageKind))->GetMarkWindow();
+        auto* pCombo = new QXBtlComboPopup(2, m_pHost, m_pBattle.get(), m_pBattle->GetRemote(), 40);
+        int nTicks = 0;
+        for (; m_pHost->FindChild(kDamageKind) != nullptr || pCombo->GetDisableTime() == 0; ++nTicks) {
+            for (const QXWindow* pMark : {pNumber, pCombo->GetMarkWindow()}) {
+                if (pMark == pNumber && m_pHost->FindChild(kDamageKind) == nullptr)
+                    continue;
+                const ORVVector3 v = pMark->GetVisualPosition();
+                const QXSize size = pMark->GetSize();
+                EXPECT_TRUE(v.x >= 0 && v.y >= 0 && v.x + size.sx <= 640 && v.y + size.sy <= 480)
+                    << "tick " << nTicks << ": screen " << ScreenOf(pMark) << " at (" << v.x << ", " << v.y << ")";
+                // Off the edge's way it stands over the host.
+                if (host.nX + size.sx <= 640) {
+                    EXPECT_EQ(v.x, static_cast<float>(host.nX)) << "tick " << nTicks;
+                }
+            }
+            ASSERT_LT(nTicks, 100);
+            RunScene(1);
+        }
+        delete pCombo;
+    }
+}
+
 TEST_F(BattlePopupTest, MarksThatDeleteThemselvesLeaveTheRestOfTheTickToTheirSiblings)
 {
     // The counter is the oldest child: it is processed after the marks in every tick.

@@ -155,16 +155,20 @@ void WriteScripts(const std::filesystem::path& a_Root)
     for (const int nScript : {kEnemyDeathScript, kMemberDeathScript})
         WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(PlanScript("then 2 60\nthen 8\n")));
     // The victory and the game over say so over the scene (their movie added to it); the game over
-    // darkens the scene first. Any other end closes at once.
+    // darkens the scene first. Any other end (a victory the player skipped) darkens the scene to
+    // black in half a second.
+    const auto darken = [](int a_nLeft) {
+        return "then 503 " + std::to_string(DEMO_FADE_COLORS) + " 14 0 0 " + std::to_string(100 - a_nLeft) +
+               "\nthen 1\n";
+    };
     const std::pair<int, int> words[] = {{kVictoryScript, DEMO_VICTORY_MOVIE}, {kGameOverScript, DEMO_GAME_OVER_MOVIE}};
     for (const auto& [nScript, nMovie] : words) {
-        const std::string strDark =
-            nScript == kGameOverScript ? "then 503 " + std::to_string(DEMO_FADE_COLORS) + " 14 0 0 70\nthen 1\n" : "";
+        const std::string strDark = nScript == kGameOverScript ? darken(30) : "";
         EffectScript script = PlanScript(strDark + "then 508 1 1 100\nthen 1\nthen 8\n");
         script.Table(EFFECT_MOVIES) = {{1, nMovie}};
         WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, nScript, EncodeEffectScript(script));
     }
-    WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, kClosingScript, EncodeEffectScript(PlanScript("then 2 15\nthen 8\n")));
+    WriteDataFile(a_Root, EFFECT_SCRIPT_FILE, kClosingScript, EncodeEffectScript(PlanScript(darken(0) + "then 8\n")));
 
     // Once around the middle of the room in 40 frames.
     CameraPath path;
