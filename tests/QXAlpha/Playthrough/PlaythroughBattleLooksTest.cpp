@@ -415,6 +415,9 @@ TEST_F(BattleLooksTest, EachMembersTurnShowsItsOwnFace)
 TEST_F(BattleLooksTest, AGameOverDarkensTheWindowsLyingOnTheScene)
 {
     int nWindows = 0;
+    // The drawn pointer stays bright over the darkened scene: it rests away from the windows.
+    m_Player.Then("the pointer rests over the middle of the scene", 1,
+                  m_Player.MoveTo(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2));
     m_Player.Then("the members only wait until none stands", 3000,
                   PlayTurns([] { return SDL_SCANCODE_D; },
                             [] { return Battle() != nullptr && Battle()->GetBattleResult() == 2; }));

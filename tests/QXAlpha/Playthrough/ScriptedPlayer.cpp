@@ -91,6 +91,15 @@ ScriptedPlayer::Step ScriptedPlayer::ClickAt(int a_nX, int a_nY, int a_nButton)
     return PressAt(a_nX, a_nY, 2, a_nButton);
 }
 
+ScriptedPlayer::Step ScriptedPlayer::MoveTo(int a_nX, int a_nY)
+{
+    return [this, a_nX, a_nY] {
+        const POINT window = PictureToWindow(static_cast<HWND>(g_CreateInfo.m_hWnd), POINT{a_nX, a_nY});
+        PushMotion(window.x, window.y);
+        return true;
+    };
+}
+
 ScriptedPlayer::Step ScriptedPlayer::PressAt(int a_nX, int a_nY, int32_t a_nTicks, int a_nButton)
 {
     // The events carry window points; in full screen the picture sits scaled between bars.

@@ -31,6 +31,9 @@ public:
     Step Tap(SDL_Scancode a_nScancode);
     Step Hold(SDL_Scancode a_nScancode, int32_t a_nTicks);
     Step ClickAt(int a_nX, int a_nY, int a_nButton = SDL_BUTTON_LEFT);
+    // The pointer moved to a picture pixel, no button: the game's drawn pointer stays where the
+    // last test of the program left it until then.
+    Step MoveTo(int a_nX, int a_nY);
     // The pointer moved to a picture pixel and a button held there for a_nTicks.
     Step PressAt(int a_nX, int a_nY, int32_t a_nTicks, int a_nButton = SDL_BUTTON_LEFT);
     // A click on the middle of where the window answers the pointer, searched on the screen; it
