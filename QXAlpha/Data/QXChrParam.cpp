@@ -1,5 +1,9 @@
 #include "QXAlpha/Data/QXChrParam.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -109,6 +113,40 @@ void QXChrParam::InitRunelStones()
             }
         }
     }
+}
+
+QXChrFault QXChrParam::FindFault() const
+{
+    for (const int16_t nType : GetBodyTypes()) {
+        if (!IsElementType(nType))
+            return QXCHR_ELEMENT_TYPE;
+    }
+    if (m_WTP < 1 || m_WTP > QX_CHAR_WAIT_MAX)
+        return QXCHR_WAIT_COUNT;
+    const int16_t nHeight = m_Word[QX_CHAR_WORD_HEIGHT];
+    if (nHeight < 0 || nHeight >= QX_CHAR_HEIGHT_CLASSES)
+        return QXCHR_HEIGHT_CLASS;
+    if (m_DropType >= QX_CHAR_DROP_TYPES)
+        return QXCHR_DROP_TYPE;
+    const auto [pLeast, pMost] = std::minmax_element(std::begin(m_RunelStone), std::end(m_RunelStone));
+    if (*pLeast < 0)
+        return QXCHR_RUNEL_STONE;
+    if (m_MaxTP < 0 || m_MaxTP > QX_CHAR_STAT_MAX)
+        return QXCHR_MAX_TP;
+    // The runel panel binds any element to any body part: a stat is least with the fewest stones of
+    // an element in every part and most with the most.
+    for (const int16_t nStones : {*pLeast, *pMost}) {
+        QXChrParam bound = *this;
+        std::fill(std::begin(bound.m_RunelStone), std::end(bound.m_RunelStone), nStones);
+        for (int32_t nStat = 0; nStat < QXSTAT_COUNT; ++nStat) {
+            const int64_t nValue = QXChrStatWide(bound, static_cast<QXChrStat>(nStat));
+            if (nValue < 0 || nValue > QX_CHAR_STAT_MAX)
+                return QXCHR_STAT;
+        }
+    }
+    if (m_ApocalypseGauge < 0)
+        return QXCHR_APOCALYPSE;
+    return QXCHR_USABLE;
 }
 
 int32_t QXChrParam::FindModel(int32_t a_nKey) const

@@ -16,7 +16,33 @@ constexpr int MAX_CHAR_BYTE = 6;
 constexpr int QX_CHAR_NAME_SIZE = 100;  // bytes of text; the record keeps one more for the end
 constexpr int QX_CHAR_WORD_HEIGHT = 0;  // the m_Word that holds the height class
 constexpr int QX_CHAR_WORD_WALK = 2;    // the first of the two m_Word that name footstep files (-1 none)
+constexpr const char* QX_WALK_FILE = "Walk\\%04d.wlk";  // the footstep files, by the number of those words
 constexpr int QX_CHAR_HEIGHT_CLASSES = 8;
+// A record the game plays keeps within these. Every stat the game shows fits four figures, as the
+// battle shows HP ("%4d / %4d"); a battle looks for the next turn round by round, so a character
+// waits at most QX_CHAR_WAIT_MAX rounds; a defeated enemy leaves stones by one of the drop types.
+constexpr int32_t QX_CHAR_STAT_MAX = 9999;
+constexpr int32_t QX_CHAR_WAIT_MAX = 100;
+constexpr int32_t QX_CHAR_DROP_TYPES = 6;
+
+// What keeps a character record from being played; QXCHR_USABLE when nothing does.
+enum QXChrFault : int32_t {
+    QXCHR_USABLE = 0,
+    QXCHR_ELEMENT_TYPE,  // a body part bound to something that is neither an element (1 to 7) nor none (0)
+    QXCHR_WAIT_COUNT,    // a wait count outside 1 to QX_CHAR_WAIT_MAX
+    QXCHR_HEIGHT_CLASS,  // a height class the field has no offset for
+    QXCHR_DROP_TYPE,     // a drop type the battle does not know
+    QXCHR_RUNEL_STONE,   // fewer runel stones than none
+    QXCHR_MAX_TP,        // a max TP outside 0 to QX_CHAR_STAT_MAX
+    QXCHR_STAT,          // a stat outside 0 to QX_CHAR_STAT_MAX, wherever the player binds the elements
+    QXCHR_APOCALYPSE,    // an Apocalypse gauge below empty, or above full
+    // What only the data manager can tell, with its tables and the files at hand:
+    QXCHR_ABILITY,    // an ability slot that is neither empty nor an ability with its targeting row
+    QXCHR_EQUIPMENT,  // an equipment slot that is neither empty nor an item of the table
+    QXCHR_SINGI,      // a Singi that is neither none nor a row of the table
+    QXCHR_FACE,       // a talk or turn face that is neither none nor a screen the game has
+    QXCHR_FOOTSTEPS,  // a footstep file that is neither none nor a file the game has
+};
 
 // One key of a character's model table and the model number it stands for.
 struct QXAdvModelPair {
@@ -65,9 +91,18 @@ public:
         return {m_HeadType, m_BreastType, m_AbdomenType, m_ArmType, m_LegType};
     }
     // A new record's runel stones: a party character holds a third of the element value of each
-    // element bound to its body, an enemy half of every element value. The body-part types have
-    // been checked.
+    // element bound to its body, an enemy half of every element value.
     void InitRunelStones();
+
+    // What keeps the record from being played, by its own fields: the body parts bound to elements
+    // or none, the wait count, the height class and the drop type in their ranges, no runel stones
+    // below none, an Apocalypse gauge not below empty, and the max TP and the stats the status
+    // screen shows (QXChrStats.h) from 0 to QX_CHAR_STAT_MAX, whichever element the player binds to
+    // which body part on the runel panel: the battle asserts on the stats, and shows its HP in four
+    // figures. Every stat is weighed in 64 bits, before the 32-bit word it is kept in would cut it.
+    // The rows and files the record names are the data manager's to check
+    // (QXDataManager::CheckCharacter).
+    QXChrFault FindFault() const;
 
     // The model number of the first pair with the key; a missing key is a critical error.
     int32_t FindModel(int32_t a_nKey) const;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 
 #include "QXAlpha/Kernel/System/QXError.h"
 
@@ -15,8 +14,6 @@ constexpr int32_t QXChrParam::*kStats[] = {
     &QXChrParam::m_Stat8, &QXChrParam::m_Stat9, &QXChrParam::m_Stat10,
 };
 static_assert(std::size(kStats) == std::size(QXChrFileHead{}.m_Stat));
-constexpr size_t kWTP = 1;
-static_assert(kStats[kWTP] == &QXChrParam::m_WTP);
 
 }  // namespace
 
@@ -73,16 +70,41 @@ void QXStoreChrHead(QXChrFileHead& a_Head, const QXChrParam& a_Prm)
     std::memcpy(a_Head.m_Ability, a_Prm.m_Ability, sizeof(a_Prm.m_Ability));
 }
 
-void QXCheckChrHead(const QXChrFileHead& a_Head, const CFILE* a_pFile)
+QXChrParam QXSavedChr(const QXChrParam& a_rListed, const QXChrSaveRecord& a_rRecord)
 {
-    // By index: the packed record's fields cannot be bound to references.
-    for (size_t i = 0; i < std::extent_v<decltype(QXChrFileHead::m_BodyType)>; ++i) {
-        if (!IsElementType(a_Head.m_BodyType[i]))
-            ErrorCritical("[%s] Character %d Element Type Error", a_pFile->szName, a_Head.m_ID);
+    QXChrParam prm = a_rListed;
+    QXCopyChrHead(prm, a_rRecord.Head);
+    std::memcpy(prm.m_RunelStone, a_rRecord.m_RunelStone, sizeof(prm.m_RunelStone));
+    std::memcpy(prm.m_Equip, a_rRecord.m_Equip, sizeof(prm.m_Equip));
+    prm.m_CurTP = prm.m_MaxTP;
+    prm.m_CurHP = prm.m_HPBase;
+    return prm;
+}
+
+void QXCheckChrRecord(const QXChrParam& a_rPrm, const CFILE* a_pFile)
+{
+    const char* const szFile = a_pFile->szName;
+    const int32_t nID = a_rPrm.m_ID;
+    switch (a_rPrm.FindFault()) {
+    case QXCHR_USABLE:
+        return;
+    case QXCHR_ELEMENT_TYPE:
+        ErrorCritical("[%s] Character %d Element Type Error", szFile, nID);
+    case QXCHR_WAIT_COUNT:
+        ErrorCritical("[%s] Character %d Wait Count Error (%d)", szFile, nID, a_rPrm.m_WTP);
+    case QXCHR_HEIGHT_CLASS:
+        ErrorCritical("[%s] Character %d Height Class Error (%d)", szFile, nID, a_rPrm.m_Word[QX_CHAR_WORD_HEIGHT]);
+    case QXCHR_DROP_TYPE:
+        ErrorCritical("[%s] Character %d Drop Type Error (%d)", szFile, nID, a_rPrm.m_DropType);
+    case QXCHR_RUNEL_STONE:
+        ErrorCritical("[%s] Character %d Runel Stone Error", szFile, nID);
+    case QXCHR_MAX_TP:
+        ErrorCritical("[%s] Character %d Max TP Error (%d)", szFile, nID, a_rPrm.m_MaxTP);
+    case QXCHR_APOCALYPSE:
+        ErrorCritical("[%s] Character %d Apocalypse Gauge Error (%d)", szFile, nID, a_rPrm.m_ApocalypseGauge);
+    case QXCHR_STAT:
+    default:
+        ErrorCritical("[%s] Character %d Stat Error (HP base %d, Str %d, AC %d, Int %d, Dex %d)", szFile, nID,
+                      a_rPrm.m_HPBase, a_rPrm.m_Str, a_rPrm.m_AC, a_rPrm.m_Int, a_rPrm.m_Dex);
     }
-    if (a_Head.m_Stat[kWTP] <= 0)
-        ErrorCritical("[%s] Character %d Wait Count Error (%d)", a_pFile->szName, a_Head.m_ID, a_Head.m_Stat[kWTP]);
-    const int16_t nHeight = a_Head.m_Word[QX_CHAR_WORD_HEIGHT];
-    if (nHeight < 0 || nHeight >= QX_CHAR_HEIGHT_CLASSES)
-        ErrorCritical("[%s] Character %d Height Class Error (%d)", a_pFile->szName, a_Head.m_ID, nHeight);
 }

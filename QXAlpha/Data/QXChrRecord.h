@@ -12,8 +12,11 @@ void QXCopyChrHead(QXChrParam& a_Prm, const QXChrFileHead& a_Head);
 // Every stored field, the id included, from the record into the packed form.
 void QXStoreChrHead(QXChrFileHead& a_Head, const QXChrParam& a_Prm);
 
-// A stored record that the modes can use, else the critical error naming the file: every body-part
-// type names an element or none (the battle indexes the element arrays with them), the wait count
-// is above 0 (the battle divides its turn counter by it) and the height class is one the field
-// has an offset for.
-void QXCheckChrHead(const QXChrFileHead& a_Head, const CFILE* a_pFile);
+// The listed record as a save's stored record makes it: every stored field but the id taken over,
+// current TP and HP full.
+QXChrParam QXSavedChr(const QXChrParam& a_rListed, const QXChrSaveRecord& a_rRecord);
+
+// A record read from a character file or a save that the modes can use by its own fields
+// (QXChrParam::FindFault), else the critical error naming the file, the character and what is
+// wrong with it.
+void QXCheckChrRecord(const QXChrParam& a_rPrm, const CFILE* a_pFile);

@@ -21,3 +21,15 @@ int32_t QXChrStrength(const QXChrParam& a_rPrm);
 int32_t QXChrArmour(const QXChrParam& a_rPrm);
 // Dex + stones of the leg.
 int32_t QXChrDexterity(const QXChrParam& a_rPrm);
+
+// The same five stats in 64 bits, before the 32-bit word cuts them: what the check of a record
+// weighs.
+enum QXChrStat : int32_t {
+    QXSTAT_MAX_HP,
+    QXSTAT_MAGIC_POWER,
+    QXSTAT_STRENGTH,
+    QXSTAT_ARMOUR,
+    QXSTAT_DEXTERITY,
+    QXSTAT_COUNT,
+};
+int64_t QXChrStatWide(const QXChrParam& a_rPrm, QXChrStat a_Stat);

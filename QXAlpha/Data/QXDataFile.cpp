@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
@@ -14,6 +15,14 @@ uint64_t BytesLeft(CFILE* a_pFile)
     const uint64_t nLength = static_cast<uint32_t>(a_pFile->nLast + 1u);  // an empty file wraps to 0
     const uint64_t nPos = Cftell(a_pFile);
     return nPos < nLength ? nLength - nPos : 0;
+}
+
+// The name of a numbered data file.
+std::string NumberedName(const char* a_szFormat, int32_t a_nNumber)
+{
+    char szName[ORV_MAX_PATH];
+    std::snprintf(szName, sizeof(szName), a_szFormat, a_nNumber);
+    return szName;
 }
 
 }  // namespace
@@ -32,14 +41,23 @@ void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_
         ErrorCritical("[%s] Row Count Error (%d rows of %u bytes)", a_pFile->szName, a_nRow, a_nRowSize);
 }
 
+bool QXDataFileOpens(const char* a_szFormat, int32_t a_nNumber)
+{
+    try {
+        Cfclose(Cfopen(NumberedName(a_szFormat, a_nNumber).c_str(), "rb"));
+        return true;
+    } catch (const SystemError&) {
+        return false;
+    }
+}
+
 QXDataFile::QXDataFile(const char* a_szFormat, int32_t a_nNumber) : m_pFile(nullptr)
 {
-    char szName[ORV_MAX_PATH];
-    std::snprintf(szName, sizeof(szName), a_szFormat, a_nNumber);
+    const std::string strName = NumberedName(a_szFormat, a_nNumber);
     try {
-        m_pFile = Cfopen(szName, "rb");
+        m_pFile = Cfopen(strName.c_str(), "rb");
     } catch (const SystemError&) {
-        ErrorCritical("[%s] Fiile Open Error", szName);
+        ErrorCritical("[%s] Fiile Open Error", strName.c_str());
     }
 }
 

@@ -41,18 +41,19 @@ void QXDataManager::LoadCharData(int32_t a_nNumber)
     for (int32_t n = 0; n < header.nRow; ++n) {
         QXChrFileRow row;
         file.Read(&row, sizeof(row));
-        QXCheckChrHead(row.Head, file.Get());
         auto pOwner = std::make_unique<QXChrParam>();
         QXChrParam* pPrm = pOwner.get();
         pPrm->m_ID = row.Head.m_ID;
         QXCopyChrHead(*pPrm, row.Head);
         std::memcpy(pPrm->m_Equip, row.m_Equip, sizeof(pPrm->m_Equip));
         pPrm->m_Name[QX_CHAR_NAME_SIZE] = '\0';
-        m_ChrList.AddTail(pOwner.release());
-        pPrm->m_pAdvModel = pPrm->m_nAdvModel != -1 ? LoadModelTable(pPrm->m_nAdvModel) : nullptr;
         pPrm->m_CurTP = pPrm->m_MaxTP;
         pPrm->m_CurHP = pPrm->m_HPBase;
         pPrm->InitRunelStones();
+        // The record with its stones, as the modes will take it.
+        QXCheckChrRecord(*pPrm, file.Get());
+        m_ChrList.AddTail(pOwner.release());
+        pPrm->m_pAdvModel = pPrm->m_nAdvModel != -1 ? LoadModelTable(pPrm->m_nAdvModel) : nullptr;
     }
 }
 
@@ -168,6 +169,10 @@ void QXDataManager::ReadParty(int32_t a_nNumber)
         ErrorCritical("[%s] Battle Order Error (%s)", szName, Words(block.m_BtlActor).c_str());
     case QXPARTY_CHARACTER:
         ErrorCritical("[%s] Party Character Error (%s)", szName, Words(block.m_ActorID).c_str());
+    case QXPARTY_PLAY_TIME:
+        ErrorCritical("[%s] Play Time Error (%d)", szName, block.m_PlayTime);
+    case QXPARTY_RUNEL_POOL:
+        ErrorCritical("[%s] Runel Pool Error (%s)", szName, Words(block.m_RunelPool).c_str());
     }
     m_PartyData = block;
 }

@@ -18,7 +18,7 @@ void QXFrameData::Load(int32_t a_nNumber)
 {
     QXFrameDataFile frame;
     {
-        QXDataFile file("FrameData\\%04d.fdi", a_nNumber);
+        QXDataFile file(QX_FRAME_DATA_FILE, a_nNumber);
         file.Read(&frame, sizeof(frame));
     }
     std::memset(m_Layout.szName, 0, sizeof(m_Layout.szName));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+constexpr const char* QX_FRAME_DATA_FILE = "FrameData\\%04d.fdi";
 constexpr int QX_FRAME_DECORATIONS = 15;
 constexpr int QX_FRAME_DECORATION_WORDS = 10;
 

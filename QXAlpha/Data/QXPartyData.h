@@ -2,6 +2,7 @@
 // save files store. The same 4184 bytes in memory and on disk.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,9 @@
 constexpr int MAX_PARTY_MEMBER = 7;
 constexpr int MAX_BATTLE_MEMBER = 4;
 constexpr int MAX_PARTY_ITEM = 1024;
+// The most stones of an element the party's pool may hold: far above what play gathers, so that
+// the bonuses of a victory are always added within the block's word.
+constexpr int32_t QX_MAX_RUNEL_POOL = 99999999;
 
 // What keeps a party block from being used; QXPARTY_USABLE when nothing does.
 enum QXPartyFault : int32_t {
@@ -19,10 +23,12 @@ enum QXPartyFault : int32_t {
     QXPARTY_FIELD_PLAYER,  // a field player that is no member
     QXPARTY_BATTLE_ORDER,  // an entry that is no member slot, a member named twice, or nobody to fight
     QXPARTY_CHARACTER,     // a member that is no character the game has
+    QXPARTY_PLAY_TIME,     // a play time below none
+    QXPARTY_RUNEL_POOL,    // a pool of an element above QX_MAX_RUNEL_POOL
 };
 
 struct QXPartyData {
-    int32_t m_PlayTime;                     // milliseconds
+    int32_t m_PlayTime;                     // milliseconds, never below 0
     int32_t m_nActor;                       // member slots that hold a character
     int32_t m_ActorID[MAX_PARTY_MEMBER];    // character ids, -1 = empty
     int32_t m_FldPlayActor;                 // member index of the one who walks in the field
@@ -52,7 +58,9 @@ struct QXPartyData {
     // player is one of them, and the battle order names member slots or none, no slot twice and at
     // least one member (as the formation tab and the party commands keep it: the battle makes each
     // member it names once, and needs one). The gaps a member who left leaves are kept. Whether
-    // the members are characters the game has is the data manager's to say (CheckParty).
+    // the members are characters the game has is the data manager's to say (CheckParty). The play
+    // time is not below 0 (AddPlayTime keeps it there) and no element's pool holds more than
+    // QX_MAX_RUNEL_POOL stones.
     QXPartyFault FindFault() const
     {
         int32_t nMembers = 0;
@@ -80,7 +88,23 @@ struct QXPartyData {
             if (m_ActorID[nMember] != -1)
                 ++nFighters;
         }
-        return nFighters > 0 ? QXPARTY_USABLE : QXPARTY_BATTLE_ORDER;
+        if (nFighters == 0)
+            return QXPARTY_BATTLE_ORDER;
+        if (m_PlayTime < 0)
+            return QXPARTY_PLAY_TIME;
+        for (const int32_t nPool : m_RunelPool) {
+            if (nPool > QX_MAX_RUNEL_POOL)
+                return QXPARTY_RUNEL_POOL;
+        }
+        return QXPARTY_USABLE;
+    }
+
+    // Adds the milliseconds played since the last count. The count stops at the most the block's
+    // word holds, 596 hours and 31 minutes, rather than turn into a time below none.
+    void AddPlayTime(uint32_t a_nMilliseconds)
+    {
+        const int64_t nPlayTime = static_cast<int64_t>(m_PlayTime) + a_nMilliseconds;
+        m_PlayTime = static_cast<int32_t>(std::min<int64_t>(nPlayTime, INT32_MAX));
     }
 
     int32_t CountBattleMembers() const

@@ -55,8 +55,7 @@ void QXBtlDealer::WriteBack()
         g_pDM->ReplaceCharacter(param.m_ID, &param);
     }
     const uint32_t dwNow = timeGetTime();
-    m_PartyData.m_PlayTime =
-        static_cast<int32_t>(static_cast<uint32_t>(m_PartyData.m_PlayTime) + (dwNow - m_dwPlayStart));
+    m_PartyData.AddPlayTime(dwNow - m_dwPlayStart);
     m_dwPlayStart = dwNow;
     g_pDM->m_PartyData = m_PartyData;
 }

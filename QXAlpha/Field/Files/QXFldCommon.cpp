@@ -81,7 +81,7 @@ void QXFldCommon::LoadField(int32_t a_nFieldID, QXFldInfo* a_pInfo, QXEvent* a_p
     // caller's record as it was and nothing allocated.
     QXFldInfo info;
     info.FieldID = a_nFieldID;
-    const CFilePtr pFile = QXOpenFieldFile("Field\\%04d.fld", a_nFieldID);
+    const CFilePtr pFile = QXOpenFieldFile(QX_FIELD_FILE, a_nFieldID);
     QXGidReader reader(pFile.get(), "Field File Error");
     const int32_t nWaterPlane = ReadHeader(reader, info);
     QXReadFldSections(reader, info);

@@ -7,6 +7,9 @@
 
 class QXGidReader;
 
+// The field files, by field id.
+constexpr const char* QX_FIELD_FILE = "Field\\%04d.fld";
+
 // The numbered file ("Field\\%04d.fld" and 12: "Field\0012.fld") opened "rb". A file that cannot
 // be opened is the file layer's open error.
 CFilePtr QXOpenFieldFile(const char* a_szFormat, int32_t a_nNumber);

@@ -4,12 +4,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Field/Files/QXFldFile.h"
 #include "QXAlpha/Kernel/Base/QXCrc32.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/ORVFile.h"
@@ -20,8 +23,10 @@
 
 namespace {
 
+constexpr uint32_t kFieldIDOffset = 22;
 constexpr uint32_t kPartyOffset = 26;
 constexpr uint32_t kSwitchOffset = kPartyOffset + sizeof(QXPartyData);  // 4210
+constexpr uint32_t kPlaceBytes = 24;                                    // the player's location and direction
 constexpr uint32_t kCharacterBytes = 4 + QX_SAVE_CHARACTER_COUNT * 281;
 constexpr uint32_t kTailBytes = 4 + 1020 + 4;  // an int32 0, zero bytes, the CRC
 
@@ -125,12 +130,26 @@ QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGloba
     std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
     if (Crc32(bytes.data(), nSize - 4) != uStored)
         return QXSAVE_DAMAGED;
-    // A block whose CRC holds may still have been made by hand: its party must be one the game can
-    // play with, by the rule a party file is read by.
+    // A file whose CRC holds may still have been made by hand: it must hold a game the game can
+    // play. Its field is one the game has, its party one that a party file could hold, the player
+    // stands somewhere and faces somewhere, and its characters are records the game can play, by
+    // the rule a character file is read by and with what they name there.
+    int32_t nFieldID = 0;
+    std::memcpy(&nFieldID, bytes.data() + kFieldIDOffset, sizeof(nFieldID));
+    if (!QXDataFileOpens(QX_FIELD_FILE, nFieldID))
+        return QXSAVE_DAMAGED;
     QXPartyData party;
     std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
     ASSERT(g_pDM != NULL);
     if (g_pDM->CheckParty(party) != QXPARTY_USABLE)
+        return QXSAVE_DAMAGED;
+    const uint32_t nPlace = kSwitchOffset + 4 * static_cast<uint32_t>(a_nLocalSwitch + a_nGlobalSwitch);
+    SaveCursor place(bytes, nPlace);
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(place.Float()))
+            return QXSAVE_DAMAGED;
+    }
+    if (!g_pDM->CheckCharacterBlock(bytes.data() + nPlace + kPlaceBytes, kCharacterBytes))
         return QXSAVE_DAMAGED;
     if (a_pBytes != nullptr)
         *a_pBytes = std::move(bytes);
@@ -170,7 +189,7 @@ private:
 bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
 {
     std::vector<uint8_t> head;
-    head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + 24);
+    head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + kPlaceBytes);
     const int32_t nVersion = QX_SAVE_VERSION;
     Put(head, &nVersion, 4);
     Put(head, a_rGame.Name, QX_FLD_NAME_SIZE);
@@ -265,7 +284,7 @@ bool QXSaveFile::Exists(int32_t a_nSaveSlot)
 uint32_t QXSaveFile::GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch)
 {
     ASSERT(a_nLocalSwitch >= 0 && a_nGlobalSwitch >= 0);
-    return kSwitchOffset + 4 * static_cast<uint32_t>(a_nLocalSwitch + a_nGlobalSwitch) + 24 + kCharacterBytes +
+    return kSwitchOffset + 4 * static_cast<uint32_t>(a_nLocalSwitch + a_nGlobalSwitch) + kPlaceBytes + kCharacterBytes +
            kTailBytes;
 }
 
@@ -403,7 +422,7 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
     game.Direction = cursor.Vector();
 
     // The data manager checks its whole block before it changes a record.
-    Cfseek(pFile.get(), static_cast<int32_t>(kSwitchOffset + 4 * (a_nLocalSwitch + a_nGlobalSwitch) + 24), 0);
+    Cfseek(pFile.get(), static_cast<int32_t>(kSwitchOffset + 4 * (a_nLocalSwitch + a_nGlobalSwitch) + kPlaceBytes), 0);
     g_pDM->LoadCharacters(pFile.get());
     *a_pGame = std::move(game);
     return true;

@@ -5,7 +5,8 @@
 // A save is written to a temporary file beside the slot's file and renamed over it only once it is
 // complete and checked, so a save that fails leaves the previous one as it was. Every use of a
 // slot's file (the slot lists, the field it names, a load) checks the whole file before anything
-// of it is taken.
+// of it is taken. A file whose CRC holds may still have been edited by hand: it is taken only when
+// it holds a game the game can play.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ enum QXSaveState : int32_t {
     QXSAVE_EMPTY = 0,          // no file
     QXSAVE_GOOD = 1,           // a save of this version whose length, CRC and party block hold
     QXSAVE_OTHER_VERSION = 2,  // a save of another version, told by its header
-    QXSAVE_DAMAGED = 3,        // too short for a header, another length, or a CRC or a party block that does not hold
+    QXSAVE_DAMAGED = 3,        // too short for a header, another length, a CRC that does not hold, or no game to play
+                               // (QXSaveFile::Check)
     QXSAVE_UNREADABLE = 4,  // something that cannot be read as a file: a folder, a pipe, a file the player may not read
 };
 
@@ -70,7 +72,11 @@ public:
     // Checks the slot's whole file as this game saves it: a header of another version is told
     // before the length and the CRC. The header goes to a_pHeader (may be null) whenever the file
     // has one. Something at the slot's path that cannot be read is told as such (never waited on),
-    // so that the slot lists show it and play goes on.
+    // so that the slot lists show it and play goes on. A file of the right length and CRC is good
+    // when it holds a game the game can play: a field whose file the game has, a party block the
+    // game can use (QXDataManager::CheckParty), a finite location and direction of the player, and
+    // a character block the data manager would load and can play (CheckCharacterBlock); the data
+    // manager's tables must be loaded.
     static QXSaveState Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
     // Whether a slot list's row of a slot in that state may be chosen for a load: not when nothing
     // can be read there (choosing a damaged save or one of another version ends the game naming it).
@@ -97,8 +103,8 @@ public:
     // the game goes on.
     static bool Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
     // Reads the slot's file, saved in field a_nFieldID by event objects with these switch counts.
-    // The whole file is checked first: false when it is damaged (its length, its CRC or its party
-    // block does not hold), and then neither the game nor the data manager has changed. Otherwise
+    // The whole file is checked first (Check): false when it is damaged, and then neither the game
+    // nor the data manager has changed. Otherwise
     // the party characters are in the data manager and the rest in a_pGame. A missing file is the
     // file layer's open error, another version ends the game naming the file, another field is a
     // failed precondition.

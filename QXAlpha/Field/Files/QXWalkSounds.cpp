@@ -1,12 +1,13 @@
 #include "QXAlpha/Field/Files/QXWalkSounds.h"
 
+#include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Engine/Base/QXGidReader.h"
 #include "QXAlpha/Field/Files/QXFldFile.h"
 #include "platform/pivrel/Exception.h"
 
 QXWalkSounds QXWalkSounds::Load(int32_t a_nWalkID)
 {
-    const CFilePtr pFile = QXOpenFieldFile("Walk\\%04d.wlk", a_nWalkID);
+    const CFilePtr pFile = QXOpenFieldFile(QX_WALK_FILE, a_nWalkID);
     QXGidReader reader(pFile.get(), "Walk File Error");
     reader.Skip(12);  // three words the game does not consult
     QXWalkSounds sounds;

@@ -34,8 +34,7 @@ void TakeSwitches(QXEvent* a_pEvent, const std::vector<int32_t>& a_Switches)
 void QXFldDealer::StorePartyData()
 {
     const uint32_t dwNow = timeGetTime();
-    // Counted unsigned, as saves store it: it goes on past 2^31 milliseconds.
-    m_Party.m_PlayTime = static_cast<int32_t>(static_cast<uint32_t>(m_Party.m_PlayTime) + (dwNow - m_dwPlayStamp));
+    m_Party.AddPlayTime(dwNow - m_dwPlayStamp);
     m_dwPlayStamp = dwNow;
     g_pDM->m_PartyData = m_Party;
 }

@@ -2,11 +2,43 @@
 
 #include "tests/support/AssertionText.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-using CharacterLoad = DataTest;
+// Character 33 (not a party character: every record is checked) beside character 1, changed by a
+// case: the file is refused with the critical error naming it and the character, or the record is
+// taken as stored.
+struct RecordCase {
+    const char* szName;
+    void (*pChange)(datagen::Character&);
+    const char* szError;  // null: the record is taken
+};
+
+class CharacterLoad : public DataTest {
+protected:
+    void ExpectRecordCases(const std::vector<RecordCase>& a_Cases)
+    {
+        for (const RecordCase& c : a_Cases) {
+            SCOPED_TRACE(c.szName);
+            datagen::Character chr = TestCharacter(33);
+            c.pChange(chr);
+            WriteCharacters({TestCharacter(1), chr});
+            if (c.szError != nullptr) {
+                EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+                            CriticalBox(std::string("\\[CharData.0000.cha\\] Character 33 ") + c.szError));
+                continue;
+            }
+            const QXChrParam* pPrm = MakeManager().FindCharacter(33);
+            ASSERT_NE(pPrm, nullptr);
+            EXPECT_EQ(pPrm->m_WTP, chr.nWTP);
+            EXPECT_EQ(pPrm->m_Word[0], chr.Word[0]);
+            EXPECT_EQ(pPrm->m_HPBase, chr.nHPBase);
+            EXPECT_EQ(pPrm->m_Str, chr.nStr);
+        }
+    }
+};
 
 std::vector<std::int16_t> Stones(const QXChrParam& a_Prm)
 {
@@ -112,13 +144,33 @@ TEST_F(CharacterLoad, PartyMemberHoldsAThirdOfItsBodyElementsAndAnEnemyHalfOfEve
     enemy.nID = 21;
     datagen::Character negative = member;  // a negative id is no party character
     negative.nID = -1;
-    negative.RunelElement = {-3, 7, 0, 0, 0, 0, 4};
+    negative.RunelElement = {3, 7, 0, 0, 0, 0, 4};
     WriteCharacters({member, enemy, negative});
     QXDataManager& dm = MakeManager();
 
     EXPECT_EQ(Stones(*dm.FindCharacter(20)), (std::vector<std::int16_t>{33, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(Stones(*dm.FindCharacter(21)), (std::vector<std::int16_t>{50, 25, 0, 0, 0, 0, 4}));
-    EXPECT_EQ(Stones(*dm.FindCharacter(-1)), (std::vector<std::int16_t>{-1, 3, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(Stones(*dm.FindCharacter(-1)), (std::vector<std::int16_t>{1, 3, 0, 0, 0, 0, 2}));
+}
+
+TEST_F(CharacterLoad, AnElementValueThatLeavesFewerStonesThanNoneIsACriticalError)
+{
+    // Fault mended: a record's stones came out below none (-3 gives -1), which the stone getter
+    // asserts on. A party character's body element and an enemy's any element.
+    datagen::Character member = TestCharacter(2);
+    member.BodyType = {1, 0, 0, 0, 0};
+    member.RunelElement = {-4, 0, 0, 0, 0, 0, 0};
+    datagen::Character enemy = TestCharacter(40);
+    enemy.RunelElement = {0, 0, 0, 0, 0, 0, -3};
+    for (const datagen::Character& chr : {member, enemy}) {
+        WriteCharacters({TestCharacter(1), chr});
+        EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
+                    CriticalBox("\\[CharData.0000.cha\\] Character " + std::to_string(chr.nID) + " Runel Stone Error"));
+    }
+    // A spare element of a party character gives it no stones, whatever its value.
+    member.RunelElement = {0, -4, 0, 0, 0, 0, 0};
+    WriteCharacters({member});
+    EXPECT_EQ(Stones(*MakeManager().FindCharacter(2)), (std::vector<std::int16_t>{0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(CharacterLoad, RunelStonesOfTheBodyElementsAreTheValueTimes033Truncated)
@@ -186,40 +238,72 @@ TEST_F(CharacterLoad, BodyTypeBeyondTheElementsIsACriticalError)
 }
 
 // A wait count the battle can divide by, and a height class the field has an offset for.
-struct RecordCase {
-    const char* szName;
-    std::int32_t nWTP;
-    std::int16_t nHeight;
-    const char* szError;  // null: the record is taken
-};
-
-const RecordCase kRecordCases[] = {
-    {"wait count 0", 0, 3, "Wait Count Error \\(0\\)"},
-    {"negative wait count", -2, 3, "Wait Count Error \\(-2\\)"},
-    {"height class -1", 2, -1, "Height Class Error \\(-1\\)"},
-    {"height class 8", 2, 8, "Height Class Error \\(8\\)"},
-    {"wait count 1, height class 0", 1, 0, nullptr},
-    {"height class 7", 5, 7, nullptr},
-};
-
 TEST_F(CharacterLoad, WaitCountAndHeightClassOutOfRangeAreCriticalErrors)
 {
     // Fault mended: both were taken as stored.
-    for (const RecordCase& c : kRecordCases) {
-        SCOPED_TRACE(c.szName);
-        datagen::Character chr = TestCharacter(33);  // not a party character: every record is checked
-        chr.nWTP = c.nWTP;
-        chr.Word[0] = c.nHeight;
-        WriteCharacters({TestCharacter(1), chr});
-        if (c.szError != nullptr) {
-            EXPECT_EXIT(QXDataManager(), testing::ExitedWithCode(1),
-                        CriticalBox(std::string("\\[CharData.0000.cha\\] Character 33 ") + c.szError));
-        } else {
-            QXDataManager dm;
-            EXPECT_EQ(dm.FindCharacter(33)->m_WTP, c.nWTP);
-            EXPECT_EQ(dm.FindCharacter(33)->m_Word[0], c.nHeight);
-        }
-    }
+    ExpectRecordCases({
+        {"wait count 0", [](datagen::Character& c) { c.nWTP = 0; }, "Wait Count Error \\(0\\)"},
+        {"negative wait count", [](datagen::Character& c) { c.nWTP = -2; }, "Wait Count Error \\(-2\\)"},
+        {"height class -1", [](datagen::Character& c) { c.Word[0] = -1; }, "Height Class Error \\(-1\\)"},
+        {"height class 8", [](datagen::Character& c) { c.Word[0] = 8; }, "Height Class Error \\(8\\)"},
+        {"wait count 1, height class 0",
+         [](datagen::Character& c) {
+             c.nWTP = 1;
+             c.Word[0] = 0;
+         },
+         nullptr},
+        {"height class 7",
+         [](datagen::Character& c) {
+             c.nWTP = 5;
+             c.Word[0] = 7;
+         },
+         nullptr},
+    });
+}
+
+// The values the battle and the interface take from a record: within their ranges, with the stones
+// bound anywhere. An enemy of TestCharacter's values holds 15 stones of its first element at most,
+// and none of some element; its head, breast and leg are bound to elements, its abdomen and arm to
+// none.
+TEST_F(CharacterLoad, ValuesTheBattleAndTheInterfaceCannotTakeAreCriticalErrors)
+{
+    // Fault mended: each was taken as stored, and the battle asserted on it, divided by it, or
+    // showed it cut.
+    ExpectRecordCases({
+        {"drop type 6", [](datagen::Character& c) { c.byDropType = 6; }, "Drop Type Error \\(6\\)"},
+        {"drop type 255", [](datagen::Character& c) { c.byDropType = 255; }, "Drop Type Error \\(255\\)"},
+        {"drop type 5", [](datagen::Character& c) { c.byDropType = 5; }, nullptr},
+        {"wait count 101", [](datagen::Character& c) { c.nWTP = 101; }, "Wait Count Error \\(101\\)"},
+        {"wait count 100", [](datagen::Character& c) { c.nWTP = 100; }, nullptr},
+        {"max TP -1", [](datagen::Character& c) { c.nMaxTP = -1; }, "Max TP Error \\(-1\\)"},
+        {"max TP 10000", [](datagen::Character& c) { c.nMaxTP = 10000; }, "Max TP Error \\(10000\\)"},
+        {"max TP 0 and 9999 of HP",
+         [](datagen::Character& c) {
+             c.nMaxTP = 0;
+             c.nHPBase = 1984;  // (1984 + 15) x 5
+         },
+         nullptr},
+        {"max HP 10000", [](datagen::Character& c) { c.nHPBase = 1985; }, "Stat Error"},
+        {"HP base -1", [](datagen::Character& c) { c.nHPBase = -1; }, "Stat Error"},
+        {"HP base below the word", [](datagen::Character& c) { c.nHPBase = INT32_MIN; }, "Stat Error"},
+        {"strength 9999", [](datagen::Character& c) { c.nStr = 3333; }, nullptr},
+        {"strength 10002", [](datagen::Character& c) { c.nStr = 3334; }, "Stat Error"},
+        {"Str -1", [](datagen::Character& c) { c.nStr = -1; }, "Stat Error"},
+        // A 32-bit product would wrap back into the range: (858993460 + 15) x 5 is 79 in the word.
+        {"HP base that wraps", [](datagen::Character& c) { c.nHPBase = 858993460; }, "Stat Error"},
+        {"Int -10: magic power 1", [](datagen::Character& c) { c.nInt = -10; }, nullptr},
+        {"Int -11: magic power -1", [](datagen::Character& c) { c.nInt = -11; }, "Stat Error"},
+        {"AC -1", [](datagen::Character& c) { c.nAC = -1; }, "Stat Error"},
+        {"armour 9998", [](datagen::Character& c) { c.nAC = 4999; }, nullptr},
+        {"armour 10000", [](datagen::Character& c) { c.nAC = 5000; }, "Stat Error"},
+        {"Dex 9984", [](datagen::Character& c) { c.nDex = 9984; }, nullptr},
+        {"Dex 9985", [](datagen::Character& c) { c.nDex = 9985; }, "Stat Error"},
+        {"Dex -1", [](datagen::Character& c) { c.nDex = -1; }, "Stat Error"},
+        // Stones of an element that no body part holds count as much: the runel panel may bind it.
+        {"10000 stones of an unbound element", [](datagen::Character& c) { c.RunelElement[5] = 20000; }, "Stat Error"},
+        {"Apocalypse gauge -1", [](datagen::Character& c) { c.nApocalypseGauge = -1; },
+         "Apocalypse Gauge Error \\(-1\\)"},
+    });
 }
 
 TEST_F(CharacterLoad, ModelTableIsLoadedAndSearchedByKey)

@@ -2,7 +2,11 @@
 
 #include "tests/support/AssertionText.h"
 #include "tests/support/FileLayerTest.h"
+#include "tools/datagen/lib/Field/WalkWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -229,6 +233,151 @@ TEST_F(SaveBlock, WaitCountAndHeightClassAreCheckedBeforeAnyRecordChanges)
         records[4].Word[0] = c.nHeight;
         datagen::WriteFileBytes(SavePath(), datagen::EncodeSaveCharacters(records));
         EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox(c.szMessage)) << c.szMessage;
+    }
+}
+
+TEST_F(SaveBlock, RecordsTheGameCannotPlayAreCheckedBeforeAnyRecordChanges)
+{
+    // Fault mended: the battle asserted on these (the stones' getter, the strength, a negative
+    // max TP when the turn refills it).
+    struct Case {
+        void (*pChange)(datagen::Character&);
+        const char* szMessage;
+    };
+    const Case cases[] = {
+        {[](datagen::Character& c) { c.RunelStone[3] = -1; }, "\\[QX01.sav\\] Character 4 Runel Stone Error"},
+        {[](datagen::Character& c) { c.nStr = INT32_MIN; }, "\\[QX01.sav\\] Character 4 Stat Error"},
+        {[](datagen::Character& c) { c.nMaxTP = -1; }, "\\[QX01.sav\\] Character 4 Max TP Error \\(-1\\)"},
+        {[](datagen::Character& c) { c.RunelStone[1] = 32767; }, "\\[QX01.sav\\] Character 4 Stat Error"},
+    };
+    for (const Case& c : cases) {
+        std::vector<datagen::Character> records;
+        for (std::int32_t nID : kSaveOrder)
+            records.push_back(TestCharacter(nID));
+        c.pChange(records[4]);  // character 4
+        datagen::WriteFileBytes(SavePath(), datagen::EncodeSaveCharacters(records));
+        EXPECT_EXIT(Load(), testing::ExitedWithCode(1), CriticalBox(c.szMessage)) << c.szMessage;
+    }
+}
+
+// The data manager's check of a record against what it names, with the rows and files of
+// TestCharacter's names: abilities 71 and 72 and their targeting rows, items 81 and 82, Singi 66,
+// screens 31 and 32 for its faces, footstep files 42 and 43, and a full Apocalypse gauge of 7.
+class NamedRows : public SaveBlock {
+protected:
+    void SetUp() override
+    {
+        SaveBlock::SetUp();
+        datagen::TargetRow target;
+        target.nID = 5;
+        Write(datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({target}));
+        datagen::AbilityRow ability;
+        ability.nID = 71;
+        ability.nTarget = 5;
+        datagen::AbilityRow untargeted = ability;  // its targeting row is missing
+        untargeted.nID = 72;
+        untargeted.nTarget = 6;
+        datagen::AbilityRow other = ability;
+        other.nID = 73;
+        Write(datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({ability, untargeted, other}));
+        datagen::ItemRow item;
+        item.nID = 81;
+        datagen::ItemRow other2 = item;
+        other2.nID = 82;
+        Write(datagen::ITEM_FILE, 0, datagen::EncodeItemTable({item, other2}));
+        Write(datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{QX_VALUE_FULL_GAUGE, 7}}));
+        datagen::SingiRow singi;
+        singi.nID = 66;
+        Write(datagen::SINGI_FILE, 0, datagen::EncodeSingiTable({singi}));
+        for (const int nScreen : {31, 32})
+            Write(datagen::FRAME_DATA_FILE, nScreen, datagen::EncodeFrameData({}));
+        for (const int nWalk : {42, 43})
+            Write(datagen::WALK_FILE, nWalk, datagen::EncodeWalkFile({}));
+        m_pDM->ZDLQ_0();
+        m_pDM->ZDLQ_1();
+        m_pDM->ZDLQ_2();
+        m_pDM->ZDLQ_3();
+        m_pDM->LoadSingiTable();
+    }
+
+    // A listed record with everything it names in place.
+    QXChrParam Record() const
+    {
+        QXChrParam prm = *m_pDM->FindCharacter(4);
+        prm.m_Ability[1] = 73;
+        return prm;
+    }
+};
+
+TEST_F(NamedRows, ARecordNamesRowsAndFilesTheGameHasOrNone)
+{
+    // Fault mended: the battle asserted on an ability without its rows, the menu and the field
+    // ended the game on a face or a footstep file the game lacks, unequipping an item without its
+    // row ended it too, and a gauge above full ended the battle.
+    struct Case {
+        const char* szName;
+        void (*pChange)(QXChrParam&);
+        QXChrFault fault;
+    };
+    const Case cases[] = {
+        {"as listed", [](QXChrParam&) {}, QXCHR_USABLE},
+        {"nothing named",
+         [](QXChrParam& p) {
+             std::fill(std::begin(p.m_Ability), std::end(p.m_Ability), -1);
+             std::fill(std::begin(p.m_Equip), std::end(p.m_Equip), -1);
+             p.m_Singi = p.m_TalkFace = p.m_TurnFace = -1;
+             p.m_Word[QX_CHAR_WORD_WALK] = p.m_Word[QX_CHAR_WORD_WALK + 1] = -1;
+             p.m_ApocalypseGauge = 0;
+         },
+         QXCHR_USABLE},
+        {"an ability without a row", [](QXChrParam& p) { p.m_Ability[9] = 74; }, QXCHR_ABILITY},
+        {"an ability below none", [](QXChrParam& p) { p.m_Ability[2] = -2; }, QXCHR_ABILITY},
+        {"an ability without its targeting row", [](QXChrParam& p) { p.m_Ability[1] = 72; }, QXCHR_ABILITY},
+        {"an item without a row", [](QXChrParam& p) { p.m_Equip[3] = 99999; }, QXCHR_EQUIPMENT},
+        {"a Singi without a row", [](QXChrParam& p) { p.m_Singi = 67; }, QXCHR_SINGI},
+        {"a talk face without a screen", [](QXChrParam& p) { p.m_TalkFace = 33; }, QXCHR_FACE},
+        {"a turn face without a screen", [](QXChrParam& p) { p.m_TurnFace = -2; }, QXCHR_FACE},
+        {"a footstep file the game lacks", [](QXChrParam& p) { p.m_Word[QX_CHAR_WORD_WALK + 1] = 44; },
+         QXCHR_FOOTSTEPS},
+        {"a full gauge", [](QXChrParam& p) { p.m_ApocalypseGauge = 7; }, QXCHR_USABLE},
+        {"a gauge above full", [](QXChrParam& p) { p.m_ApocalypseGauge = 8; }, QXCHR_APOCALYPSE},
+        {"its own rule first", [](QXChrParam& p) { p.m_RunelStone[0] = -1; }, QXCHR_RUNEL_STONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        QXChrParam prm = Record();
+        c.pChange(prm);
+        EXPECT_EQ(m_pDM->CheckCharacter(prm), c.fault);
+    }
+}
+
+TEST_F(NamedRows, ABlockIsTheEightPartyCharactersEachOnceThatTheGameCanPlay)
+{
+    // Fault mended: a save's block was taken whatever its records named.
+    for (std::int32_t nID : kSaveOrder)
+        m_pDM->FindCharacter(nID)->m_Ability[1] = 73;
+    Save();
+    const std::vector<std::uint8_t> good = ReadFileBytes(SavePath());
+    EXPECT_TRUE(m_pDM->CheckCharacterBlock(good.data(), good.size()));
+    struct Case {
+        const char* szName;
+        size_t nOffset;  // in the block
+        std::int32_t nValue;
+    };
+    constexpr size_t kRecord4 = 4 + 4 * 281;
+    const Case cases[] = {
+        {"another count", 0, 9},
+        {"a character the game lacks", kRecord4, 77},
+        {"an enemy in a party character's place", kRecord4, 40},
+        {"a party character twice", kRecord4, 6},
+        {"an ability without a row", kRecord4 + 211 + 4 * 5, 74},
+        {"negative max TP", kRecord4 + 107, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::vector<std::uint8_t> bytes = good;
+        std::memcpy(bytes.data() + c.nOffset, &c.nValue, sizeof(c.nValue));
+        EXPECT_FALSE(m_pDM->CheckCharacterBlock(bytes.data(), bytes.size()));
     }
 }
 

@@ -243,7 +243,8 @@ TEST_F(PlaythroughTest, ADamagedSaveContinuedFromTheTitleEndsTheGameWithStatusOn
     ExpectContinueExitsWith(1);
 }
 
-// GameMain shows the file layer's error, and its status is not 0.
+// A save of a field the game has no file for is damaged: Continue ends the game with its message,
+// and the status is not 0.
 TEST_F(PlaythroughTest, AFieldWithoutItsFileContinuedFromTheTitleEndsTheGameWithStatusOne)
 {
     datagen::WriteFileBytes(QXSaveFile::GetPath(0), datagen::EncodeSave(datagen::SlotSave("Nowhere", 9999, 5000)));

@@ -62,7 +62,8 @@ TEST(TitleSlotText, PlayTimeShowsAsHoursAndMinutes)
         {120000, "       Old Mill (0:02)"},          // two minutes
         {3599999, "       Old Mill (0:59)"},         // just under an hour
         {36000000, "       Old Mill (10:00)"},       // ten hours
-        {4294967295u, "       Old Mill (1193:02)"},  // the largest time a save can hold
+        {2147483647u, "       Old Mill (596:31)"},   // the largest time a save can hold
+        {4294967295u, "       Old Mill (1193:02)"},  // the largest time the header's word holds
     };
     for (const Case& c : cases) {
         QXSaveHeader header;

@@ -17,6 +17,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
 #include "tools/datagen/lib/Demo/DemoTitle.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 #include "tools/datagen/lib/Media/MovieWriter.h"
 
@@ -131,6 +132,8 @@ void TitleWorld::WriteSave(int32_t a_nSlot, const std::string& a_strName, int32_
     datagen::SaveDesc save = datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime);
     save.nVersion = a_nVersion;
     datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), datagen::EncodeSave(save));
+    // A save is taken only where the game has its field.
+    datagen::WriteDataFile(Root(), datagen::FIELD_FILE, a_nFieldID, datagen::EncodeField({}));
 }
 
 void TitleWorld::DamageSave(int32_t a_nSlot, size_t a_nOffset)

@@ -45,6 +45,8 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "orvel/Files/ORVFile.h"
+#include "tests/QXAlpha/Battle/Demo/BattleDemoSupport.h"
+#include "tests/QXAlpha/Battle/Demo/DemoGameTest.h"
 #include "tests/QXAlpha/Battle/Play/BattleDealerTestSupport.h"
 #include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
 #include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
@@ -102,19 +104,8 @@ std::vector<int32_t> BattleValueKeys()
     return keys;
 }
 
-// The demo data beside the program, as the jobs' fixture wrote it, read by the engine layer that
-// runs on the real driver and an offscreen game window.
-class BattleDemoTest : public HeadlessGameTest {
+class BattleDemoTest : public DemoGameTest {
 protected:
-    std::filesystem::path DataRoot() const override { return KR_DEMO_DATA_DIR; }
-    void SetUp() override
-    {
-        HeadlessGameTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        InitializeEngine();
-    }
-
     // The acts of model a_nModel as the object manager reads them.
     static std::set<uint32_t> ModelActs(int32_t a_nModel)
     {
@@ -453,12 +444,6 @@ TEST_F(BattleDemoTest, TheTestBattlesFileNamesThePartyTheRoomAndTheDemoEnemies)
 // the player's command, which the test gives as the command list would.
 constexpr int32_t kPlayerState = 5;
 
-QXBtlDealer* RunningBattle()
-{
-    QXBattle* pBattle = FindRunningJob<QXBattle>();
-    return pBattle != nullptr ? pBattle->GetDealer() : nullptr;
-}
-
 // The job the battle's end asked for: the field the encounter came from.
 void ExpectTheDemoFieldNext()
 {
@@ -723,35 +708,6 @@ TEST_F(BattleWalkTest, TheLeftButtonWalksTheMemberTowardThePointerToTheEdgeOfIts
     const float fPointer = std::hypot(vPointer.x, vPointer.y);
     ASSERT_GT(fPointer, 0.0f);
     EXPECT_GT((m_vFacing.x * vPointer.x + m_vFacing.y * vPointer.y) / fPointer, 0.99f) << "it faces the pointer";
-}
-
-// A party member's turn waits for the player: the member steers, no key window is open and no other
-// state is asked for.
-bool MemberAwaitsInput()
-{
-    const QXBtlDealer* pDealer = RunningBattle();
-    return pDealer != nullptr && pDealer->GetState() == kPlayerState && pDealer->GetStep() == 1 &&
-           pDealer->GetMenu() != nullptr && pDealer->GetMenu()->GetMode() == QXBMENU_STEER &&
-           !pDealer->HasPendingState() && pDealer->GetCurActor() != nullptr && pDealer->GetCurActor()->IsPlayer() &&
-           pDealer->IsComboActive() == 0 && pDealer->IsApocalypseActive() == 0;
-}
-
-int32_t MenuMode()
-{
-    const QXBtlDealer* pDealer = RunningBattle();
-    return pDealer != nullptr && pDealer->GetMenu() != nullptr ? pDealer->GetMenu()->GetMode() : -1;
-}
-
-// The row chosen in the list the menu shows in a_nMode, or -1.
-int32_t SelectedRow(int32_t a_nMode)
-{
-    const QXBtlDealer* pDealer = RunningBattle();
-    if (pDealer == nullptr || MenuMode() != a_nMode)
-        return -1;
-    const QXBtlMenu* pMenu = pDealer->GetMenu();
-    const QXWList* pList =
-        a_nMode == QXBMENU_COMMAND ? static_cast<const QXWList*>(pMenu->m_pMenuCommand) : pMenu->m_pAbilityMenuCommand;
-    return pList != nullptr ? pList->GetSelectedId() : -1;
 }
 
 // The ability of a_nSlot as the player chooses it: ctrl opens the command list, down and space

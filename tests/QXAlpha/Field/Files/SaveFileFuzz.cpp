@@ -13,8 +13,12 @@
 #include "platform/pivrel/Exception.h"
 #include "tests/QXAlpha/Field/Files/FieldFuzzSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "tools/datagen/lib/Field/WalkWriter.h"
 #include "tools/datagen/lib/Tables/CharacterWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,9 +39,25 @@ void MakeManager()
         chr.nID = nID;
         characters.push_back(chr);
     }
-    datagen::WriteDataFile(FieldFuzzRoot(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+    const std::filesystem::path& root = FieldFuzzRoot();
+    datagen::WriteDataFile(root, datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+    // What the good save names (its field, the screen of the characters' faces, their footstep
+    // file) and the tables that a save's characters are checked against.
+    datagen::WriteDataFile(root, datagen::FIELD_FILE, 7, datagen::EncodeField({}));
+    datagen::WriteDataFile(root, datagen::FRAME_DATA_FILE, 0, datagen::EncodeFrameData({}));
+    datagen::WriteDataFile(root, datagen::WALK_FILE, 0, datagen::EncodeWalkFile({}));
+    datagen::WriteDataFile(root, datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({{}}));
+    datagen::WriteDataFile(root, datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable({{}}));
+    datagen::WriteDataFile(root, datagen::ITEM_FILE, 0, datagen::EncodeItemTable({{}}));
+    datagen::WriteDataFile(root, datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{QX_VALUE_FULL_GAUGE, 3}}));
+    datagen::WriteDataFile(root, datagen::SINGI_FILE, 0, datagen::EncodeSingiTable({{}}));
     s_pDM = std::make_unique<QXDataManager>();
     g_pDM = s_pDM.get();
+    s_pDM->ZDLQ_0();
+    s_pDM->ZDLQ_1();
+    s_pDM->ZDLQ_2();
+    s_pDM->ZDLQ_3();
+    s_pDM->LoadSingiTable();
     FuzzCatchCriticalErrors();
 }
 

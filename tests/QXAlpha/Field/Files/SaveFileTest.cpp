@@ -9,7 +9,11 @@
 #include "tests/support/RegistryStoreTest.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "tools/datagen/lib/Field/FieldWriter.h"
+#include "tools/datagen/lib/Field/WalkWriter.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
 
 #include <dlfcn.h>
 #include <sys/resource.h>
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +32,7 @@ namespace {
 
 constexpr std::int32_t kSlot = 3;
 constexpr std::int32_t kField = 651;
+constexpr std::int32_t kOtherField = 700;
 constexpr std::int32_t kSwitches = 2000;
 
 // A party character whose every stored field differs from the others'.
@@ -149,7 +155,9 @@ void WriteBytes(const std::string& a_strPath, const std::vector<std::uint8_t>& a
 }
 
 // Saves go to the test's own settings folder; the data manager holds the eight party characters
-// read from a character file in the work root.
+// read from a character file in the work root, and the work root what a save names: the fields
+// the saves are made in, and what the characters name (their abilities and the targeting row, their
+// items, the screen of their faces, their footstep files).
 class SaveFile : public RegistryStoreTest {
 protected:
     void SetUp() override
@@ -157,11 +165,30 @@ protected:
         RegistryStoreTest::SetUp();
         ORVSetRoots("", m_Work.Path().c_str());
         std::vector<datagen::Character> characters;
-        for (std::int32_t nID : {20, 6, 5, 4, 3, 2, 1, 0, 40})
+        std::vector<datagen::AbilityRow> abilities(1);
+        std::vector<datagen::ItemRow> items(1);
+        abilities.back().nID = 77;
+        items.back().nID = 5;
+        for (std::int32_t nID : {20, 6, 5, 4, 3, 2, 1, 0, 40}) {
             characters.push_back(PartyCharacter(nID));
-        datagen::WriteDataFile(m_Work.Path(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+            abilities.emplace_back().nID = nID;
+            items.emplace_back().nID = nID + 100;
+        }
+        const std::filesystem::path& root = m_Work.Path();
+        datagen::WriteDataFile(root, datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+        datagen::WriteDataFile(root, datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({{}}));
+        datagen::WriteDataFile(root, datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
+        datagen::WriteDataFile(root, datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
+        datagen::WriteDataFile(root, datagen::FRAME_DATA_FILE, 0, datagen::EncodeFrameData({}));
+        for (const int nWalk : {3, 4})
+            datagen::WriteDataFile(root, datagen::WALK_FILE, nWalk, datagen::EncodeWalkFile({}));
+        for (const int nField : {kField, kOtherField})
+            datagen::WriteDataFile(root, datagen::FIELD_FILE, nField, datagen::EncodeField({}));
         m_pDM = std::make_unique<QXDataManager>();
         g_pDM = m_pDM.get();
+        m_pDM->ZDLQ_0();
+        m_pDM->ZDLQ_1();
+        m_pDM->ZDLQ_2();
         // The stones as the game has them after playing: a save keeps them.
         for (std::int32_t nID : QX_SAVE_CHARACTER_IDS) {
             const datagen::Character chr = PartyCharacter(nID);
@@ -193,6 +220,31 @@ protected:
     {
         for (std::int32_t nID : QX_SAVE_CHARACTER_IDS)
             ASSERT_EQ(m_pDM->FindCharacter(nID)->m_Str, 1) << nID;
+    }
+
+    // Saves of the test's game with one thing broken each, whose CRC holds: each is damaged, listed
+    // so, and loading it takes nothing.
+    struct Break {
+        const char* szWhat;
+        void (*pBreak)(datagen::SaveDesc&);
+    };
+    void ExpectEachDamagedAndNothingTaken(const std::vector<Break>& a_Cases)
+    {
+        PlayOn();
+        for (const Break& c : a_Cases) {
+            SCOPED_TRACE(c.szWhat);
+            datagen::SaveDesc desc = DescOf(TestGame());
+            c.pBreak(desc);
+            WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
+            EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_DAMAGED);
+            EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatDamagedText());
+            QXSaveGame game;
+            game.FieldID = -3;
+            EXPECT_FALSE(Load(&game));
+            EXPECT_EQ(game.FieldID, -3);
+            EXPECT_TRUE(game.LocalSwitch.empty());
+        }
+        ExpectPlayedOn();
     }
 
     bool Load(QXSaveGame* a_pGame, std::int32_t a_nSlot = kSlot)
@@ -239,7 +291,7 @@ TEST_F(SaveFile, LoadRestoresEveryBlockOfTheSave)
 TEST_F(SaveFile, LoadReadsAFileOfTheFormatsWriter)
 {
     QXSaveGame expected = TestGame();
-    expected.Party.m_PlayTime = -5;  // the whole word is kept
+    expected.Party.m_PlayTime = INT32_MAX;  // the most the word holds is kept
     expected.GlobalSwitch[kSwitches - 1] = 424242;
     WriteBytes(SavedFile(kSlot), datagen::EncodeSave(DescOf(expected)));
     PlayOn();
@@ -316,7 +368,7 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
 
     // The character block fails half-way through the file: the save stops there.
     QXSaveGame second = TestGame();
-    second.FieldID = 700;
+    second.FieldID = kOtherField;
     m_pDM->FindCharacter(20)->m_ID = 21;
     EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(kSlot, second); }), "pPrm");
     m_pDM->FindCharacter(21)->m_ID = 20;
@@ -334,8 +386,8 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
     ExpectSameGame(game, first);
     EXPECT_TRUE(QXSaveFile::Write(kSlot, second));
     EXPECT_EQ(OtherFiles(), std::vector<std::string>{strLeft});
-    EXPECT_TRUE(QXSaveFile::Load(kSlot, 700, kSwitches, kSwitches, &game));
-    EXPECT_EQ(game.FieldID, 700);
+    EXPECT_TRUE(QXSaveFile::Load(kSlot, kOtherField, kSwitches, kSwitches, &game));
+    EXPECT_EQ(game.FieldID, kOtherField);
 }
 
 // Another copy of the game saving the same slot at the same moment writes a temporary file of its
@@ -458,7 +510,7 @@ extern "C" int fsync(int a_fd)
         const std::filesystem::path path =
             std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(a_fd), error);
         const std::vector<std::uint8_t> slot = ReadFileBytes(SavedFile(g_nSyncedSlot));
-        g_pSynced->push_back({path.string(), slot.size() > 26 && ReadI32(slot, 22) == 700});
+        g_pSynced->push_back({path.string(), slot.size() > 26 && ReadI32(slot, 22) == kOtherField});
     }
     return pSync(a_fd);
 }
@@ -472,7 +524,7 @@ TEST_F(SaveFile, TheSaveIsMadeDurableUnderAHiddenNameAndTheFolderAfterTheRename)
 {
     QXSaveFile::Write(kSlot, TestGame());
     QXSaveGame game = TestGame();
-    game.FieldID = 700;
+    game.FieldID = kOtherField;
     std::vector<TSynced> synced;
     g_pSynced = &synced;
     g_nSyncedSlot = kSlot;
@@ -493,11 +545,7 @@ TEST_F(SaveFile, TheSaveIsMadeDurableUnderAHiddenNameAndTheFolderAfterTheRename)
 TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
 {
     // Each file's CRC holds: the block itself does not.
-    struct Case {
-        const char* szWhat;
-        void (*pBreak)(datagen::SaveDesc&);
-    };
-    const Case cases[] = {
+    ExpectEachDamagedAndNothingTaken({
         {"member count past the slots", [](datagen::SaveDesc& d) { d.nActor = 2000; }},
         {"member count below the members", [](datagen::SaveDesc& d) { d.nActor = 2; }},
         {"member count above the members", [](datagen::SaveDesc& d) { d.nActor = 4; }},
@@ -530,21 +578,7 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         // The field would make the player, and the battle each member, from a record it lacks.
         {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
         {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
-    };
-    PlayOn();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.szWhat);
-        datagen::SaveDesc desc = DescOf(TestGame());
-        c.pBreak(desc);
-        WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
-        QXSaveGame game;
-        game.FieldID = -3;
-        EXPECT_FALSE(Load(&game));
-        EXPECT_EQ(game.FieldID, -3);
-        EXPECT_TRUE(game.LocalSwitch.empty());
-        EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatDamagedText());
-    }
-    ExpectPlayedOn();
+    });
 
     // A party that lost a member keeps a gap, and the order and the player point past it.
     QXSaveGame gap = TestGame();
@@ -679,7 +713,7 @@ TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
     QXSaveFile::Write(kSlot, first);
     const std::vector<std::uint8_t> firstBytes = ReadFileBytes(SavedFile(kSlot));
     QXSaveGame second = TestGame();
-    second.FieldID = 700;
+    second.FieldID = kOtherField;
 
     // A file size limit cuts the save inside its character block, inside its zero tail, or just
     // before its CRC; at the save's own size it is written whole.
@@ -700,7 +734,7 @@ TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
             setrlimit(RLIMIT_FSIZE, &limit);
             const std::vector<std::uint8_t> bytes = ReadFileBytes(SavedFile(kSlot));
             const bool bKept = bytes == firstBytes;
-            const bool bNew = bytes.size() == firstBytes.size() && ReadI32(bytes, 22) == 700;
+            const bool bNew = bytes.size() == firstBytes.size() && ReadI32(bytes, 22) == kOtherField;
             std::fprintf(stderr, "result %d kept %d new %d temporary %d\n", bResult, bKept, bNew,
                          OtherFiles().empty() ? 0 : 1);
             std::fflush(stderr);
@@ -712,7 +746,7 @@ TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
     }
     // The save written whole under the last limit loads.
     QXSaveGame game;
-    ASSERT_TRUE(QXSaveFile::Load(kSlot, 700, kSwitches, kSwitches, &game));
+    ASSERT_TRUE(QXSaveFile::Load(kSlot, kOtherField, kSwitches, kSwitches, &game));
     ExpectSameGame(game, second);
 }
 
@@ -741,12 +775,12 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:05)");
     EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
 
-    // Play time is unsigned; a short name ends at its first zero byte.
+    // The most play time the block's word holds; a short name ends at its first zero byte.
     datagen::SaveDesc desc = DescOf(game);
     desc.strName = "Pier";
-    desc.nPlayTime = 0xFFFFFFFFu;
+    desc.nPlayTime = 0x7FFFFFFFu;
     WriteBytes(SavedFile(0), datagen::EncodeSave(desc));
-    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (1193:02)");
+    EXPECT_EQ(QXSaveFile::GetSlotText(0), "       Pier (596:31)");
 
     // A slot without a file lists as empty.
     EXPECT_EQ(QXSaveFile::Check(1, &header), QXSAVE_EMPTY);
@@ -784,15 +818,47 @@ TEST_F(SaveFile, WrongFieldOrSlotIsAFailedPreconditionAndChangesNothing)
     EXPECT_EQ(FailedAssertion([&] { Load(&game, -1); }), "a_nSaveSlot >= 0");
 }
 
-TEST_F(SaveFile, CharacterBlockThatDoesNotHoldUpEndsTheGameNamingTheFile)
+// A file whose CRC holds may still hold a game the game cannot play: it is damaged, listed so and
+// refused, and nothing of it is taken.
+TEST_F(SaveFile, AGameTheGameCannotPlayIsDamagedAndNothingIsTaken)
 {
-    // A file whose CRC holds but whose block names a character the game does not have.
-    MessageBoxRecorder boxes(IDOK, true);
+    // Fault mended: the field, the player's place and the characters were taken as they stood; the
+    // field's set-up then failed to open the field, the player's turn asserted on its length, and the
+    // battle on the characters' stats and abilities. A character the game lacks ended the game.
+    ExpectEachDamagedAndNothingTaken({
+        {"a field the game lacks", [](datagen::SaveDesc& d) { d.nFieldID = 652; }},
+        {"a field below none", [](datagen::SaveDesc& d) { d.nFieldID = -1; }},
+        {"a location that is no number", [](datagen::SaveDesc& d) { d.Location[0] = std::nanf(""); }},
+        {"an endless location", [](datagen::SaveDesc& d) { d.Location[2] = -INFINITY; }},
+        {"an endless direction", [](datagen::SaveDesc& d) { d.Direction[1] = INFINITY; }},
+        {"a play time below none", [](datagen::SaveDesc& d) { d.nPlayTime = 0x80000000u; }},
+        {"a runel pool above the most", [](datagen::SaveDesc& d) { d.RunelPool[6] = QX_MAX_RUNEL_POOL + 1; }},
+        {"a character the game lacks", [](datagen::SaveDesc& d) { d.Characters[7].nID = 77; }},
+        {"a character that is no party character", [](datagen::SaveDesc& d) { d.Characters[7].nID = 40; }},
+        {"stones below none", [](datagen::SaveDesc& d) { d.Characters[0].RunelStone[6] = -1; }},
+        {"a strength the battle cannot take", [](datagen::SaveDesc& d) { d.Characters[3].nStr = -1000; }},
+        {"a max TP below none", [](datagen::SaveDesc& d) { d.Characters[1].nMaxTP = -1; }},
+        {"an HP base below none", [](datagen::SaveDesc& d) { d.Characters[2].nHPBase = INT32_MIN; }},
+        {"a max HP the battle cannot show", [](datagen::SaveDesc& d) { d.Characters[2].nHPBase = 200000; }},
+        {"an ability the game lacks", [](datagen::SaveDesc& d) { d.Characters[4].Ability[5] = 99999; }},
+        {"an item the game lacks", [](datagen::SaveDesc& d) { d.Characters[5].Equip[1] = -2; }},
+        {"a face the game lacks", [](datagen::SaveDesc& d) { d.Characters[6].nTurnFace = 9999; }},
+        {"a footstep file the game lacks", [](datagen::SaveDesc& d) { d.Characters[0].Word[3] = -32768; }},
+        {"an element type the battle cannot take", [](datagen::SaveDesc& d) { d.Characters[0].BodyType[1] = 8; }},
+    });
+
+    // What does not hinder play plays: stones above the element value, a negative pool, a location
+    // far off, a face and no footsteps.
     datagen::SaveDesc desc = DescOf(TestGame());
-    desc.Characters[7].nID = 77;
+    desc.Characters[0].RunelStone[6] = 1500;
+    desc.RunelPool[0] = -5;
+    desc.Location = {-3.0e38f, 1.0e30f, 0};
+    desc.Characters[1].nTalkFace = 0;
+    desc.Characters[1].Word[2] = -1;
     WriteBytes(SavedFile(kSlot), datagen::EncodeSave(desc));
     QXSaveGame game;
-    EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), "QX03\\.sav\\] Character 77 Not Found");
+    ASSERT_TRUE(Load(&game));
+    EXPECT_EQ(m_pDM->FindCharacter(0)->m_RunelStone[6], 1500);
 }
 
 TEST_F(SaveFile, MissingSlotIsTheOpenError)

@@ -86,12 +86,15 @@ protected:
         FieldMenuTest::TearDown();
     }
 
-    static void WriteSave(int32_t a_nSlot, const std::string& a_strName, uint32_t a_nPlayTime,
-                          int32_t a_nFieldID = kField, int32_t a_nVersion = 4)
+    void WriteSave(int32_t a_nSlot, const std::string& a_strName, uint32_t a_nPlayTime, int32_t a_nFieldID = kField,
+                   int32_t a_nVersion = 4)
     {
         datagen::SaveDesc save = datagen::SlotSave(a_strName, a_nFieldID, a_nPlayTime);
         save.nVersion = a_nVersion;
         datagen::WriteFileBytes(QXSaveFile::GetPath(a_nSlot), datagen::EncodeSave(save));
+        // A save is taken only where the game has its field.
+        if (a_nFieldID != kField)
+            datagen::WriteDataFile(Work(), datagen::FIELD_FILE, a_nFieldID, datagen::EncodeField({}));
     }
     // The system menu's entry, as the player picks it.
     void Choose(int a_nKey)

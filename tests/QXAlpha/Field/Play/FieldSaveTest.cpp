@@ -18,6 +18,7 @@
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Field/PlayBookWriter.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ protected:
         setenv("XDG_CONFIG_HOME", m_Store.Path().c_str(), 1);
         MakeDataManager(SavedCharacters());
         datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
+        // The screen of the characters' faces: a save is taken only where the game has it.
+        datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, 0, datagen::EncodeFrameData({}));
         m_pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
         m_pGlobal->Create(2000, 150, 10);
         g_pEvent = m_pGlobal.get();
@@ -106,17 +109,20 @@ TEST_F(FieldSaveTest, SaveStoresThePartyWithItsPlayTimeAndWritesTheField)
     EXPECT_FLOAT_EQ(game.Direction.y, m_pSaved->GetPlayActor()->GetDirection().y);
 }
 
-// The play time counts on past 2^31 milliseconds (about 24.8 days) as the unsigned count it is
-// stored as.
-TEST_F(FieldSaveTest, ThePlayTimeCountsOnPastTwoToTheThirtyFirstMilliseconds)
+// The play time stops at the most its word holds (2^31 - 1 milliseconds, 596 hours and 31 minutes):
+// it never turns into a time below none, which a save may not hold.
+TEST_F(FieldSaveTest, ThePlayTimeStopsAtTheMostItsWordHolds)
 {
+    // Fault mended: it went on as an unsigned count, and its save was then refused.
     m_pSaved = MakeField();
+    m_pSaved->CreatePlayActor();
     m_pSaved->GetParty().m_PlayTime = INT32_MAX - 10;
     m_pSaved->SetPlayStamp(timeGetTime() - 1000);
-    m_pSaved->StorePartyData();
-    const auto nPlayTime = static_cast<uint32_t>(m_pDM->m_PartyData.m_PlayTime);
-    EXPECT_GE(nPlayTime, static_cast<uint32_t>(INT32_MAX) + 990u);
-    EXPECT_LT(nPlayTime, static_cast<uint32_t>(INT32_MAX) + 60000u);
+    ASSERT_TRUE(m_pSaved->Save(kSlot));
+    EXPECT_EQ(m_pDM->m_PartyData.m_PlayTime, INT32_MAX);
+    QXSaveHeader header;
+    EXPECT_EQ(QXSaveFile::Check(kSlot, &header), QXSAVE_GOOD);
+    EXPECT_EQ(header.PlayTime, static_cast<uint32_t>(INT32_MAX));
 }
 
 TEST_F(FieldSaveTest, LoadSaveTakesThePartySwitchesAndStartingPlace)

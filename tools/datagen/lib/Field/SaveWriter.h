@@ -36,7 +36,8 @@ struct SaveDesc {
 };
 
 // The save of a field with 2000 local and 2000 global switches, all 0, a party of one and the eight
-// party characters with their names alone: a whole save whose header is all that matters.
+// party characters with their names alone (no face, no footstep file): a whole save whose header
+// is all that matters. The game takes it where it has the field's file.
 SaveDesc SlotSave(const std::string& a_strName, std::int32_t a_nFieldID, std::uint32_t a_nPlayTime);
 
 // With the CRC in the last four bytes.
