@@ -11,7 +11,7 @@
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Engine/UI/window/WindowTestSupport.h"
-#include "tests/QXAlpha/Kernel/System/system/SystemTestWindow.h"
+#include "tests/support/GameWindowInput.h"
 
 namespace {
 
