@@ -45,10 +45,14 @@ fi
 # Each test program has a timeout of its own that fits its normal time (cmake/KRTesting.cmake).
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
-# Faults that only the optimiser brings out (reads of uninitialised memory, ...) show here.
+# Faults that only the optimiser brings out (reads of uninitialised memory, ...) show here. Such a
+# fault may show once in many runs: a program that crashes leaves a core, named with its program
+# when the run fails (scripts/keep-cores.sh).
 opt=${OPT_BUILD_DIR:-build-opt}
 cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKR_SANITIZE=OFF >/dev/null
 cmake --build "$opt" -j "$(nproc)"
 echo "The optimised build, on Mesa's own threads:"
-(cd "$opt" && "${opt_threads[@]}" ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
+root=$PWD
+(cd "$opt" && "${opt_threads[@]}" "$root/scripts/keep-cores.sh" . ctest --output-on-failure -j "$(nproc)" "$@") ||
+  status=$?
 exit $status

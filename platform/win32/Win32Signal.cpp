@@ -42,7 +42,12 @@ void OnQuitSignal(int a_nSignal)
     const auto deadline = std::chrono::steady_clock::now() + kQuitGrace;
     for (;;) {
         const bool bNow = g_nPlayerWaits.load() > 0 || g_nSignals.load() > 1;
-        if (bNow || std::chrono::steady_clock::now() >= deadline)
+        const bool bGraceOver = !bNow && std::chrono::steady_clock::now() >= deadline;
+        if (bGraceOver) {
+            // Straight to the descriptor: the thread that holds the game up may hold the stream's lock.
+            [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kQuitGraceNote, sizeof kQuitGraceNote - 1);
+        }
+        if (bNow || bGraceOver)
             EndProcess(kSignalExitBase + g_nQuitSignal.load());
         std::this_thread::sleep_for(kWatchStep);
     }

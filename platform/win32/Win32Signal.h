@@ -15,6 +15,9 @@
 // have been seen to take over a second, and four under the address sanitizer (whose frees each
 // call into the kernel). A player in a hurry signals twice.
 constexpr std::chrono::milliseconds kQuitGrace{5000};
+// The line the watcher writes on standard error when it ends a game that has not left within that
+// grace, so that whoever signalled it can tell that end from one made at once.
+constexpr char kQuitGraceNote[] = "quit signal: the game did not end within its grace and is ended now\n";
 
 // Installs the handlers and starts the watcher; once per process, later calls do nothing.
 void InstallQuitSignals();

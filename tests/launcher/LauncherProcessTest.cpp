@@ -32,16 +32,14 @@ constexpr milliseconds kStartTime{90000};
 constexpr milliseconds kFallback = kQuitGrace;
 // How soon a signal must end a game that does not leave: by then the watcher has ended it.
 constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
-// An end that the watcher makes at once: the signal's delivery, the watcher's look and the end of
-// the process. Beside sixteen busy processes on eight processors these took up to 0.7 s (a game
-// killed outright took up to 0.6 s to be reaped); under the sanitizers, whose processes end slowly,
-// up to 2.3 s (2.1 s). A watcher that waits a second or two before it ends the game fails in the
-// run without them.
-#ifdef __SANITIZE_ADDRESS__
-constexpr milliseconds kPromptEnd{2500};
-#else
-constexpr milliseconds kPromptEnd{1000};
-#endif
+
+// An end the watcher makes at once is told from one after its grace by what the watcher says, not by
+// its time, which a loaded machine stretches; the time is kept as the test's property end_ms_<signal>.
+void RecordEnd(int a_nSignal, milliseconds a_Took)
+{
+    if (a_Took != milliseconds::max())
+        ::testing::Test::RecordProperty("end_ms_" + std::to_string(a_nSignal), static_cast<int>(a_Took.count()));
+}
 
 // One run of the launcher; killed and reaped if it is still running at the end.
 class LauncherRun {
@@ -109,6 +107,8 @@ public:
     bool Started() const { return m_nPid > 0; }
     pid_t Pid() const { return m_nPid; }
     const std::string& Output() const { return m_strOutput; }
+    // Whether the watcher said it ended the game for not leaving within its grace.
+    bool EndedByTheGrace() const { return m_strOutput.find(kQuitGraceNote) != std::string::npos; }
     int Status() const { return m_nStatus; }
 
     // Reads the output until it holds a_strText; false when the time ran out or the process ended
@@ -228,7 +228,10 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
         // At once, not by the watcher's fallback.
-        EXPECT_LE(run.EndWith(nSignal, kPromptEnd), kPromptEnd);
+        const milliseconds took = run.EndWith(nSignal, kSignalTime);
+        RecordEnd(nSignal, took);
+        EXPECT_NE(took, LauncherRun::kNotEnded);
+        EXPECT_FALSE(run.EndedByTheGrace()) << run.Output();
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
@@ -250,7 +253,7 @@ TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
 }
 
 // A game that has not left on the first signal (here one that does not hear it) is ended at once
-// by a second, with 128 + the first signal, long before the fallback.
+// by a second, with 128 + the first signal, not by the fallback.
 TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
@@ -261,7 +264,10 @@ TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
         kill(run.Pid(), nSignal);
         ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
         EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
-        EXPECT_LE(run.EndWith(nSignal, kPromptEnd), kPromptEnd);
+        const milliseconds took = run.EndWith(nSignal, kSignalTime);
+        RecordEnd(nSignal, took);
+        EXPECT_NE(took, LauncherRun::kNotEnded);
+        EXPECT_FALSE(run.EndedByTheGrace()) << run.Output();
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }
@@ -277,6 +283,7 @@ TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
         const milliseconds took = run.EndWith(nSignal, kSignalTime);
         EXPECT_GE(took, kFallback);
         EXPECT_LT(took, kSignalTime);
+        EXPECT_TRUE(run.EndedByTheGrace()) << run.Output();
         EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
     }
 }

@@ -80,7 +80,9 @@ public:
     // The game's clock (timeGetTime) is held meanwhile and goes on only by the ticks, a tick's
     // interval each, so that whatever keeps time by it (movies, play time, input stamps) agrees
     // with the ticks however fast or slow the frames are; released, it runs on from there. There is
-    // one clock in the process: held, it steps every manager, and only its holder releases it.
+    // one clock in the process: held, it steps every manager, and whoever sets it to 0 releases it,
+    // whoever held it. A holder that may hold it within another's hold puts back what it found
+    // instead of releasing it.
     static void SetSteppedClock(int32_t a_bStepped);
     static int32_t IsSteppedClock();
 

@@ -2,17 +2,21 @@
 // as the field draws its interface and read back: the treasure box's message, the strolling character's
 // two lines and its gift, and the line the player says in the wall event, each made by the field
 // itself as the player walks up, and the encounter's banner. What a box shows is told apart by
-// drawing the same frame again with part of it hidden: its text, its portrait, the box itself.
+// drawing the same frame again with part of it hidden: its text, its portrait, the box itself; a
+// portrait is held against the face pictures of the data set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
@@ -30,13 +34,17 @@
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
+#include "orvel/Files/ORVFile.h"
+#include "orvel/Pictures/CImage.h"
 #include "orvel/Queue/ORVRender.h"
 #include "platform/win32/Win32Text.h"
 #include "tests/QXAlpha/Engine/Startup/HeadlessGameTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
 
 namespace {
 
@@ -94,7 +102,8 @@ int MeetingLength(const Area& a_rA, const Area& a_rB)
 }
 
 // What a box showed: its text (UTF-8, as typed), the pixels of its text, of its portrait and of the
-// rest of it; the pixels of the compass, and those of the box that lie on the compass's rectangle.
+// rest of it; the pixels of the compass, and those of the box that lie on the compass's rectangle;
+// the screen with the box drawn without its text.
 struct BoxSight {
     std::string strWhat;
     std::string strText;
@@ -102,6 +111,86 @@ struct BoxSight {
     int nOnCompass = 0;
     BackBufferImage faceShown;  // the frame without the text: the box and its portrait
 };
+
+// A picture of the data set's "Bgr\%04d.bgr" (a rectangle count, its rectangles, the picture's type,
+// twelve bytes and the picture), read through the file layer: 0xAARRGGBB from the top row down.
+struct FacePicture {
+    int nWidth = 0, nHeight = 0;
+    std::vector<uint32_t> Pixels;
+    // The pixels that are opaque and of one colour with their eight neighbours: the drawn picture,
+    // filtered, shows that colour there even half a pixel off.
+    std::vector<std::pair<int, int>> Plains;
+
+    uint32_t At(int a_nX, int a_nY) const { return Pixels[static_cast<size_t>(a_nY) * nWidth + a_nX]; }
+    bool Plain(int a_nX, int a_nY) const
+    {
+        if (a_nX < 1 || a_nY < 1 || a_nX >= nWidth - 1 || a_nY >= nHeight - 1 || (At(a_nX, a_nY) >> 24) != 0xFF)
+            return false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (At(a_nX + dx, a_nY + dy) != At(a_nX, a_nY))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+FacePicture ReadFacePicture(int32_t a_nPicture)
+{
+    FacePicture picture;
+    char szName[64];
+    std::snprintf(szName, sizeof szName, datagen::BGR_FILE, a_nPicture);
+    CFilePtr pFile(Cfopen(szName, "rb"));
+    int32_t nRects = 0, nType = 0;
+    Cfseek(pFile.get(), 4, 0);
+    Cfread(&nRects, sizeof nRects, 1, pFile.get());
+    Cfseek(pFile.get(), nRects * 16, 1);
+    Cfread(&nType, sizeof nType, 1, pFile.get());
+    Cfseek(pFile.get(), 12, 1);
+    CImage image;
+    if (image.ReadFile(pFile.get(), nType) == 0) {
+        ADD_FAILURE() << szName << " does not decode";
+        return picture;
+    }
+    const CImageImpl* pImage = image.GetImplementation();
+    picture.nWidth = image.GetWidth();
+    picture.nHeight = image.GetHeight();
+    for (int y = picture.nHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.nWidth; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            pImage->GetPixelRGB(x, y, &r, &g, &b);
+            const uint32_t dwAlpha = image.GetDepth() == 32 ? pImage->GetRow(y)[x * 4 + 3] : 0xFF;
+            picture.Pixels.push_back(dwAlpha << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | b);
+        }
+    }
+    for (int y = 0; y < picture.nHeight; ++y) {
+        for (int x = 0; x < picture.nWidth; ++x) {
+            if (picture.Plain(x, y))
+                picture.Plains.emplace_back(x, y);
+        }
+    }
+    return picture;
+}
+
+// A face's picture laid on the screen with its top-left corner at (a_nLeft, a_nTop): of its plain
+// pixels that lie on the screen, how many the screen shows.
+struct FaceMatch {
+    int nPixels = 0, nMatching = 0;
+};
+
+FaceMatch MatchFace(const BackBufferImage& a_rScreen, const FacePicture& a_rFace, int a_nLeft, int a_nTop)
+{
+    FaceMatch match;
+    for (const auto& [x, y] : a_rFace.Plains) {
+        const int sx = a_nLeft + x, sy = a_nTop + y;
+        if (sx < 0 || sy < 0 || sx >= a_rScreen.nWidth || sy >= a_rScreen.nHeight)
+            continue;
+        ++match.nPixels;
+        match.nMatching += ColorNear(a_rScreen.At(sx, sy), a_rFace.At(x, y)) ? 1 : 0;
+    }
+    return match;
+}
 
 class DemoTalkPixelTest : public HeadlessGameTest {
 protected:
@@ -354,6 +443,73 @@ TEST_F(DemoTalkPixelTest, TheCharactersLinesShowItsOwnPortrait)
         EXPECT_GT(HairPixels(pLine->faceShown, pLine->portrait), 300);
         EXPECT_LT(HairPixels(player.faceShown, player.portrait), 30);
     }
+}
+
+// The player's own line shows the player's talk face as the data set draws it, whatever that face
+// is: the drawn portrait is that picture, pixel for pixel (but where its colours meet, which the
+// drawing filters), and where the enemy's face differs from it the portrait shows the player's.
+TEST_F(DemoTalkPixelTest, ThePlayersLineShowsThePlayersOwnFaceNotTheEnemys)
+{
+    const std::vector<BoxSight> sights = MeetEveryBox();
+    ASSERT_EQ(sights.size(), 5u);
+    const BoxSight& line = sights.back();
+    ASSERT_GT(line.portrait.nPixels, 1000) << "the player's line shows no portrait";
+    const QXChrParam* pSpeaker = g_pDM->FindCharacter(m_pDealer->GetPlayActor()->GetChrID());
+    const QXChrParam* pEnemy = g_pDM->FindCharacter(datagen::DEMO_ENEMY_ID);
+    ASSERT_NE(pSpeaker, nullptr);
+    ASSERT_NE(pEnemy, nullptr);
+    const FacePicture own = ReadFacePicture(pSpeaker->m_TalkFace);
+    const FacePicture enemy = ReadFacePicture(pEnemy->m_TalkFace);
+    ASSERT_GT(own.nWidth, 0);
+    ASSERT_GT(enemy.nWidth, 0);
+    // The picture's corner: by that of the pixels the portrait drew (whose edge the filter may
+    // widen by a pixel), where either face matches best.
+    constexpr int kReach = 2;
+    int nLeft = 0, nTop = 0, nBest = -1;
+    for (int dy = -kReach; dy <= kReach; ++dy) {
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            const int x = line.portrait.left + dx, y = line.portrait.top + dy;
+            const int n =
+                std::max(MatchFace(line.faceShown, own, x, y).nMatching, MatchFace(line.faceShown, enemy, x, y).nMatching);
+            if (n > nBest) {
+                nBest = n;
+                nLeft = x;
+                nTop = y;
+            }
+        }
+    }
+    // As large as the face's opaque part, a pixel more or less where the filter blends its edge.
+    Area opaque;
+    for (int y = 0; y < own.nHeight; ++y) {
+        for (int x = 0; x < own.nWidth; ++x) {
+            if ((own.At(x, y) >> 24) == 0xFF)
+                opaque.Add(nLeft + x, nTop + y);
+        }
+    }
+    for (const auto& [nDrawn, nFace] :
+         {std::pair(line.portrait.left, opaque.left), std::pair(line.portrait.top, opaque.top),
+          std::pair(line.portrait.right, opaque.right),
+          std::pair(line.portrait.bottom, std::min(opaque.bottom, kHeight - 1))})
+        EXPECT_NEAR(nDrawn, nFace, 1) << "portrait " << line.portrait << ", face " << opaque;
+    const FaceMatch whole = MatchFace(line.faceShown, own, nLeft, nTop);
+    ASSERT_GT(whole.nPixels, 1000);
+    EXPECT_GE(whole.nMatching, whole.nPixels * 99 / 100)
+        << whole.nMatching << " of the face's " << whole.nPixels << " plain pixels drawn at (" << nLeft << ", " << nTop
+        << "), portrait " << line.portrait;
+    // Where the two faces differ, which of them the portrait shows.
+    int nApart = 0, nOwn = 0, nEnemys = 0;
+    for (const auto& [x, y] : own.Plains) {
+        const int sx = nLeft + x, sy = nTop + y;
+        if (x >= enemy.nWidth || y >= enemy.nHeight || !enemy.Plain(x, y) ||
+            ColorNear(own.At(x, y), enemy.At(x, y), 32) || sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight)
+            continue;
+        ++nApart;
+        nOwn += ColorNear(line.faceShown.At(sx, sy), own.At(x, y)) ? 1 : 0;
+        nEnemys += ColorNear(line.faceShown.At(sx, sy), enemy.At(x, y)) ? 1 : 0;
+    }
+    ASSERT_GT(nApart, 200) << "the player's face and the enemy's look alike";
+    EXPECT_GE(nOwn, nApart * 99 / 100) << "of " << nApart << " pixels where the faces differ";
+    EXPECT_EQ(nEnemys, 0) << "of " << nApart << " pixels where the faces differ";
 }
 
 // The encounter's banner shows over the compass's field and keeps off the compass, as the messages

@@ -1,7 +1,7 @@
 // What the player's input does around the boxes that take it from the demo field: the tap or click
 // that ends the character's last line does no more than end it, and a left button let go while a
 // line or the wall event had the input leaves the player no longer steering; and the character that
-// gave its gift stands apart from the player while the gift's message shows.
+// gave its gift walks off and stands apart from the player while the gift's message shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,25 +162,38 @@ TEST_F(FieldTalkInputTest, TheTapThatEndsTheLastLineDoesNotBeginTheTalkAgain)
     EXPECT_TRUE(RecordedBoxes().empty());
 }
 
-// After the last line of a talk that gives the gift, the character walks off and then stands where
-// that walk ended until the gift's message is gone: it does not stroll on meanwhile, into the
-// player standing by. Four talks, the gift due again before each (the stroll's goals are drawn at
-// random ticks; one talk may see none).
-TEST_F(FieldTalkInputTest, AfterGivingItsGiftTheCharacterStandsApartFromThePlayerWhileTheMessageShows)
+// After the last line of a talk that gives the gift, the character walks off, away from the player
+// by its stroll radius, and then stands where that walk ended until the gift's message is gone: it
+// does not stroll on meanwhile, into the player standing by. Four talks, the gift due again before
+// each (the stroll's goals are drawn at random ticks; one talk may see none).
+TEST_F(FieldTalkInputTest, AfterGivingItsGiftTheCharacterWalksOffAndStandsApartFromThePlayerWhileTheMessageShows)
 {
     constexpr int kTalks = 4;
     constexpr int kMessageType = 62;  // the gift's message
     struct TSeen {
         bool bMessage = false;
-        float fNearest = 1e9f;  // the character's least distance from the player while it showed
-        float fMoved = 0;       // how far the character went once its walk off had ended
-        bool bStood = false;    // whether that walk ended while the message showed
+        ORVVector3 vGave{0, 0, 0};  // where the character stood as the message came
+        float fGaveApart = 0;       // its distance from the player then
+        float fNearest = 1e9f;      // the character's least distance from the player while it showed
+        float fWalked = 0;          // how far its walk off took it
+        float fStoodApart = 0;      // its distance from the player where that walk ended
+        float fMoved = 0;           // how far the character went once its walk off had ended
+        bool bStood = false;        // whether that walk ended while the message showed
     };
     std::vector<TSeen> seen(kTalks);
     const auto Message = [] {
         const auto* pBox = Dealer()->FindObjectData(datagen::DEMO_NPC_OBJECT)->Temp3.GetObject<QXTalkBox>();
         return pBox != nullptr && pBox->m_ID == kMessageType;
     };
+    const auto Npc = [] {
+        return static_cast<const QXFActiveChr*>(Dealer()->FindActiveObject(datagen::DEMO_NPC_OBJECT));
+    };
+    // The character's distance from the player, seen from above.
+    const auto Apart = [](const ORVVector3& a_rNpc) {
+        const ORVVector3 vPlayer = Dealer()->GetPlayActor()->GetLocation();
+        return std::hypot(a_rNpc.x - vPlayer.x, a_rNpc.y - vPlayer.y);
+    };
+    float fRadius = 0;  // the character's stroll radius
     for (TSeen& rSeen : seen) {
         m_Player.Then("the gift is due", 1, [] {
             g_pEvent->m_pSwitch[datagen::DEMO_GIFT_SWITCH] = 0;
@@ -193,17 +206,27 @@ TEST_F(FieldTalkInputTest, AfterGivingItsGiftTheCharacterStandsApartFromThePlaye
             m_Player.Then(std::string("closes the ") + szLine + " line", 4, m_Player.Tap(SDL_SCANCODE_SPACE));
             m_Player.Then(std::string("the ") + szLine + " line is gone", 10, [] { return Line() == nullptr; });
         }
-        m_Player.Then("the message shows", 10, [&rSeen, Message] { return rSeen.bMessage = Message(); });
-        m_Player.Then("the message goes", 200, [&rSeen, Message, vStood = ORVVector3(0, 0, 0)]() mutable {
+        // Seen in the tick the message came, the character has taken its walk's first step at most.
+        m_Player.Then("the message shows", 10, [&rSeen, &fRadius, Message, Npc, Apart] {
+            if (!Message())
+                return false;
+            rSeen.bMessage = true;
+            rSeen.vGave = Npc()->GetVisualPosition();
+            rSeen.fGaveApart = Apart(rSeen.vGave);
+            fRadius = Npc()->GetRadius();
+            return true;
+        });
+        m_Player.Then("the message goes", 200, [&rSeen, Message, Npc, Apart, vStood = ORVVector3(0, 0, 0)]() mutable {
             if (!Message())
                 return true;
-            const QXFActiveObjBase* pNpc = Dealer()->FindActiveObject(datagen::DEMO_NPC_OBJECT);
-            const ORVVector3 vNpc = pNpc->GetVisualPosition();
-            const ORVVector3 vPlayer = Dealer()->GetPlayActor()->GetLocation();
-            rSeen.fNearest = std::min(rSeen.fNearest, std::hypot(vNpc.x - vPlayer.x, vNpc.y - vPlayer.y));
-            if (static_cast<const QXFActiveChr*>(pNpc)->IsWalkingOff() == 0) {
-                if (!rSeen.bStood)
+            const ORVVector3 vNpc = Npc()->GetVisualPosition();
+            rSeen.fNearest = std::min(rSeen.fNearest, Apart(vNpc));
+            if (Npc()->IsWalkingOff() == 0) {
+                if (!rSeen.bStood) {
                     vStood = vNpc;
+                    rSeen.fWalked = std::hypot(vNpc.x - rSeen.vGave.x, vNpc.y - rSeen.vGave.y);
+                    rSeen.fStoodApart = Apart(vNpc);
+                }
                 rSeen.bStood = true;
                 rSeen.fMoved = std::max(rSeen.fMoved, std::hypot(vNpc.x - vStood.x, vNpc.y - vStood.y));
             }
@@ -212,9 +235,13 @@ TEST_F(FieldTalkInputTest, AfterGivingItsGiftTheCharacterStandsApartFromThePlaye
     }
     RunFieldWith(m_Player);
     EXPECT_TRUE(m_Player.IsDone()) << "stopped at \"" << m_Player.GetFailedStep() << "\"";
+    ASSERT_GT(fRadius, 10.0f);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_TRUE(seen[i].bMessage) << "talk " << i;
         EXPECT_TRUE(seen[i].bStood) << "talk " << i << ": the walk off lasted as long as the message";
+        EXPECT_GT(seen[i].fWalked, fRadius * 0.8f) << "talk " << i << ": the character did not walk off";
+        EXPECT_GT(seen[i].fStoodApart, seen[i].fGaveApart + fRadius * 0.8f)
+            << "talk " << i << ": the character did not walk away from the player";
         EXPECT_GE(seen[i].fNearest, 20.0f) << "talk " << i << ": the character came into the player";
         EXPECT_LT(seen[i].fMoved, 0.01f) << "talk " << i << ": the character strolled on";
     }

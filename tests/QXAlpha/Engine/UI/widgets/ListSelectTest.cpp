@@ -4,7 +4,7 @@
 
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "tests/QXAlpha/Engine/UI/widgets/ListTestSupport.h"
-#include "tests/QXAlpha/Kernel/System/system/SystemTestWindow.h"
+#include "tests/support/GameWindowInput.h"
 
 namespace {
 

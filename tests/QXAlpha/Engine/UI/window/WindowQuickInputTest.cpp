@@ -1,9 +1,12 @@
-// A click or a tap as quick as a touchpad or a fast hand gives it: the press and the release come
-// in one pump of the game window's events, and the window layer still hands the press to a
-// button's owner on one tick and the release on the next, and so for a focused window's key.
+// The windows' input as the game samples it from its window. A click or a tap as quick as a
+// touchpad or a fast hand gives it: the press and the release come in one pump of the game window's
+// events, and the window layer still hands the press to a button's owner on one tick and the release
+// on the next, and so for a focused window's key. And a press that hands the input to another window
+// is not that window's.
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "QXAlpha/Engine/UI/QXButton.h"
@@ -11,7 +14,7 @@
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Engine/UI/window/WindowTestSupport.h"
-#include "tests/QXAlpha/Kernel/System/system/SystemTestWindow.h"
+#include "tests/support/GameWindowInput.h"
 
 namespace {
 
@@ -87,6 +90,100 @@ TEST_F(WindowQuickInputTest, ATapWithinOnePumpReachesAFocusedWindowAsPressedThen
     codes = m_Owner.Take();
     EXPECT_TRUE(Heard(codes, kSpaceReleased));
     EXPECT_FALSE(Heard(codes, kSpacePressed));
+}
+
+// Hands the input to another window as the down arrow or the left button goes down in it, as a
+// list's arrow moves the focus to the next row and a click on a row opens what the row names.
+class HandingWindow : public QXWindow {
+public:
+    HandingWindow(QXGameObj2* a_pOwner, QXGameObj2* a_pParent, std::function<void()> a_Hand)
+        : QXWindow(-1, 0, 0, a_pOwner, a_pParent, 50), m_Hand(std::move(a_Hand))
+    {}
+    void OnArrowDownPressed() override
+    {
+        QXWindow::OnArrowDownPressed();
+        m_Hand();
+    }
+    void OnMouseLeftPressed() override
+    {
+        QXWindow::OnMouseLeftPressed();
+        m_Hand();
+    }
+
+private:
+    std::function<void()> m_Hand;
+};
+
+using WindowHandOverTest = WindowQuickInputTest;
+
+// The press that moved the input is the first window's alone: the window that takes the input then
+// finds that key or button up while it is held and hears no release when it is let go; a new press
+// is its own.
+TEST_F(WindowHandOverTest, APressThatMovesTheInputToAnotherWindowIsNotHeardThere)
+{
+    struct TCase {
+        const char* szWhat;
+        bool bButton;  // else the down arrow
+        int nBase;     // the code of the key or button held; up, pressed and released follow
+    };
+    const TCase cases[] = {
+        {"an arrow that moves the focus", false, QXKEY_ARROW_DOWN},
+        {"a click that opens a window over the rest", true, QXMOUSE_LEFT},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        CodeRecorder first, next;
+        // The root offers the input to the window made last first: the one taking it next, which
+        // takes nothing until then.
+        auto* pRoot = new QXWindow(-1, 0, 0, nullptr, m_pWindowSystem.get(), 50);
+        QXWindow* pNext = nullptr;
+        auto* pFirst = new HandingWindow(&first, pRoot, [&c, &pNext] {
+            if (c.bButton)
+                pNext->BeginExclusive();
+            else
+                pNext->SetFocus();
+        });
+        pNext = new QXWindow(-1, 0, 0, &next, pRoot, 50);
+        const QXRect rect(0, 0, 60, 20);
+        pFirst->AddRegion(&rect);
+        pFirst->SetVisualPosition(100, 80, 0);
+        pFirst->TransformTree();
+        pFirst->SetFocus();
+        const auto push = [this, &c](bool a_bDown) {
+            if (c.bButton)
+                PushButton(SDL_BUTTON_LEFT, a_bDown, 120, 90);
+            else
+                PushKey(SDL_SCANCODE_DOWN, a_bDown);
+        };
+        const auto tick = [&] {
+            TakeSample();
+            pRoot->DispatchKeys();
+            pRoot->DispatchMouse();
+        };
+        PushMotion(120, 90);
+        tick();
+        first.Take();
+        push(true);
+        tick();
+        ASSERT_TRUE(Heard(first.Take(), c.nBase + QXKS_PRESSED));
+        ASSERT_EQ(pNext->GetState(), c.bButton ? QXWND_EXCLUSIVE : QXWND_FOCUSED);
+        next.Take();
+        tick();
+        std::vector<int> codes = next.Take();
+        EXPECT_FALSE(Heard(codes, c.nBase + QXKS_HELD)) << "held";
+        EXPECT_TRUE(Heard(codes, c.nBase + QXKS_UP)) << "held";
+        push(false);
+        tick();
+        codes = next.Take();
+        EXPECT_FALSE(Heard(codes, c.nBase + QXKS_RELEASED)) << "let go";
+        EXPECT_TRUE(Heard(codes, c.nBase + QXKS_UP)) << "let go";
+        push(true);
+        tick();
+        EXPECT_TRUE(Heard(next.Take(), c.nBase + QXKS_PRESSED)) << "pressed again";
+        push(false);
+        tick();
+        delete pRoot;
+    }
 }
 
 }  // namespace

@@ -246,8 +246,8 @@ TEST_F(JobTimerTest, ASteppedClockGoesOnByTheTicksAloneHoweverLongTheFramesTake)
 }
 
 // The game's clock is one for the process: held, it steps every manager, a test's own as well as
-// the game's, and a manager that comes and goes leaves it held.
-TEST_F(JobTimerTest, TheHeldClockStepsEveryManagerAndOnlyItsHolderReleasesIt)
+// the game's; a manager that comes and goes leaves it held, and so does a guard within the hold.
+TEST_F(JobTimerTest, TheHeldClockStepsEveryManagerAndAGuardWithinTheHoldLeavesItHeld)
 {
     TestClock::Set(1000);
     ClockReadingJob game;

@@ -657,17 +657,18 @@ TEST_F(SystemInput, KeysHeldOverAChangeOfTheInputWindowWaitForTheirNextPress)
 }
 
 // The sample in which the window taking the input changes: a key that went down in it is held back
-// only when a window was given its press (it may be what made the change); else it is the new
-// window's, held, and its release is seen. A key released in that sample holds nothing back: a
-// press in the next is a press.
+// only when a window was given that press (it may be what made the change); else it is the new
+// window's, held, and its release is seen, even when a window took an earlier press of it. A key
+// released in that sample holds nothing back: a press in the next is a press.
 TEST_F(SystemInput, InTheSampleOfAChangeOnlyAPressAWindowTookIsHeldBack)
 {
     enum TPush { NONE, DOWN, UP };
     struct TCase {
         const char* szWhat;
         int32_t nKey;
-        bool bDown;   // in the change's sample it went down, else up
-        bool bTaken;  // a window took its press before the change
+        bool bDown;        // in the change's sample it went down, else up
+        bool bTaken;       // a window took its press before the change
+        bool bTakenEarly;  // a window took an earlier press of it, let go before the change
         std::vector<TSample> After;
     };
     // After a press in the change's sample: held, let go, pressed again.
@@ -678,12 +679,14 @@ TEST_F(SystemInput, InTheSampleOfAChangeOnlyAPressAWindowTookIsHeldBack)
     const std::vector<TPush> kAfterRelease = {DOWN, NONE, UP};
     const std::vector<TSample> kPressedAgain = {{1, 1, 0, 1, 0}, {2, 1, 0, 0, 0}, {-1, 0, 0, 0, 1}};
     const TCase cases[] = {
-        {"a key no window took", VK_SPACE, true, false, kKept},
-        {"a key a window took", VK_SPACE, true, true, kHeldBack},
-        {"a button no window took", VK_LBUTTON, true, false, kKept},
-        {"a button a window took", VK_LBUTTON, true, true, kHeldBack},
-        {"a key released", VK_SPACE, false, false, kPressedAgain},
-        {"a button released", VK_LBUTTON, false, false, kPressedAgain},
+        {"a key no window took", VK_SPACE, true, false, false, kKept},
+        {"a key a window took", VK_SPACE, true, true, false, kHeldBack},
+        {"a button no window took", VK_LBUTTON, true, false, false, kKept},
+        {"a button a window took", VK_LBUTTON, true, true, false, kHeldBack},
+        {"a key released", VK_SPACE, false, false, false, kPressedAgain},
+        {"a button released", VK_LBUTTON, false, false, false, kPressedAgain},
+        {"a key pressed again that no window took", VK_SPACE, true, false, true, kKept},
+        {"a button pressed again that no window took", VK_LBUTTON, true, false, true, kKept},
     };
     const auto sample = [this](int32_t a_nKey, TPush a_nPush) {
         if (a_nPush != NONE && a_nKey == VK_LBUTTON)
@@ -698,6 +701,11 @@ TEST_F(SystemInput, InTheSampleOfAChangeOnlyAPressAWindowTookIsHeldBack)
         QXWindowSystem system;
         QXGameObj2 a(nullptr, 100), b(nullptr, 101);
         system.SetFocus(&a);
+        if (c.bTakenEarly) {
+            sample(c.nKey, DOWN);
+            NoteKeyTaken(c.nKey);
+            sample(c.nKey, UP);
+        }
         if (!c.bDown)
             sample(c.nKey, DOWN);
         sample(c.nKey, c.bDown ? DOWN : UP);
