@@ -469,8 +469,8 @@ TEST_F(DemoTalkPixelTest, ThePlayersLineShowsThePlayersOwnFaceNotTheEnemys)
     for (int dy = -kReach; dy <= kReach; ++dy) {
         for (int dx = -kReach; dx <= kReach; ++dx) {
             const int x = line.portrait.left + dx, y = line.portrait.top + dy;
-            const int n =
-                std::max(MatchFace(line.faceShown, own, x, y).nMatching, MatchFace(line.faceShown, enemy, x, y).nMatching);
+            const int n = std::max(MatchFace(line.faceShown, own, x, y).nMatching,
+                                   MatchFace(line.faceShown, enemy, x, y).nMatching);
             if (n > nBest) {
                 nBest = n;
                 nLeft = x;
