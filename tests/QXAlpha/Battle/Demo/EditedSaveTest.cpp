@@ -721,10 +721,17 @@ TEST_F(EditedSaveTest, EachEditedSaveIsRefusedWhenReadOrPlaysThroughABattleToThe
     while (!running.empty())
         collect();
     const double fSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
-    std::printf("%zu edited saves: %d refused when read, %d played, %d the same as the save, %zu went wrong (%.0f s)\n",
-                edits.size(), nRefused, nPlayed, nSame, failures.size(), fSeconds);
+    // The counts go with the test's record (--gtest_output); a run that passes prints nothing.
+    RecordProperty("edited", static_cast<int>(edits.size()));
+    RecordProperty("refused", nRefused);
+    RecordProperty("played", nPlayed);
+    RecordProperty("same", nSame);
     for (const std::string& strFailure : failures)
         ADD_FAILURE() << strFailure;
+    if (!failures.empty())
+        ADD_FAILURE() << failures.size() << " of " << edits.size() << " edited saves went wrong (" << nRefused
+                      << " refused when read, " << nPlayed << " played, " << nSame << " the same as the save, "
+                      << static_cast<int>(fSeconds) << " s)";
 }
 
 }  // namespace
