@@ -35,6 +35,7 @@
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
 #include "QXAlpha/Field/Play/QXField.h"
@@ -660,6 +661,11 @@ TEST_F(EditedSaveTest, EachEditedSaveIsRefusedWhenReadOrPlaysThroughABattleToThe
     const std::vector<uint8_t> good = SaveOfTheGame();
     ASSERT_EQ(good.size(), QXSaveFile::GetSize(QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES));
     const std::string strBefore = GameState();
+    // A forked process holds only the thread that forked it. The object manager's loader thread is
+    // stopped first: it wakes every few milliseconds and takes the request lock, and a lock it held
+    // or a wait it stood in at the fork would pass into a process where nothing releases it (a case
+    // then hangs). The cases' requests are served on their game thread, as after shut-down.
+    g_pOM->StopLoader();
     // Two cases play at a time where there are the processors for it, each with a slot of its own.
     std::vector<int32_t> freeSlots = {kSlot};
     if (std::thread::hardware_concurrency() >= 2)
