@@ -1,6 +1,7 @@
 #include "QXAlpha/Data/QXChrParam.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "QXAlpha/Data/QXChrStats.h"
@@ -128,25 +129,57 @@ QXChrFault QXChrParam::FindFault() const
         return QXCHR_HEIGHT_CLASS;
     if (m_DropType >= QX_CHAR_DROP_TYPES)
         return QXCHR_DROP_TYPE;
-    const auto [pLeast, pMost] = std::minmax_element(std::begin(m_RunelStone), std::end(m_RunelStone));
-    if (*pLeast < 0)
+    if (*std::min_element(std::begin(m_RunelStone), std::end(m_RunelStone)) < 0)
         return QXCHR_RUNEL_STONE;
     if (m_MaxTP < 0 || m_MaxTP > QX_CHAR_STAT_MAX)
         return QXCHR_MAX_TP;
-    // The runel panel binds any element to any body part: a stat is least with the fewest stones of
-    // an element in every part and most with the most.
-    for (const int16_t nStones : {*pLeast, *pMost}) {
-        QXChrParam bound = *this;
-        std::fill(std::begin(bound.m_RunelStone), std::end(bound.m_RunelStone), nStones);
-        for (int32_t nStat = 0; nStat < QXSTAT_COUNT; ++nStat) {
-            const int64_t nValue = QXChrStatWide(bound, static_cast<QXChrStat>(nStat));
-            if (nValue < 0 || nValue > QX_CHAR_STAT_MAX)
-                return QXCHR_STAT;
-        }
+    for (int32_t nStat = 0; nStat < QXSTAT_COUNT; ++nStat) {
+        const int64_t nValue = QXChrStatWide(*this, static_cast<QXChrStat>(nStat));
+        if (nValue < 0 || nValue > QX_CHAR_STAT_MAX)
+            return QXCHR_STAT;
     }
     if (m_ApocalypseGauge < 0)
         return QXCHR_APOCALYPSE;
     return QXCHR_USABLE;
+}
+
+const char* QXChrParam::GetFaultName(QXChrFault a_Fault)
+{
+    switch (a_Fault) {
+    case QXCHR_USABLE:
+        return "No Error";
+    case QXCHR_ELEMENT_TYPE:
+        return "Element Type Error";
+    case QXCHR_WAIT_COUNT:
+        return "Wait Count Error";
+    case QXCHR_HEIGHT_CLASS:
+        return "Height Class Error";
+    case QXCHR_DROP_TYPE:
+        return "Drop Type Error";
+    case QXCHR_RUNEL_STONE:
+        return "Runel Stone Error";
+    case QXCHR_MAX_TP:
+        return "Max TP Error";
+    case QXCHR_STAT:
+        return "Stat Error";
+    case QXCHR_APOCALYPSE:
+        return "Apocalypse Gauge Error";
+    case QXCHR_ABILITY:
+        return "Ability Error";
+    case QXCHR_EQUIPMENT:
+        return "Equipment Error";
+    case QXCHR_SINGI:
+        return "Singi Error";
+    case QXCHR_FACE:
+        return "Face Error";
+    case QXCHR_FOOTSTEPS:
+        return "Footstep File Error";
+    case QXCHR_MAX_HP:
+        return "Max HP Error";
+    case QXCHR_BARE_STAT:
+        return "Bare Stat Error";
+    }
+    return "Unknown Error";
 }
 
 int32_t QXChrParam::FindModel(int32_t a_nKey) const
@@ -160,7 +193,7 @@ int32_t QXChrParam::FindModel(int32_t a_nKey) const
     ErrorCritical("Not found Model %d\n", a_nKey);
 }
 
-void QXChrParam::EquipItem(int32_t a_nItem)
+bool QXChrParam::EquipItem(int32_t a_nItem)
 {
     const QXItemData& item = FindEquipItem(a_nItem);
     m_MaxTP = WrapAdd(m_MaxTP, item.nWord[ITEM_WORD_TP]);
@@ -170,9 +203,13 @@ void QXChrParam::EquipItem(int32_t a_nItem)
     m_Int = WrapAdd(m_Int, item.nWord[ITEM_WORD_INT]);
     m_Dex = WrapAdd(m_Dex, item.nWord[ITEM_WORD_DEX]);
     const int nSlot = ItemElementSlot(item);
-    if (nSlot >= 0)
-        m_RunelElement[nSlot] =
-            static_cast<int16_t>(m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
+    if (nSlot < 0)
+        return true;
+    const int32_t nValue = m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]);
+    if (nValue < INT16_MIN || nValue > INT16_MAX)
+        return false;
+    m_RunelElement[nSlot] = static_cast<int16_t>(nValue);
+    return true;
 }
 
 void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
@@ -197,7 +234,7 @@ void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
     // The stones the new value cannot hold go to the party's pool; a value below 0 holds none.
     const int16_t nKeep = nValue > 0 ? nValue : 0;
     if (m_RunelStone[nSlot] > nKeep) {
-        a_pParty->m_RunelPool[nSlot] = WrapAdd(a_pParty->m_RunelPool[nSlot], m_RunelStone[nSlot] - nKeep);
+        a_pParty->AddRunelPool(nSlot, m_RunelStone[nSlot] - nKeep);
         m_RunelStone[nSlot] = nKeep;
     }
     m_RunelElement[nSlot] = nValue;

@@ -16,7 +16,6 @@ constexpr int MAX_CHAR_BYTE = 6;
 constexpr int QX_CHAR_NAME_SIZE = 100;  // bytes of text; the record keeps one more for the end
 constexpr int QX_CHAR_WORD_HEIGHT = 0;  // the m_Word that holds the height class
 constexpr int QX_CHAR_WORD_WALK = 2;    // the first of the two m_Word that name footstep files (-1 none)
-constexpr const char* QX_WALK_FILE = "Walk\\%04d.wlk";  // the footstep files, by the number of those words
 constexpr int QX_CHAR_HEIGHT_CLASSES = 8;
 // A record the game plays keeps within these. Every stat the game shows fits four figures, as the
 // battle shows HP ("%4d / %4d"); a battle looks for the next turn round by round, so a character
@@ -33,15 +32,18 @@ enum QXChrFault : int32_t {
     QXCHR_HEIGHT_CLASS,  // a height class the field has no offset for
     QXCHR_DROP_TYPE,     // a drop type the battle does not know
     QXCHR_RUNEL_STONE,   // fewer runel stones than none
-    QXCHR_MAX_TP,        // a max TP outside 0 to QX_CHAR_STAT_MAX
-    QXCHR_STAT,          // a stat outside 0 to QX_CHAR_STAT_MAX, wherever the player binds the elements
+    QXCHR_MAX_TP,        // a max TP outside 0 to QX_CHAR_STAT_MAX; a party character's below 1 too
+    QXCHR_STAT,          // a stat the status screen shows outside 0 to QX_CHAR_STAT_MAX
     QXCHR_APOCALYPSE,    // an Apocalypse gauge below empty, or above full
-    // What only the data manager can tell, with its tables and the files at hand:
+    // What only a party character is held to, with the data manager's tables and the files at hand
+    // (the party characters' rule, which saves are loaded by and play keeps):
     QXCHR_ABILITY,    // an ability slot that is neither empty nor an ability with its targeting row
     QXCHR_EQUIPMENT,  // an equipment slot that is neither empty nor an item of the table
     QXCHR_SINGI,      // a Singi that is neither none nor a row of the table
-    QXCHR_FACE,       // a talk or turn face that is neither none nor a screen the game has
+    QXCHR_FACE,       // a talk or turn face that is neither none nor drawn by the files the game has
     QXCHR_FOOTSTEPS,  // a footstep file that is neither none nor a file the game has
+    QXCHR_MAX_HP,     // a max HP below 1, as the record stands or bare
+    QXCHR_BARE_STAT,  // a stat below 0 bare: with none of its stones and none of its equipment
 };
 
 // One key of a character's model table and the model number it stands for.
@@ -97,19 +99,21 @@ public:
     // What keeps the record from being played, by its own fields: the body parts bound to elements
     // or none, the wait count, the height class and the drop type in their ranges, no runel stones
     // below none, an Apocalypse gauge not below empty, and the max TP and the stats the status
-    // screen shows (QXChrStats.h) from 0 to QX_CHAR_STAT_MAX, whichever element the player binds to
-    // which body part on the runel panel: the battle asserts on the stats, and shows its HP in four
-    // figures. Every stat is weighed in 64 bits, before the 32-bit word it is kept in would cut it.
-    // The rows and files the record names are the data manager's to check
-    // (QXDataManager::CheckCharacter).
+    // screen shows (QXChrStats.h) from 0 to QX_CHAR_STAT_MAX as the record stands: the battle
+    // asserts on the stats, and shows its HP in four figures. Every stat is weighed in 64 bits,
+    // before the 32-bit word it is kept in would cut it. What a party character is held to beyond
+    // this, with the rows and files it names, is the party characters' rule (QXGameRule.h).
     QXChrFault FindFault() const;
+    // The text that names a fault in an error.
+    static const char* GetFaultName(QXChrFault a_Fault);
 
     // The model number of the first pair with the key; a missing key is a critical error.
     int32_t FindModel(int32_t a_nKey) const;
 
     // Adds the bonuses of an item of the item table: TP, HP base, the four stats and the element
-    // value. Current TP and HP and the runel stones stay as they are.
-    void EquipItem(int32_t a_nItem);
+    // value. Current TP and HP and the runel stones stay as they are. False when the element value
+    // could not take its bonus (it would leave its 16-bit word; it is left as it was then).
+    bool EquipItem(int32_t a_nItem);
     // Takes the same bonuses off. Current TP and HP come down to the new maximum; runel stones
     // above the new element value go to the party's pool. Stones never go below 0.
     void UnequipItem(int32_t a_nItem, QXPartyData* a_pParty);

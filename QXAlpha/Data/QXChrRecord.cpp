@@ -1,5 +1,6 @@
 #include "QXAlpha/Data/QXChrRecord.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -83,28 +84,33 @@ QXChrParam QXSavedChr(const QXChrParam& a_rListed, const QXChrSaveRecord& a_rRec
 
 void QXCheckChrRecord(const QXChrParam& a_rPrm, const CFILE* a_pFile)
 {
-    const char* const szFile = a_pFile->szName;
-    const int32_t nID = a_rPrm.m_ID;
-    switch (a_rPrm.FindFault()) {
-    case QXCHR_USABLE:
+    const QXChrFault fault = a_rPrm.FindFault();
+    if (fault == QXCHR_USABLE)
         return;
-    case QXCHR_ELEMENT_TYPE:
-        ErrorCritical("[%s] Character %d Element Type Error", szFile, nID);
+    // The fault's name, and the values it was found in.
+    char szValues[160] = "";
+    switch (fault) {
     case QXCHR_WAIT_COUNT:
-        ErrorCritical("[%s] Character %d Wait Count Error (%d)", szFile, nID, a_rPrm.m_WTP);
+        std::snprintf(szValues, sizeof(szValues), " (%d)", a_rPrm.m_WTP);
+        break;
     case QXCHR_HEIGHT_CLASS:
-        ErrorCritical("[%s] Character %d Height Class Error (%d)", szFile, nID, a_rPrm.m_Word[QX_CHAR_WORD_HEIGHT]);
+        std::snprintf(szValues, sizeof(szValues), " (%d)", a_rPrm.m_Word[QX_CHAR_WORD_HEIGHT]);
+        break;
     case QXCHR_DROP_TYPE:
-        ErrorCritical("[%s] Character %d Drop Type Error (%d)", szFile, nID, a_rPrm.m_DropType);
-    case QXCHR_RUNEL_STONE:
-        ErrorCritical("[%s] Character %d Runel Stone Error", szFile, nID);
+        std::snprintf(szValues, sizeof(szValues), " (%d)", a_rPrm.m_DropType);
+        break;
     case QXCHR_MAX_TP:
-        ErrorCritical("[%s] Character %d Max TP Error (%d)", szFile, nID, a_rPrm.m_MaxTP);
+        std::snprintf(szValues, sizeof(szValues), " (%d)", a_rPrm.m_MaxTP);
+        break;
     case QXCHR_APOCALYPSE:
-        ErrorCritical("[%s] Character %d Apocalypse Gauge Error (%d)", szFile, nID, a_rPrm.m_ApocalypseGauge);
+        std::snprintf(szValues, sizeof(szValues), " (%d)", a_rPrm.m_ApocalypseGauge);
+        break;
     case QXCHR_STAT:
+        std::snprintf(szValues, sizeof(szValues), " (HP base %d, Str %d, AC %d, Int %d, Dex %d)", a_rPrm.m_HPBase,
+                      a_rPrm.m_Str, a_rPrm.m_AC, a_rPrm.m_Int, a_rPrm.m_Dex);
+        break;
     default:
-        ErrorCritical("[%s] Character %d Stat Error (HP base %d, Str %d, AC %d, Int %d, Dex %d)", szFile, nID,
-                      a_rPrm.m_HPBase, a_rPrm.m_Str, a_rPrm.m_AC, a_rPrm.m_Int, a_rPrm.m_Dex);
+        break;
     }
+    ErrorCritical("[%s] Character %d %s%s", a_pFile->szName, a_rPrm.m_ID, QXChrParam::GetFaultName(fault), szValues);
 }

@@ -1,5 +1,7 @@
 #include "QXAlpha/Data/QXChrStats.h"
 
+#include <cstddef>
+
 #include "QXAlpha/Data/QXChrParam.h"
 
 namespace {
@@ -8,11 +10,6 @@ namespace {
 int32_t Word(int64_t a_nValue)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a_nValue));
-}
-
-int64_t WithStones(int32_t a_nBase, const QXChrParam& a_rPrm, int16_t a_nType)
-{
-    return static_cast<int64_t>(a_nBase) + QXBodyStones(a_rPrm, a_nType);
 }
 
 }  // namespace
@@ -24,22 +21,42 @@ int32_t QXBodyStones(const QXChrParam& a_rPrm, int16_t a_nType)
     return a_rPrm.GetRunelStone(a_nType - 1);
 }
 
-int64_t QXChrStatWide(const QXChrParam& a_rPrm, QXChrStat a_Stat)
+QXChrBases QXChrBasesOf(const QXChrParam& a_rPrm)
 {
+    QXChrBases bases;
+    bases.nHPBase = a_rPrm.GetHPBase();
+    bases.nStr = a_rPrm.GetStr();
+    bases.nAC = a_rPrm.GetAC();
+    bases.nInt = a_rPrm.GetInt();
+    bases.nDex = a_rPrm.GetDex();
+    const std::array<int16_t, 5> types = a_rPrm.GetBodyTypes();
+    for (std::size_t i = 0; i < types.size(); ++i)
+        bases.nStones[i] = QXBodyStones(a_rPrm, types[i]);
+    return bases;
+}
+
+int64_t QXChrStatOf(const QXChrBases& a_rBases, QXChrStat a_Stat)
+{
+    enum { kHead, kBreast, kAbdomen, kArm, kLeg };
+    const int64_t* s = a_rBases.nStones;
     switch (a_Stat) {
     case QXSTAT_MAX_HP:
-        return WithStones(a_rPrm.GetHPBase(), a_rPrm, a_rPrm.m_BreastType) * 5;
+        return (a_rBases.nHPBase + s[kBreast]) * 5;
     case QXSTAT_MAGIC_POWER:
-        return WithStones(a_rPrm.GetStr(), a_rPrm, a_rPrm.m_ArmType) +
-               2 * WithStones(a_rPrm.GetInt(), a_rPrm, a_rPrm.m_HeadType);
+        return (a_rBases.nStr + s[kArm]) + 2 * (a_rBases.nInt + s[kHead]);
     case QXSTAT_STRENGTH:
-        return WithStones(a_rPrm.GetStr(), a_rPrm, a_rPrm.m_ArmType) * 3;
+        return (a_rBases.nStr + s[kArm]) * 3;
     case QXSTAT_ARMOUR:
-        return WithStones(a_rPrm.GetAC(), a_rPrm, a_rPrm.m_AbdomenType) * 2;
+        return (a_rBases.nAC + s[kAbdomen]) * 2;
     case QXSTAT_DEXTERITY:
     default:
-        return WithStones(a_rPrm.GetDex(), a_rPrm, a_rPrm.m_LegType);
+        return a_rBases.nDex + s[kLeg];
     }
+}
+
+int64_t QXChrStatWide(const QXChrParam& a_rPrm, QXChrStat a_Stat)
+{
+    return QXChrStatOf(QXChrBasesOf(a_rPrm), a_Stat);
 }
 
 int32_t QXChrMaxHP(const QXChrParam& a_rPrm)

@@ -33,3 +33,17 @@ enum QXChrStat : int32_t {
     QXSTAT_COUNT,
 };
 int64_t QXChrStatWide(const QXChrParam& a_rPrm, QXChrStat a_Stat);
+
+// What a stat is made of, in 64 bits: the base stats and the stones of the elements bound to the
+// head, breast, abdomen, arm and leg. The record's own (QXChrBasesOf), or other bases and stones
+// for a record the character could come to.
+struct QXChrBases {
+    int64_t nHPBase = 0;
+    int64_t nStr = 0;
+    int64_t nAC = 0;
+    int64_t nInt = 0;
+    int64_t nDex = 0;
+    int64_t nStones[5] = {};  // head, breast, abdomen, arm, leg
+};
+QXChrBases QXChrBasesOf(const QXChrParam& a_rPrm);
+int64_t QXChrStatOf(const QXChrBases& a_rBases, QXChrStat a_Stat);

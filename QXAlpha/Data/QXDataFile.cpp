@@ -41,14 +41,9 @@ void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_
         ErrorCritical("[%s] Row Count Error (%d rows of %u bytes)", a_pFile->szName, a_nRow, a_nRowSize);
 }
 
-bool QXDataFileOpens(const char* a_szFormat, int32_t a_nNumber)
+bool QXDataFileExists(const char* a_szFormat, int32_t a_nNumber)
 {
-    try {
-        Cfclose(Cfopen(NumberedName(a_szFormat, a_nNumber).c_str(), "rb"));
-        return true;
-    } catch (const SystemError&) {
-        return false;
-    }
+    return Cfexist(NumberedName(a_szFormat, a_nNumber).c_str()) != 0;
 }
 
 QXDataFile::QXDataFile(const char* a_szFormat, int32_t a_nNumber) : m_pFile(nullptr)

@@ -13,9 +13,10 @@ void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize);
 // what is left of the file after the position; else the critical error "[name] Row Count Error".
 void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_nMinRow = 0);
 
-// Whether the numbered data file opens "rb" through the file layer (a loose file under a root or a
-// pack member): a data file a number in a save names must be there before the number is taken.
-bool QXDataFileOpens(const char* a_szFormat, int32_t a_nNumber);
+// Whether the file layer has the numbered data file (a loose file under a root or a pack member),
+// asked without opening it: a data file a number in a save names must be there before the number
+// is taken.
+bool QXDataFileExists(const char* a_szFormat, int32_t a_nNumber);
 
 // A numbered data file opened "rb" for one loader and closed with it.
 class QXDataFile {

@@ -61,6 +61,16 @@ struct QXChrSaveRecord {
     int32_t m_Equip[MAX_CHAR_EQUIP];
 };
 
+// The character ids of a save file's character block, in their order there.
+constexpr int32_t QX_SAVE_CHARACTER_IDS[] = {0, 3, 2, 1, 4, 6, 5, 20};
+constexpr int32_t QX_SAVE_CHARACTER_COUNT = 8;
+
+// The character block of a save file: the count, then one record of each party character.
+struct QXSaveCharacterBlock {
+    int32_t nCount;
+    QXChrSaveRecord Record[QX_SAVE_CHARACTER_COUNT];
+};
+
 // "Pat\%04d.pat".
 struct QXPartyFile {
     int32_t nUnused[3];
@@ -143,6 +153,7 @@ struct QXWinDiFile {
 
 static_assert(sizeof(QXTableFileHeader) == 8);
 static_assert(sizeof(QXChrFileRow) == 267 && sizeof(QXChrSaveRecord) == 281);
+static_assert(sizeof(QXSaveCharacterBlock) == 4 + QX_SAVE_CHARACTER_COUNT * sizeof(QXChrSaveRecord));
 static_assert(sizeof(QXPartyFile) == 96 && sizeof(QXMonsterGroupFile) == 44);
 static_assert(sizeof(QXTargetRow) == 80 && sizeof(QXAbilityRow) == 344 && sizeof(QXItemRow) == 264 &&
               sizeof(QXValueRow) == 8 && sizeof(QXSingiRow) == 164 && sizeof(QXParticleRow) == 80);

@@ -7,14 +7,12 @@
 #include <memory>
 
 #include "QXAlpha/Data/QXChrParam.h"
+#include "QXAlpha/Data/QXDataFileRows.h"
 #include "QXAlpha/Data/QXDataRows.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Kernel/Base/QXPtrList.h"
 #include "orvel/Files/ORVFile.h"
 
-// The character ids of the save file's character block, in their order there.
-constexpr int32_t QX_SAVE_CHARACTER_IDS[] = {0, 3, 2, 1, 4, 6, 5, 20};
-constexpr int32_t QX_SAVE_CHARACTER_COUNT = 8;
 // The game value of a full Apocalypse gauge.
 constexpr int32_t QX_VALUE_FULL_GAUGE = 56;
 
@@ -37,22 +35,13 @@ public:
     // Copies the fields of a_pPrm over the listed record with the id and returns the listed record,
     // which keeps its own model table. An id that is not listed is a critical error.
     QXChrParam* ReplaceCharacter(int32_t a_nID, const QXChrParam* a_pPrm);
-    // Whether the game can play a character record: its own rule (QXChrParam::FindFault), then
-    // what it names: every ability slot empty or an ability with its targeting row, every
-    // equipment slot empty or an item of the table, its Singi one of the table or none, its talk and
-    // turn faces screens the game has or none, its two footstep files files the game has or none,
-    // and its Apocalypse gauge not above full. The tables must be loaded.
-    QXChrFault CheckCharacter(const QXChrParam& a_rPrm);
-    // The character block of a save file: the count 8, then the eight party characters.
-    void SaveCharacters(CFILE* a_pFile);
-    // Whether a save's character block (a_nSize bytes as SaveCharacters writes them) would load and
-    // play: the count 8, records of listed characters, and each listed record, as the load would
-    // leave it, one CheckCharacter takes.
-    bool CheckCharacterBlock(const uint8_t* a_pBlock, size_t a_nSize);
-    // Reads the block back over the listed records; current TP and HP start full. A block that is
-    // not eight records of listed characters that the modes can use by their own fields
-    // (QXChrParam::FindFault) is a critical error naming the file; nothing has changed then.
-    void LoadCharacters(CFILE* a_pFile);
+    // The character block of a save file: the count 8, then the eight party characters in their
+    // order there, each as its listed record stands.
+    void SaveCharacters(QXSaveCharacterBlock* a_pBlock) const;
+    // Takes a save's character block over the listed records of its ids: every stored field and the
+    // stones and equipment, current TP and HP full (QXSavedChr). The block has been checked: eight
+    // records, each of a listed character (a failed precondition else).
+    void LoadCharacters(const QXSaveCharacterBlock& a_rBlock);
 
     QXAdvModelData* LoadModelTable(int32_t a_nNumber);
     void FreeModelTable(QXAdvModelData* a_pModelData);

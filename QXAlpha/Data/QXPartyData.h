@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "platform/pivrel/Exception.h"
@@ -105,6 +106,15 @@ struct QXPartyData {
     {
         const int64_t nPlayTime = static_cast<int64_t>(m_PlayTime) + a_nMilliseconds;
         m_PlayTime = static_cast<int32_t>(std::min<int64_t>(nPlayTime, INT32_MAX));
+    }
+
+    // Adds stones to the pool of an element slot (0 to 6). A pool stops at QX_MAX_RUNEL_POOL: the
+    // stones it cannot hold are lost, as the game never holds a party it would refuse.
+    void AddRunelPool(int32_t a_nSlot, int64_t a_nStones)
+    {
+        ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
+        m_RunelPool[a_nSlot] =
+            static_cast<int32_t>(std::clamp<int64_t>(m_RunelPool[a_nSlot] + a_nStones, INT32_MIN, QX_MAX_RUNEL_POOL));
     }
 
     int32_t CountBattleMembers() const

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 char WorkDir[ORV_MAX_PATH] = "";
@@ -295,6 +296,38 @@ CFILE* Cfopen(const char* a_szName, const char* a_szMode)
         return HandOut(std::move(pFile));
 
     ThrowNotFound(a_szName, member);
+}
+
+int Cfexist(const char* a_szName)
+{
+    ASSERT(a_szName != NULL);
+    if (std::strlen(a_szName) >= static_cast<size_t>(ORV_MAX_PATH))
+        return 0;
+    try {
+        if (Win32IsAbsoluteName(a_szName))
+            return Win32IsRegularFile(ORVComposePath("", a_szName, a_szName)) ? 1 : 0;
+        if (ORVNameLeavesRoot(a_szName))
+            return 0;
+        if (Win32IsRegularFile(ORVComposePath(WorkDir, a_szName, a_szName)))
+            return 1;
+        ORVPackMember member;
+        if (ORVPackFind(a_szName, member) == ORVPackLookup::Found) {
+            // The first data file there is, as Cfopen takes it.
+            for (const std::string& strPath : ORVPackDataPaths(member, a_szName)) {
+                std::error_code error;
+                const std::uint64_t nSize = std::filesystem::file_size(strPath, error);
+                if (error || !Win32IsRegularFile(strPath))
+                    continue;
+                if (ORVPackCheckMember(member, strPath, nSize))
+                    return 1;
+                break;
+            }
+        }
+        return CDDir[0] != '\0' && Win32IsRegularFile(ORVComposePath(CDDir, a_szName, a_szName)) ? 1 : 0;
+    } catch (const SystemError&) {
+        // A path too long for the layer: Cfopen would not find it either.
+        return 0;
+    }
 }
 
 int Cfclose(CFILE* a_pFile)

@@ -76,6 +76,11 @@ std::string ORVGetExtOnly(std::string a_strPath);
 std::string ORVGetFileOnly(std::string a_strPath);
 
 [[nodiscard]] CFILE* Cfopen(const char* a_szName, const char* a_szMode);
+// Non-zero when Cfopen would find the data file for reading, where it would look: a regular file
+// under the work root, a pack member whose data file holds it, or a file under the second root.
+// Nothing is opened, so no preload buffer is waited on or given back; a name Cfopen would refuse
+// is not found.
+int Cfexist(const char* a_szName);
 // 0, or EOF when the stream's close failed (a write it still held did not reach the file); the
 // handle is gone either way.
 int Cfclose(CFILE* a_pFile);

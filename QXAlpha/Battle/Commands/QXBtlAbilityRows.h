@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"  // QX_SOUND_REFUSED
 
 enum : int32_t {
     QX_TARGET_WORD_SHAPE = 1,  // the range area's shape: 0 one in a circle, 1 all in a circle, 2 box, 3 all
@@ -16,8 +17,6 @@ enum : int32_t {
 
 constexpr int32_t MAX_ABILITY_LINK = 3;
 constexpr int32_t QX_TP_PER_ACTION = 10;
-// The sound of a command refused: an act key without targets or TP, a choice the actor cannot pay.
-constexpr int32_t QX_SOUND_REFUSED = 568;
 
 struct QXBtlAbilityRows {
     const QXAbilityData* pAbt;

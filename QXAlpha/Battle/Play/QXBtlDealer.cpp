@@ -1,6 +1,8 @@
 // The battle controller's actor table and what the battle characters ask of it.
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 
+#include <algorithm>
+
 #include "QXAlpha/Battle/Particles/QXBEffect.h"
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
@@ -102,7 +104,9 @@ QXBChr* QXBtlDealer::FindActor(int32_t a_nSerial)
 void QXBtlDealer::AddRunelBonus(int32_t a_nElement, int32_t a_nAmount)
 {
     ASSERT(a_nElement >= 0 && a_nElement < MAX_RUNEL_ELEMENT);
-    m_RunelBonus[a_nElement] += a_nAmount;
+    // More than a pool holds is never added: the sum stays within its word whatever the drops are.
+    m_RunelBonus[a_nElement] = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{m_RunelBonus[a_nElement]} + a_nAmount, -QX_MAX_RUNEL_POOL, QX_MAX_RUNEL_POOL));
 }
 
 int32_t QXBtlDealer::GetRunelBonus(int32_t a_nElement) const

@@ -34,7 +34,7 @@ void QXBtlDealer::ClearRunelBonus()
 void QXBtlDealer::ApplyRunelBonus()
 {
     for (int32_t i = 0; i < MAX_RUNEL_ELEMENT; ++i)
-        m_PartyData.m_RunelPool[i] += m_RunelBonus[i];
+        m_PartyData.AddRunelPool(i, m_RunelBonus[i]);
 }
 
 void QXBtlDealer::WriteBack()

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+// The preloader's file type of the background pictures: CLoadManager::GetFileName names the file
+// of a picture number by it.
+constexpr uint16_t QX_BGR_FILE_TYPE = 7;
+
 // One rectangle of the file: four numbers the holders interpret.
 struct QXBgrRect {
     int32_t Value[4] = {};

@@ -16,7 +16,6 @@ QX_DEFINE_OBJ_SLOT_KIND(Bgr, QXBgrObj)
 
 namespace {
 
-constexpr uint16_t kBgrFileType = 7;
 constexpr uint32_t kBgrQuality = 1;
 constexpr int kAlphaMode = 8;
 
@@ -44,7 +43,7 @@ QXBgrObj* QXObjManager::LoadBgrObj(int32_t a_nID, int32_t /*a_nParam*/)
     pObj->nKey = a_nID;
 
     char szName[ORV_MAX_PATH];
-    CLoadManager::GetFileName(kBgrFileType, static_cast<uint32_t>(a_nID), szName);
+    CLoadManager::GetFileName(QX_BGR_FILE_TYPE, static_cast<uint32_t>(a_nID), szName);
     CFilePtr pFile(Cfopen(szName, "rb"));
     if (pFile == nullptr)
         ErrorCritical("CreateBgrObj : %s Not Found", szName);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,9 @@ private:
     void SetCharacterPause(int a_nIndex, int32_t a_nTime);
     // The record of a data-table character id; an assertion when there is none.
     class QXChrParam* CharacterRecord(int32_t a_nID);
+    // Sets the value a selector names in a character's record to what a_NewValue makes of the
+    // old one, unless that would take a party character out of the game's rule (QXChangeKeepsRule).
+    void ChangeCharacterValue(int32_t a_nID, int32_t a_nSelector, const std::function<int64_t(int64_t)>& a_NewValue);
     // The heading toward a_vTo seen from a_vFrom and the goal of a turn to it: *a_pHeading is brought
     // into -pi to pi; a_nDirection not 0 turns with rising angle, 0 with falling.
     static float TurnGoal(const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float* a_pHeading, int32_t a_nDirection);

@@ -1,6 +1,7 @@
 // Field commands that leave the field, lock it for a scene, point the compass, and set and compute
 // switches and values of character records; and the party commands.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -171,6 +173,24 @@ void QXFldEvent::EndToTitle(int a_nIndex)
     FreeObject(a_nIndex);
 }
 
+void QXFldEvent::ChangeCharacterValue(int32_t a_nID, int32_t a_nSelector,
+                                      const std::function<int64_t(int64_t)>& a_NewValue)
+{
+    QXChrParam* pChrParam = CharacterRecord(a_nID);
+    QXChrParam changed = *pChrParam;
+    const ChrValue value = SelectValue(changed, a_nSelector);
+    if (!value.IsValid())
+        return;
+    StoreValue(value, a_nSelector, a_NewValue(value.Get()));
+    // A party character's record stays one a save of it would be loaded with.
+    if (!QXChangeKeepsRule(*pChrParam, changed)) {
+        DebugPrint("QXFldEvent: value %d of character %d is kept: the record would leave the game's rule", a_nSelector,
+                   a_nID);
+        return;
+    }
+    *pChrParam = changed;
+}
+
 QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
 {
     ASSERT(g_pDM != NULL);
@@ -182,21 +202,16 @@ QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
 void QXFldEvent::SetCharacterValue(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
-    const ChrValue value = SelectValue(*pChrParam, Word(pObj, 2));
-    if (value.IsValid())
-        StoreValue(value, Word(pObj, 2), Word(pObj, 3));
+    ChangeCharacterValue(Word(pObj, 1), Word(pObj, 2), [&](int64_t) { return int64_t{Word(pObj, 3)}; });
     FreeObject(a_nIndex);
 }
 
 void QXFldEvent::CalcCharacterValue(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
-    const ChrValue value = SelectValue(*pChrParam, Word(pObj, 2));
-    if (value.IsValid())
-        StoreValue(value, Word(pObj, 2),
-                   QXStageEvent::Calculate(static_cast<int32_t>(value.Get()), Word(pObj, 3), Word(pObj, 4)));
+    ChangeCharacterValue(Word(pObj, 1), Word(pObj, 2), [&](int64_t a_nOld) {
+        return int64_t{QXStageEvent::Calculate(static_cast<int32_t>(a_nOld), Word(pObj, 3), Word(pObj, 4))};
+    });
     FreeObject(a_nIndex);
 }
 

@@ -13,6 +13,7 @@
 #include "QXAlpha/Engine/UI/QXWChoiceBox.h"
 #include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -49,18 +50,35 @@ std::string Format(const char* a_szFormat, const std::string& a_strA, const std:
     return szText;
 }
 
+// Sums of the table's words wrap as 32-bit words instead of overflowing.
+int32_t Plus(int32_t a_nA, int32_t a_nB)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a_nA) + static_cast<uint32_t>(a_nB));
+}
+
+// The row's bonuses to the character's bases and element value; a bonus that would take a party
+// character out of the game's rule (a stat past what the game shows) is not given.
 void AddBonuses(QXChrParam* a_pPrm, const QXSingiData& a_rRow)
 {
-    a_pPrm->m_HPBase += a_rRow.nWord[SINGI_WORD_HP_BASE];
-    a_pPrm->m_Str += a_rRow.nWord[SINGI_WORD_HP_BASE + 1];
-    a_pPrm->m_AC += a_rRow.nWord[SINGI_WORD_HP_BASE + 2];
-    a_pPrm->m_Int += a_rRow.nWord[SINGI_WORD_HP_BASE + 3];
-    a_pPrm->m_Dex += a_rRow.nWord[SINGI_WORD_HP_BASE + 4];
+    QXChrParam raised = *a_pPrm;
+    raised.m_HPBase = Plus(raised.m_HPBase, a_rRow.nWord[SINGI_WORD_HP_BASE]);
+    raised.m_Str = Plus(raised.m_Str, a_rRow.nWord[SINGI_WORD_HP_BASE + 1]);
+    raised.m_AC = Plus(raised.m_AC, a_rRow.nWord[SINGI_WORD_HP_BASE + 2]);
+    raised.m_Int = Plus(raised.m_Int, a_rRow.nWord[SINGI_WORD_HP_BASE + 3]);
+    raised.m_Dex = Plus(raised.m_Dex, a_rRow.nWord[SINGI_WORD_HP_BASE + 4]);
     const int32_t nElement = a_rRow.nWord[SINGI_WORD_SOKSUNG];
     if (nElement > 0) {
-        a_pPrm->m_RunelElement[nElement - 1] =
-            static_cast<int16_t>(a_pPrm->m_RunelElement[nElement - 1] + a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]);
+        raised.m_RunelElement[nElement - 1] =
+            static_cast<int16_t>(raised.m_RunelElement[nElement - 1] + a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]);
     }
+    if (!QXChangeKeepsRule(*a_pPrm, raised)) {
+        DebugPrint(
+            "QXFldEvent: the bonuses of Singi %d are not given to character %d: the record would leave the "
+            "game's rule",
+            a_rRow.nID, a_pPrm->m_ID);
+        return;
+    }
+    *a_pPrm = raised;
 }
 
 // The line that names the element raised, or an empty text.

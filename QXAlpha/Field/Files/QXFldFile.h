@@ -7,8 +7,9 @@
 
 class QXGidReader;
 
-// The field files, by field id.
+// The field files, by field id; the footstep files, by the numbers a character record names.
 constexpr const char* QX_FIELD_FILE = "Field\\%04d.fld";
+constexpr const char* QX_WALK_FILE = "Walk\\%04d.wlk";
 
 // The numbered file ("Field\\%04d.fld" and 12: "Field\0012.fld") opened "rb". A file that cannot
 // be opened is the file layer's open error.

@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <system_error>
 
+#include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Field/Files/QXFldFile.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Kernel/Base/QXCrc32.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/ORVFile.h"
@@ -23,18 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kFieldIDOffset = 22;
-constexpr uint32_t kPartyOffset = 26;
-constexpr uint32_t kSwitchOffset = kPartyOffset + sizeof(QXPartyData);  // 4210
-constexpr uint32_t kPlaceBytes = 24;                                    // the player's location and direction
-constexpr uint32_t kCharacterBytes = 4 + QX_SAVE_CHARACTER_COUNT * 281;
-constexpr uint32_t kTailBytes = 4 + 1020 + 4;  // an int32 0, zero bytes, the CRC
-
-void Put(std::vector<uint8_t>& a_rBytes, const void* a_pData, size_t a_nSize)
-{
-    const auto* p = static_cast<const uint8_t*>(a_pData);
-    a_rBytes.insert(a_rBytes.end(), p, p + a_nSize);
-}
+static_assert(QXSaveLayout::FIELD_ID - QXSaveLayout::NAME == QX_FLD_NAME_SIZE);
 
 // Reads the packed fields of a save that is already in memory and checked for length.
 class SaveCursor {
@@ -47,31 +40,39 @@ public:
         std::memcpy(a_pDest, m_rBytes.data() + m_nOffset, a_nSize);
         m_nOffset += static_cast<uint32_t>(a_nSize);
     }
-    int32_t Int()
+    template <class T>
+    T Get()
     {
-        int32_t nValue = 0;
-        Bytes(&nValue, sizeof(nValue));
-        return nValue;
-    }
-    float Float()
-    {
-        float fValue = 0;
-        Bytes(&fValue, sizeof(fValue));
-        return fValue;
+        T value{};
+        Bytes(&value, sizeof(value));
+        return value;
     }
     ORVVector3 Vector()
     {
         ORVVector3 v;
-        v.x = Float();
-        v.y = Float();
-        v.z = Float();
+        v.x = Get<float>();
+        v.y = Get<float>();
+        v.z = Get<float>();
         return v;
     }
+    uint32_t GetOffset() const { return m_nOffset; }
 
 private:
     const std::vector<uint8_t>& m_rBytes;
     uint32_t m_nOffset;
 };
+
+void Put(std::vector<uint8_t>& a_rBytes, const void* a_pData, size_t a_nSize)
+{
+    const auto* p = static_cast<const uint8_t*>(a_pData);
+    a_rBytes.insert(a_rBytes.end(), p, p + a_nSize);
+}
+
+void PutVector(std::vector<uint8_t>& a_rBytes, const ORVVector3& a_rVector)
+{
+    const float values[3] = {a_rVector.x, a_rVector.y, a_rVector.z};
+    Put(a_rBytes, values, sizeof(values));
+}
 
 uint32_t Crc32(const uint8_t* a_pBytes, size_t a_nSize)
 {
@@ -79,6 +80,58 @@ uint32_t Crc32(const uint8_t* a_pBytes, size_t a_nSize)
     Crc32Init(&uCrc);
     Crc32Update(&uCrc, a_pBytes, a_nSize);
     return uCrc;
+}
+
+// The layout of a game's save: its switch counts are the event objects'.
+QXSaveLayout LayoutOf(const QXSaveGame& a_rGame)
+{
+    return QXSaveLayout(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
+                        static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+}
+
+// The bytes of a save file, its CRC included.
+std::vector<uint8_t> Encode(const QXSaveRecord& a_rRecord)
+{
+    const QXSaveGame& rGame = a_rRecord.Game;
+    const QXSaveLayout layout = LayoutOf(rGame);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(layout.Size());
+    Put(bytes, &a_rRecord.Version, 4);
+    Put(bytes, rGame.Name, QX_FLD_NAME_SIZE);
+    Put(bytes, &rGame.FieldID, 4);
+    Put(bytes, &rGame.Party, sizeof(QXPartyData));
+    Put(bytes, rGame.LocalSwitch.data(), 4 * rGame.LocalSwitch.size());
+    Put(bytes, rGame.GlobalSwitch.data(), 4 * rGame.GlobalSwitch.size());
+    PutVector(bytes, rGame.Location);
+    PutVector(bytes, rGame.Direction);
+    Put(bytes, &a_rRecord.Characters, sizeof(a_rRecord.Characters));
+    bytes.resize(layout.Crc(), 0);
+    ASSERT(bytes.size() == layout.Crc());
+    const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
+    Put(bytes, &uCrc, 4);
+    return bytes;
+}
+
+// The record of a save's bytes, checked for length and CRC, laid out as a_rLayout says.
+QXSaveRecord Decode(const std::vector<uint8_t>& a_rBytes, const QXSaveLayout& a_rLayout)
+{
+    ASSERT(a_rBytes.size() == a_rLayout.Size());
+    QXSaveRecord record;
+    QXSaveGame& rGame = record.Game;
+    SaveCursor cursor(a_rBytes, QXSaveLayout::VERSION);
+    record.Version = cursor.Get<int32_t>();
+    cursor.Bytes(rGame.Name, QX_FLD_NAME_SIZE);
+    rGame.FieldID = cursor.Get<int32_t>();
+    cursor.Bytes(&rGame.Party, sizeof(QXPartyData));
+    rGame.LocalSwitch.resize(static_cast<size_t>(a_rLayout.nLocalSwitch));
+    cursor.Bytes(rGame.LocalSwitch.data(), 4 * rGame.LocalSwitch.size());
+    rGame.GlobalSwitch.resize(static_cast<size_t>(a_rLayout.nGlobalSwitch));
+    cursor.Bytes(rGame.GlobalSwitch.data(), 4 * rGame.GlobalSwitch.size());
+    rGame.Location = cursor.Vector();
+    rGame.Direction = cursor.Vector();
+    cursor.Bytes(&record.Characters, sizeof(record.Characters));
+    ASSERT(cursor.GetOffset() == a_rLayout.Tail());
+    return record;
 }
 
 void CheckSlot(int32_t a_nSaveSlot)
@@ -98,28 +151,28 @@ void CheckSlot(int32_t a_nSaveSlot)
 // The header of an open save; false when the file is too short for one.
 bool ReadHeaderOf(CFILE* a_pFile, QXSaveHeader* a_pHeader)
 {
-    uint8_t bytes[QX_SAVE_HEADER_SIZE];
+    uint8_t bytes[QXSaveLayout::HEADER_SIZE];
     if (Cfread(bytes, 1, sizeof(bytes), a_pFile) != sizeof(bytes))
         return false;
-    std::memcpy(&a_pHeader->Version, bytes, 4);
-    std::memcpy(a_pHeader->Name, bytes + 4, QX_FLD_NAME_SIZE);
+    std::memcpy(&a_pHeader->Version, bytes + QXSaveLayout::VERSION, 4);
+    std::memcpy(a_pHeader->Name, bytes + QXSaveLayout::NAME, QX_FLD_NAME_SIZE);
     a_pHeader->Name[QX_FLD_NAME_SIZE] = '\0';
-    std::memcpy(&a_pHeader->FieldID, bytes + 22, 4);
-    std::memcpy(&a_pHeader->PlayTime, bytes + 26, 4);
+    std::memcpy(&a_pHeader->FieldID, bytes + QXSaveLayout::FIELD_ID, 4);
+    std::memcpy(&a_pHeader->PlayTime, bytes + QXSaveLayout::PLAY_TIME, 4);
     return true;
 }
 
-// Reads and checks the whole of an open save made with these switch counts. Its header goes to
-// a_pHeader when it has one; its bytes go to a_pBytes (may be null) when it is good.
-QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch, QXSaveHeader* a_pHeader,
-                        std::vector<uint8_t>* a_pBytes)
+// Reads the whole of an open save, laid out as a_rLayout says, once, into a record, and checks it.
+// Its header goes to a_pHeader when it has one; the record goes to a_pRecord (may be null) when
+// the save is good.
+QXSaveState ReadChecked(CFILE* a_pFile, const QXSaveLayout& a_rLayout, QXSaveHeader* a_pHeader, QXSaveRecord* a_pRecord)
 {
     if (!ReadHeaderOf(a_pFile, a_pHeader))
         return QXSAVE_DAMAGED;
     // Another version may have other sizes: it is told as such before its length is looked at.
     if (a_pHeader->Version != QX_SAVE_VERSION)
         return QXSAVE_OTHER_VERSION;
-    const uint32_t nSize = QXSaveFile::GetSize(a_nLocalSwitch, a_nGlobalSwitch);
+    const uint32_t nSize = a_rLayout.Size();
     if (a_pFile->nLast + 1u != nSize)
         return QXSAVE_DAMAGED;
     std::vector<uint8_t> bytes(nSize);
@@ -127,32 +180,14 @@ QXSaveState ReadChecked(CFILE* a_pFile, int32_t a_nLocalSwitch, int32_t a_nGloba
     if (Cfread(bytes.data(), 1, nSize, a_pFile) != nSize)
         return QXSAVE_DAMAGED;
     uint32_t uStored = 0;
-    std::memcpy(&uStored, bytes.data() + nSize - 4, 4);
-    if (Crc32(bytes.data(), nSize - 4) != uStored)
+    std::memcpy(&uStored, bytes.data() + a_rLayout.Crc(), 4);
+    if (Crc32(bytes.data(), a_rLayout.Crc()) != uStored)
         return QXSAVE_DAMAGED;
-    // A file whose CRC holds may still have been made by hand: it must hold a game the game can
-    // play. Its field is one the game has, its party one that a party file could hold, the player
-    // stands somewhere and faces somewhere, and its characters are records the game can play, by
-    // the rule a character file is read by and with what they name there.
-    int32_t nFieldID = 0;
-    std::memcpy(&nFieldID, bytes.data() + kFieldIDOffset, sizeof(nFieldID));
-    if (!QXDataFileOpens(QX_FIELD_FILE, nFieldID))
+    QXSaveRecord record = Decode(bytes, a_rLayout);
+    if (!QXSaveFile::IsPlayable(record))
         return QXSAVE_DAMAGED;
-    QXPartyData party;
-    std::memcpy(&party, bytes.data() + kPartyOffset, sizeof(party));
-    ASSERT(g_pDM != NULL);
-    if (g_pDM->CheckParty(party) != QXPARTY_USABLE)
-        return QXSAVE_DAMAGED;
-    const uint32_t nPlace = kSwitchOffset + 4 * static_cast<uint32_t>(a_nLocalSwitch + a_nGlobalSwitch);
-    SaveCursor place(bytes, nPlace);
-    for (int i = 0; i < 6; ++i) {
-        if (!std::isfinite(place.Float()))
-            return QXSAVE_DAMAGED;
-    }
-    if (!g_pDM->CheckCharacterBlock(bytes.data() + nPlace + kPlaceBytes, kCharacterBytes))
-        return QXSAVE_DAMAGED;
-    if (a_pBytes != nullptr)
-        *a_pBytes = std::move(bytes);
+    if (a_pRecord != nullptr)
+        *a_pRecord = std::move(record);
     return QXSAVE_GOOD;
 }
 
@@ -183,54 +218,15 @@ private:
     bool m_bKept = false;
 };
 
-// Writes every byte but the CRC's, which stay zero; whether all of them reached the file. The
-// file layer throws at a write it sees fail; most failures show only when the stream's buffer goes
-// to the file, at the close.
-bool WriteBody(const char* a_szPath, const QXSaveGame& a_rGame)
+// Writes the bytes and makes the file durable; whether all of them reached it. The file layer
+// throws at a write it sees fail; most failures show only when the stream's buffer goes to the
+// file.
+bool WriteBytes(const char* a_szPath, const std::vector<uint8_t>& a_rBytes)
 {
-    std::vector<uint8_t> head;
-    head.reserve(kSwitchOffset + 4 * (a_rGame.LocalSwitch.size() + a_rGame.GlobalSwitch.size()) + kPlaceBytes);
-    const int32_t nVersion = QX_SAVE_VERSION;
-    Put(head, &nVersion, 4);
-    Put(head, a_rGame.Name, QX_FLD_NAME_SIZE);
-    Put(head, &a_rGame.FieldID, 4);
-    // The party block is stored as it lies in memory.
-    Put(head, &a_rGame.Party, sizeof(QXPartyData));
-    Put(head, a_rGame.LocalSwitch.data(), 4 * a_rGame.LocalSwitch.size());
-    Put(head, a_rGame.GlobalSwitch.data(), 4 * a_rGame.GlobalSwitch.size());
-    for (const ORVVector3* pVector : {&a_rGame.Location, &a_rGame.Direction}) {
-        const float values[3] = {pVector->x, pVector->y, pVector->z};
-        Put(head, values, sizeof(values));
-    }
     CFilePtr pFile;
     try {
         pFile.reset(Cfopen(a_szPath, "wb"));
-        Cfwrite(head.data(), 1, static_cast<uint32_t>(head.size()), pFile.get());
-        g_pDM->SaveCharacters(pFile.get());
-        const uint8_t tail[kTailBytes] = {};
-        Cfwrite(tail, 1, kTailBytes, pFile.get());
-    } catch (const SystemError&) {
-        return false;
-    }
-    return CloseWritten(std::move(pFile));
-}
-
-// Puts the CRC of every byte before the last four into them and makes the file durable; whether
-// the file had the save's length and all of it got there. A file of another length is never
-// stamped: it would check.
-bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
-{
-    CFilePtr pFile;
-    std::vector<uint8_t> bytes(a_nSize - 4);
-    try {
-        pFile.reset(Cfopen(a_szPath, "r+b"));
-        if (pFile->nLast + 1u != a_nSize)
-            return false;
-        if (Cfread(bytes.data(), 1, a_nSize - 4, pFile.get()) != a_nSize - 4)
-            return false;
-        const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
-        Cfseek(pFile.get(), -4, 2);
-        Cfwrite(&uCrc, 4, 1, pFile.get());
+        Cfwrite(a_rBytes.data(), 1, static_cast<uint32_t>(a_rBytes.size()), pFile.get());
     } catch (const SystemError&) {
         return false;
     }
@@ -242,7 +238,7 @@ bool WriteCrc(const char* a_szPath, uint32_t a_nSize)
 
 // Writes the save to a temporary file beside a_Path and renames it over a_Path; whether it got
 // there. The temporary file is gone whenever it did not, before anyone is told.
-bool WriteInPlaceOf(const std::filesystem::path& a_Path, const QXSaveGame& a_rGame)
+bool WriteInPlaceOf(const std::filesystem::path& a_Path, const std::vector<uint8_t>& a_rBytes)
 {
     // A name of its own, so that another copy of the game saving the same slot meanwhile writes
     // to another; hidden, as the settings writer's are.
@@ -254,9 +250,7 @@ bool WriteInPlaceOf(const std::filesystem::path& a_Path, const QXSaveGame& a_rGa
         return false;
     ::close(nTemp);
     TempFileGuard guard(strTemp);
-    const uint32_t nSize = QXSaveFile::GetSize(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
-                                               static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
-    if (!WriteBody(strTemp.c_str(), a_rGame) || !WriteCrc(strTemp.c_str(), nSize))
+    if (!WriteBytes(strTemp.c_str(), a_rBytes))
         return false;
     std::error_code error;
     std::filesystem::rename(strTemp, a_Path, error);
@@ -284,8 +278,7 @@ bool QXSaveFile::Exists(int32_t a_nSaveSlot)
 uint32_t QXSaveFile::GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch)
 {
     ASSERT(a_nLocalSwitch >= 0 && a_nGlobalSwitch >= 0);
-    return kSwitchOffset + 4 * static_cast<uint32_t>(a_nLocalSwitch + a_nGlobalSwitch) + kPlaceBytes + kCharacterBytes +
-           kTailBytes;
+    return QXSaveLayout(a_nLocalSwitch, a_nGlobalSwitch).Size();
 }
 
 QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
@@ -298,7 +291,7 @@ QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
     QXSaveState state = QXSAVE_UNREADABLE;
     try {
         const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
-        state = ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr);
+        state = ReadChecked(pFile.get(), QXSaveLayout(), &header, nullptr);
     } catch (const SystemError&) {}
     if (a_pHeader != nullptr)
         *a_pHeader = header;
@@ -363,7 +356,7 @@ int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
 {
     const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
     QXSaveHeader header;
-    switch (ReadChecked(pFile.get(), QX_SAVE_LOCAL_SWITCHES, QX_SAVE_GLOBAL_SWITCHES, &header, nullptr)) {
+    switch (ReadChecked(pFile.get(), QXSaveLayout(), &header, nullptr)) {
     case QXSAVE_GOOD:
         return header.FieldID;
     case QXSAVE_OTHER_VERSION:
@@ -373,13 +366,44 @@ int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
     }
 }
 
+bool QXSaveFile::IsPlayable(const QXSaveRecord& a_rRecord)
+{
+    ASSERT(g_pDM != NULL);
+    const QXSaveGame& rGame = a_rRecord.Game;
+    if (!QXDataFileExists(QX_FIELD_FILE, rGame.FieldID))
+        return false;
+    if (g_pDM->CheckParty(rGame.Party) != QXPARTY_USABLE)
+        return false;
+    for (const ORVVector3* pVector : {&rGame.Location, &rGame.Direction}) {
+        if (!std::isfinite(pVector->x) || !std::isfinite(pVector->y) || !std::isfinite(pVector->z))
+            return false;
+    }
+    const QXSaveCharacterBlock& rBlock = a_rRecord.Characters;
+    if (rBlock.nCount != QX_SAVE_CHARACTER_COUNT)
+        return false;
+    // Each party character once: a record of another would take the place of a record the game
+    // keeps.
+    std::set<int32_t> ids(std::begin(QX_SAVE_CHARACTER_IDS), std::end(QX_SAVE_CHARACTER_IDS));
+    for (const QXChrSaveRecord& rSaved : rBlock.Record) {
+        const int32_t nID = rSaved.Head.m_ID;  // a packed record's field, taken by value
+        const QXChrParam* pListed = g_pDM->FindCharacter(nID);
+        if (ids.erase(nID) == 0 || pListed == nullptr || QXFindChrFault(QXSavedChr(*pListed, rSaved)) != QXCHR_USABLE)
+            return false;
+    }
+    return true;
+}
+
 bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
 {
     ASSERT(g_pDM != NULL);
+    QXSaveRecord record;
+    record.Version = QX_SAVE_VERSION;
+    record.Game = a_rGame;
+    g_pDM->SaveCharacters(&record.Characters);
     const std::filesystem::path path = GetPath(a_nSaveSlot);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    if (!WriteInPlaceOf(path, a_rGame)) {
+    if (!WriteInPlaceOf(path, Encode(record))) {
         // A full disk, a size limit, something else standing at the slot's path: the slot keeps
         // what it had, and the game goes on.
         ErrorWarning("File Write Error : %s", path.c_str());
@@ -396,10 +420,10 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
     ASSERT(a_pGame != NULL);
     ASSERT(g_pDM != NULL);
     const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
-    // The whole file is read and checked before anything of it is taken.
+    // The whole file is read once and checked before anything of it is taken.
     QXSaveHeader header;
-    std::vector<uint8_t> bytes;
-    switch (ReadChecked(pFile.get(), a_nLocalSwitch, a_nGlobalSwitch, &header, &bytes)) {
+    QXSaveRecord record;
+    switch (ReadChecked(pFile.get(), QXSaveLayout(a_nLocalSwitch, a_nGlobalSwitch), &header, &record)) {
     case QXSAVE_GOOD:
         break;
     case QXSAVE_OTHER_VERSION:
@@ -407,23 +431,9 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
     default:
         return false;
     }
-
-    SaveCursor cursor(bytes, 4);
-    QXSaveGame game;
-    cursor.Bytes(game.Name, QX_FLD_NAME_SIZE);
-    game.FieldID = cursor.Int();
+    QXSaveGame& game = record.Game;
     ASSERT(game.FieldID == a_nFieldID);
-    cursor.Bytes(&game.Party, sizeof(QXPartyData));
-    game.LocalSwitch.resize(static_cast<size_t>(a_nLocalSwitch));
-    cursor.Bytes(game.LocalSwitch.data(), 4 * game.LocalSwitch.size());
-    game.GlobalSwitch.resize(static_cast<size_t>(a_nGlobalSwitch));
-    cursor.Bytes(game.GlobalSwitch.data(), 4 * game.GlobalSwitch.size());
-    game.Location = cursor.Vector();
-    game.Direction = cursor.Vector();
-
-    // The data manager checks its whole block before it changes a record.
-    Cfseek(pFile.get(), static_cast<int32_t>(kSwitchOffset + 4 * (a_nLocalSwitch + a_nGlobalSwitch) + kPlaceBytes), 0);
-    g_pDM->LoadCharacters(pFile.get());
+    g_pDM->LoadCharacters(record.Characters);
     *a_pGame = std::move(game);
     return true;
 }

@@ -13,17 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Data/QXDataFileRows.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Field/Files/QXFldInfo.h"
+#include "QXAlpha/Field/Files/QXSaveLayout.h"
 #include "orvel/Math/ORVVector.h"
 
-constexpr int32_t QX_SAVE_VERSION = 4;
 constexpr int32_t QX_SAVE_SLOT_COUNT = 11;  // slot 0 is the automatic save
-constexpr uint32_t QX_SAVE_HEADER_SIZE = 30;
-// The switch counts of the field's event object and of the global one, which every save of this
-// game holds.
-constexpr int32_t QX_SAVE_LOCAL_SWITCHES = 2000;
-constexpr int32_t QX_SAVE_GLOBAL_SWITCHES = 2000;
 
 // What the check of a slot's whole file found.
 enum QXSaveState : int32_t {
@@ -61,6 +57,13 @@ struct QXSaveGame {
     ORVVector3 Direction{0, 0, 0};  // the player's facing direction vector
 };
 
+// A save file as read, whole, before anything of it is taken.
+struct QXSaveRecord {
+    int32_t Version = 0;
+    QXSaveGame Game;
+    QXSaveCharacterBlock Characters{};
+};
+
 class QXSaveFile {
 public:
     // The one place of a slot's file: the settings folder joined to "QX%02d.sav".
@@ -73,11 +76,14 @@ public:
     // before the length and the CRC. The header goes to a_pHeader (may be null) whenever the file
     // has one. Something at the slot's path that cannot be read is told as such (never waited on),
     // so that the slot lists show it and play goes on. A file of the right length and CRC is good
-    // when it holds a game the game can play: a field whose file the game has, a party block the
-    // game can use (QXDataManager::CheckParty), a finite location and direction of the player, and
-    // a character block the data manager would load and can play (CheckCharacterBlock); the data
-    // manager's tables must be loaded.
+    // when it holds a game the game can play (IsPlayable); the data manager's tables must be loaded.
     static QXSaveState Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
+    // The one check of what a save holds, made on the whole file as read before anything of it is
+    // taken: a field whose file the game has, a party block the game can use
+    // (QXDataManager::CheckParty), a finite location and direction of the player, and a character
+    // block of the eight party characters, each once, each of them, as the load would leave it, a
+    // record the party characters' rule takes (QXFindChrFault).
+    static bool IsPlayable(const QXSaveRecord& a_rRecord);
     // Whether a slot list's row of a slot in that state may be chosen for a load: not when nothing
     // can be read there (choosing a damaged save or one of another version ends the game naming it).
     static bool IsLoadable(QXSaveState a_State) { return a_State != QXSAVE_EMPTY && a_State != QXSAVE_UNREADABLE; }

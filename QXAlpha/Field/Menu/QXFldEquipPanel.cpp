@@ -239,18 +239,26 @@ void QXFldMenu::UpdateFormationPanel()
 
 void QXFldMenu::OnEquipPress(int32_t a_nSender)
 {
-    QXChrParam* pPrm = StatusMember();
-    QXPartyData* pParty = Party();
+    const QXChrParam* pPrm = StatusMember();
+    const QXPartyData* pParty = Party();
     if (pPrm == nullptr)
         return;
     if (a_nSender >= kEquipButton && a_nSender < kEquipButton + MAX_CHAR_EQUIP) {
-        int32_t& nEquip = pPrm->m_Equip[a_nSender - kEquipButton];
+        const int32_t nPiece = a_nSender - kEquipButton;
+        const int32_t nEquip = pPrm->m_Equip[nPiece];
         // With every party slot in use the piece would have nowhere to go: it stays on.
         if (nEquip == -1 || pParty->HasItem(-1) == 0)
             return;
-        pPrm->UnequipItem(nEquip, pParty);
-        pParty->AddItem(nEquip);
-        nEquip = -1;
+        const bool bChanged = ChangeMember(
+            [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
+                a_rPrm.UnequipItem(nEquip, &a_rParty);
+                a_rParty.AddItem(nEquip);
+                a_rPrm.m_Equip[nPiece] = -1;
+                return true;
+            },
+            true);
+        if (!bChanged)
+            return;
         FillItemPage(m_ItemPage[0] != -1 ? m_ItemPage[0] : 0);
         UpdateStatusMenu();
     } else if (a_nSender >= kItemRow && a_nSender < kItemRow + kPageRows) {
@@ -263,15 +271,22 @@ void QXFldMenu::OnEquipPress(int32_t a_nSender)
             return;
         const int32_t nKey = pItem->nID;
         const int32_t nOld = pPrm->m_Equip[nKind];
-        pPrm->m_Equip[nKind] = nKey;
-        if (nOld == -1) {
-            pPrm->EquipItem(nKey);
-            pParty->ClearItem(nSlot);
-        } else {
-            pPrm->UnequipItem(nOld, pParty);
-            pPrm->EquipItem(nKey);
-            pParty->SetItem(nSlot, nOld);
-        }
+        // A piece whose bonuses would take a stat past what the game shows, or an element value past
+        // its word, stays in the party's items.
+        const bool bChanged = ChangeMember(
+            [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
+                a_rPrm.m_Equip[nKind] = nKey;
+                if (nOld == -1) {
+                    a_rParty.ClearItem(nSlot);
+                } else {
+                    a_rPrm.UnequipItem(nOld, &a_rParty);
+                    a_rParty.SetItem(nSlot, nOld);
+                }
+                return a_rPrm.EquipItem(nKey);
+            },
+            true);
+        if (!bChanged)
+            return;
         const int32_t nFirst = m_ItemPage[0];
         if (FillItemPage(nFirst) == 0)
             PrevItemPage(nFirst - 1);

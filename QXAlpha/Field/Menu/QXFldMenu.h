@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "QXAlpha/Engine/UI/QXWindow.h"
@@ -154,7 +155,8 @@ private:
     void UpdateRunelPanel();
     void UpdateEquipPanel();
     void UpdateFormationPanel();
-    void OnRunelStep(int32_t a_nButton);
+    // One step of a plus or minus button, from its press or a held repeat.
+    void OnRunelStep(int32_t a_nButton, bool a_bPress);
     void OnElementButton(int32_t a_nButton);
     void OnEquipPress(int32_t a_nSender);
     void OnFormationPress(QXGameObj2* a_pFrom);
@@ -164,6 +166,11 @@ private:
     // The member shown, clamped to the party as it is now; null without members.
     QXChrParam* StatusMember();
     QXPartyData* Party() const;
+    // Makes a change of the member shown and of the party, worked out by a_Change on copies of
+    // both, only when a_Change could make it and it keeps the game's rule (QXChangeKeepsRule);
+    // otherwise nothing changes and, with a_bTell, the player hears the refusal. Whether the change
+    // was made.
+    bool ChangeMember(const std::function<bool(QXChrParam&, QXPartyData&)>& a_Change, bool a_bTell);
     void CloseSystemMenu();
     void CloseStatusMenu();
     void DisableScreens();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXChrStats.h"
@@ -11,6 +12,7 @@
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -377,7 +379,7 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
             OnElementButton(nSender);
         } else if (nSender >= QXFS_PLUS && nSender < QXFS_MINUS + 7) {
             s_nHoldCount = 0;
-            OnRunelStep(nSender);
+            OnRunelStep(nSender, true);
         } else if (nSender >= 201 && nSender <= 213) {
             OnEquipPress(nSender);
         } else if (nSender >= 221 && nSender <= 234) {
@@ -386,7 +388,7 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
         break;
     case QXMOUSE_LEFT + QXKS_HELD:
         if (nSender >= QXFS_PLUS && nSender < QXFS_MINUS + 7 && ++s_nHoldCount > kHoldDelay)
-            OnRunelStep(nSender);
+            OnRunelStep(nSender, false);
         break;
     case QXWND_MOUSE_ENTER:
         s_nPointed = nSender;
@@ -405,10 +407,28 @@ int32_t QXFldMenu::OnStatusMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t a_
     return 0;
 }
 
-void QXFldMenu::OnRunelStep(int32_t a_nButton)
+bool QXFldMenu::ChangeMember(const std::function<bool(QXChrParam&, QXPartyData&)>& a_Change, bool a_bTell)
 {
     QXChrParam* pPrm = StatusMember();
     QXPartyData* pParty = Party();
+    if (pPrm == nullptr || pParty == nullptr)
+        return false;
+    QXChrParam prm = *pPrm;
+    QXPartyData party = *pParty;
+    if (!a_Change(prm, party) || !QXChangeKeepsRule(*pPrm, prm) || !QXChangeKeepsRule(*pParty, party)) {
+        if (a_bTell)
+            QXPlayRefusedSound();
+        return false;
+    }
+    *pPrm = prm;
+    *pParty = party;
+    return true;
+}
+
+void QXFldMenu::OnRunelStep(int32_t a_nButton, bool a_bPress)
+{
+    const QXChrParam* pPrm = StatusMember();
+    const QXPartyData* pParty = Party();
     if (pPrm == nullptr)
         return;
     const bool bPlus = a_nButton < QXFS_MINUS;
@@ -416,26 +436,28 @@ void QXFldMenu::OnRunelStep(int32_t a_nButton)
     const int32_t e = nRow < 5 ? pPrm->GetBodyTypes()[kRowSlot[nRow]] : m_SpareElement[nRow - 5];
     if (e < 1 || e > MAX_RUNEL_ELEMENT)
         return;
-    int32_t& nStock = pParty->m_RunelPool[e - 1];
+    const int32_t nStock = pParty->m_RunelPool[e - 1];
     const int32_t nStones = pPrm->GetRunelStone(e - 1);
-    if (bPlus) {
-        if (nStock <= 0 || nStones >= pPrm->GetRunelElement(e - 1))
-            return;
-        pPrm->SetRunelStone(e - 1, nStones + 1);
-        --nStock;
-    } else {
-        if (nStones <= 0)
-            return;
-        pPrm->SetRunelStone(e - 1, nStones - 1);
-        ++nStock;
-    }
-    UpdateStatusMenu();
+    if (bPlus ? nStock <= 0 || nStones >= pPrm->GetRunelElement(e - 1) : nStones <= 0)
+        return;
+    // A stone that would take a stat past what the game shows, or a pool past its most, stays
+    // where it is; the player hears it refused on the press, not on every held repeat.
+    const int32_t nStep = bPlus ? 1 : -1;
+    const bool bChanged = ChangeMember(
+        [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
+            a_rPrm.SetRunelStone(e - 1, nStones + nStep);
+            a_rParty.m_RunelPool[e - 1] = static_cast<int32_t>(int64_t{nStock} - nStep);
+            return true;
+        },
+        a_bPress);
+    if (bChanged)
+        UpdateStatusMenu();
 }
 
 void QXFldMenu::OnElementButton(int32_t a_nButton)
 {
     QXWindow* pMarker = StatusWindow(QXFS_MARKER);
-    QXChrParam* pPrm = StatusMember();
+    const QXChrParam* pPrm = StatusMember();
     if (pPrm == nullptr)
         return;
     if (s_nChosenElement == -1) {
@@ -450,20 +472,33 @@ void QXFldMenu::OnElementButton(int32_t a_nButton)
         return;
     }
     // The first body slot holding the element, in row order; else the spare entry holding it.
-    auto place = [&](int16_t a_nElement) -> int16_t* {
+    int16_t spare[2] = {m_SpareElement[0], m_SpareElement[1]};
+    const auto place = [&](QXChrParam& a_rPrm, int16_t a_nElement) -> int16_t* {
         for (int k = 0; k < 5; ++k) {
-            int16_t* pSlot = BodySlot(pPrm, kRowSlot[k]);
+            int16_t* pSlot = BodySlot(&a_rPrm, kRowSlot[k]);
             if (*pSlot == a_nElement)
                 return pSlot;
         }
-        return m_SpareElement[0] == a_nElement ? &m_SpareElement[0] : &m_SpareElement[1];
+        return spare[0] == a_nElement ? &spare[0] : &spare[1];
     };
-    int16_t* pE = place(static_cast<int16_t>(a_nButton - 163));
-    int16_t* pD = place(static_cast<int16_t>(s_nChosenElement - 163));
-    const auto isSpare = [&](const int16_t* p) { return p == &m_SpareElement[0] || p == &m_SpareElement[1]; };
-    if (isSpare(pE) && isSpare(pD))
+    const auto isSpare = [&](const int16_t* p) { return p == &spare[0] || p == &spare[1]; };
+    const auto e = static_cast<int16_t>(a_nButton - 163);
+    const auto d = static_cast<int16_t>(s_nChosenElement - 163);
+    QXChrParam copy = *pPrm;
+    if (isSpare(place(copy, e)) && isSpare(place(copy, d)))
         return;
-    std::swap(*pE, *pD);
+    // An element whose stones would take a stat past what the game shows is not bound; the choice
+    // stays, as it does between the two spare elements.
+    const bool bSwapped = ChangeMember(
+        [&](QXChrParam& a_rPrm, QXPartyData&) {
+            std::swap(*place(a_rPrm, e), *place(a_rPrm, d));
+            return true;
+        },
+        true);
+    if (!bSwapped)
+        return;
+    m_SpareElement[0] = spare[0];
+    m_SpareElement[1] = spare[1];
     pMarker->Close();
     s_nChosenElement = -1;
     UpdateStatusMenu();

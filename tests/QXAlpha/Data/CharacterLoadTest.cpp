@@ -7,6 +7,38 @@
 
 namespace {
 
+// Every stored field of a record and of the character it was written from, one a line, so that a
+// difference reads plainly.
+std::string StoredFields(const QXChrParam& a_rPrm)
+{
+    std::string strOut = std::string(a_rPrm.m_Name) + "\n";
+    for (const std::int64_t nValue :
+         {std::int64_t{a_rPrm.m_DropType}, std::int64_t{a_rPrm.m_nAux}, std::int64_t{a_rPrm.m_MaxTP},
+          std::int64_t{a_rPrm.m_WTP}, std::int64_t{a_rPrm.m_HPBase}, std::int64_t{a_rPrm.m_ApocalypseGauge},
+          std::int64_t{a_rPrm.m_Str}, std::int64_t{a_rPrm.m_AC}, std::int64_t{a_rPrm.m_Int}, std::int64_t{a_rPrm.m_Dex},
+          std::int64_t{a_rPrm.m_Word[0]}, std::int64_t{a_rPrm.m_HeadType}, std::int64_t{a_rPrm.m_BreastType},
+          std::int64_t{a_rPrm.m_AbdomenType}, std::int64_t{a_rPrm.m_ArmType}, std::int64_t{a_rPrm.m_LegType}})
+        strOut += std::to_string(nValue) + "\n";
+    for (const std::int16_t nValue : a_rPrm.m_RunelElement)
+        strOut += std::to_string(nValue) + " ";
+    return strOut;
+}
+
+std::string StoredFields(const datagen::Character& a_Chr)
+{
+    std::string strOut = a_Chr.strName + "\n";
+    for (const std::int64_t nValue :
+         {std::int64_t{a_Chr.byDropType}, std::int64_t{a_Chr.nAux}, std::int64_t{a_Chr.nMaxTP},
+          std::int64_t{a_Chr.nWTP}, std::int64_t{a_Chr.nHPBase}, std::int64_t{a_Chr.nApocalypseGauge},
+          std::int64_t{a_Chr.nStr}, std::int64_t{a_Chr.nAC}, std::int64_t{a_Chr.nInt}, std::int64_t{a_Chr.nDex},
+          std::int64_t{a_Chr.Word[0]}, std::int64_t{a_Chr.BodyType[0]}, std::int64_t{a_Chr.BodyType[1]},
+          std::int64_t{a_Chr.BodyType[2]}, std::int64_t{a_Chr.BodyType[3]}, std::int64_t{a_Chr.BodyType[4]}})
+        strOut += std::to_string(nValue) + "\n";
+    for (const std::int16_t nValue : a_Chr.RunelElement)
+        strOut += std::to_string(nValue) + " ";
+    return strOut;
+}
+
 // Character 33 (not a party character: every record is checked) beside character 1, changed by a
 // case: the file is refused with the critical error naming it and the character, or the record is
 // taken as stored.
@@ -32,10 +64,8 @@ protected:
             }
             const QXChrParam* pPrm = MakeManager().FindCharacter(33);
             ASSERT_NE(pPrm, nullptr);
-            EXPECT_EQ(pPrm->m_WTP, chr.nWTP);
-            EXPECT_EQ(pPrm->m_Word[0], chr.Word[0]);
-            EXPECT_EQ(pPrm->m_HPBase, chr.nHPBase);
-            EXPECT_EQ(pPrm->m_Str, chr.nStr);
+            // The record holds every field as stored, the one the case changed too.
+            EXPECT_EQ(StoredFields(*pPrm), StoredFields(chr));
         }
     }
 };
@@ -261,10 +291,9 @@ TEST_F(CharacterLoad, WaitCountAndHeightClassOutOfRangeAreCriticalErrors)
     });
 }
 
-// The values the battle and the interface take from a record: within their ranges, with the stones
-// bound anywhere. An enemy of TestCharacter's values holds 15 stones of its first element at most,
-// and none of some element; its head, breast and leg are bound to elements, its abdomen and arm to
-// none.
+// The values the battle and the interface take from a record: within their ranges as the record
+// stands. An enemy of TestCharacter's values holds half of each element value as stones: 15 of its
+// head's element, 6 of its breast's, 4 of its leg's; its abdomen and arm are bound to none.
 TEST_F(CharacterLoad, ValuesTheBattleAndTheInterfaceCannotTakeAreCriticalErrors)
 {
     // Fault mended: each was taken as stored, and the battle asserted on it, divided by it, or
@@ -277,30 +306,34 @@ TEST_F(CharacterLoad, ValuesTheBattleAndTheInterfaceCannotTakeAreCriticalErrors)
         {"wait count 100", [](datagen::Character& c) { c.nWTP = 100; }, nullptr},
         {"max TP -1", [](datagen::Character& c) { c.nMaxTP = -1; }, "Max TP Error \\(-1\\)"},
         {"max TP 10000", [](datagen::Character& c) { c.nMaxTP = 10000; }, "Max TP Error \\(10000\\)"},
-        {"max TP 0 and 9999 of HP",
+        {"max TP 0 and 9995 of HP",
          [](datagen::Character& c) {
              c.nMaxTP = 0;
-             c.nHPBase = 1984;  // (1984 + 15) x 5
+             c.nHPBase = 1993;  // (1993 + 6) x 5
          },
          nullptr},
-        {"max HP 10000", [](datagen::Character& c) { c.nHPBase = 1985; }, "Stat Error"},
-        {"HP base -1", [](datagen::Character& c) { c.nHPBase = -1; }, "Stat Error"},
+        {"max HP 10000", [](datagen::Character& c) { c.nHPBase = 1994; }, "Stat Error"},
+        {"HP base -6: max HP 0", [](datagen::Character& c) { c.nHPBase = -6; }, nullptr},
+        {"HP base -7", [](datagen::Character& c) { c.nHPBase = -7; }, "Stat Error"},
         {"HP base below the word", [](datagen::Character& c) { c.nHPBase = INT32_MIN; }, "Stat Error"},
         {"strength 9999", [](datagen::Character& c) { c.nStr = 3333; }, nullptr},
         {"strength 10002", [](datagen::Character& c) { c.nStr = 3334; }, "Stat Error"},
         {"Str -1", [](datagen::Character& c) { c.nStr = -1; }, "Stat Error"},
-        // A 32-bit product would wrap back into the range: (858993460 + 15) x 5 is 79 in the word.
-        {"HP base that wraps", [](datagen::Character& c) { c.nHPBase = 858993460; }, "Stat Error"},
-        {"Int -10: magic power 1", [](datagen::Character& c) { c.nInt = -10; }, nullptr},
-        {"Int -11: magic power -1", [](datagen::Character& c) { c.nInt = -11; }, "Stat Error"},
+        // A 32-bit product would wrap back into the range: (858993460 + 6) x 5 is 14 in the word.
+        {"HP base that wraps", [](datagen::Character& c) { c.nHPBase = 858993458; }, "Stat Error"},
+        // Magic power: Str 21 + 2 x (Int + 15).
+        {"Int -25: magic power 1", [](datagen::Character& c) { c.nInt = -25; }, nullptr},
+        {"Int -26: magic power -1", [](datagen::Character& c) { c.nInt = -26; }, "Stat Error"},
         {"AC -1", [](datagen::Character& c) { c.nAC = -1; }, "Stat Error"},
         {"armour 9998", [](datagen::Character& c) { c.nAC = 4999; }, nullptr},
         {"armour 10000", [](datagen::Character& c) { c.nAC = 5000; }, "Stat Error"},
-        {"Dex 9984", [](datagen::Character& c) { c.nDex = 9984; }, nullptr},
-        {"Dex 9985", [](datagen::Character& c) { c.nDex = 9985; }, "Stat Error"},
-        {"Dex -1", [](datagen::Character& c) { c.nDex = -1; }, "Stat Error"},
-        // Stones of an element that no body part holds count as much: the runel panel may bind it.
-        {"10000 stones of an unbound element", [](datagen::Character& c) { c.RunelElement[5] = 20000; }, "Stat Error"},
+        {"Dex 9995", [](datagen::Character& c) { c.nDex = 9995; }, nullptr},
+        {"Dex 9996", [](datagen::Character& c) { c.nDex = 9996; }, "Stat Error"},
+        {"Dex -4", [](datagen::Character& c) { c.nDex = -4; }, nullptr},
+        {"Dex -5", [](datagen::Character& c) { c.nDex = -5; }, "Stat Error"},
+        // Stones of an element that no body part holds count nowhere; bound, they count.
+        {"10000 stones of an unbound element", [](datagen::Character& c) { c.RunelElement[5] = 20000; }, nullptr},
+        {"10000 stones of the leg's element", [](datagen::Character& c) { c.RunelElement[6] = 20000; }, "Stat Error"},
         {"Apocalypse gauge -1", [](datagen::Character& c) { c.nApocalypseGauge = -1; },
          "Apocalypse Gauge Error \\(-1\\)"},
     });

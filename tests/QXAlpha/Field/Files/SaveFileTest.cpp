@@ -11,6 +11,7 @@
 #include "tools/datagen/lib/Field/SaveWriter.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Field/WalkWriter.h"
+#include "tools/datagen/lib/Media/BgrWriter.h"
 #include "tools/datagen/lib/Tables/PartyWriter.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
@@ -179,7 +180,9 @@ protected:
         datagen::WriteDataFile(root, datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({{}}));
         datagen::WriteDataFile(root, datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
         datagen::WriteDataFile(root, datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
+        // Face 0: the screen of the status screen's face and the talk box's picture.
         datagen::WriteDataFile(root, datagen::FRAME_DATA_FILE, 0, datagen::EncodeFrameData({}));
+        datagen::WriteDataFile(root, datagen::BGR_FILE, 0, datagen::EncodeBgr({}, datagen::BGR_TYPE_BMP, {}));
         for (const int nWalk : {3, 4})
             datagen::WriteDataFile(root, datagen::WALK_FILE, nWalk, datagen::EncodeWalkFile({}));
         for (const int nField : {kField, kOtherField})
@@ -845,6 +848,18 @@ TEST_F(SaveFile, AGameTheGameCannotPlayIsDamagedAndNothingIsTaken)
         {"a face the game lacks", [](datagen::SaveDesc& d) { d.Characters[6].nTurnFace = 9999; }},
         {"a footstep file the game lacks", [](datagen::SaveDesc& d) { d.Characters[0].Word[3] = -32768; }},
         {"an element type the battle cannot take", [](datagen::SaveDesc& d) { d.Characters[0].BodyType[1] = 8; }},
+        {"a wait count of none", [](datagen::SaveDesc& d) { d.Characters[4].nWTP = 0; }},
+        {"a height class the field lacks", [](datagen::SaveDesc& d) { d.Characters[4].Word[0] = 8; }},
+        {"a party character twice", [](datagen::SaveDesc& d) { d.Characters[7].nID = 3; }},
+        {"a max TP of none", [](datagen::SaveDesc& d) { d.Characters[1].nMaxTP = 0; }},
+        {"a max HP of none", [](datagen::SaveDesc& d) { d.Characters[2].nHPBase = 0; }},
+        // Magic power (Str + 2 x (Int + the head's 10 stones)) is 10 as it stands, -10 with the
+        // stones out.
+        {"a magic power its stones alone keep",
+         [](datagen::SaveDesc& d) {
+             d.Characters[0].nStr = 20;
+             d.Characters[0].nInt = -15;
+         }},
     });
 
     // What does not hinder play plays: stones above the element value, a negative pool, a location
@@ -859,6 +874,27 @@ TEST_F(SaveFile, AGameTheGameCannotPlayIsDamagedAndNothingIsTaken)
     QXSaveGame game;
     ASSERT_TRUE(Load(&game));
     EXPECT_EQ(m_pDM->FindCharacter(0)->m_RunelStone[6], 1500);
+}
+
+TEST_F(SaveFile, ACharacterBlockOfAnotherCountIsDamaged)
+{
+    // The records stand where eight stand; only the count says otherwise.
+    PlayOn();
+    for (const std::int32_t nCount : {7, 9, 0, -8}) {
+        SCOPED_TRACE(nCount);
+        std::vector<std::uint8_t> bytes = datagen::EncodeSave(DescOf(TestGame()));
+        const QXSaveLayout layout;
+        std::memcpy(bytes.data() + layout.CharacterCount(), &nCount, 4);
+        uint32_t uCrc = 0;
+        Crc32Init(&uCrc);
+        Crc32Update(&uCrc, bytes.data(), layout.Crc());
+        std::memcpy(bytes.data() + layout.Crc(), &uCrc, 4);
+        WriteBytes(SavedFile(kSlot), bytes);
+        EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_DAMAGED);
+        QXSaveGame game;
+        EXPECT_FALSE(Load(&game));
+    }
+    ExpectPlayedOn();
 }
 
 TEST_F(SaveFile, MissingSlotIsTheOpenError)

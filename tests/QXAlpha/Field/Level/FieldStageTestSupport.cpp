@@ -47,6 +47,13 @@ std::vector<datagen::Character> SavedCharacters()
         characters.push_back(characters[0]);
         characters.back().nID = nID;
     }
+    // What a save of them must hold to load again: the TP and HP a battle needs, and no face the
+    // fixture lacks.
+    for (datagen::Character& chr : characters) {
+        chr.nMaxTP = 30;
+        chr.nHPBase = 20;
+        chr.nTalkFace = chr.nTurnFace = -1;
+    }
     return characters;
 }
 

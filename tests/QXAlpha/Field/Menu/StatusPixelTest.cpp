@@ -115,7 +115,11 @@ protected:
         m_pDM = std::make_unique<QXDataManager>();
         g_pDM = m_pDM.get();
         g_pDM->LoadParty();
+        // Every table, as the game has them: the rule of what a character may hold reads them.
+        g_pDM->ZDLQ_0();
+        g_pDM->ZDLQ_1();
         g_pDM->ZDLQ_2();
+        g_pDM->ZDLQ_3();
         g_pDM->LoadSingiTable();
         // The menu's sound options read the volumes.
         g_pSoundSystem = &m_Sound;

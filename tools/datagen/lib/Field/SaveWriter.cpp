@@ -24,12 +24,14 @@ SaveDesc SlotSave(const std::string& a_strName, std::int32_t a_nFieldID, std::ui
     save.BtlActor[0] = 0;
     save.LocalSwitch.assign(2000, 0);
     save.GlobalSwitch.assign(2000, 0);
-    // The party characters a save holds, in its order: with their names and nothing the game would
-    // look for elsewhere, no face and no footstep file.
+    // The party characters a save holds, in its order: with their names, the TP and HP a battle
+    // needs, and nothing the game would look for elsewhere, no face and no footstep file.
     for (std::int32_t nID : {0, 3, 2, 1, 4, 6, 5, 20}) {
         Character chr;
         chr.nID = nID;
         chr.strName = "Member" + std::to_string(nID);
+        chr.nMaxTP = 30;
+        chr.nHPBase = 20;
         chr.nTalkFace = chr.nTurnFace = -1;
         chr.Word[2] = chr.Word[3] = -1;
         save.Characters.push_back(chr);
