@@ -113,6 +113,14 @@ bool WriteAll(int a_fd, const void* a_pData, size_t a_nSize)
     return true;
 }
 
+// An empty folder in the value's place holds nothing and gives way; one with files in it stays.
+bool ReplaceWith(const std::string& a_strTemp, const std::string& a_strPath)
+{
+    if (rename(a_strTemp.c_str(), a_strPath.c_str()) == 0)
+        return true;
+    return errno == EISDIR && rmdir(a_strPath.c_str()) == 0 && rename(a_strTemp.c_str(), a_strPath.c_str()) == 0;
+}
+
 }  // namespace
 
 std::string GetRegistryStoreDirectory()
@@ -232,7 +240,7 @@ LSTATUS RegSetValueEx(HKEY a_hKey, const char* a_szValueName, uint32_t /*a_nType
     const bool bWritten = WriteAll(temp.fd, a_pData, a_nSize) && fsync(temp.fd) == 0;
     const int nCloseResult = close(temp.fd);
     temp.fd = -1;
-    if (!bWritten || nCloseResult != 0 || rename(strTemp.c_str(), strPath.c_str()) != 0) {
+    if (!bWritten || nCloseResult != 0 || !ReplaceWith(strTemp, strPath)) {
         unlink(strTemp.c_str());
         return ERROR_ACCESS_DENIED;
     }

@@ -9,7 +9,9 @@
 //   name can leave the store or clash with its temporary files.
 // - Value types are not kept: every value reads back as REG_BINARY (the game never tests them).
 // - A write goes to a temporary file that is flushed to disk and then renamed over the value, so
-//   a crash leaves either the old or the new value, never a torn one.
+//   a crash leaves either the old or the new value, never a torn one. An empty folder where the
+//   value's file belongs is removed first; a folder with anything in it makes the write fail.
+// - A value that is no regular file (a folder, a FIFO) reads as missing.
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,6 @@ QXDriverSetup::QXDriverSetup(int32_t /*a_nUnused*/)
     // size, no colour depth): the defaults stand in, and nothing is written.
     if (!ReadRegistryValue(QX_SETTING_VALUE, m_pSetting.get(), QX_SETTING_SIZE, &defaults))
         *m_pSetting = defaults;
-    g_pSetting = std::make_unique<QXSetting>(*m_pSetting);
 
     // The screen choice starts as the dialog shows it, so that OK stores what was shown.
     m_bFullScreen = m_pSetting->byScreenMode != 0 ? 1 : 0;
@@ -37,6 +36,10 @@ QXDriverSetup::QXDriverSetup(int32_t /*a_nUnused*/)
     m_bOpenGL = ChooseInstalledDriver(m_pSetting->byDriver);
 
     BindDriver(GetDriverPath(m_bOpenGL));
+    // The display mode is judged by the driver just bound. What is stored stays until the next
+    // write, which then stores a record the game can use.
+    *m_pSetting = UsableSetting(*m_pSetting);
+    g_pSetting = std::make_unique<QXSetting>(*m_pSetting);
 }
 
 uint8_t QXDriverSetup::ChooseInstalledDriver(uint8_t a_byDriver)

@@ -34,9 +34,10 @@ extern const DLGTEMPLATE g_SetupDialog;
 
 class QXDriverSetup {
 public:
-    // Reads the record (the defaults when it is missing or cannot be read), makes the running copy
-    // g_pSetting, and binds and initialises the driver that the record names, or the installed one
-    // when that is not installed (the record is not changed). The argument is ignored.
+    // Reads the record (the defaults when it is missing or cannot be read), binds and initialises
+    // the driver that the record names, or the installed one when that is not installed (the
+    // driver byte is not changed), takes each value the game cannot use as its default
+    // (UsableSetting) and makes the running copy g_pSetting. The argument is ignored.
     explicit QXDriverSetup(int32_t a_nUnused);
     ~QXDriverSetup();
 

@@ -111,7 +111,7 @@ void QXDriverSetup::FillModeList()
     const int nCount = GetDisplayModeCount();
     for (int i = 0; i < nCount; ++i) {
         DISPMODEINFO mode{};
-        if (!GetDisplayModeInfo(i, &mode) || mode.m_nBpp <= 8)
+        if (!GetDisplayModeInfo(i, &mode) || !IsOfferedMode(mode))
             continue;
         char szMode[64];
         std::snprintf(szMode, sizeof szMode, "%dx%dx%d", mode.m_nWidth, mode.m_nHeight, mode.m_nBpp);

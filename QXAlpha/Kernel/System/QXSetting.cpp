@@ -1,5 +1,6 @@
 #include "QXAlpha/Kernel/System/QXSetting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,32 @@ KeyPtr OpenGameKey()
     return KeyPtr(nResult == ERROR_SUCCESS ? hKey : nullptr);
 }
 
+// The ends of the sound options' sliders.
+constexpr int32_t kLeastVolume = 0;
+constexpr int32_t kMostVolume = 100;
+
+void KeepInRange(int32_t& a_rValue, int32_t a_nLeast, int32_t a_nMost, int32_t a_nDefault)
+{
+    if (a_rValue < a_nLeast || a_rValue > a_nMost)
+        a_rValue = a_nDefault;
+}
+
+bool IsSameMode(const DISPMODEINFO& a_Mode, int32_t a_nWidth, int32_t a_nHeight, int32_t a_nBits)
+{
+    return a_Mode.m_nWidth == a_nWidth && a_Mode.m_nHeight == a_nHeight && a_Mode.m_nBpp == a_nBits;
+}
+
+// The game always starts in full screen, and full screen takes only a mode the driver lists; the
+// window is opened at that size first. Without a driver's list only a size or depth that no
+// display has is known to be unusable.
+bool IsUsableMode(const std::vector<DISPMODEINFO>& a_Modes, int32_t a_nWidth, int32_t a_nHeight, int32_t a_nBits)
+{
+    if (a_Modes.empty())
+        return a_nWidth > 0 && a_nHeight > 0 && a_nBits > 8;
+    return std::any_of(a_Modes.begin(), a_Modes.end(),
+                       [&](const DISPMODEINFO& mode) { return IsSameMode(mode, a_nWidth, a_nHeight, a_nBits); });
+}
+
 }  // namespace
 
 QXSetting GetDefaultSetting()
@@ -58,6 +85,46 @@ QXSetting GetDefaultSetting()
     setting.nVoiceVolume = 70;
     setting.nEffectVolume = 100;
     setting.nPosSound = 1;
+    return setting;
+}
+
+std::vector<DISPMODEINFO> GetOfferedModes()
+{
+    std::vector<DISPMODEINFO> modes;
+    const int nCount = GetDisplayModeCount();
+    for (int i = 0; i < nCount; ++i) {
+        DISPMODEINFO mode{};
+        if (GetDisplayModeInfo(i, &mode) && IsOfferedMode(mode))
+            modes.push_back(mode);
+    }
+    return modes;
+}
+
+QXSetting UsableSetting(const QXSetting& a_Setting)
+{
+    const QXSetting defaults = GetDefaultSetting();
+    QXSetting setting = a_Setting;
+    KeepInRange(setting.nSpeaker, 0, 3, defaults.nSpeaker);
+    KeepInRange(setting.nMipMap, 0, 1, defaults.nMipMap);
+    KeepInRange(setting.nDynamic, 0, 1, defaults.nDynamic);
+    KeepInRange(setting.nTexture, 0, 2, defaults.nTexture);
+    KeepInRange(setting.nChar, 0, 1, defaults.nChar);
+    KeepInRange(setting.nPosSound, 0, 1, defaults.nPosSound);
+    KeepInRange(setting.nBgmVolume, kLeastVolume, kMostVolume, defaults.nBgmVolume);
+    KeepInRange(setting.nVoiceVolume, kLeastVolume, kMostVolume, defaults.nVoiceVolume);
+    KeepInRange(setting.nEffectVolume, kLeastVolume, kMostVolume, defaults.nEffectVolume);
+
+    const std::vector<DISPMODEINFO> modes = GetOfferedModes();
+    if (!IsUsableMode(modes, setting.nWidth, setting.nHeight, setting.nColorBits)) {
+        // The default mode, or where the driver does not offer it the first it does, as the setup
+        // dialog selects them.
+        DISPMODEINFO mode{defaults.nWidth, defaults.nHeight, defaults.nColorBits};
+        if (!modes.empty() && !IsUsableMode(modes, mode.m_nWidth, mode.m_nHeight, mode.m_nBpp))
+            mode = modes.front();
+        setting.nWidth = mode.m_nWidth;
+        setting.nHeight = mode.m_nHeight;
+        setting.nColorBits = mode.m_nBpp;
+    }
     return setting;
 }
 

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "orvel/Renderer/ORVELTypes.h"
 
 // The registry value, little-endian, exactly as stored.
 struct QXSetting {
@@ -39,6 +42,22 @@ constexpr uint8_t QX_DRIVER_OPENGL = 1;
 // Full screen, the Direct3D driver, 640 x 480 x 16, two speakers, mip-maps and dynamics on, high
 // texture and character detail, volumes 30, 70 and 100, positional sound on.
 QXSetting GetDefaultSetting();
+
+// The record with each value that the game cannot use set to its default, and the rest as it was:
+// an option outside the values the setup dialog gives it, a volume outside the sound options' 0
+// to 100, a display mode (size and depth together) that the bound driver does not offer, which
+// becomes 640 x 480 x 16 or, where the driver does not offer that, the first mode it does. The
+// screen byte (non-zero is full screen), the driver byte (any other value names the 3dfx driver)
+// and the reserved bytes have a use for every value.
+QXSetting UsableSetting(const QXSetting& a_Setting);
+
+// Modes of 8 bits per pixel or less are never offered: the game does not draw in them.
+inline bool IsOfferedMode(const DISPMODEINFO& a_Mode)
+{
+    return a_Mode.m_nBpp > 8;
+}
+// The bound driver's offered modes in its own order; none when no driver is bound.
+std::vector<DISPMODEINFO> GetOfferedModes();
 
 // The path of the renderer driver a driver byte names.
 const char* GetDriverPath(int32_t a_byDriver);

@@ -115,6 +115,12 @@ TEST_F(Registry, RewriteReplacesTheFileAndAFailedWriteLeavesNothing)
     EXPECT_EQ(RegSetValueEx(key.h, "Taken", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_ACCESS_DENIED);
     EXPECT_EQ(KeyFolderEntries(strFolder), (std::vector<std::string>{"Blob", "Taken"})) << "no temporary file";
     EXPECT_TRUE(fs::is_directory(GetRegistryValuePath(kKey, "Taken") + "/inside"));
+
+    // An empty folder holds nothing and gives way to the value.
+    fs::create_directories(GetRegistryValuePath(kKey, "Empty"));
+    EXPECT_EQ(RegSetValueEx(key.h, "Empty", REG_BINARY, newBytes.data(), newBytes.size()), ERROR_SUCCESS);
+    EXPECT_EQ(StoredValue(kKey, "Empty"), std::vector<uint8_t>(newBytes.begin(), newBytes.end()));
+    EXPECT_EQ(KeyFolderEntries(strFolder), (std::vector<std::string>{"Blob", "Empty", "Taken"}));
 }
 
 TEST_F(Registry, LongerValueIsNotCopied)

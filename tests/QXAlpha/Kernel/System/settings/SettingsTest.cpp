@@ -1,8 +1,12 @@
 // The settings record: reading with defaults, the driver it names, applying it, the options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,7 +120,8 @@ TEST_F(Settings, DriverPathsOfTheDriverBytes)
 }
 
 // The stored bytes, offset by offset, land in their fields and options. Two records whose on/off
-// options are opposite, so that no two neighbouring fields hold the same value in both.
+// options are opposite, so that no two neighbouring fields hold the same value in both, each with
+// a mode its driver offers.
 TEST_F(Settings, StoredBytesLandInTheirFields)
 {
     struct Case {
@@ -125,8 +130,8 @@ TEST_F(Settings, StoredBytesLandInTheirFields)
                             // music, voice, effect, positional sound
     };
     const Case cases[] = {
-        {0, 1, {800, 600, 32, 3, 0, 1, 2, 1, 11, 22, 33, 0}},
-        {1, 0, {1024, 768, 16, 1, 1, 0, 1, 0, 44, 55, 66, 1}},
+        {0, 1, {1280, 1024, 32, 3, 0, 1, 2, 1, 11, 22, 33, 0}},
+        {1, 0, {512, 384, 16, 1, 1, 0, 1, 0, 44, 55, 66, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words[0]);
@@ -168,20 +173,57 @@ TEST_F(Settings, LongerValueCountsAsMissing)
     EXPECT_EQ(StoredValue(), SettingBytes(GetDefaultSetting())) << "replaced by the defaults";
 }
 
-TEST_F(Settings, UnreadableValueIsNotOverwritten)
+// A record file that is no record: the game runs on the defaults. Only a missing value is written
+// at once (an empty folder gives way to it); one that cannot be read is left until the next write
+// replaces it; a folder with anything in it is never removed, and no write takes its place.
+TEST_F(Settings, RecordFileThatIsNoRecordStartsOnTheDefaults)
 {
-    const QXSetting sample = SampleSetting();
-    StoreSetting(sample);
-    // A value that exists but cannot be read (here a link that loops on itself).
-    const std::string strValue = GetRegistryValuePath(QX_REGISTRY_KEY, QX_SETTING_VALUE);
-    std::filesystem::remove(strValue);
-    std::filesystem::create_symlink(strValue, strValue);
-
-    QXSetting setting{};
+    struct Case {
+        RecordFile file;
+        bool bWrittenAtOnce;
+        bool bNextWriteTakes;
+    };
+    const Case cases[] = {
+        {RecordFile::Missing, true, true},           {RecordFile::EmptyFolder, true, true},
+        {RecordFile::FolderWithAFile, false, false}, {RecordFile::LoopingLink, false, true},
+        {RecordFile::NoReadPermission, false, true},
+    };
     const QXSetting defaults = GetDefaultSetting();
-    EXPECT_EQ(ReadRegistryValue(QX_SETTING_VALUE, &setting, QX_SETTING_SIZE, &defaults), 1);
-    EXPECT_EQ(SettingBytes(setting), SettingBytes(defaults)) << "the game runs on the defaults";
-    EXPECT_TRUE(std::filesystem::is_symlink(strValue)) << "what is stored is left alone";
+    const std::string strPath = GetRegistryValuePath(QX_REGISTRY_KEY, QX_SETTING_VALUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RecordFileName(c.file));
+        PutRecordFile(c.file, SampleSetting());
+        const PermissionsHold permissions;
+        if (c.file == RecordFile::NoReadPermission) {
+            ASSERT_FALSE(std::ifstream(strPath).is_open()) << "the permissions hold";
+        }
+
+        const std::filesystem::file_status before = std::filesystem::symlink_status(strPath);
+        {
+            QXDriverSetup setup(0);
+            EXPECT_EQ(SettingBytes(*setup.m_pSetting), SettingBytes(defaults));
+        }
+        ASSERT_NE(g_pSetting, nullptr);
+        EXPECT_EQ(SettingBytes(*g_pSetting), SettingBytes(defaults));
+        const std::filesystem::file_status after = std::filesystem::symlink_status(strPath);
+        if (c.bWrittenAtOnce) {
+            EXPECT_EQ(StoredValue(), SettingBytes(defaults));
+        } else {
+            EXPECT_EQ(after.type(), before.type()) << "left as it is";
+            EXPECT_EQ(after.permissions(), before.permissions());
+        }
+
+        // The next write: the volumes at shut-down, say.
+        g_pSetting->nBgmVolume = 55;
+        EXPECT_EQ(WriteRegistryValue(QX_SETTING_VALUE, g_pSetting.get(), QX_SETTING_SIZE), c.bNextWriteTakes ? 1 : 0);
+        if (c.bNextWriteTakes) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(strPath)));
+            EXPECT_EQ(StoredValue(), SettingBytes(*g_pSetting));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(strPath + "/inside")) << "the folder's file stays";
+        }
+        std::filesystem::remove_all(strPath);
+    }
 }
 
 // A stored value shorter than the record is not a record: the game runs on the defaults and the
@@ -315,6 +357,212 @@ TEST_F(Settings, LoadSettingsStopsWhenNoDriverIsInstalled)
     EXPECT_EQ(LoadSettings(), 1);
     EXPECT_TRUE(RecordedBoxes().empty());
     EXPECT_EQ(g_CreateInfo.m_nWidth, 1024);
+}
+
+size_t OffsetOf(int32_t QXSetting::*a_pField)
+{
+    const QXSetting setting{};
+    return static_cast<size_t>(reinterpret_cast<const char*>(&(setting.*a_pField)) -
+                               reinterpret_cast<const char*>(&setting));
+}
+
+// A record whose every value differs from the default and from its neighbours, with the screen
+// and reserved bytes at values the dialog never writes.
+QXSetting KeptSetting()
+{
+    QXSetting setting = SampleSetting();
+    setting.byScreenMode = 7;
+    setting.byReserved[0] = 0x5A;
+    setting.byReserved[1] = 0xA5;
+    setting.nBgmVolume = 11;
+    setting.nVoiceVolume = 22;
+    setting.nEffectVolume = 33;
+    return setting;
+}
+
+// Each option and volume outside what the game gives it is taken as its default, and only that
+// field: every value the game can use stays as the player set it.
+TEST_F(Settings, ValueOutsideItsRangeIsItsDefault)
+{
+    struct Case {
+        int32_t QXSetting::*pField;
+        int32_t nStored;
+        int32_t nTaken;
+    };
+    const Case cases[] = {
+        {&QXSetting::nSpeaker, -1, 0},
+        {&QXSetting::nSpeaker, 3, 3},
+        {&QXSetting::nSpeaker, 4, 0},
+        {&QXSetting::nMipMap, -1, 1},
+        {&QXSetting::nMipMap, 0, 0},
+        {&QXSetting::nMipMap, 2, 1},
+        {&QXSetting::nDynamic, 0, 0},
+        {&QXSetting::nDynamic, 2, 1},
+        {&QXSetting::nDynamic, INT32_MIN, 1},
+        {&QXSetting::nTexture, -1, 0},
+        {&QXSetting::nTexture, 1, 1},
+        {&QXSetting::nTexture, 2, 2},
+        {&QXSetting::nTexture, 3, 0},
+        {&QXSetting::nChar, -1, 0},
+        {&QXSetting::nChar, 1, 1},
+        {&QXSetting::nChar, 2, 0},
+        {&QXSetting::nPosSound, -1, 1},
+        {&QXSetting::nPosSound, 0, 0},
+        {&QXSetting::nPosSound, 2, 1},
+        {&QXSetting::nBgmVolume, -1, 30},
+        {&QXSetting::nBgmVolume, 0, 0},
+        {&QXSetting::nBgmVolume, 100, 100},
+        {&QXSetting::nBgmVolume, 101, 30},
+        {&QXSetting::nVoiceVolume, -1, 70},
+        {&QXSetting::nVoiceVolume, 0, 0},
+        {&QXSetting::nVoiceVolume, 100, 100},
+        {&QXSetting::nVoiceVolume, 101, 70},
+        {&QXSetting::nEffectVolume, INT32_MIN, 100},
+        {&QXSetting::nEffectVolume, 0, 0},
+        {&QXSetting::nEffectVolume, 1000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << OffsetOf(c.pField) << " stored " << c.nStored);
+        QXSetting stored = KeptSetting();
+        stored.*c.pField = c.nStored;
+        StoreSetting(stored);
+        QXSetting expected = KeptSetting();
+        expected.*c.pField = c.nTaken;
+
+        QXDriverSetup setup(0);
+        EXPECT_EQ(SettingBytes(*setup.m_pSetting), SettingBytes(expected));
+        ASSERT_NE(g_pSetting, nullptr);
+        EXPECT_EQ(SettingBytes(*g_pSetting), SettingBytes(expected));
+        EXPECT_EQ(StoredValue(), SettingBytes(stored)) << "what is stored waits for the next write";
+    }
+}
+
+// A display mode is usable when the bound driver offers it; otherwise the game starts in the
+// default 640 x 480 x 16, or where the driver does not offer that, in the first mode it does.
+// With no driver bound only a size or depth that no display has is known to be unusable.
+TEST_F(Settings, DisplayModeTheDriverDoesNotOfferIsTheDefault)
+{
+    struct Case {
+        uint8_t byDriver;  // 0 the Direct3D double, 1 the OpenGL one, 2 none installed
+        DISPMODEINFO stored;
+        DISPMODEINFO taken;
+    };
+    const Case cases[] = {
+        // Direct3D: 320x240x8, 512x384x16, 640x480x8, 640x480x16, 1024x768x32.
+        {0, {1024, 768, 32}, {1024, 768, 32}},
+        {0, {512, 384, 16}, {512, 384, 16}},
+        {0, {0, 0, 16}, {640, 480, 16}},
+        {0, {100000, 100000, 32}, {640, 480, 16}},
+        {0, {-1024, -768, 32}, {640, 480, 16}},
+        {0, {768, 1024, 32}, {640, 480, 16}},
+        {0, {1024, 768, 16}, {640, 480, 16}},
+        {0, {1024, 768, 0}, {640, 480, 16}},
+        {0, {640, 480, 8}, {640, 480, 16}},
+        {0, {320, 240, 8}, {640, 480, 16}},
+        // OpenGL: 640x480x32, 1280x1024x32.
+        {1, {1280, 1024, 32}, {1280, 1024, 32}},
+        {1, {1024, 768, 32}, {640, 480, 32}},
+        {1, {0, 0, 0}, {640, 480, 32}},
+        // No driver at all.
+        {2, {1024, 768, 32}, {1024, 768, 32}},
+        {2, {100000, 100000, 32}, {100000, 100000, 32}},
+        {2, {0, 480, 16}, {640, 480, 16}},
+        {2, {640, -480, 16}, {640, 480, 16}},
+        {2, {1024, 768, 8}, {640, 480, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "driver " << int{c.byDriver} << " mode " << c.stored.m_nWidth << "x"
+                                        << c.stored.m_nHeight << "x" << c.stored.m_nBpp);
+        const MissingDrivers missing(c.byDriver == 2 ? std::vector<std::string>{kD3DPath, kGlPath}
+                                                     : std::vector<std::string>{});
+        QXSetting stored = KeptSetting();
+        stored.byDriver = c.byDriver;
+        stored.nWidth = c.stored.m_nWidth;
+        stored.nHeight = c.stored.m_nHeight;
+        stored.nColorBits = c.stored.m_nBpp;
+        StoreSetting(stored);
+        QXSetting expected = stored;
+        expected.nWidth = c.taken.m_nWidth;
+        expected.nHeight = c.taken.m_nHeight;
+        expected.nColorBits = c.taken.m_nBpp;
+
+        QXDriverSetup setup(0);
+        EXPECT_EQ(SettingBytes(*setup.m_pSetting), SettingBytes(expected));
+        setup.Apply();
+        EXPECT_EQ(g_CreateInfo.m_nWidth, c.taken.m_nWidth);
+        EXPECT_EQ(g_CreateInfo.m_nHeight, c.taken.m_nHeight);
+        EXPECT_EQ(g_CreateInfo.m_nColorBits, c.taken.m_nBpp);
+        EXPECT_EQ(g_CreateInfo.m_nDepthBits, c.taken.m_nBpp);
+    }
+}
+
+// Bytes of any kind: each field the game gives meaning to is either as stored, when the game can
+// use that, or its default. Half the fields are drawn from what the game can use, so that both
+// sides of every check are met; the rest are any 32 bits.
+TEST_F(Settings, AnyBytesStartOnUsableValues)
+{
+    struct Field {
+        int32_t QXSetting::*pField;
+        int32_t nLeast, nMost;
+    };
+    const Field fields[] = {
+        {&QXSetting::nSpeaker, 0, 3},     {&QXSetting::nMipMap, 0, 1},        {&QXSetting::nDynamic, 0, 1},
+        {&QXSetting::nTexture, 0, 2},     {&QXSetting::nChar, 0, 1},          {&QXSetting::nPosSound, 0, 1},
+        {&QXSetting::nBgmVolume, 0, 100}, {&QXSetting::nVoiceVolume, 0, 100}, {&QXSetting::nEffectVolume, 0, 100},
+    };
+    // What the Direct3D double offers, and beside it what it does not.
+    const DISPMODEINFO offered[] = {{512, 384, 16}, {640, 480, 16}, {1024, 768, 32}};
+    const DISPMODEINFO refused[] = {{640, 480, 8}, {1024, 768, 16}, {768, 1024, 32}};
+    const QXSetting defaults = GetDefaultSetting();
+    const uint32_t nFirstSeed = std::random_device{}();
+    for (uint32_t nSeed = nFirstSeed; nSeed != nFirstSeed + 200; ++nSeed) {
+        SCOPED_TRACE(testing::Message() << "seed " << nSeed);
+        std::mt19937 random(nSeed);
+        std::vector<uint8_t> bytes(52);
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(random());
+        bytes[1] = static_cast<uint8_t>(random() % 2);  // a driver that is installed: its modes are known
+        QXSetting stored;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        for (const Field& field : fields) {
+            if (random() % 2 == 0)
+                stored.*field.pField = field.nLeast + static_cast<int32_t>(random() % (field.nMost - field.nLeast + 1));
+        }
+        if (stored.byDriver == QX_DRIVER_D3D) {
+            const DISPMODEINFO& mode = random() % 2 == 0 ? offered[random() % 3] : refused[random() % 3];
+            stored.nWidth = mode.m_nWidth;
+            stored.nHeight = mode.m_nHeight;
+            stored.nColorBits = mode.m_nBpp;
+        }
+        StoreSetting(stored);
+
+        QXDriverSetup setup(0);
+        const QXSetting& taken = *setup.m_pSetting;
+        EXPECT_EQ(taken.byScreenMode, stored.byScreenMode);
+        EXPECT_EQ(taken.byDriver, stored.byDriver);
+        EXPECT_EQ(taken.byReserved[0], stored.byReserved[0]);
+        EXPECT_EQ(taken.byReserved[1], stored.byReserved[1]);
+        for (const Field& field : fields) {
+            const int32_t nStored = stored.*field.pField;
+            const bool bUsable = nStored >= field.nLeast && nStored <= field.nMost;
+            EXPECT_EQ(taken.*field.pField, bUsable ? nStored : defaults.*field.pField)
+                << "offset " << OffsetOf(field.pField);
+        }
+        const std::vector<DISPMODEINFO> modes = stored.byDriver == QX_DRIVER_D3D
+                                                    ? std::vector<DISPMODEINFO>(std::begin(offered), std::end(offered))
+                                                    : std::vector<DISPMODEINFO>{{640, 480, 32}, {1280, 1024, 32}};
+        const bool bOffered = std::any_of(modes.begin(), modes.end(), [&](const DISPMODEINFO& m) {
+            return m.m_nWidth == stored.nWidth && m.m_nHeight == stored.nHeight && m.m_nBpp == stored.nColorBits;
+        });
+        const DISPMODEINFO expected = bOffered ? DISPMODEINFO{stored.nWidth, stored.nHeight, stored.nColorBits}
+                                      : stored.byDriver == QX_DRIVER_D3D ? DISPMODEINFO{640, 480, 16}
+                                                                         : DISPMODEINFO{640, 480, 32};
+        EXPECT_EQ(taken.nWidth, expected.m_nWidth);
+        EXPECT_EQ(taken.nHeight, expected.m_nHeight);
+        EXPECT_EQ(taken.nColorBits, expected.m_nBpp);
+        if (HasFailure())
+            break;
+    }
 }
 
 }  // namespace

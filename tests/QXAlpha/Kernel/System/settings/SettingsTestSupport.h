@@ -12,6 +12,30 @@
 
 #include "QXAlpha/Kernel/System/QXSetting.h"
 
+// What stands at the path of the record's file instead of a record.
+enum class RecordFile {
+    Missing,
+    EmptyFolder,
+    FolderWithAFile,   // a folder with a file in it
+    LoopingLink,       // a link to itself: there, but never readable
+    NoReadPermission,  // a record of the sample's bytes that its owner may not read
+};
+const char* RecordFileName(RecordFile a_File);
+
+// While it lives, this thread is refused what file permissions refuse, root too (root passes
+// them by its capabilities CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, which it gives up here).
+class PermissionsHold {
+public:
+    PermissionsHold();
+    ~PermissionsHold();
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+
+private:
+    uint32_t m_nSavedEffective = 0;
+    bool m_bDropped = false;
+};
+
 // The bytes of a record, as stored.
 inline std::vector<uint8_t> SettingBytes(const QXSetting& a_Setting)
 {
@@ -39,6 +63,8 @@ public:
     }
     static std::optional<QXSetting> StoredSetting();
     static void StoreSetting(const QXSetting& a_Setting) { StoreValue(&a_Setting, sizeof a_Setting); }
+    // Puts that at the record's path (a_Sample's bytes for a file that cannot be read).
+    static void PutRecordFile(RecordFile a_File, const QXSetting& a_Sample);
 
 private:
     std::unique_ptr<MessageBoxRecorder> m_pBoxes;

@@ -268,29 +268,62 @@ TEST_F(SetupDialog, CommandResults)
     EXPECT_EQ(GetDialogResult(hDlg, nullptr), 0);
 }
 
-// A value outside its choice ends the game with the level-1 box.
+// A value outside its choice ends the game with the level-1 box. A stored record never brings one
+// (it is taken as the default when read), so the values are put into the dialog's state.
 TEST_F(SetupDialog, RefreshRejectsUnknownValues)
 {
     struct Case {
-        int32_t QXSetting::*pField;
+        int32_t QXDriverSetup::*pMember;
         int32_t nValue;
         const char* szText;
     };
     const Case cases[] = {
-        {&QXSetting::nSpeaker, 4, "Unknown Speaker Mode!"},
-        {&QXSetting::nMipMap, 2, "Unknown MipMap Mode!"},
-        {&QXSetting::nTexture, -1, "Unknown Texture Detail Mode!"},
-        {&QXSetting::nChar, 2, "Unknown Char Detail Mode!"},
-        {&QXSetting::nDynamic, -1, "Unknown Dynamic Mode!"},
-        {&QXSetting::nPosSound, 7, "Unknown Pos Sound Mode!"},
+        {&QXDriverSetup::m_nSpeaker, 4, "Unknown Speaker Mode!"},
+        {&QXDriverSetup::m_nMipMap, 2, "Unknown MipMap Mode!"},
+        {&QXDriverSetup::m_nTexture, -1, "Unknown Texture Detail Mode!"},
+        {&QXDriverSetup::m_nChar, 2, "Unknown Char Detail Mode!"},
+        {&QXDriverSetup::m_nDynamic, -1, "Unknown Dynamic Mode!"},
+        {&QXDriverSetup::m_nPosSound, 7, "Unknown Pos Sound Mode!"},
     };
+    Open(GetDefaultSetting());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szText);
-        QXSetting setting = GetDefaultSetting();
-        setting.*c.pField = c.nValue;
-        EXPECT_EXIT(Open(setting), ::testing::ExitedWithCode(1),
-                    std::string("Kesta Runel - Critical: [^\n]*\\( Error Level 1 \\)\n\n") + c.szText + "\n");
+        EXPECT_EXIT(
+            {
+                m_pSetup.get()->*c.pMember = c.nValue;
+                m_pSetup->Refresh();
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("Kesta Runel - Critical: [^\n]*\\( Error Level 1 \\)\n\n") + c.szText + "\n");
     }
+}
+
+// A stored record the game cannot use opens the dialog on the defaults of what it cannot use, and
+// OK stores a record the game can use.
+TEST_F(SetupDialog, UnusableRecordShowsAndStoresTheDefaults)
+{
+    QXSetting setting = WindowedSetting();
+    setting.nWidth = 0;
+    setting.nHeight = 0;
+    setting.nSpeaker = 4;
+    setting.nTexture = -1;
+    setting.nPosSound = 7;
+    setting.nVoiceVolume = 101;
+    Open(setting);
+    EXPECT_EQ(Marked(kAllButtons), (std::vector<int>{202, 204, 1001, 1006, 1008, 1009, 1013, 1014}));
+    EXPECT_EQ(SelectedMode(), "640x480x16");
+    EXPECT_EQ(StoredValue(), SettingBytes(setting)) << "nothing written before OK";
+
+    EXPECT_EQ(Click(IDOK), 1);
+    QXSetting expected = WindowedSetting();
+    expected.nWidth = 640;
+    expected.nHeight = 480;
+    expected.nColorBits = 16;
+    expected.nSpeaker = 0;
+    expected.nTexture = 0;
+    expected.nPosSound = 1;
+    expected.nVoiceVolume = 70;
+    EXPECT_EQ(StoredValue(), SettingBytes(expected));
 }
 
 TEST_F(SetupDialog, ShowDialogWithoutDisplayFails)

@@ -15,6 +15,7 @@
 #include "orvel/Renderer/ORVDriver.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Module.h"
+#include "platform/win32/Win32Window.h"
 #include "tests/QXAlpha/Kernel/System/settings/MissingDrivers.h"
 #include "tests/QXAlpha/Kernel/System/settings/SettingsTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
@@ -160,8 +161,8 @@ protected:
     {
         QXSetting setting = GetDefaultSetting();
         setting.byScreenMode = 0;
-        setting.nWidth = 800;
-        setting.nHeight = 600;
+        setting.nWidth = 1024;
+        setting.nHeight = 768;
         setting.nColorBits = 32;
         setting.nSpeaker = 3;
         return setting;
@@ -173,7 +174,7 @@ TEST_F(SystemStart, StartsAndStopsInOrder)
     StoreSetting(Sample());
     ASSERT_EQ(InitSystem(nullptr), 1);
     EXPECT_EQ(g_Log, (std::vector<std::string>{
-                         "CreateOrvel 1 800x600x32/32 window driver",
+                         "CreateOrvel 1 1024x768x32/32 window driver",
                          "new sound renderer",
                          "new movie sound",
                          "sound.Init 3 rootui",
@@ -268,6 +269,75 @@ TEST_F(SystemStart, FileLayerFailureIsAWarning)
     EXPECT_NE(RecordedBoxes()[0].strText.find("\nInit File System Failed"), std::string::npos);
     EXPECT_EQ(g_Log.back(), "InitFile '' programdir movie-started");
     TermSystem();  // what start-up made is still there
+}
+
+// A settings file the game cannot use: the game still gets its window, in the default mode, and
+// starts on the defaults of what it cannot use; the shut-down's write then stores a record that
+// it can use. (52 bytes of garbage: each of the game's words out of its range.)
+TEST_F(SystemStart, UnusableSettingsStartOnTheDefaults)
+{
+    struct Case {
+        const char* szName;
+        RecordFile file;  // Missing: the record below is stored
+        QXSetting stored;
+        QXSetting written;  // before the run's volume
+    };
+    const QXSetting defaults = GetDefaultSetting();
+    auto mode = [](int32_t a_nWidth, int32_t a_nHeight, int32_t a_nBits) {
+        QXSetting setting = Sample();
+        setting.nWidth = a_nWidth;
+        setting.nHeight = a_nHeight;
+        setting.nColorBits = a_nBits;
+        return setting;
+    };
+    QXSetting garbage;
+    std::memset(&garbage, 0xA7, sizeof garbage);
+    QXSetting fromGarbage = defaults;
+    std::memcpy(&fromGarbage, &garbage, 4);  // the screen, driver and reserved bytes: 0xA7 is any driver
+    QXSetting options = Sample();
+    options.nSpeaker = 9;
+    options.nDynamic = -1;
+    options.nChar = 2;
+    options.nVoiceVolume = -70;
+    QXSetting fromOptions = Sample();
+    fromOptions.nSpeaker = 0;
+    fromOptions.nVoiceVolume = 70;
+
+    const Case cases[] = {
+        {"0 x 0", RecordFile::Missing, mode(0, 0, 32), mode(640, 480, 16)},
+        {"100000 x 100000", RecordFile::Missing, mode(100000, 100000, 32), mode(640, 480, 16)},
+        {"negative", RecordFile::Missing, mode(-1024, -768, 32), mode(640, 480, 16)},
+        {"a mode not offered", RecordFile::Missing, mode(1000, 700, 32), mode(640, 480, 16)},
+        {"garbage", RecordFile::Missing, garbage, fromGarbage},
+        {"options out of range", RecordFile::Missing, options, fromOptions},
+        {"a link to itself", RecordFile::LoopingLink, Sample(), defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        g_Log.clear();
+        if (c.file == RecordFile::Missing)
+            StoreSetting(c.stored);
+        else
+            PutRecordFile(c.file, c.stored);
+
+        ASSERT_EQ(InitSystem(nullptr), 1);
+        ASSERT_GE(g_Log.size(), 4u);
+        EXPECT_EQ(g_Log[0], "CreateOrvel 1 " + std::to_string(c.written.nWidth) + "x" +
+                                std::to_string(c.written.nHeight) + "x" + std::to_string(c.written.nColorBits) + "/" +
+                                std::to_string(c.written.nColorBits) + " window driver");
+        EXPECT_EQ(g_Log[3], "sound.Init " + std::to_string(c.written.nSpeaker) + " rootui");
+        RECT client{};
+        EXPECT_EQ(GetClientRect(GetGameWindow(), &client), 1);
+        EXPECT_EQ(client.right, c.written.nWidth);
+        EXPECT_EQ(client.bottom, c.written.nHeight);
+        EXPECT_TRUE(RecordedBoxes().empty());
+
+        g_pSoundSystem->SetBgmVolume(55);
+        TermSystem();
+        QXSetting expected = c.written;
+        expected.nBgmVolume = 55;
+        EXPECT_EQ(StoredValue(), SettingBytes(expected));
+    }
 }
 
 }  // namespace
