@@ -1,40 +1,45 @@
 #!/usr/bin/env bash
 # keep-cores.sh <folder> <command...>
 # Runs the command with core dumps on, so that a program that crashes under it leaves a core to
-# read, and when the command fails prints every core left meanwhile with the program that left it.
-# Where a core lands is the kernel's choice (/proc/sys/kernel/core_pattern): a plain name puts it
-# in the crashing program's working folder, which for the tests lies in <folder> (searched whole);
-# a path puts it there. A pattern that hands cores to a program (systemd-coredump, apport) may name
-# one that does not exist here, and the core is lost: then, only where the setting can be written,
-# the run puts cores in <folder>/cores instead and sets the pattern back afterwards.
+# read, and when the command fails names every core left meanwhile with the program that left it.
+# Where a core goes is the machine's setting (/proc/sys/kernel/core_pattern), which this leaves as
+# it is: a plain name puts it in the crashing program's working folder, which for the tests lies in
+# <folder> (searched whole); a path puts it in that folder; a pattern that hands it to a program
+# leaves it with that program: systemd-coredump's are read with coredumpctl, and of any other the
+# run says where they went. CORE_PATTERN_FILE reads the setting from another file (the script's
+# own tests do).
 # Exits with the command's status.
 set -uo pipefail
 folder=$(realpath "$1")
 shift
 
 # As much as the hard limit allows.
-ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -H -c)"
+ulimit -S -c "$(ulimit -H -c)"
 
-pattern_file=/proc/sys/kernel/core_pattern
-pattern=$(cat "$pattern_file" 2>/dev/null || echo core)
-restore=
-if [ "${pattern:0:1}" = "|" ]; then
-  if [ -w "$pattern_file" ] && mkdir -p "$folder/cores" &&
-    echo "$folder/cores/core.%e.%p" 2>/dev/null >"$pattern_file"; then
-    restore=$pattern
-    pattern="$folder/cores/core.%e.%p"
-  else
-    echo "Core dumps go to the program the kernel names ($pattern), not to a file of this run."
-  fi
+pattern=$(cat "${CORE_PATTERN_FILE:-/proc/sys/kernel/core_pattern}" 2>/dev/null || echo core)
+# Where the pattern puts a core, as a find pattern: each %-field a wildcard, and the kernel may add
+# ".<pid>"; a relative name lies in the crashing program's working folder.
+glob=${pattern//\%?/*}
+if [ "${glob:0:1}" = / ]; then
+  where=${glob%%\**}
+  where=${where%/*}
+  where=${where:-/}
+else
+  where=$folder
+  glob="*/$glob"
 fi
-set_back() {
-  if [ -n "$restore" ]; then
-    echo "$restore" >"$pattern_file"
+# Those files with their inode and time, so that a core the run made, over an earlier one or not, is
+# told from those it found (the times alone are as coarse as the kernel's tick).
+core_files() {
+  if [ "${pattern:0:1}" != "|" ]; then
+    find "$where" -xdev -type f \( -path "$glob" -o -path "$glob.*" \) -printf '%i %T@ %p\0' 2>/dev/null
   fi
 }
-trap set_back EXIT
-
-since=$(mktemp)
+declare -A found=()
+while IFS= read -r -d '' entry; do
+  found["$entry"]=1
+done < <(core_files)
+since_seconds=$(date +%s)
 status=0
 "$@" || status=$?
 
@@ -76,18 +81,45 @@ print(program[0] if program else "(not told by the core)")
 PYTHON
 }
 
-if [ $status -ne 0 ] && [ "${pattern:0:1}" != "|" ]; then
-  where=$folder
-  if [ "${pattern:0:1}" = / ]; then
-    where=$(dirname "$pattern")
-  fi
-  # The pattern's name with each %-field a wildcard; the kernel may add ".<pid>".
-  name=$(basename "$pattern" | sed 's/%./*/g')
-  while IFS= read -r -d '' core; do
-    if program=$(core_program "$core" 2>/dev/null); then
-      echo "A crash left the core $core of the program $program"
+# What systemd-coredump took from this user's programs since the run began.
+coredumpctl_cores() {
+  local listed
+  listed=$(coredumpctl --no-pager --quiet --json=short --since="@$since_seconds" list "COREDUMP_UID=$(id -u)" \
+    2>/dev/null) || return 0
+  python3 -c '
+import json, sys
+for core in json.loads(sys.argv[1] or "[]"):
+    print("A crash left a core of the program %s (pid %s) with systemd-coredump: coredumpctl debug %s"
+          % (core.get("exe"), core.get("pid"), core.get("pid")))' "$listed" ||
+    echo "systemd-coredump keeps the cores: coredumpctl list --since=@$since_seconds"
+}
+
+# The cores of this run in the files the pattern names.
+file_cores() {
+  local entry core program
+  while IFS= read -r -d '' entry; do
+    if [ -z "${found["$entry"]+set}" ]; then
+      core=${entry#* * }
+      if program=$(core_program "$core" 2>/dev/null); then
+        echo "A crash left the core $core of the program $program"
+      fi
     fi
-  done < <(find "$where" -xdev -type f \( -name "$name" -o -name "$name.*" \) -newer "$since" -print0 2>/dev/null)
+  done < <(core_files)
+}
+
+if [ $status -ne 0 ]; then
+  if [ "$(ulimit -c)" = 0 ]; then
+    echo "Core dumps are off here (their hard limit is 0): a crash of this run left no core."
+  elif [ "${pattern:0:1}" = "|" ]; then
+    handler=${pattern#|}
+    handler=${handler%% *}
+    if [ "${handler##*/}" = systemd-coredump ] && command -v coredumpctl >/dev/null; then
+      coredumpctl_cores
+    else
+      echo "A crash's core goes to the program the kernel names ($pattern): look there for one of this run."
+    fi
+  else
+    file_cores
+  fi
 fi
-rm -f "$since"
 exit $status

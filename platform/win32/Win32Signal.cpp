@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -41,14 +42,18 @@ void OnQuitSignal(int a_nSignal)
     while (sem_wait(&g_Wake) != 0) {}
     const auto deadline = std::chrono::steady_clock::now() + kQuitGrace;
     for (;;) {
-        const bool bNow = g_nPlayerWaits.load() > 0 || g_nSignals.load() > 1;
-        const bool bGraceOver = !bNow && std::chrono::steady_clock::now() >= deadline;
-        if (bGraceOver) {
+        const char* szNote = nullptr;
+        if (g_nPlayerWaits.load() > 0)
+            szNote = kQuitPlayerWaitNote;
+        else if (g_nSignals.load() > 1)
+            szNote = kQuitSecondSignalNote;
+        else if (std::chrono::steady_clock::now() >= deadline)
+            szNote = kQuitGraceNote;
+        if (szNote != nullptr) {
             // Straight to the descriptor: the thread that holds the game up may hold the stream's lock.
-            [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kQuitGraceNote, sizeof kQuitGraceNote - 1);
-        }
-        if (bNow || bGraceOver)
+            [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, szNote, std::strlen(szNote));
             EndProcess(kSignalExitBase + g_nQuitSignal.load());
+        }
         std::this_thread::sleep_for(kWatchStep);
     }
 }

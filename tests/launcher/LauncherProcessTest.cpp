@@ -2,7 +2,7 @@
 // video, no sound device, settings in a folder of the test's own): the battle job that a command
 // line cannot start, and the game's end on SIGTERM and SIGINT: at its title as when its window is
 // closed, at once on a second signal or while a message box is up, and the watcher's grace after
-// the signal when it does not leave.
+// the signal when it does not leave, each told by what the watcher says on standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -32,13 +32,17 @@ constexpr milliseconds kStartTime{90000};
 constexpr milliseconds kFallback = kQuitGrace;
 // How soon a signal must end a game that does not leave: by then the watcher has ended it.
 constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
+// How soon the watcher says that it ends the game at once: before it come only the signal's delivery
+// and the wake of a thread, milliseconds even on a loaded machine. The end of the process, which
+// takes seconds under the sanitizers on a loaded machine, comes after and is not counted. A watcher
+// that lets the game run on for half its grace or more fails.
+constexpr milliseconds kAtOnce = kQuitGrace / 2;
 
-// An end the watcher makes at once is told from one after its grace by what the watcher says, not by
-// its time, which a loaded machine stretches; the time is kept as the test's property end_ms_<signal>.
-void RecordEnd(int a_nSignal, milliseconds a_Took)
+// The time from the signal to what the watcher said is kept as the test's property note_ms_<signal>.
+void RecordNote(int a_nSignal, milliseconds a_Took)
 {
     if (a_Took != milliseconds::max())
-        ::testing::Test::RecordProperty("end_ms_" + std::to_string(a_nSignal), static_cast<int>(a_Took.count()));
+        ::testing::Test::RecordProperty("note_ms_" + std::to_string(a_nSignal), static_cast<int>(a_Took.count()));
 }
 
 // One run of the launcher; killed and reaped if it is still running at the end.
@@ -79,18 +83,27 @@ public:
             envp.push_back(strVar.data());
         envp.push_back(nullptr);
 
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
+        // Standard output and standard error apart, so that a test sees which one a line went to.
+        int out[2];
+        int err[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
             return;
-        m_nOutput = fds[0];
+        if (pipe2(err, O_CLOEXEC) != 0) {
+            close(out[0]);
+            close(out[1]);
+            return;
+        }
+        m_nOut = out[0];
+        m_nErr = err[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         if (posix_spawn(&m_nPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             m_nPid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
+        close(out[1]);
+        close(err[1]);
     }
     ~LauncherRun()
     {
@@ -98,27 +111,44 @@ public:
             kill(m_nPid, SIGKILL);
             waitpid(m_nPid, &m_nStatus, 0);
         }
-        if (m_nOutput >= 0)
-            close(m_nOutput);
+        for (const int nFd : {m_nOut, m_nErr}) {
+            if (nFd >= 0)
+                close(nFd);
+        }
     }
     LauncherRun(const LauncherRun&) = delete;
     LauncherRun& operator=(const LauncherRun&) = delete;
 
     bool Started() const { return m_nPid > 0; }
     pid_t Pid() const { return m_nPid; }
-    const std::string& Output() const { return m_strOutput; }
-    // Whether the watcher said it ended the game for not leaving within its grace.
-    bool EndedByTheGrace() const { return m_strOutput.find(kQuitGraceNote) != std::string::npos; }
+    const std::string& Out() const { return m_strOut; }
+    const std::string& Err() const { return m_strErr; }
+    // Both streams, for the messages of failed checks.
+    std::string Output() const { return "standard output:\n" + m_strOut + "standard error:\n" + m_strErr; }
+    // The lines in which the signal watcher said why it ended the game, on standard error.
+    std::string WatcherSaid() const
+    {
+        std::string strSaid;
+        size_t nAt = 0;
+        while ((nAt = m_strErr.find(kWatcher, nAt)) != std::string::npos) {
+            const size_t nEnd = m_strErr.find('\n', nAt);
+            strSaid += m_strErr.substr(nAt, nEnd == std::string::npos ? std::string::npos : nEnd + 1 - nAt);
+            nAt = nEnd;
+        }
+        return strSaid;
+    }
+    static constexpr const char* kWatcher = "quit signal: ";
     int Status() const { return m_nStatus; }
 
-    // Reads the output until it holds a_strText; false when the time ran out or the process ended
-    // without it.
-    bool WaitForOutput(const std::string& a_strText, milliseconds a_Timeout)
+    // Reads the output until standard error holds a_strText; false when the time ran out or the
+    // process's output ended without it.
+    bool WaitForError(const std::string& a_strText, milliseconds a_Timeout)
     {
         const auto deadline = Clock::now() + a_Timeout;
-        while (m_strOutput.find(a_strText) == std::string::npos) {
-            if (Clock::now() >= deadline || !ReadOutput(milliseconds(50)))
+        while (m_strErr.find(a_strText) == std::string::npos) {
+            if (Clock::now() >= deadline || OutputEnded())
                 return false;
+            ReadOutput(milliseconds(50));
         }
         return true;
     }
@@ -139,17 +169,27 @@ public:
         while (ReadOutput(milliseconds(0))) {}
         return true;
     }
-    // Sends a_nSignal and waits for the process to end: the time that took, or kNotEnded when it
+    // Sends a_nSignal and waits for the process to end: the time that took, or kNever when it
     // still runs a_Wait after the signal.
     milliseconds EndWith(int a_nSignal, milliseconds a_Wait)
     {
         const auto sent = Clock::now();
         kill(m_nPid, a_nSignal);
         if (!WaitForExit(a_Wait))
-            return kNotEnded;
+            return kNever;
         return std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
     }
-    static constexpr milliseconds kNotEnded = milliseconds::max();
+    // Sends a_nSignal and waits for a_strNote on standard error: the time that took, or kNever when
+    // it has not come a_Wait after the signal.
+    milliseconds SignalUntil(int a_nSignal, const std::string& a_strNote, milliseconds a_Wait)
+    {
+        const auto sent = Clock::now();
+        kill(m_nPid, a_nSignal);
+        if (!WaitForError(a_strNote, a_Wait))
+            return kNever;
+        return std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
+    }
+    static constexpr milliseconds kNever = milliseconds::max();
     // The process's exit code, or -1 when a signal ended it.
     int ExitCode() const { return WIFEXITED(m_nStatus) ? WEXITSTATUS(m_nStatus) : -1; }
     // True once a signal sent to the process has been taken by it (none is pending).
@@ -181,27 +221,60 @@ public:
     }
 
 private:
-    // Takes what the process wrote within a_Wait; false at the end of its output.
+    // Takes what the process wrote within a_Wait on either stream; false when nothing came.
     bool ReadOutput(milliseconds a_Wait)
     {
-        pollfd fd{m_nOutput, POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(a_Wait.count())) <= 0)
-            return true;
-        char buffer[4096];
-        const ssize_t n = read(m_nOutput, buffer, sizeof(buffer));
-        if (n <= 0)
+        if (OutputEnded()) {
+            poll(nullptr, 0, static_cast<int>(a_Wait.count()));
             return false;
-        m_strOutput.append(buffer, static_cast<size_t>(n));
+        }
+        // poll passes over a stream already ended (a negative descriptor).
+        pollfd fds[2] = {{m_nOut, POLLIN, 0}, {m_nErr, POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(a_Wait.count())) <= 0)
+            return false;
+        const bool bOut = ReadStream(fds[0], m_nOut, m_strOut);
+        const bool bErr = ReadStream(fds[1], m_nErr, m_strErr);
+        return bOut || bErr;
+    }
+    // Appends what the stream has to a_strTo, or closes it at its end; false when it had nothing.
+    static bool ReadStream(const pollfd& a_Polled, int& a_nFd, std::string& a_strTo)
+    {
+        if (a_nFd < 0 || a_Polled.revents == 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(a_nFd, buffer, sizeof(buffer));
+        if (n <= 0) {
+            close(a_nFd);
+            a_nFd = -1;
+            return true;
+        }
+        a_strTo.append(buffer, static_cast<size_t>(n));
         return true;
     }
+    bool OutputEnded() const { return m_nOut < 0 && m_nErr < 0; }
 
     TempDir m_Store;
     pid_t m_nPid = -1;
-    int m_nOutput = -1;
+    int m_nOut = -1;
+    int m_nErr = -1;
     int m_nStatus = 0;
     bool m_bEnded = false;
-    std::string m_strOutput;
+    std::string m_strOut;
+    std::string m_strErr;
 };
+
+// Sends a_nSignal to a game that the watcher is to end and returns the time until the watcher said
+// a_szNote (kNever when it did not): the game then ends with 128 + the signal, and the watcher has
+// said that alone, on standard error alone.
+milliseconds WatcherEndsTheGame(LauncherRun& a_Run, int a_nSignal, const char* a_szNote)
+{
+    const milliseconds noted = a_Run.SignalUntil(a_nSignal, a_szNote, kSignalTime);
+    EXPECT_TRUE(a_Run.WaitForExit(kSignalTime)) << a_Run.Output();
+    EXPECT_EQ(a_Run.WatcherSaid(), a_szNote) << a_Run.Output();
+    EXPECT_EQ(a_Run.Out().find(LauncherRun::kWatcher), std::string::npos) << a_Run.Output();
+    EXPECT_EQ(a_Run.ExitCode(), 128 + a_nSignal) << a_Run.Output();
+    return noted;
+}
 
 TEST(LauncherProcess, JobFortyOneFromTheCommandLineEndsWithAMessageAndAFailure)
 {
@@ -213,26 +286,25 @@ TEST(LauncherProcess, JobFortyOneFromTheCommandLineEndsWithAMessageAndAFailure)
         ASSERT_TRUE(run.WaitForExit(kStartTime)) << run.Output();
         ASSERT_TRUE(WIFEXITED(run.Status())) << run.Output();
         EXPECT_NE(WEXITSTATUS(run.Status()), 0) << run.Output();
-        EXPECT_NE(run.Output().find("/job:41 is the battle that an encounter of the field starts"), std::string::npos)
+        EXPECT_NE(run.Err().find("/job:41 is the battle that an encounter of the field starts"), std::string::npos)
             << run.Output();
-        EXPECT_NE(run.Output().find("/job:42 /file:<stage>"), std::string::npos) << run.Output();
-        EXPECT_EQ(run.Output().find("Assertion failed"), std::string::npos) << run.Output();
+        EXPECT_NE(run.Err().find("/job:42 /file:<stage>"), std::string::npos) << run.Output();
+        EXPECT_EQ(run.Err().find("Assertion failed"), std::string::npos) << run.Output();
     }
 }
 
+// While a box waits for the player the watcher ends the game on the signal at once, saying so, and
+// nothing else, on standard error alone.
 TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(nSignal);
         LauncherRun run({"/job:41"}, KR_HELD_BOX);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitForOutput("box shown: ", kStartTime)) << run.Output();
-        // At once, not by the watcher's fallback.
-        const milliseconds took = run.EndWith(nSignal, kSignalTime);
-        RecordEnd(nSignal, took);
-        EXPECT_NE(took, LauncherRun::kNotEnded);
-        EXPECT_FALSE(run.EndedByTheGrace()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
+        ASSERT_TRUE(run.WaitForError("box shown: ", kStartTime)) << run.Output();
+        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitPlayerWaitNote);
+        RecordNote(nSignal, noted);
+        EXPECT_LT(noted, kAtOnce) << run.Output();
     }
 }
 
@@ -246,45 +318,45 @@ TEST(LauncherProcess, ASignalEndsTheGameAtItsTitle)
         SCOPED_TRACE(nSignal);
         LauncherRun run({"/job:51", "/file:-1"}, KR_PUMP_WATCH, false);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
+        ASSERT_TRUE(run.WaitForError("pumping", kStartTime)) << run.Output();
         EXPECT_LT(run.EndWith(nSignal, kFallback), kFallback);
         EXPECT_EQ(run.ExitCode(), 0) << run.Output();
+        EXPECT_EQ(run.WatcherSaid(), "") << run.Output();
     }
 }
 
-// A game that has not left on the first signal (here one that does not hear it) is ended at once
-// by a second, with 128 + the first signal, not by the fallback.
+// A game that has not left on the first signal (here one that does not hear it) runs on, and the
+// watcher says nothing, until a second ends it at once, with 128 + the first signal, as the
+// watcher says.
 TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(nSignal);
         LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
+        ASSERT_TRUE(run.WaitForError("pumping", kStartTime)) << run.Output();
         kill(run.Pid(), nSignal);
         ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
         EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
-        const milliseconds took = run.EndWith(nSignal, kSignalTime);
-        RecordEnd(nSignal, took);
-        EXPECT_NE(took, LauncherRun::kNotEnded);
-        EXPECT_FALSE(run.EndedByTheGrace()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
+        EXPECT_EQ(run.WatcherSaid(), "") << run.Output();
+        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitSecondSignalNote);
+        RecordNote(nSignal, noted);
+        EXPECT_LT(noted, kAtOnce) << run.Output();
     }
 }
 
-// A game that does not leave after one signal is ended by the watcher its grace after it.
+// A game that does not leave after one signal is ended by the watcher its grace after it, as the
+// watcher says on standard error.
 TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
 {
     for (const int nSignal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(nSignal);
         LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
         ASSERT_TRUE(run.Started());
-        ASSERT_TRUE(run.WaitForOutput("pumping", kStartTime)) << run.Output();
-        const milliseconds took = run.EndWith(nSignal, kSignalTime);
-        EXPECT_GE(took, kFallback);
-        EXPECT_LT(took, kSignalTime);
-        EXPECT_TRUE(run.EndedByTheGrace()) << run.Output();
-        EXPECT_EQ(run.ExitCode(), 128 + nSignal) << run.Output();
+        ASSERT_TRUE(run.WaitForError("pumping", kStartTime)) << run.Output();
+        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitGraceNote);
+        EXPECT_GE(noted, kFallback);
+        EXPECT_NE(noted, LauncherRun::kNever) << run.Output();
     }
 }
 

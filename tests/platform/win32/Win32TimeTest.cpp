@@ -78,6 +78,30 @@ TEST_F(Win32TimeTest, AHeldClockMovesOnlyByItsStepsAndRunsOnFromThere)
     }
 }
 
+// Holding the held clock keeps its steps, and releasing the running clock leaves it running where it
+// is: neither takes it back to where it was held or released before.
+TEST_F(Win32TimeTest, HoldingItAgainOrReleasingItAgainLeavesTheClockWhereItIs)
+{
+    SetClockSource(&FakeClock);
+    g_nFakeNow = 1000;
+    HoldClock(true);
+    StepClock(33);
+    g_nFakeNow += 400;
+    HoldClock(true);
+    EXPECT_TRUE(IsClockHeld());
+    EXPECT_EQ(timeGetTime(), 1033u);
+    StepClock(33);
+    EXPECT_EQ(timeGetTime(), 1066u);
+    HoldClock(false);
+    g_nFakeNow += 500;
+    EXPECT_EQ(timeGetTime(), 1566u);
+    HoldClock(false);
+    EXPECT_FALSE(IsClockHeld());
+    EXPECT_EQ(timeGetTime(), 1566u);
+    g_nFakeNow += 10;
+    EXPECT_EQ(timeGetTime(), 1576u);
+}
+
 TEST_F(Win32TimeTest, SteadyClockAdvancesAcrossASleep)
 {
     const uint32_t dwStart = timeGetTime();

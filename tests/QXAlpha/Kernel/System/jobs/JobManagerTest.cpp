@@ -1,10 +1,9 @@
 // Job manager: tick arithmetic against an injected clock, the wait, pausing, the measured rate,
-// registration and the next-job record.
+// registration, the stepped clock and the next-job record.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,14 +11,18 @@
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Kernel/System/jobs/JobTestSupport.h"
-#include "tests/support/SteppedClock.h"
 
 namespace {
 
 class JobTimerTest : public ::testing::Test {
 protected:
     void SetUp() override { SetFreeRun(); }
-    void TearDown() override { SetFreeRun(); }
+    // A case that ends early leaves no clock held.
+    void TearDown() override
+    {
+        SetFreeRun();
+        QXJobManager::SetSteppedClock(0);
+    }
 
     // Ticks that one Update runs with the clock at a_dwNow (and stopped there).
     int TicksAt(QXJobManager& a_Manager, CountingJob& a_Job, uint32_t a_dwNow)
@@ -222,17 +225,16 @@ TEST_F(JobTimerTest, ASteppedClockGoesOnByTheTicksAloneHoweverLongTheFramesTake)
             manager.AddJob(c.dwSecond, &second);
             manager.PauseTimer(manager.AddJob(100, &paused));
             const uint32_t dwStart = timeGetTime();
-            {
-                const SteppedClock stepped;
-                for (int i = 0; i < 3; ++i) {
-                    TestClock::Set(TestClock::s_dwNow + dwFrame);
-                    manager.Update();
-                }
-                EXPECT_EQ(first.m_Seen, (std::vector<uint32_t>{dwStart + 50, dwStart + 100, dwStart + 150}));
-                EXPECT_EQ(second.m_Seen, first.m_Seen);
-                EXPECT_TRUE(paused.m_Seen.empty());
-                EXPECT_EQ(manager.GetTickMoment(), dwStart + 150);
+            QXJobManager::SetSteppedClock(1);
+            for (int i = 0; i < 3; ++i) {
+                TestClock::Set(TestClock::s_dwNow + dwFrame);
+                manager.Update();
             }
+            EXPECT_EQ(first.m_Seen, (std::vector<uint32_t>{dwStart + 50, dwStart + 100, dwStart + 150}));
+            EXPECT_EQ(second.m_Seen, first.m_Seen);
+            EXPECT_TRUE(paused.m_Seen.empty());
+            EXPECT_EQ(manager.GetTickMoment(), dwStart + 150);
+            QXJobManager::SetSteppedClock(0);
             TestClock::Set(TestClock::s_dwNow + 5);
             EXPECT_EQ(timeGetTime(), dwStart + 155);
             // 50 ms since the last stepped tick: one tick of each, not the backlog since the start.
@@ -246,35 +248,40 @@ TEST_F(JobTimerTest, ASteppedClockGoesOnByTheTicksAloneHoweverLongTheFramesTake)
 }
 
 // The game's clock is one for the process: held, it steps every manager, a test's own as well as
-// the game's; a manager that comes and goes leaves it held, and so does a guard within the hold.
-TEST_F(JobTimerTest, TheHeldClockStepsEveryManagerAndAGuardWithinTheHoldLeavesItHeld)
+// the game's, and a manager that comes and goes leaves it held. Held again, it stays where the ticks
+// took it; one 0 releases it however often it was held, and a 0 for a running clock leaves it
+// running where it is, so that the next update ticks for the time since the last tick alone.
+TEST_F(JobTimerTest, TheSteppedClockStepsEveryManagerUntilOneZeroReleasesIt)
 {
     TestClock::Set(1000);
     ClockReadingJob game;
     QXJob* const hGame = g_JobManager.AddJob(33, &game);
+    QXJobManager::SetSteppedClock(1);
+    g_JobManager.Update();
     {
-        const SteppedClock stepped;
-        g_JobManager.Update();
-        {
-            QXJobManager local;
-            ClockReadingJob job;
-            local.AddJob(50, &job);
-            EXPECT_EQ(local.IsSteppedClock(), 1);
-            local.Update();
-            EXPECT_EQ(job.m_Seen, (std::vector<uint32_t>{1083}));
-        }
-        EXPECT_TRUE(IsClockHeld());
-        {
-            // A guard inside the holder's time leaves the clock held.
-            const SteppedClock inner;
-        }
-        EXPECT_TRUE(IsClockHeld());
-        TestClock::Set(5000);
-        g_JobManager.Update();
-        EXPECT_EQ(game.m_Seen, (std::vector<uint32_t>{1033, 1116}));
+        QXJobManager local;
+        ClockReadingJob job;
+        local.AddJob(50, &job);
+        EXPECT_EQ(local.IsSteppedClock(), 1);
+        local.Update();
+        EXPECT_EQ(job.m_Seen, (std::vector<uint32_t>{1083}));
     }
-    EXPECT_FALSE(IsClockHeld());
+    EXPECT_EQ(g_JobManager.IsSteppedClock(), 1);
+    TestClock::Set(5000);
+    QXJobManager::SetSteppedClock(1);
+    EXPECT_EQ(timeGetTime(), 1083u);
+    g_JobManager.Update();
+    EXPECT_EQ(game.m_Seen, (std::vector<uint32_t>{1033, 1116}));
+
+    QXJobManager::SetSteppedClock(0);
     EXPECT_EQ(g_JobManager.IsSteppedClock(), 0);
+    EXPECT_EQ(timeGetTime(), 1116u);
+    TestClock::Set(5020);
+    QXJobManager::SetSteppedClock(0);
+    EXPECT_EQ(timeGetTime(), 1136u);
+    TestClock::Set(5033);
+    g_JobManager.Update();
+    EXPECT_EQ(game.m_Seen, (std::vector<uint32_t>{1033, 1116, 1149}));
     g_JobManager.RemoveJob(hGame);
 }
 
@@ -293,9 +300,7 @@ TEST_F(JobTimerTest, TheGameIsUnpacedOnlyRunningFreeOnTheRealClock)
             SetFreeRun();
         else
             ClearFreeRun();
-        std::optional<SteppedClock> stepped;
-        if (c.bStepped)
-            stepped.emplace();
+        QXJobManager::SetSteppedClock(c.bStepped ? 1 : 0);
         EXPECT_EQ(g_JobManager.IsUnpaced(), c.bUnpaced);
     }
 }
