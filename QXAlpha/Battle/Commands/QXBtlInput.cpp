@@ -165,6 +165,9 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
         break;
     case kEightReleased:
         m_bFreeTP = m_bFreeTP == 0 ? 1 : 0;
+        // What the member may aim at now that TP counts or not: the marks show it at once.
+        if (bSteer)
+            BuildTargeting();
         break;
     case kNineReleased:
         m_bDefeatEnemies = m_bDefeatEnemies == 0 ? 1 : 0;

@@ -43,6 +43,8 @@ public:
         SetNextJob(a_JobID, a_nNumber, a_pParam.release(), [](void* a_p) { delete static_cast<T*>(a_p); });
     }
     int32_t HasNextJob() const;
+    // The job named to run next, 0 for none.
+    int32_t GetNextJobID() const { return m_NextJobID; }
     // Copies the pending job out and clears it. The parameter goes to *a_ppParam, whose taker
     // frees it as the type it was requested with; with a_ppParam null it is freed here.
     void TakeNextJob(int32_t* a_pJobID, int32_t* a_pNumber, void** a_ppParam);

@@ -121,29 +121,38 @@ ScriptedPlayer::Step ScriptedPlayer::PressAt(int a_nX, int a_nY, int32_t a_nTick
     };
 }
 
+bool ScriptedPlayer::FindMiddle(const QXWindow* a_pWindow, int* a_pX, int* a_pY)
+{
+    if (a_pWindow == nullptr)
+        return false;
+    // On a grid of 2 pixels.
+    long nSumX = 0, nSumY = 0, nCount = 0;
+    for (int y = 0; y < g_CreateInfo.m_nHeight; y += 2) {
+        for (int x = 0; x < g_CreateInfo.m_nWidth; x += 2) {
+            if (a_pWindow->IsInRegion(x, y) != 0) {
+                nSumX += x;
+                nSumY += y;
+                ++nCount;
+            }
+        }
+    }
+    if (nCount == 0)
+        return false;
+    *a_pX = static_cast<int>(nSumX / nCount);
+    *a_pY = static_cast<int>(nSumY / nCount);
+    return true;
+}
+
 ScriptedPlayer::Step ScriptedPlayer::Click(const std::function<QXWindow*()>& a_GetWindow)
 {
     auto Point = std::make_shared<std::pair<int, int>>(-1, -1);
     auto Clicking = std::make_shared<Step>();
     return [this, a_GetWindow, Point, Clicking]() -> bool {
         if (!*Clicking) {
-            QXWindow* pWindow = a_GetWindow();
-            if (pWindow == nullptr)
+            int nX = 0, nY = 0;
+            if (!FindMiddle(a_GetWindow(), &nX, &nY))
                 return false;
-            // The middle of the points the window answers, on a grid of 2 pixels.
-            long nSumX = 0, nSumY = 0, nCount = 0;
-            for (int y = 0; y < g_CreateInfo.m_nHeight; y += 2) {
-                for (int x = 0; x < g_CreateInfo.m_nWidth; x += 2) {
-                    if (pWindow->IsInRegion(x, y) != 0) {
-                        nSumX += x;
-                        nSumY += y;
-                        ++nCount;
-                    }
-                }
-            }
-            if (nCount == 0)
-                return false;
-            *Clicking = ClickAt(static_cast<int>(nSumX / nCount), static_cast<int>(nSumY / nCount));
+            *Clicking = ClickAt(nX, nY);
         }
         if (!(*Clicking)())
             return false;

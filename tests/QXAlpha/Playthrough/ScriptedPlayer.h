@@ -39,6 +39,8 @@ public:
     // A click on the middle of where the window answers the pointer, searched on the screen; it
     // waits while there is no window or it answers nowhere.
     Step Click(const std::function<QXWindow*()>& a_GetWindow);
+    // The middle of the points the window answers on the screen; false where it answers nowhere.
+    static bool FindMiddle(const QXWindow* a_pWindow, int* a_pX, int* a_pY);
 
     // A key put down or up within a step of the script's own; nothing is pushed when the key
     // already is so.

@@ -10,6 +10,9 @@
 
 class DemoGameTest : public HeadlessGameTest {
 protected:
+    explicit DemoGameTest(int a_nClientWidth = kClientWidth, int a_nClientHeight = kClientHeight)
+        : HeadlessGameTest(a_nClientWidth, a_nClientHeight)
+    {}
     std::filesystem::path DataRoot() const override { return KR_DEMO_DATA_DIR; }
     void SetUp() override
     {
