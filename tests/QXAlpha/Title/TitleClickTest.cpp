@@ -9,7 +9,6 @@
 #include <string>
 
 #include "QXAlpha/Engine/UI/QXButton.h"
-#include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
@@ -80,8 +79,9 @@ TEST_F(TitleClickTest, ContinueIsClickedWhereTheButtonWentDownAndUpWhereverThePo
         const int nX = static_cast<int>(pContinue->GetWorldPos().x) + c.nDx;
         const int nY = static_cast<int>(pContinue->GetWorldPos().y) + c.nDy;
         ASSERT_EQ(pContinue->IsInRegion(nX, nY), 1);
-        if (c.nAwayX >= 0)
+        if (c.nAwayX >= 0) {
             ASSERT_EQ(pContinue->IsInRegion(c.nAwayX, c.nAwayY), 0);
+        }
         RestPointer(nX, nY);
 
         PushButton(SDL_BUTTON_LEFT, true, nX, nY);
@@ -96,11 +96,7 @@ TEST_F(TitleClickTest, ContinueIsClickedWhereTheButtonWentDownAndUpWhereverThePo
         EXPECT_EQ(World().Scene().GetState(), c.bContinues ? QXTS_LEAVE_FADE : QXTS_IDLE);
         if (c.bContinues) {
             EXPECT_TRUE(World().TickUntilState(QXTS_LEAVE, 40));
-            const TakenJob job = TakeNextJob();
-            EXPECT_EQ(job.nJob, 31);
-            EXPECT_EQ(job.nNumber, 652);
-            EXPECT_EQ(job.nKind, QXFPK_LOAD);
-            EXPECT_EQ(job.nValue, 0);
+            EXPECT_TRUE(TookLoadJob(652, 0));
         } else {
             World().Tick(30);
             EXPECT_EQ(World().Scene().GetState(), QXTS_IDLE);

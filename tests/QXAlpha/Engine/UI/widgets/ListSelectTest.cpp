@@ -280,6 +280,16 @@ protected:
         CloseGameWindow();
         ListSelectTest::TearDown();
     }
+    // The ids the owner heard chosen, in order; its codes forgotten.
+    std::vector<int> TakeChosen()
+    {
+        std::vector<int> chosen;
+        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
+            if (code.nCode == kChosen)
+                chosen.push_back(code.nA);
+        m_Owner.m_Codes.clear();
+        return chosen;
+    }
 };
 
 // Space pressed in the same sample as the down arrow is the next row's, and its release chooses
@@ -315,12 +325,7 @@ TEST_F(ListSampledSelectTest, SpacePressedWithTheDownArrowChoosesTheRowItMovedTo
         PushKey(SDL_SCANCODE_SPACE, false);
         TakeSample();
         pList->DispatchKeys();
-        std::vector<int> chosen;
-        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
-            if (code.nCode == kChosen)
-                chosen.push_back(code.nA);
-        EXPECT_EQ(chosen, c.Chosen);
-        m_Owner.m_Codes.clear();
+        EXPECT_EQ(TakeChosen(), c.Chosen);
         delete pList;
         TakeSample();
     }
@@ -360,12 +365,7 @@ TEST_F(ListSampledSelectTest, ARowClickedAsThePointerMovesOnIsChosen)
             UpdateInput();
             pList->DispatchMouse();
         }
-        std::vector<int> chosen;
-        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
-            if (code.nCode == kChosen)
-                chosen.push_back(code.nA);
-        EXPECT_EQ(chosen, c.Chosen);
-        m_Owner.m_Codes.clear();
+        EXPECT_EQ(TakeChosen(), c.Chosen);
         delete pList;
         TakeSample();
     }
