@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Input.h"
 
+#include "platform/win32/Win32Cursor.h"
 #include "platform/win32/Win32KeyMap.h"
 #include "platform/win32/Win32Time.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,7 @@ struct TChange {
     size_t nSource;
     bool bDown;
     uint32_t dwTime;
+    POINT point;  // of a mouse button: the pointer, in screen coordinates, as it changed
 };
 
 // Main-thread state: the sources as the pump left them, as the samples see them, and the changes
@@ -33,6 +36,8 @@ struct TChange {
 SourceTable g_Down{};
 SourceTable g_SampledDown{};
 std::deque<TChange> g_Pending;
+// Where the last mouse button change that the last sample took came; none when it took none.
+std::optional<POINT> g_SampledButtonPoint;
 
 // The published table.
 std::array<std::atomic<uint8_t>, 256> g_KeyTable{};
@@ -78,7 +83,10 @@ void SetSourceState(size_t a_nSource, bool a_bDown, uint32_t a_dwTime)
         g_SampledDown[g_Pending.front().nSource] = g_Pending.front().bDown;
         g_Pending.pop_front();
     }
-    g_Pending.push_back({a_nSource, a_bDown, a_dwTime});
+    POINT point{0, 0};
+    if (a_nSource >= kMouseSource)
+        GetCursorPos(&point);
+    g_Pending.push_back({a_nSource, a_bDown, a_dwTime, point});
 }
 
 }  // namespace
@@ -100,6 +108,7 @@ int16_t GetAsyncKeyState(int a_nVirtualKey)
 
 void SampleKeyboardState(uint8_t a_KeyState[256], uint32_t a_dwMoment)
 {
+    g_SampledButtonPoint.reset();
     if (g_Pending.empty()) {
         const std::array<uint8_t, 256> table = BuildTable(g_SampledDown);
         std::copy(table.begin(), table.end(), a_KeyState);
@@ -125,6 +134,8 @@ void SampleKeyboardState(uint8_t a_KeyState[256], uint32_t a_dwMoment)
         if (IsDue(change.dwTime, a_dwMoment) && (bWhole || !bTaken[n])) {
             g_SampledDown[n] = change.bDown;
             bTaken[n] = true;
+            if (n >= kMouseSource)
+                g_SampledButtonPoint = change.point;
         } else {
             pending.push_back(change);
         }
@@ -132,6 +143,14 @@ void SampleKeyboardState(uint8_t a_KeyState[256], uint32_t a_dwMoment)
     g_Pending.swap(pending);
     const std::array<uint8_t, 256> table = BuildTable(g_SampledDown);
     std::copy(table.begin(), table.end(), a_KeyState);
+}
+
+int GetSampledButtonPos(POINT* a_pPoint)
+{
+    if (a_pPoint == nullptr || !g_SampledButtonPoint)
+        return 0;
+    *a_pPoint = *g_SampledButtonPoint;
+    return 1;
 }
 
 void SetScancodeState(int a_nScancode, bool a_bDown)

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/win32/Win32Types.h"
+
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
@@ -46,6 +48,10 @@ int GetKeyboardState(uint8_t a_KeyState[256]);
 // changes older than half a second are taken whole, so taps made while nobody sampled are not
 // replayed later.
 void SampleKeyboardState(uint8_t a_KeyState[256], uint32_t a_dwMoment);
+// Where the pointer was (screen coordinates, as GetCursorPos) when the last mouse button change that
+// the last sample took came: 1, or 0 when that sample took none. A click let go as the pointer moves
+// on was let go there, however far the pointer has gone by the time the sample is read.
+int GetSampledButtonPos(POINT* a_pPoint);
 
 // 0x8000 set when the key is down (0 for codes outside 0..255). Safe from any thread.
 int16_t GetAsyncKeyState(int a_nVirtualKey);

@@ -30,15 +30,18 @@ bool IsValidKey(int32_t a_nKey)
 
 void UpdateInput()
 {
+    // A catch-up tick sees the keys as they were at the moment it stands for.
+    SampleKeyboardState(g_KeyState, g_JobManager.GetTickMoment());
+
+    // A button is judged where it went down or up, not where the pointer has gone since.
     POINT point{0, 0};
-    GetCursorPos(&point);
+    if (!GetSampledButtonPos(&point))
+        GetCursorPos(&point);
     if (!IsFullScreen())
         ScreenToClient(GetMainWindow(), &point);
     g_PrevCursorPos = g_CursorPos;
     g_CursorPos = point;
 
-    // A catch-up tick sees the keys as they were at the moment it stands for.
-    SampleKeyboardState(g_KeyState, g_JobManager.GetTickMoment());
     for (int i = 0; i < 256; ++i) {
         g_bTaken[i] = false;
         int32_t& nCount = g_KeyCount[i];

@@ -13,7 +13,9 @@ extern uint8_t g_KeyState[256];
 // this sample.
 extern int32_t g_KeyCount[256];
 // The cursor of the last sample and of the one before, in client pixels of the main window
-// (screen pixels in full screen).
+// (screen pixels in full screen). A sample in which a mouse button went down or up has the cursor
+// where the last of those changes came, so that the button is judged there; any other has it where
+// the pointer is.
 extern POINT g_CursorPos;
 extern POINT g_PrevCursorPos;
 

@@ -150,11 +150,7 @@ TEST_F(TitleSlotTest, ChoosingARowAndConfirmingLoadsThatSlot)
 
     World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK));
     EXPECT_EQ(World().Scene().GetState(), QXTS_LEAVE);
-    const TakenJob job = TakeNextJob();
-    EXPECT_EQ(job.nJob, 31);
-    EXPECT_EQ(job.nNumber, 661);
-    EXPECT_EQ(job.nKind, QXFPK_LOAD);
-    EXPECT_EQ(job.nValue, 7);
+    EXPECT_TRUE(TookLoadJob(661, 7));
     World().Tick();
     EXPECT_TRUE(World().Scene().IsFinished());
 }

@@ -244,11 +244,7 @@ TEST_F(TitleStateTest, ContinueLoadsTheAutomaticSaveInItsField)
     World().Click(World().Menu().GetButton(QXOID_TITLE_CONTINUE));
     EXPECT_EQ(World().Scene().GetState(), QXTS_LEAVE_FADE);
     EXPECT_TRUE(World().TickUntilState(QXTS_LEAVE, 40));
-    const TakenJob job = TakeNextJob();
-    EXPECT_EQ(job.nJob, 31);
-    EXPECT_EQ(job.nNumber, 652);
-    EXPECT_EQ(job.nKind, QXFPK_LOAD);
-    EXPECT_EQ(job.nValue, 0);
+    EXPECT_TRUE(TookLoadJob(652, 0));
 }
 
 TEST_F(TitleStateTest, ContinueChecksTheWholeAutomaticSaveBeforeItsFieldIsAskedFor)

@@ -172,3 +172,12 @@ TakenJob TakeNextJob()
     }
     return job;
 }
+
+::testing::AssertionResult TookLoadJob(int32_t a_nField, int32_t a_nSlot)
+{
+    const TakenJob job = TakeNextJob();
+    if (job.nJob == 31 && job.nNumber == a_nField && job.bParam && job.nKind == QXFPK_LOAD && job.nValue == a_nSlot)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "job " << job.nJob << " number " << job.nNumber << " kind " << job.nKind
+                                         << " value " << job.nValue;
+}

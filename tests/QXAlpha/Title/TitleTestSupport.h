@@ -71,3 +71,5 @@ struct TakenJob {
     int32_t nValue = -1;
 };
 TakenJob TakeNextJob();
+// Takes the next job: it must be the field's, loading the save of slot a_nSlot into field a_nField.
+::testing::AssertionResult TookLoadJob(int32_t a_nField, int32_t a_nSlot);

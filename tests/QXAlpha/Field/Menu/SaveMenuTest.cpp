@@ -19,13 +19,18 @@
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
+#include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
+#include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
+#include "tests/support/GameWindowInput.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
 #include "tools/datagen/lib/Field/PlayBookWriter.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
+#include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
 
@@ -428,6 +433,125 @@ TEST_F(SaveMenuTest, LoadingAFileOfAnotherVersionEndsTheGameWithItsMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Click(pYes), testing::ExitedWithCode(1),
                 "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)(.|\n)*QX05\\.sav");
+}
+
+// The save and load screens' rows clicked as the player clicks them: the events in the game window's
+// queue, each tick sampling them and handing them to the menu as the field's tick does. Rows 200 x 20
+// that take the mouse, 25 apart.
+class SaveMenuClickTest : public SaveMenuTest, public GameWindowInput {
+protected:
+    void SetUp() override
+    {
+        SaveMenuTest::SetUp();
+        OpenGameWindow();
+        datagen::ScreenLayout row;
+        row.Size[0] = 200;
+        row.Size[1] = 20;
+        row.bRegion = true;
+        datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, 114, datagen::EncodeScreen(row));
+    }
+    void TearDown() override
+    {
+        CloseGameWindow();
+        SaveMenuTest::TearDown();
+    }
+    void Tick()
+    {
+        UpdateInput();
+        m_pMenu->DispatchKeys();
+        m_pMenu->DispatchMouse();
+        WindowSystem()->ProcessTree();
+    }
+    // A point of a row, a_nDx from its left and 10 below its top.
+    static POINT On(const QXButton* a_pRow, int a_nDx)
+    {
+        return POINT{static_cast<int>(a_pRow->GetWorldPos().x) + a_nDx, static_cast<int>(a_pRow->GetWorldPos().y) + 10};
+    }
+};
+
+// A slot clicked with a quick flick of the mouse, the button let go and the pointer gone in the same
+// instant, is the slot the box asks about, wherever the pointer went; pressed on a row and let go off
+// every row in one instant, it opens no box.
+TEST_F(SaveMenuClickTest, ASlotClickedAsThePointerMovesOnIsTheOneTheBoxAsksAbout)
+{
+    constexpr int kOffScreen = -1;
+    constexpr int kNoMove = -2;
+    struct TCase {
+        const char* szWhat;
+        bool bLoad;        // the load screen, else the save screen
+        int nSlot;         // the row clicked
+        bool bReleaseOff;  // let go only after the move
+        int nAwaySlot;     // the row the pointer went to, or kOffScreen or kNoMove
+        int nBoxSlot;      // the slot of the box that opens; -1 for none
+    };
+    // Slots 2 and 5 hold saves; loading one ends the field, so the load screen comes last.
+    const TCase cases[] = {
+        {"save: slot 4, then off the screen", false, 4, false, kOffScreen, 4},
+        {"save: slot 7, then over slot 2", false, 7, false, 2, 7},
+        {"save: slot 1, then over slot 10", false, 1, false, 10, 1},
+        {"save: slot 3 pressed, let go off the screen", false, 3, true, kOffScreen, -1},
+        {"save: slot 6 clicked without a move", false, 6, false, kNoMove, 6},
+        {"load: slot 5 pressed, let go off the screen", true, 5, true, kOffScreen, -1},
+        {"load: slot 2, then over slot 5", true, 2, false, 5, 2},
+    };
+    for (const int32_t nSlot : {2, 5})
+        WriteSave(nSlot, "Quarry", 60000);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        Choose(c.bLoad ? QXFM_KEY_LOAD : QXFM_KEY_SAVE);
+        const int nRowID = (c.bLoad ? QXFM_LOAD_ROW : QXFM_SAVE_ROW);
+        QXWindow* pScreen = c.bLoad ? m_pMenu->m_pLoadMenu : m_pMenu->m_pSaveMenu;
+        auto* pRow = dynamic_cast<QXButton*>(pScreen->FindChild(nRowID + c.nSlot));
+        ASSERT_NE(pRow, nullptr);
+        const POINT at = On(pRow, 30 + 20 * c.nSlot);
+        POINT away{630, 470};
+        if (c.nAwaySlot >= 0) {
+            auto* pAway = dynamic_cast<QXButton*>(pScreen->FindChild(nRowID + c.nAwaySlot));
+            ASSERT_NE(pAway, nullptr);
+            away = On(pAway, 150);
+        }
+        ASSERT_EQ(pRow->IsInRegion(at.x, at.y), 1);
+        PushMotion(at.x, at.y);
+        ASSERT_EQ(PumpMessages(), 1);
+        Tick();
+        ASSERT_EQ(pRow->IsHovered(), 1);
+
+        PushButton(SDL_BUTTON_LEFT, true, at.x, at.y);
+        if (!c.bReleaseOff)
+            PushButton(SDL_BUTTON_LEFT, false, at.x, at.y);
+        if (c.nAwaySlot != kNoMove)
+            PushMotion(away.x, away.y);
+        if (c.bReleaseOff)
+            PushButton(SDL_BUTTON_LEFT, false, away.x, away.y);
+        ASSERT_EQ(PumpMessages(), 1);
+        for (int i = 0; i < 3; ++i)
+            Tick();
+        EXPECT_EQ(m_pMenu->m_pConfirmBox != nullptr, c.nBoxSlot != -1) << "a box";
+        if (m_pMenu->m_pConfirmBox != nullptr && c.nBoxSlot != -1) {
+            EXPECT_EQ(m_pMenu->m_pConfirmBox->m_ID, c.bLoad ? QXFM_LOAD_BOX : QXFM_SAVE_BOX);
+            // Its yes acts on the slot that was clicked.
+            Click(BoxChild(c.bLoad ? QXFM_LOAD_YES : QXFM_SAVE_YES));
+            if (c.bLoad) {
+                int32_t nJob = 0, nNumber = 0;
+                void* pParam = nullptr;
+                g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+                const std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pParam));
+                ASSERT_NE(pField, nullptr);
+                EXPECT_EQ(pField->nValue, c.nBoxSlot);
+            } else {
+                EXPECT_TRUE(QXSaveFile::Exists(c.nBoxSlot));
+            }
+        }
+        // The screen closed, the box gone, the saves as they were, for the next case.
+        m_pMenu->SetMenuMode(QXFMM_ADVENTURE);
+        delete m_pMenu->m_pConfirmBox;
+        m_pMenu->m_pConfirmBox = nullptr;
+        for (int32_t nSlot = 1; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot)
+            std::filesystem::remove(QXSaveFile::GetPath(nSlot));
+        for (const int32_t nSlot : {2, 5})
+            WriteSave(nSlot, "Quarry", 60000);
+        Tick();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "QXAlpha/Kernel/System/QXInput.h"
+#include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "tests/QXAlpha/Engine/UI/widgets/ListTestSupport.h"
 #include "tests/support/GameWindowInput.h"
 
@@ -279,6 +280,16 @@ protected:
         CloseGameWindow();
         ListSelectTest::TearDown();
     }
+    // The ids the owner heard chosen, in order; its codes forgotten.
+    std::vector<int> TakeChosen()
+    {
+        std::vector<int> chosen;
+        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
+            if (code.nCode == kChosen)
+                chosen.push_back(code.nA);
+        m_Owner.m_Codes.clear();
+        return chosen;
+    }
 };
 
 // Space pressed in the same sample as the down arrow is the next row's, and its release chooses
@@ -314,12 +325,47 @@ TEST_F(ListSampledSelectTest, SpacePressedWithTheDownArrowChoosesTheRowItMovedTo
         PushKey(SDL_SCANCODE_SPACE, false);
         TakeSample();
         pList->DispatchKeys();
-        std::vector<int> chosen;
-        for (const CodeRecorder::Code& code : m_Owner.m_Codes)
-            if (code.nCode == kChosen)
-                chosen.push_back(code.nA);
-        EXPECT_EQ(chosen, c.Chosen);
-        m_Owner.m_Codes.clear();
+        EXPECT_EQ(TakeChosen(), c.Chosen);
+        delete pList;
+        TakeSample();
+    }
+}
+
+// A row clicked with a quick flick of the mouse: the button goes down and comes up over the row and
+// the pointer moves on, all before one sample. The row under the press is chosen, wherever the
+// pointer stands when the samples are read; a press that was not over a row chooses none.
+TEST_F(ListSampledSelectTest, ARowClickedAsThePointerMovesOnIsChosen)
+{
+    struct TCase {
+        const char* szWhat;
+        int nPressX;           // the press and the release, at y 10
+        int nLeaveX, nLeaveY;  // where the pointer went after
+        std::vector<int> Chosen;
+    };
+    // Rows 40 wide at x 0, 40 and 80 of a list 200 x 100.
+    const TCase cases[] = {
+        {"the second row, then off the list", 50, 400, 300, {101}},
+        {"the third row, then over the first", 90, 5, 10, {102}},
+        {"the first row, then below the rows", 10, 10, 60, {100}},
+        {"the list beside the rows, then over a row", 150, 50, 10, {}},
+    };
+    WriteBoxScreen(m_Temp.Path(), 20, 40, 20, true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        QXWList* pList = MakeList(200, 100);
+        for (int nId : {100, 101, 102})
+            pList->AddItem(20, -1, -1, nId, 0);
+        pList->TransformTree();
+        PushMotion(c.nPressX, 10);
+        PushButton(SDL_BUTTON_LEFT, true, c.nPressX, 10);
+        PushButton(SDL_BUTTON_LEFT, false, c.nPressX, 10);
+        PushMotion(c.nLeaveX, c.nLeaveY);
+        ASSERT_EQ(PumpMessages(), 1);
+        for (int nSample = 0; nSample < 3; ++nSample) {
+            UpdateInput();
+            pList->DispatchMouse();
+        }
+        EXPECT_EQ(TakeChosen(), c.Chosen);
         delete pList;
         TakeSample();
     }

@@ -71,6 +71,56 @@ TEST_F(WindowQuickInputTest, AClickWithinOnePumpPressesAButtonAndReleasesItOnThe
     EXPECT_EQ(pButton->IsPressed(), 0);
 }
 
+// A click and a move of the pointer within one pump, as a quick flick of the mouse gives them: the
+// button hears what happened over it, judged where the button went down and where it came up, not
+// where the pointer stands when the samples are read.
+TEST_F(WindowQuickInputTest, AButtonHearsTheClickMadeOverItWhereverThePointerWentAfter)
+{
+    // Moves and the left button's changes, over the button or far from it.
+    enum TStep { MOVE_ON, MOVE_OFF, DOWN_ON, DOWN_OFF, UP_ON, UP_OFF };
+    struct TCase {
+        const char* szWhat;
+        std::vector<TStep> Steps;
+        bool bPressed, bReleased;  // heard by the owner
+        bool bOverAtLast;          // where the pointer is, once the samples have caught up
+    };
+    const TCase cases[] = {
+        {"clicked over it, then moved off", {MOVE_ON, DOWN_ON, UP_ON, MOVE_OFF}, true, true, false},
+        {"pressed over it, moved off and let go there", {MOVE_ON, DOWN_ON, MOVE_OFF, UP_OFF}, true, false, false},
+        {"clicked off it, then moved over it", {MOVE_OFF, DOWN_OFF, UP_OFF, MOVE_ON}, false, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        auto* pButton = new QXButton(-1, -1, -1, 100, 80, &m_Owner, m_pWindowSystem.get(), 50, QXBUTTON_NORMAL);
+        const QXRect rect(0, 0, 60, 20);
+        pButton->AddRegion(&rect);
+        pButton->SetVisualPosition(100, 80, 0);
+        pButton->TransformTree();
+        for (const TStep step : c.Steps) {
+            const bool bOn = step == MOVE_ON || step == DOWN_ON || step == UP_ON;
+            const int nX = bOn ? 130 : 400;
+            const int nY = bOn ? 90 : 300;
+            if (step == MOVE_ON || step == MOVE_OFF)
+                PushMotion(nX, nY);
+            else
+                PushButton(SDL_BUTTON_LEFT, step == DOWN_ON || step == DOWN_OFF, nX, nY);
+        }
+        ASSERT_EQ(PumpMessages(), 1);
+        std::vector<int> codes;
+        for (int nSample = 0; nSample < 3; ++nSample) {
+            UpdateInput();
+            pButton->DispatchMouse();
+            pButton->ProcessTree();
+            const std::vector<int> taken = m_Owner.Take();
+            codes.insert(codes.end(), taken.begin(), taken.end());
+        }
+        EXPECT_EQ(Heard(codes, kLeftPressed), c.bPressed);
+        EXPECT_EQ(Heard(codes, kLeftReleased), c.bReleased);
+        EXPECT_EQ(pButton->IsHovered(), c.bOverAtLast ? 1 : 0);
+        delete pButton;
+    }
+}
+
 TEST_F(WindowQuickInputTest, ATapWithinOnePumpReachesAFocusedWindowAsPressedThenReleased)
 {
     auto* pWindow = new QXWindow(-1, 0, 0, &m_Owner, m_pWindowSystem.get(), 50);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,167 @@ TEST_F(SystemInput, AClickOrTapWithinOnePumpIsSeenAsAPressThenARelease)
         ExpectSample(c.nKey, {-1, 0, 0, 0, 1}, 1);
         UpdateInput();
         ExpectSample(c.nKey, {0, 0, 1, 0, 0}, 2);
+    }
+}
+
+// Mouse buttons and the pointer taken by one pump, as a quick hand gives them: each sample that sees
+// a button go down or up has the cursor where that happened, however far the pointer went after it
+// in the same pump; a sample without one has the cursor where the pointer is.
+TEST_F(SystemInput, ASampleSeesTheCursorWhereItsButtonWentDownOrUp)
+{
+    enum TKind { MOVE, DOWN, UP, KEY_TAP };
+    struct TEvent {
+        TKind nKind;
+        int nButton;  // SDL's, for DOWN and UP
+        int nX, nY;
+    };
+    struct TExpected {
+        int32_t nLeft, nRight;  // the buttons' counters
+        int nX, nY;
+    };
+    struct TCase {
+        const char* szWhat;
+        std::vector<TEvent> Events;
+        std::vector<TExpected> Samples;
+    };
+    constexpr int L = SDL_BUTTON_LEFT;
+    constexpr int R = SDL_BUTTON_RIGHT;
+    const TCase cases[] = {
+        {"clicked at a, then moved to b",
+         {{MOVE, 0, 30, 40}, {DOWN, L, 30, 40}, {UP, L, 30, 40}, {MOVE, 0, 200, 150}},
+         {{1, 0, 30, 40}, {-1, 0, 30, 40}, {0, 0, 200, 150}}},
+        {"clicked where it stood, then moved twice",
+         {{DOWN, L, 30, 40}, {UP, L, 30, 40}, {MOVE, 0, 90, 90}, {MOVE, 0, 5, 300}},
+         {{1, 0, 30, 40}, {-1, 0, 30, 40}, {0, 0, 5, 300}}},
+        {"pressed at a, moved to b and let go there",
+         {{MOVE, 0, 30, 40}, {DOWN, L, 30, 40}, {MOVE, 0, 200, 150}, {UP, L, 200, 150}},
+         {{1, 0, 30, 40}, {-1, 0, 200, 150}, {0, 0, 200, 150}}},
+        {"pressed at a and dragged to b, still held",
+         {{MOVE, 0, 30, 40}, {DOWN, L, 30, 40}, {MOVE, 0, 200, 150}},
+         {{1, 0, 30, 40}, {2, 0, 200, 150}, {3, 0, 200, 150}}},
+        {"clicked at a without a move",
+         {{MOVE, 0, 30, 40}, {DOWN, L, 30, 40}, {UP, L, 30, 40}},
+         {{1, 0, 30, 40}, {-1, 0, 30, 40}, {0, 0, 30, 40}}},
+        {"right-clicked at a, then moved to b",
+         {{MOVE, 0, 30, 40}, {DOWN, R, 30, 40}, {UP, R, 30, 40}, {MOVE, 0, 200, 150}},
+         {{0, 1, 30, 40}, {0, -1, 30, 40}, {0, 0, 200, 150}}},
+        {"left pressed at a, right at b, then moved to c: the last change's place",
+         {{DOWN, L, 30, 40}, {MOVE, 0, 60, 70}, {DOWN, R, 60, 70}, {MOVE, 0, 200, 150}},
+         {{1, 1, 60, 70}, {2, 2, 200, 150}, {3, 3, 200, 150}}},
+        {"a key tapped at a, then moved to b",
+         {{MOVE, 0, 30, 40}, {KEY_TAP, 0, 0, 0}, {MOVE, 0, 200, 150}},
+         {{0, 0, 200, 150}, {0, 0, 200, 150}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        for (const TEvent& event : c.Events) {
+            switch (event.nKind) {
+            case MOVE:
+                PushMotion(event.nX, event.nY);
+                break;
+            case DOWN:
+            case UP:
+                PushButton(event.nButton, event.nKind == DOWN, event.nX, event.nY);
+                break;
+            case KEY_TAP:
+                PushKey(SDL_SCANCODE_SPACE, true);
+                PushKey(SDL_SCANCODE_SPACE, false);
+                break;
+            }
+        }
+        ASSERT_EQ(PumpMessages(), 1);
+        for (size_t i = 0; i < c.Samples.size(); ++i) {
+            const TExpected& expected = c.Samples[i];
+            UpdateInput();
+            EXPECT_EQ(g_KeyCount[VK_LBUTTON], expected.nLeft) << "sample " << i;
+            EXPECT_EQ(g_KeyCount[VK_RBUTTON], expected.nRight) << "sample " << i;
+            EXPECT_EQ(GetCursorPosition().x, expected.nX) << "sample " << i;
+            EXPECT_EQ(GetCursorPosition().y, expected.nY) << "sample " << i;
+        }
+        // Everything up and forgotten before the next case.
+        for (const int nButton : {L, R})
+            PushButton(nButton, false, 0, 0);
+        PushKey(SDL_SCANCODE_SPACE, false);
+        ASSERT_EQ(PumpMessages(), 1);
+        UpdateInput();
+        UpdateInput();
+    }
+}
+
+// Whatever the hand does between samples, moves and both buttons in any order: a sample in which a
+// button is seen to go down or up has the cursor where a change of that button to that state came
+// (the last one the sample took, of either button), and any other sample has it where the pointer
+// is. Each event comes at a place of its own, so the cursor names the event it was taken from.
+TEST_F(SystemInput, EverySampleSeesTheCursorWhereItsLastButtonChangeCame)
+{
+    struct TEvent {
+        int nButton;  // 0 for a move
+        bool bDown;
+    };
+    const auto place = [](size_t a_nEvent) {
+        return POINT{static_cast<LONG>(10 + a_nEvent % 60 * 10), static_cast<LONG>(10 + a_nEvent / 60 % 45 * 10)};
+    };
+    for (const uint32_t nSeed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE("seed " + std::to_string(nSeed));
+        std::mt19937 random(nSeed);
+        std::vector<TEvent> events;
+        std::vector<POINT> points;
+        bool bDown[2] = {false, false};  // left, right, as the hand holds them
+        // The event of a place, -1 for none.
+        const auto eventAt = [&](POINT a_Point) {
+            for (size_t i = 0; i < points.size(); ++i)
+                if (points[i].x == a_Point.x && points[i].y == a_Point.y)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const auto push = [&](const TEvent& a_Event) {
+            const POINT point = place(events.size());
+            if (a_Event.nButton == 0)
+                PushMotion(point.x, point.y);
+            else
+                PushButton(a_Event.nButton, a_Event.bDown, point.x, point.y);
+            events.push_back(a_Event);
+            points.push_back(point);
+        };
+        const auto check = [&](int a_nRound) {
+            UpdateInput();
+            const int32_t nCount[2] = {g_KeyCount[VK_LBUTTON], g_KeyCount[VK_RBUTTON]};
+            const bool bChanged = nCount[0] == 1 || nCount[0] == -1 || nCount[1] == 1 || nCount[1] == -1;
+            const int nEvent = eventAt(GetCursorPosition());
+            ASSERT_NE(nEvent, -1) << "round " << a_nRound;
+            if (!bChanged) {
+                EXPECT_EQ(nEvent, static_cast<int>(events.size()) - 1) << "round " << a_nRound;
+                return;
+            }
+            const TEvent& event = events[static_cast<size_t>(nEvent)];
+            ASSERT_NE(event.nButton, 0) << "round " << a_nRound << ": the cursor of a move, event " << nEvent;
+            const int32_t nSeen = nCount[event.nButton == SDL_BUTTON_LEFT ? 0 : 1];
+            EXPECT_EQ(nSeen, event.bDown ? 1 : -1) << "round " << a_nRound << ", event " << nEvent;
+        };
+        for (int nRound = 0; nRound < 60; ++nRound) {
+            const int nEvents = std::uniform_int_distribution<int>(1, 5)(random);
+            for (int i = 0; i < nEvents; ++i) {
+                const int nKind = std::uniform_int_distribution<int>(0, 2)(random);
+                if (nKind == 0) {
+                    push({0, false});
+                } else {
+                    bDown[nKind - 1] = !bDown[nKind - 1];
+                    push({nKind == 1 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, bDown[nKind - 1]});
+                }
+            }
+            ASSERT_EQ(PumpMessages(), 1);
+            const int nSamples = std::uniform_int_distribution<int>(1, 2)(random);
+            for (int i = 0; i < nSamples; ++i)
+                check(nRound);
+        }
+        // Both let go, and everything taken, before the next seed.
+        for (int i = 0; i < 2; ++i) {
+            if (bDown[i])
+                push({i == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, false});
+        }
+        ASSERT_EQ(PumpMessages(), 1);
+        for (int i = 0; i < 4; ++i)
+            UpdateInput();
     }
 }
 
