@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -176,9 +177,7 @@ TEST_F(BattleMenuTest, CreateMakesEveryWindowAndEndsIdle)
     // The input catchers hear the mouse on the whole screen, and only the event window shows.
     for (QXWindow* pWnd : {pMenu->m_pTargetingMenu, pMenu->m_pResultMenu, static_cast<QXWindow*>(pMenu->m_pMenuCommand),
                            static_cast<QXWindow*>(pMenu->m_pAbilityMenuCommand)}) {
-        ASSERT_FALSE(pWnd->GetRegions().empty()) << pWnd->m_ID;
-        const QXRect& rect = pWnd->GetRegions().back();
-        EXPECT_EQ((std::array{rect.left, rect.top, rect.right, rect.bottom}), (std::array{0, 0, 640, 480}));
+        EXPECT_TRUE(pWnd->IsWholeScreen()) << pWnd->m_ID;
         EXPECT_FALSE(Shown(pWnd)) << pWnd->m_ID;
     }
     EXPECT_EQ(ScreenOf(pMenu->m_pTargetingMenu), 57);
@@ -189,6 +188,7 @@ TEST_F(BattleMenuTest, CreateMakesEveryWindowAndEndsIdle)
     EXPECT_EQ(pMenu->m_pSystemMenu->IsOpen(), 0);
     EXPECT_EQ(pMenu->m_pItemMenuCommand->IsOpen(), 0);
     EXPECT_TRUE(pMenu->m_pItemMenuCommand->GetRegions().empty());
+    EXPECT_FALSE(pMenu->m_pItemMenuCommand->IsWholeScreen());
     EXPECT_EQ(Keys(pMenu->m_pMenuCommand), (std::vector<int>{261, 262, 267}));
     EXPECT_EQ(pMenu->m_pMenuCommand->IsOpen(), 0);
     EXPECT_FALSE(Shown(pMenu->m_pTPGraph));
@@ -419,6 +419,31 @@ TEST_F(BattleMenuTest, TheRightButtonGoesBackWhereverThePointerIs)
             EXPECT_EQ(pMenu->GetMode(), QXBMENU_COMMAND) << "the ability list";
         }
         delete pMenu;
+    }
+    std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+}
+
+// The lists hear the whole screen wherever they stand: one moved after it was made still goes
+// back at the screen's corners and no longer at the points beyond them.
+TEST_F(BattleMenuTest, AListThatMovesStillHearsTheWholeScreen)
+{
+    QXBtlMenu* pMenu = MakeMenu();
+    pMenu->SetMode(QXBMENU_COMMAND);
+    for (const auto& [fX, fY] : {std::pair{200.0f, 150.0f}, std::pair{-60.0f, -30.0f}}) {
+        SCOPED_TRACE("the command list at (" + std::to_string(fX) + ", " + std::to_string(fY) + ")");
+        pMenu->m_pMenuCommand->SetVisualPosition(fX, fY, 0);
+        pMenu->m_pMenuCommand->TransformTree();
+        for (const auto& [nX, nY, bHeard] : {std::tuple{0, 0, true}, std::tuple{640, 480, true},
+                                             std::tuple{641, 240, false}, std::tuple{320, -1, false}}) {
+            std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+            g_KeyCount[VK_RBUTTON] = -1;
+            g_CursorPos = g_PrevCursorPos = POINT{nX, nY};
+            m_Owner.Heard.clear();
+            pMenu->DispatchMouse();
+            const std::vector<std::array<int, 3>> back = {{72, 0, 0}};
+            EXPECT_EQ(m_Owner.Heard == back, bHeard) << nX << ", " << nY;
+            EXPECT_EQ(m_Owner.Heard.empty(), !bHeard) << nX << ", " << nY;
+        }
     }
     std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
 }
