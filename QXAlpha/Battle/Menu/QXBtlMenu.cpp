@@ -129,7 +129,7 @@ QXBtlMenu::~QXBtlMenu()
 
 void QXBtlMenu::Create()
 {
-    const int32_t nFull = g_pDM->GetValue(QXV_APOCALYPSE_FULL);
+    const int32_t nFull = g_pDM->GetValue(QX_VALUE_FULL_GAUGE);
     if (nFull < 0 || nFull > 3)
         ErrorCritical("Apocalypse gauge full value [ %d ] must lie from 0 to 3\n", nFull);
 
@@ -188,7 +188,7 @@ void QXBtlMenu::RebuildCommandList()
 {
     const int32_t* pAttack = kAttackScreens;
     const QXBChr* pChr = m_pBtlDealer != nullptr ? m_pBtlDealer->GetCurActor() : nullptr;
-    if (pChr != nullptr && pChr->GetApocalypse() == g_pDM->GetValue(QXV_APOCALYPSE_FULL))
+    if (pChr != nullptr && pChr->GetApocalypse() == g_pDM->GetValue(QX_VALUE_FULL_GAUGE))
         pAttack = kAttackFullScreens;
     if (m_pMenuCommand != nullptr)
         RetireWindow(m_pMenuCommand);
