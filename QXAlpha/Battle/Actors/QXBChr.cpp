@@ -93,13 +93,6 @@ QXBtlDealerLink* QXBChr::GetLink() const
     return pDealer;
 }
 
-int32_t QXBChr::ElementOf(int16_t a_nType) const
-{
-    if (a_nType < 1 || a_nType > MAX_RUNEL_ELEMENT)
-        return 0;
-    return m_ChrParam.m_RunelElement[a_nType - 1];
-}
-
 int32_t QXBChr::GetMaxHP() const
 {
     return QXChrMaxHP(m_ChrParam);
@@ -124,18 +117,6 @@ int32_t QXBChr::GetAC() const
     const int32_t nAC = QXChrArmour(m_ChrParam);
     ASSERT(nAC >= 0);
     return nAC;
-}
-
-int32_t QXBChr::GetInt() const
-{
-    const int32_t nHead = ElementOf(m_ChrParam.m_HeadType);
-    const int32_t p = m_ChrParam.m_Int * nHead;
-    const int32_t q = nHead / 100;
-    // Large element values can bring the divisor to 0 or below; it stays at least 1.
-    const int32_t r = std::max((ElementOf(m_ChrParam.m_AbdomenType) - q) / 10 + 10, 1);
-    const int32_t nInt = p / r;
-    ASSERT(nInt >= 0);
-    return nInt;
 }
 
 int32_t QXBChr::GetDex() const

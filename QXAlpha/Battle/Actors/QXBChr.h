@@ -78,13 +78,12 @@ public:
     // Takes over the pending action, then runs the handler of the kind.
     void ProcessAction() override;
 
-    // The stats the status screen shows (the record with the stones of the body's elements), and
-    // Int from the element values of the head and the abdomen.
+    // The stats the status screen shows: the record with the stones of the body's elements. Int
+    // counts only in the magic power, from the record's own Int.
     int32_t GetMaxHP() const;
     int32_t GetStr() const;
     int32_t GetMagicPower() const;
     int32_t GetAC() const;
-    int32_t GetInt() const;
     int32_t GetDex() const;
 
     int32_t GetHP() const { return m_ChrParam.m_CurHP; }
@@ -233,8 +232,6 @@ protected:
     virtual void PlayOnceSound(int32_t a_nSound);
     // The controller behind the dealer; it must be one.
     QXBtlDealerLink* GetLink() const;
-    // The element value of a body part's type, for Int; a part of type 0 (none) has none.
-    int32_t ElementOf(int16_t a_nType) const;
     void SpreadHPBase();
     // Status dead and an enemy's drop.
     void Die();

@@ -63,7 +63,7 @@ void QXBChr::ProcessAction()
 void QXBChr::PlayMotion(int32_t a_nAct, int32_t a_nCostume)
 {
     ASSERT(g_pDM != NULL);
-    if (a_nAct == QXBACT_STAND && GetApocalypse() == g_pDM->GetValue(QXV_APOCALYPSE_FULL))
+    if (a_nAct == QXBACT_STAND && GetApocalypse() == g_pDM->GetValue(QX_VALUE_FULL_GAUGE))
         a_nAct = QXBACT_APOCALYPSE;
     QXFChr::PlayMotion(a_nAct, a_nCostume);
 }

@@ -22,7 +22,6 @@ enum : int32_t {
     QXV_DROP_RARE = 51,
     QXV_DROP_RANDOM = 52,
     QXV_DROP_FIVE = 53,
-    QXV_APOCALYPSE_FULL = 56,
 };
 
 inline int32_t QXTargetWord(const QXTargetData& a_rRow, int32_t a_nWord)

@@ -83,7 +83,7 @@ void QXBtlDealer::SetFirstCommand()
         return;
     }
     SetActCommand(nAbility, nAbility, m_pCurActor->GetLocation(), m_pCurActor->GetDirection(), nullptr, 0, nullptr, 0);
-    if (QXFindAbilityRows(nAbility).HasApocalypse() && m_pCurActor->GetApocalypse() == Value(QXV_APOCALYPSE_FULL)) {
+    if (QXFindAbilityRows(nAbility).HasApocalypse() && m_pCurActor->GetApocalypse() == Value(QX_VALUE_FULL_GAUGE)) {
         new QXBtlApocalypsePopup(kApocalypseFullStep, m_pCurActor, this, m_pLevel, kApocalypseMarkKind);
         PlayCommandSound(kSoundApocalypse);
     }
@@ -142,7 +142,7 @@ bool QXBtlDealer::IsApocalypseReady() const
     if (m_CommandWorkInfo.Key == -1)
         RaiseAssertionFailedException("m_CommandWorkInfo.Key != -1", __FILE__, __LINE__);
     const QXBtlAbilityRows rows = QXFindAbilityRows(m_CommandWorkInfo.Key);
-    return rows.HasApocalypse() && m_pCurActor->GetApocalypse() == Value(QXV_APOCALYPSE_FULL);
+    return rows.HasApocalypse() && m_pCurActor->GetApocalypse() == Value(QX_VALUE_FULL_GAUGE);
 }
 
 void QXBtlDealer::ProcessCombo()
@@ -338,7 +338,7 @@ int32_t QXBtlDealer::ExecuteAbility()
             nFrom = nCount;
             if (rows.HasApocalypse()) {
                 const int32_t nApocalypse = pActor->GetApocalypse() + 1;
-                if (nApocalypse > Value(QXV_APOCALYPSE_FULL))
+                if (nApocalypse > Value(QX_VALUE_FULL_GAUGE))
                     RaiseAssertionFailedException("nApocalypse <= g_pDM->GetValue( 56 )", __FILE__, __LINE__);
                 m_nReqApocalypseValue = nApocalypse;
             }
@@ -437,7 +437,7 @@ void QXBtlDealer::AfterAction()
             m_pCurActor->SetApocalypse(nValue);
             if (m_pCommandMenu != nullptr)
                 m_pCommandMenu->ShowApocalypse(nValue);
-            if (nValue == Value(QXV_APOCALYPSE_FULL)) {
+            if (nValue == Value(QX_VALUE_FULL_GAUGE)) {
                 PlayCommandSound(kSoundApocalypse);
                 if (m_pCurActor->GetTP() > 0)
                     new QXBtlApocalypsePopup(kApocalypseFullStep, m_pCurActor, this, m_pLevel, kApocalypseMarkKind);

@@ -100,17 +100,6 @@ bool IsTargetingCode(int32_t a_nCode)
     }
 }
 
-// The window hears the mouse anywhere on the screen. A region is measured from where the window
-// stands, and a list stands where its screen puts its rows: the rectangle is measured back from
-// there, or the band above and left of the rows would hear nothing.
-void AddScreenRegion(QXFrame* a_pFrame)
-{
-    const ORVVector3 vAt = a_pFrame->GetWorldPos();
-    const auto nX = static_cast<int32_t>(vAt.x), nY = static_cast<int32_t>(vAt.y);
-    const QXRect rect(-nX, -nY, g_CreateInfo.m_nWidth - nX, g_CreateInfo.m_nHeight - nY);
-    a_pFrame->AddRegion(&rect);
-}
-
 // A 640 x 480 point moved to the bottom-right corner of the screen.
 QXPoint CornerPoint(int32_t a_nX, int32_t a_nY)
 {
@@ -140,14 +129,14 @@ QXBtlMenu::~QXBtlMenu()
 
 void QXBtlMenu::Create()
 {
-    const int32_t nFull = g_pDM->GetValue(QXV_APOCALYPSE_FULL);
+    const int32_t nFull = g_pDM->GetValue(QX_VALUE_FULL_GAUGE);
     if (nFull < 0 || nFull > 3)
         ErrorCritical("Apocalypse gauge full value [ %d ] must lie from 0 to 3\n", nFull);
 
     m_pTargetingMenu = new QXWindow(kTargetingScreen, 0, 0, this, this, QXBM_TARGETING);
     ASSERT(m_pTargetingMenu != NULL);
     m_pTargetingMenu->Disable();
-    AddScreenRegion(m_pTargetingMenu);
+    m_pTargetingMenu->SetWholeScreen(true);
 
     m_pTargetingSeqList = new QXWListScroll(kTargetingSeqScreen, 0, 0, this, m_pTargetingMenu, QXBM_TARGETING_SEQ);
     ASSERT(m_pTargetingSeqList != NULL);
@@ -160,7 +149,7 @@ void QXBtlMenu::Create()
 
     m_pAbilityMenuCommand = new QXWListScroll(kListScreen, 0, 0, this, this, QXBM_ABILITY);
     ASSERT(m_pAbilityMenuCommand != NULL);
-    AddScreenRegion(m_pAbilityMenuCommand);
+    m_pAbilityMenuCommand->SetWholeScreen(true);
     m_pAbilityMenuCommand->CloseAll();
 
     m_pItemMenuCommand = new QXWListScroll(kListScreen, 0, 0, this, this, QXBM_ITEM);
@@ -174,7 +163,7 @@ void QXBtlMenu::Create()
     m_pResultMenu = new QXWindow(kResultScreen, 0, 0, this, this, QXBM_RESULT);
     ASSERT(m_pResultMenu != NULL);
     m_pResultMenu->Disable();
-    AddScreenRegion(m_pResultMenu);
+    m_pResultMenu->SetWholeScreen(true);
 
     const QXPoint graph = CornerPoint(0, 0);
     m_pTPGraph =
@@ -199,13 +188,13 @@ void QXBtlMenu::RebuildCommandList()
 {
     const int32_t* pAttack = kAttackScreens;
     const QXBChr* pChr = m_pBtlDealer != nullptr ? m_pBtlDealer->GetCurActor() : nullptr;
-    if (pChr != nullptr && pChr->GetApocalypse() == g_pDM->GetValue(QXV_APOCALYPSE_FULL))
+    if (pChr != nullptr && pChr->GetApocalypse() == g_pDM->GetValue(QX_VALUE_FULL_GAUGE))
         pAttack = kAttackFullScreens;
     if (m_pMenuCommand != nullptr)
         RetireWindow(m_pMenuCommand);
     m_pMenuCommand = new QXWList(kListScreen, 0, 0, this, this, QXBM_COMMAND);
     ASSERT(m_pMenuCommand != NULL);
-    AddScreenRegion(m_pMenuCommand);
+    m_pMenuCommand->SetWholeScreen(true);
     m_pMenuCommand->AddItem(pAttack[0], pAttack[1], -1, QXBM_KEY_ATTACK, QXBUTTON_NORMAL);
     m_pMenuCommand->AddItem(kAbilityScreens[0], kAbilityScreens[1], -1, QXBM_KEY_ABILITY, QXBUTTON_NORMAL);
     m_pMenuCommand->AddItem(kWaitScreens[0], kWaitScreens[1], -1, QXBM_KEY_WAIT, QXBUTTON_NORMAL);
@@ -246,6 +235,7 @@ void QXBtlMenu::ClearCommandLists()
         pNew->ClearRegions();
         for (const QXRect& rect : pOld->GetRegions())
             pNew->AddRegion(&rect);
+        pNew->SetWholeScreen(pOld->IsWholeScreen());
         if (pOld->IsOpen() == 0)
             pNew->CloseAll();
         if (pOld->GetState() == QXWND_DISABLED)

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr int32_t kValueFullGauge = 56;  // game value: the full Apocalypse gauge
-constexpr int32_t kLastMemberID = 6;     // character ids 0 to this and the one below are written back
+constexpr int32_t kLastMemberID = 6;  // character ids 0 to this and the one below are written back
 constexpr int32_t kExtraMemberID = 20;
 // The ending scripts: a victory, a game over, and any other end.
 constexpr int32_t kScriptVictory = 158;
@@ -39,7 +38,7 @@ void QXBtlDealer::ApplyRunelBonus()
 
 void QXBtlDealer::WriteBack()
 {
-    const int32_t nFullGauge = g_pDM->GetValue(kValueFullGauge);
+    const int32_t nFullGauge = g_pDM->GetValue(QX_VALUE_FULL_GAUGE);
     for (int32_t i = 1; i < m_nActors; ++i) {
         const QXBChr* pChr = m_pActors[i];
         if (pChr == nullptr)

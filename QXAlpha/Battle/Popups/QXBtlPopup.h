@@ -49,7 +49,8 @@ protected:
     // far, or hidden with the mark while the host is off screen. True once the goal is reached.
     // a_pWindowExpr names the kind's window in the assertion that it still exists.
     bool Rise(const char* a_pWindowExpr);
-    // The window at a point of the screen, moved in as far as it would stand past an edge.
+    // The window at a point of the screen, moved in as far as it would stand past an edge; one wider
+    // or taller than the screen stands at its left or top edge, where it starts to read.
     static void PlaceOnScreen(QXWindow* a_pMark, float a_fX, float a_fY);
 
     QXBChr* m_pHost;  // not owned

@@ -10,6 +10,7 @@
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Kernel/System/QXError.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "platform/pivrel/Exception.h"
 
@@ -81,6 +82,7 @@ void QXFrame::ResetFrame(QXGameObj2* a_pParent)
 {
     m_nLevel = 0;
     m_nDepthBase = 0;
+    m_bWholeScreen = false;
     m_nSizeX = 0;
     m_nSizeY = 0;
     m_nOffsetX = 0;
@@ -237,6 +239,8 @@ void QXFrame::ClearRegions()
 
 int32_t QXFrame::IsInRegion(int32_t a_nX, int32_t a_nY) const
 {
+    if (m_bWholeScreen && QXRect(0, 0, g_CreateInfo.m_nWidth, g_CreateInfo.m_nHeight).IsInside(a_nX, a_nY))
+        return 1;
     const float fX = m_vWorldPosition.x;
     const float fY = m_vWorldPosition.y;
     for (const QXRect& rect : m_Regions) {

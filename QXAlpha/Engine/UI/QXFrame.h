@@ -51,8 +51,13 @@ public:
 
     void AddRegion(const QXRect* a_pRect);
     void ClearRegions();
-    // 1 when the point lies in a region moved by the frame's world position.
+    // 1 when the point lies in a region moved by the frame's world position, or anywhere on the
+    // screen (edges included) while the frame hears the whole screen.
     int32_t IsInRegion(int32_t a_nX, int32_t a_nY) const;
+    // The frame hears the pointer anywhere on the screen, wherever it stands and however it moves:
+    // the input catchers that take a button from any point of the screen.
+    void SetWholeScreen(bool a_bWholeScreen) { m_bWholeScreen = a_bWholeScreen; }
+    bool IsWholeScreen() const { return m_bWholeScreen; }
     // One name text at a time, drawn just above the frame.
     void SetName(const char* a_pName);
     void ClearName();
@@ -83,6 +88,7 @@ protected:
     int32_t m_nLevel;
     int32_t m_nDepthBase;
     std::vector<QXRect> m_Regions;  // tried in the order they were added
+    bool m_bWholeScreen;
     int16_t m_nSizeX;
     int16_t m_nSizeY;
     int32_t m_nOffsetX;

@@ -618,7 +618,8 @@ TEST_F(BattleSightTest, AWonBattleSaysSo)
 
 // A victory skipped with space ends the battle as it stands: from the skip until the field, no
 // picture shows anything of the turns that stood beside the victory's words, neither the bars, the
-// TP gauge nor the acting member's face, nor the arrow over a member.
+// TP gauge nor the acting member's face, nor the arrow over a member; and the closing darkens the
+// scene to black: its last picture shows nothing of what was light beside the victory.
 TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
 {
     struct Shown {
@@ -647,9 +648,17 @@ TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
         }
         return nSame;
     };
+    // The drawn pointer stays bright over the dark: it rests in a corner, which the darkening's
+    // check leaves out.
+    const Rect pointer{0, 0, 48, 48};
+    const auto inPointer = [&](int a_nX, int a_nY) {
+        return a_nX >= pointer.left && a_nX < pointer.right && a_nY >= pointer.top && a_nY < pointer.bottom;
+    };
+    BackBufferImage last;
     m_Player.Then("the battle is won", 900,
                   PlayTurns([] { return SDL_SCANCODE_9; },
                             [] { return Battle() != nullptr && Battle()->GetBattleResult() == 1; }));
+    m_Player.Then("the pointer rests in the corner", 1, m_Player.MoveTo(4, 4));
     m_Player.Then(
         "the victory shows beside the turns' windows", 300, EachPicture([&](const BackBufferImage& a_rImage) {
             QXBtlDealer* pDealer = Battle();
@@ -685,6 +694,7 @@ TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
                       if (Battle()->GetRunelInfo() != nullptr)
                           return false;
                       ++nPictures;
+                      last = a_rImage;
                       for (const Shown& w : windows) {
                           EXPECT_EQ(CountNear(a_rImage, w.rect, w.nColor), 0) << w.szWhat << ", picture " << nPictures;
                       }
@@ -698,6 +708,21 @@ TEST_F(BattleSightTest, ASkippedVictoryShowsNothingOfTheTurnsUntilTheField)
                   }));
     Play("/job:42 /file:700");
     EXPECT_GE(nPictures, 3) << "the battle ended at once";
+    ASSERT_EQ(last.nWidth, victory.nWidth);
+    ASSERT_EQ(last.nHeight, victory.nHeight);
+    // What was light beside the victory (a tenth of 255 and more in some channel) is black at the
+    // end: at most a trace of it, where darkening to a share would leave it plain.
+    int nLight = 0, nStill = 0;
+    for (int y = 0; y < victory.nHeight; ++y) {
+        for (int x = 0; x < victory.nWidth; ++x) {
+            if (inPointer(x, y) || Near(victory.At(x, y), 0, 25))
+                continue;
+            ++nLight;
+            nStill += Near(last.At(x, y), 0, 6) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(nLight, victory.nWidth * victory.nHeight / 4);
+    EXPECT_LE(nStill * 100, nLight) << nStill << " of " << nLight << " light pixels still show at the end";
 }
 
 void BattleSightTest::WaitUntilTheGameOverAndTheTitle()

@@ -44,6 +44,7 @@
 #include "tests/QXAlpha/Playthrough/ScreenPicture.h"
 #include "tests/QXAlpha/Playthrough/ScriptedPlayer.h"
 #include "tests/support/DriverTestSupport.h"
+#include "tests/support/LabelStrokes.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/SteppedClock.h"
 #include "tests/support/TempDir.h"
@@ -174,62 +175,6 @@ protected:
             *bAsked = true;
             return false;
         };
-    }
-    using Strokes = std::set<std::pair<int, int>>;
-    // The light pixels a line of the demo's labels shows, as places from its picture's corner: each
-    // glyph pixel covers a square of four texels in the label writer's picture, and a pixel on the
-    // screen, the mean of such a square, is light where the square is all text.
-    static Strokes TextStrokes(std::string_view a_strUtf8)
-    {
-        const datagen::Picture picture =
-            datagen::DrawLabel(datagen::DemoFonts(), Utf8ToCp949(a_strUtf8), datagen::DEMO_LABEL_COLOR);
-        const auto isText = [&picture](int a_nX, int a_nY) {
-            const uint8_t* p = picture.At(a_nX, a_nY);
-            return p[3] == 255 && p[0] == datagen::DEMO_LABEL_COLOR[0] && p[1] == datagen::DEMO_LABEL_COLOR[1] &&
-                   p[2] == datagen::DEMO_LABEL_COLOR[2];
-        };
-        Strokes strokes;
-        for (int y = 0; y + 1 < picture.nHeight; ++y) {
-            for (int x = 0; x + 1 < picture.nWidth; ++x) {
-                if (isText(x, y) && isText(x + 1, y) && isText(x, y + 1) && isText(x + 1, y + 1))
-                    strokes.insert({x, y});
-            }
-        }
-        return strokes;
-    }
-    // The pixels that the strokes shown and those of a_rText have in common where the text is
-    // placed to share the most with them.
-    static size_t CommonStrokes(const Strokes& a_rShown, const Strokes& a_rText)
-    {
-        std::map<std::pair<int, int>, size_t> votes;
-        size_t nCommon = 0;
-        for (const auto& [nX, nY] : a_rShown) {
-            for (const auto& [nTX, nTY] : a_rText)
-                nCommon = std::max(nCommon, ++votes[{nX - nTX, nY - nTY}]);
-        }
-        return nCommon;
-    }
-    // How far the strokes shown are those of the text a_strUtf8, wherever it stands: the share of
-    // all their pixels that both have (1 for the text itself, pixel for pixel; 0 when nothing shows).
-    static double TextLikeness(const Strokes& a_rShown, std::string_view a_strUtf8)
-    {
-        const Strokes text = TextStrokes(a_strUtf8);
-        const size_t nCommon = CommonStrokes(a_rShown, text);
-        const size_t nAll = a_rShown.size() + text.size() - nCommon;
-        return nAll != 0 ? static_cast<double>(nCommon) / static_cast<double>(nAll) : 0.0;
-    }
-    // How much of the text a_strUtf8 the strokes shown hold, wherever it stands among other text:
-    // the share of its pixels found (0 for no text).
-    static double TextShare(const Strokes& a_rShown, std::string_view a_strUtf8)
-    {
-        const Strokes text = TextStrokes(a_strUtf8);
-        return text.empty() ? 0.0
-                            : static_cast<double>(CommonStrokes(a_rShown, text)) / static_cast<double>(text.size());
-    }
-    // Whether a pixel is light enough to be a text's stroke.
-    static bool IsStroke(uint32_t a_dwPixel)
-    {
-        return ((a_dwPixel >> 16) & 0xFF) > 200 && ((a_dwPixel >> 8) & 0xFF) > 200 && (a_dwPixel & 0xFF) > 200;
     }
     // The light pixels (a text's strokes) of a picture inside a window's hit region, as places
     // from the window's own, so that two texts can be told apart.

@@ -1,8 +1,9 @@
 // The demo's figures as a player sees them, posed by their animation the way the game poses a
 // skinned model (each bone's key turned about its parent, its translation the mesh's bone offset,
 // the first bone's its own): one connected body from the floor up, in several colours, facing -Y,
-// whose strides put one foot and then the other forward; each party character in a hair and a top
-// of its own; the enemies unlike the party's members.
+// whose strides put one foot and then the other forward, standing as its own mirror image; each
+// party character in a hair and a top of its own, the long hair falling past the eyes and the
+// short stopping above them; the enemies unlike the party's members.
 #include "tools/datagen/lib/Demo/DemoFigure.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/datagen/lib/Demo/DemoBattle.h"
@@ -103,6 +106,17 @@ std::set<std::array<float, 3>> Colours(const datagen::ModelFile& a_Model)
     std::set<std::array<float, 3>> colours;
     for (const datagen::ModelSubMesh& sub : a_Model.Skin.SubMeshes)
         colours.insert({sub.Material.Diffuse[0], sub.Material.Diffuse[1], sub.Material.Diffuse[2]});
+    return colours;
+}
+
+// The colour of each block of a figure, in the order of the blocks.
+std::vector<std::array<float, 3>> BlockColours(const datagen::ModelFile& a_Model)
+{
+    std::vector<std::array<float, 3>> colours(a_Model.Skin.Vertices.size() / 24);
+    for (const datagen::ModelSubMesh& sub : a_Model.Skin.SubMeshes) {
+        for (const std::uint16_t nIndex : sub.Indices)
+            colours[nIndex / 24] = {sub.Material.Diffuse[0], sub.Material.Diffuse[1], sub.Material.Diffuse[2]};
+    }
     return colours;
 }
 
@@ -218,6 +232,82 @@ TEST(DemoFigure, TheEnemyIsShapedAndColouredUnlikeTheMembers)
         fEnemy = std::max(fEnemy, box.Max[0]);
     EXPECT_GT(fEnemy, fMember * 1.3f);
     EXPECT_EQ(Connected(PosedBlocks(enemy, anim, datagen::FIGURE_STAND)), enemy.Skin.Vertices.size() / 24);
+}
+
+// Every figure standing is its own mirror image across its middle (x = 0): each block has a block
+// of its colour on the other side, as far out, as high and as deep.
+TEST(DemoFigure, EveryFigureStandsAsItsOwnMirrorImage)
+{
+    const datagen::AniFile anim = datagen::DemoFigureAnimation();
+    std::vector<std::pair<std::string, datagen::ModelFile>> figures = {
+        {"the strolling character", datagen::DemoNpcModel()}, {"the enemy", datagen::DemoEnemyModel()}};
+    for (size_t i = 0; i < datagen::DEMO_PARTY_CHARACTERS.size(); ++i) {
+        figures.push_back({"member " + std::to_string(i), datagen::DemoFigureModel(i)});
+        figures.push_back({"member " + std::to_string(i) + " fighting", datagen::DemoBattleFigureModel(i)});
+    }
+    const auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    for (const auto& [strWho, model] : figures) {
+        SCOPED_TRACE(strWho);
+        const std::vector<Box> blocks = PosedBlocks(model, anim, datagen::FIGURE_STAND);
+        const std::vector<std::array<float, 3>> colours = BlockColours(model);
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            bool bMirrored = false;
+            for (size_t m = 0; m < blocks.size() && !bMirrored; ++m) {
+                bMirrored = colours[m] == colours[b] && near(blocks[m].Min[0], -blocks[b].Max[0]) &&
+                            near(blocks[m].Max[0], -blocks[b].Min[0]);
+                for (int k = 1; k < 3; ++k)
+                    bMirrored = bMirrored && near(blocks[m].Min[k], blocks[b].Min[k]) &&
+                                near(blocks[m].Max[k], blocks[b].Max[k]);
+            }
+            EXPECT_TRUE(bMirrored) << "block " << b << " from x " << blocks[b].Min[0] << " to " << blocks[b].Max[0];
+        }
+    }
+}
+
+// Some members wear their hair long, down beside the face past the eyes, the others short, above
+// the eyes; each in the field and in the battle.
+TEST(DemoFigure, LongHairFallsBesideTheFacePastTheEyesAndShortHairStopsAboveThem)
+{
+    const datagen::AniFile anim = datagen::DemoFigureAnimation();
+    const datagen::FigureColor eye{0.05f, 0.05f, 0.08f};
+    int nLong = 0, nShort = 0;
+    for (size_t i = 0; i < datagen::DEMO_PARTY_CHARACTERS.size(); ++i) {
+        const datagen::FigureLook look = datagen::DemoMemberLook(i);
+        (look.bLongHair ? nLong : nShort) += 1;
+        for (const datagen::ModelFile& model : {datagen::DemoFigureModel(i), datagen::DemoBattleFigureModel(i)}) {
+            SCOPED_TRACE("member " + std::to_string(i));
+            const std::vector<Box> blocks = PosedBlocks(model, anim, datagen::FIGURE_STAND);
+            const std::vector<std::array<float, 3>> colours = BlockColours(model);
+            // The eyes' height, and the lowest the hair reaches in front of the head's middle.
+            float fEyeLow = 1e9f, fEyeHigh = -1e9f, fHairLow = 1e9f, fHeadMiddle = 0;
+            float fHeadSize = 0;
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                if (model.Skin.Bone1[b * 24] != datagen::FIGURE_HEAD || colours[b] != look.Skin)
+                    continue;
+                const float fSize = blocks[b].Max[2] - blocks[b].Min[2];
+                if (fSize > fHeadSize) {
+                    fHeadSize = fSize;
+                    fHeadMiddle = (blocks[b].Min[1] + blocks[b].Max[1]) / 2;
+                }
+            }
+            for (size_t b = 0; b < blocks.size(); ++b) {
+                if (colours[b] == eye) {
+                    fEyeLow = std::min(fEyeLow, blocks[b].Min[2]);
+                    fEyeHigh = std::max(fEyeHigh, blocks[b].Max[2]);
+                } else if (colours[b] == look.Hair && blocks[b].Min[1] < fHeadMiddle) {
+                    fHairLow = std::min(fHairLow, blocks[b].Min[2]);
+                }
+            }
+            ASSERT_LT(fEyeLow, fEyeHigh);
+            if (look.bLongHair) {
+                EXPECT_LT(fHairLow, fEyeLow) << "long hair";
+            } else {
+                EXPECT_GT(fHairLow, fEyeHigh) << "short hair";
+            }
+        }
+    }
+    EXPECT_GT(nLong, 0);
+    EXPECT_GT(nShort, 0);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(BattleChrLife, ARecoveryHitHealsUpToTheMaximumAndShowsTheHPItGaveBack)
     healer.MakeAttack(4, &hit);  // 50 of recovery
     QXGameObj2 model(nullptr, QXOID_VOBS3);
     // Short of the maximum by more than the heal, by less, and not at all.
-    for (const auto [nShort, nGiven] : {std::pair{80, 50}, {10, 10}, {0, 0}}) {
+    for (const auto& [nShort, nGiven] : {std::pair{80, 50}, {10, 10}, {0, 0}}) {
         SCOPED_TRACE(nShort);
         target.SetHP(target.GetMaxHP() - nShort);
         target.Sounds.clear();

@@ -26,24 +26,21 @@ protected:
     }
 };
 
-TEST_F(BattleChrStats, StatsCountTheStonesOfTheBodysElementsAndIntTheirValues)
+// The stats count the stones of the body's elements; the element values themselves change none.
+TEST_F(BattleChrStats, StatsCountTheStonesOfTheBodysElementsAndNotTheirValues)
 {
     struct Case {
         const char* szWhat;
         std::array<int16_t, 5> Stones;    // head, breast, abdomen, arm, leg
         std::array<int16_t, 5> Elements;  // the same slots' element values
-        int32_t nMaxHP, nStr, nMagic, nAC, nInt, nDex;
+        int32_t nMaxHP, nStr, nMagic, nAC, nDex;
     };
     // Record: HP base 100, Str 10, AC 5, Int 12, Dex 60.
     const Case cases[] = {
-        {"nothing", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 500, 30, 34, 10, 0, 60},
-        {"each part its own stones", {1, 2, 30, 4, 7}, {0, 0, 0, 0, 0}, 510, 42, 40, 70, 0, 67},
-        {"element values count for Int alone", {0, 0, 0, 0, 0}, {40, 41, 42, 43, 44}, 500, 30, 34, 10, 34, 60},
-        {"worked Int", {1, 2, 30, 4, 7}, {5, 0, 3, 0, 0}, 510, 42, 40, 70, 6, 67},
-        {"Int over a heavy abdomen", {0, 0, 0, 0, 0}, {5, 0, 25, 0, 0}, 500, 30, 34, 10, 5, 60},
-        // A divisor that would reach 0 or below stays 1.
-        {"divisor 0", {0, 0, 0, 0, 0}, {10000, 0, 0, 0, 0}, 500, 30, 34, 10, 120000, 60},
-        {"divisor below 0", {0, 0, 0, 0, 0}, {20000, 0, 0, 0, 0}, 500, 30, 34, 10, 240000, 60},
+        {"nothing", {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, 500, 30, 34, 10, 60},
+        {"each part its own stones", {1, 2, 30, 4, 7}, {0, 0, 0, 0, 0}, 510, 42, 40, 70, 67},
+        {"element values alone", {0, 0, 0, 0, 0}, {40, 41, 42, 43, 44}, 500, 30, 34, 10, 60},
+        {"stones and element values", {1, 2, 30, 4, 7}, {5, 0, 3, 0, 0}, 510, 42, 40, 70, 67},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
@@ -56,7 +53,6 @@ TEST_F(BattleChrStats, StatsCountTheStonesOfTheBodysElementsAndIntTheirValues)
         EXPECT_EQ(chr.GetStr(), c.nStr);
         EXPECT_EQ(chr.GetMagicPower(), c.nMagic);
         EXPECT_EQ(chr.GetAC(), c.nAC);
-        EXPECT_EQ(chr.GetInt(), c.nInt);
         EXPECT_EQ(chr.GetDex(), c.nDex);
         delete &chr;
     }
@@ -109,7 +105,6 @@ TEST_F(BattleChrStats, ABodyPartOfTypeNoneHoldsNoStones)
     chr.Param().m_HeadType = 0;
     EXPECT_EQ(chr.GetStr(), 10 * 3);
     EXPECT_EQ(chr.GetMagicPower(), 10 + 2 * 12);
-    EXPECT_EQ(chr.GetInt(), 0);
     chr.Param().m_LegType = 7;
     EXPECT_EQ(chr.GetDex(), 9 + 60);
 }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
@@ -175,9 +177,7 @@ TEST_F(BattleMenuTest, CreateMakesEveryWindowAndEndsIdle)
     // The input catchers hear the mouse on the whole screen, and only the event window shows.
     for (QXWindow* pWnd : {pMenu->m_pTargetingMenu, pMenu->m_pResultMenu, static_cast<QXWindow*>(pMenu->m_pMenuCommand),
                            static_cast<QXWindow*>(pMenu->m_pAbilityMenuCommand)}) {
-        ASSERT_FALSE(pWnd->GetRegions().empty()) << pWnd->m_ID;
-        const QXRect& rect = pWnd->GetRegions().back();
-        EXPECT_EQ((std::array{rect.left, rect.top, rect.right, rect.bottom}), (std::array{0, 0, 640, 480}));
+        EXPECT_TRUE(pWnd->IsWholeScreen()) << pWnd->m_ID;
         EXPECT_FALSE(Shown(pWnd)) << pWnd->m_ID;
     }
     EXPECT_EQ(ScreenOf(pMenu->m_pTargetingMenu), 57);
@@ -188,6 +188,7 @@ TEST_F(BattleMenuTest, CreateMakesEveryWindowAndEndsIdle)
     EXPECT_EQ(pMenu->m_pSystemMenu->IsOpen(), 0);
     EXPECT_EQ(pMenu->m_pItemMenuCommand->IsOpen(), 0);
     EXPECT_TRUE(pMenu->m_pItemMenuCommand->GetRegions().empty());
+    EXPECT_FALSE(pMenu->m_pItemMenuCommand->IsWholeScreen());
     EXPECT_EQ(Keys(pMenu->m_pMenuCommand), (std::vector<int>{261, 262, 267}));
     EXPECT_EQ(pMenu->m_pMenuCommand->IsOpen(), 0);
     EXPECT_FALSE(Shown(pMenu->m_pTPGraph));
@@ -369,46 +370,80 @@ TEST_F(BattleMenuTest, TheCommandListPassesItsChoicesOnAndOpensTheLists)
 
 // The right button goes back from wherever the pointer is: from the commands to steering, from the
 // abilities to the commands, and in steering its release reaches the controller, which opens the
-// commands. The lists stand where their screen puts their rows, away from the corner.
+// commands. The lists stand where their screen puts their rows, away from the corner: further down
+// than right, and further right than down.
 TEST_F(BattleMenuTest, TheRightButtonGoesBackWhereverThePointerIs)
 {
-    datagen::ScreenLayout list;
-    list.Pos[0] = 24;
-    list.Pos[1] = 120;
-    list.Size[0] = 200;
-    list.Size[1] = 240;
-    datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, 56, datagen::EncodeScreen(list));
-    QXBtlMenu* pMenu = MakeMenu();
-    const struct {
-        const char* szWhere;
-        int32_t nX, nY;
-    } points[] = {
-        {"the top left corner", 0, 0},         {"the top right corner", 639, 0}, {"the bottom left corner", 0, 479},
-        {"the bottom right corner", 639, 479}, {"above the list", 500, 60},      {"left of the list", 10, 300},
-        {"the list's first row", 100, 130},
-    };
-    const auto releaseRightAt = [&](int32_t a_nX, int32_t a_nY) {
+    const auto releaseRightAt = [&](QXBtlMenu* a_pMenu, int32_t a_nX, int32_t a_nY) {
         std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
         g_KeyCount[VK_RBUTTON] = -1;
         g_CursorPos = g_PrevCursorPos = POINT{a_nX, a_nY};
         m_Owner.Heard.clear();
-        pMenu->DispatchMouse();
+        a_pMenu->DispatchMouse();
     };
     const auto heardCode = [&](int a_nCode) {
         return std::any_of(m_Owner.Heard.begin(), m_Owner.Heard.end(),
                            [a_nCode](const std::array<int, 3>& a_Heard) { return a_Heard[0] == a_nCode; });
     };
-    for (const auto& point : points) {
-        SCOPED_TRACE(point.szWhere);
-        pMenu->SetMode(QXBMENU_STEER);
-        releaseRightAt(point.nX, point.nY);
-        EXPECT_TRUE(heardCode(QXMOUSE_RIGHT + QXKS_RELEASED)) << "steering";
-        pMenu->SetMode(QXBMENU_COMMAND);
-        releaseRightAt(point.nX, point.nY);
-        EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}})) << "the command list";
-        pMenu->SetMode(QXBMENU_ABILITY);
-        releaseRightAt(point.nX, point.nY);
-        EXPECT_EQ(pMenu->GetMode(), QXBMENU_COMMAND) << "the ability list";
+    for (const auto& [nListX, nListY] : {std::pair{24, 120}, std::pair{300, 40}}) {
+        SCOPED_TRACE("the lists at (" + std::to_string(nListX) + ", " + std::to_string(nListY) + ")");
+        datagen::ScreenLayout list;
+        list.Pos[0] = nListX;
+        list.Pos[1] = nListY;
+        list.Size[0] = 200;
+        list.Size[1] = 240;
+        datagen::WriteDataFile(Work(), datagen::FRAME_DATA_FILE, 56, datagen::EncodeScreen(list));
+        QXBtlMenu* pMenu = MakeMenu();
+        const struct {
+            const char* szWhere;
+            int32_t nX, nY;
+        } points[] = {
+            {"the top left corner", 0, 0},
+            {"the top right corner", 639, 0},
+            {"the bottom left corner", 0, 479},
+            {"the bottom right corner", 639, 479},
+            {"above the list", nListX + 10, nListY / 2},
+            {"left of the list", nListX / 2, nListY + 10},
+            {"the list's first row", nListX + 76, nListY + 10},
+        };
+        for (const auto& point : points) {
+            SCOPED_TRACE(point.szWhere);
+            pMenu->SetMode(QXBMENU_STEER);
+            releaseRightAt(pMenu, point.nX, point.nY);
+            EXPECT_TRUE(heardCode(QXMOUSE_RIGHT + QXKS_RELEASED)) << "steering";
+            pMenu->SetMode(QXBMENU_COMMAND);
+            releaseRightAt(pMenu, point.nX, point.nY);
+            EXPECT_EQ(m_Owner.Heard, (std::vector<std::array<int, 3>>{{72, 0, 0}})) << "the command list";
+            pMenu->SetMode(QXBMENU_ABILITY);
+            releaseRightAt(pMenu, point.nX, point.nY);
+            EXPECT_EQ(pMenu->GetMode(), QXBMENU_COMMAND) << "the ability list";
+        }
+        delete pMenu;
+    }
+    std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+}
+
+// The lists hear the whole screen wherever they stand: one moved after it was made still goes
+// back at the screen's corners and no longer at the points beyond them.
+TEST_F(BattleMenuTest, AListThatMovesStillHearsTheWholeScreen)
+{
+    QXBtlMenu* pMenu = MakeMenu();
+    pMenu->SetMode(QXBMENU_COMMAND);
+    for (const auto& [fX, fY] : {std::pair{200.0f, 150.0f}, std::pair{-60.0f, -30.0f}}) {
+        SCOPED_TRACE("the command list at (" + std::to_string(fX) + ", " + std::to_string(fY) + ")");
+        pMenu->m_pMenuCommand->SetVisualPosition(fX, fY, 0);
+        pMenu->m_pMenuCommand->TransformTree();
+        for (const auto& [nX, nY, bHeard] : {std::tuple{0, 0, true}, std::tuple{640, 480, true},
+                                             std::tuple{641, 240, false}, std::tuple{320, -1, false}}) {
+            std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
+            g_KeyCount[VK_RBUTTON] = -1;
+            g_CursorPos = g_PrevCursorPos = POINT{nX, nY};
+            m_Owner.Heard.clear();
+            pMenu->DispatchMouse();
+            const std::vector<std::array<int, 3>> back = {{72, 0, 0}};
+            EXPECT_EQ(m_Owner.Heard == back, bHeard) << nX << ", " << nY;
+            EXPECT_EQ(m_Owner.Heard.empty(), !bHeard) << nX << ", " << nY;
+        }
     }
     std::memset(g_KeyCount, 0, sizeof(g_KeyCount));
 }

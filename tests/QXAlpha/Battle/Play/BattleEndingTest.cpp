@@ -214,11 +214,20 @@ TEST_F(BattleEndingTest, ASkippedVictoryClosesTheBonusWindowAndPlaysTheClosingSc
 }
 
 // The victory shows beside what the last turn left shown; its skip takes that away with the bonus
-// window: the arrow over the member, the bars, the TP graph, the faces and the gauge.
+// window: the arrow over the member, the target marks over the characters (the last one's too),
+// the bars, the TP graph, the faces and the gauge.
 TEST_F(BattleEndingTest, ASkippedVictoryTakesTheTurnsMarksAndWindowsAway)
 {
     QXBChr* pMember = m_pBattle->FindActor(1);
     pMember->BeginTurn();
+    QXBChr* pFriend = m_pBattle->FindActor(2);
+    QXBChr* pEnemy = m_pBattle->FindActor(3);
+    ASSERT_EQ(m_pBattle->GetActorCount(), 4);
+    pFriend->ShowFriendlyIcon();
+    pEnemy->ShowEnemyIcon();
+    const auto marks = [&] {
+        return std::array{pFriend->GetFriendlyIcon()->IsHidden() == 0, pEnemy->GetEnemyIcon()->IsHidden() == 0};
+    };
     m_pMenu->ShowTurnFace(0);
     m_pMenu->m_pTPGraph->Enable();
     m_pMenu->m_pStrategyInfo->AddEntry(1, pMember);
@@ -235,12 +244,15 @@ TEST_F(BattleEndingTest, ASkippedVictoryTakesTheTurnsMarksAndWindowsAway)
         Tick();
     ASSERT_EQ(m_pBattle->GetStep(), 2);
     EXPECT_EQ(shown(), (std::array{true, true, true, true, true, true}));
+    EXPECT_EQ(marks(), (std::array{true, true}));
     m_pBattle->SetAffectPending();
     Tick();
     ASSERT_EQ(m_pBattle->GetBattleResult(), 0);
     EXPECT_EQ(shown(), (std::array{false, false, false, false, false, false}));
+    EXPECT_EQ(marks(), (std::array{false, false}));
     ASSERT_GT(RunToFinish(), 0);
     EXPECT_EQ(shown(), (std::array{false, false, false, false, false, false}));
+    EXPECT_EQ(marks(), (std::array{false, false}));
 }
 
 TEST_F(BattleEndingTest, SpaceOrALeftReleaseDuringTheVictoryScriptAsksToSkipIt)

@@ -242,15 +242,25 @@ TEST_F(BattlePopupTest, ANumberIsHiddenWhileItsHostIsOffScreenAndComesBackWithTh
 }
 
 // A host near an edge of the screen: its number and its combo mark stand wholly on the screen
-// through their whole rise, only as far from the host's point as the edge makes them.
+// through their whole rise, only as far from the host's point as the edge makes them. A mark wider
+// than the screen keeps its left edge, where it starts to read, on the screen.
 TEST_F(BattlePopupTest, AMarkStaysWhollyOnTheScreenWhereverItsHostStands)
 {
     const struct {
         const char* szWhere;
-        int32_t nX, nY;
-    } hosts[] = {{"near the top", 300, 40}, {"at the right edge", 630, 200}, {"at the bottom", 300, 478}};
+        int32_t nX, nY, nScreenW;
+    } hosts[] = {
+        {"near the top", 300, 40, 640},
+        {"at the right edge", 630, 200, 640},
+        {"at the bottom", 300, 478, 640},
+        {"at the left edge", 0, 200, 640},
+        {"near the left edge", 3, 200, 640},
+        // The combo mark's screen is 141 wide, the number's 99.
+        {"on a screen narrower than the combo mark", 60, 200, 120},
+    };
     for (const auto& host : hosts) {
         SCOPED_TRACE(host.szWhere);
+        SetScreen(host.nScreenW, 480);
         Aim(host.nX, host.nY);
         m_pBattle->ShowDamagePopup(m_pHost, 60);
         QXWindow* pNumber = static_cast<QXBtlPopup*>(m_pHost->FindChild(kDamageKind))->GetMarkWindow();
@@ -262,11 +272,18 @@ TEST_F(BattlePopupTest, AMarkStaysWhollyOnTheScreenWhereverItsHostStands)
                     continue;
                 const ORVVector3 v = pMark->GetVisualPosition();
                 const QXSize size = pMark->GetSize();
-                EXPECT_TRUE(v.x >= 0 && v.y >= 0 && v.x + size.sx <= 640 && v.y + size.sy <= 480)
-                    << "tick " << nTicks << ": screen " << ScreenOf(pMark) << " at (" << v.x << ", " << v.y << ")";
-                // Off the edge's way it stands over the host.
-                if (host.nX + size.sx <= 640) {
-                    EXPECT_EQ(v.x, static_cast<float>(host.nX)) << "tick " << nTicks;
+                const std::string strAt = "tick " + std::to_string(nTicks) + ": screen " +
+                                          std::to_string(ScreenOf(pMark)) + " at (" + std::to_string(v.x) + ", " +
+                                          std::to_string(v.y) + ")";
+                EXPECT_TRUE(v.y >= 0 && v.y + size.sy <= 480) << strAt;
+                if (size.sx <= host.nScreenW) {
+                    EXPECT_TRUE(v.x >= 0 && v.x + size.sx <= host.nScreenW) << strAt;
+                    // Off the edge's way it stands over the host.
+                    if (host.nX + size.sx <= host.nScreenW) {
+                        EXPECT_EQ(v.x, static_cast<float>(host.nX)) << strAt;
+                    }
+                } else {
+                    EXPECT_EQ(v.x, 0.0f) << strAt;
                 }
             }
             ASSERT_LT(nTicks, 100);

@@ -29,6 +29,7 @@
 #include "orvel/Renderer/ORVELEnums.h"
 #include "platform/win32/Win32Text.h"
 #include "tests/support/DriverTestSupport.h"
+#include "tests/support/LabelStrokes.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
@@ -37,6 +38,7 @@
 #include "tools/datagen/lib/Demo/DemoItems.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
+#include "tools/datagen/lib/Demo/DemoNames.h"
 
 namespace {
 
@@ -271,8 +273,9 @@ TEST_F(StatusPixelTest, TheStatusTabShowsItsPanelTheFacesAndEachBodyElementOnIts
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_STATUS_FOOTER), RECT{kPanelX, 352, kPanelX + 480, 408}), 0);
 }
 
-// The faces along the top tell the members apart: no two alike, each with its name written white
-// under its head, and each the head the member shows beside the battle's scene on its turn.
+// The faces along the top tell the members apart: no two alike, each with its own name written
+// white under its head, and each the head the member shows beside the battle's scene on its turn,
+// risen to leave room for the name. The battle face has no name: its shoulders reach its bottom.
 TEST_F(StatusPixelTest, EachMembersFaceIsItsOwnWithItsNameAndItsBattleFacesHead)
 {
     const QXPartyData& party = m_pDealer->GetParty();
@@ -311,10 +314,27 @@ TEST_F(StatusPixelTest, EachMembersFaceIsItsOwnWithItsNameAndItsBattleFacesHead)
                 nWhite += face.At(image, x, y) == kWhite ? 1 : 0;
         }
         EXPECT_GT(nWhite, 20) << "no name";
+        // Whose name: the strokes under the head are those of the member's own name, and less
+        // those of any other member's.
+        Strokes shown;
+        for (int y = datagen::DEMO_FACE_NAME_TOP; y < face.nHeight; ++y) {
+            for (int x = 0; x < face.nWidth; ++x) {
+                if (IsStroke(face.At(image, x, y)))
+                    shown.insert({x, y});
+            }
+        }
+        const double dOwn = TextLikeness(shown, datagen::DEMO_PARTY_NAMES[static_cast<size_t>(i)]);
+        EXPECT_GE(dOwn, 0.85) << "the face does not write " << datagen::DEMO_PARTY_NAMES[static_cast<size_t>(i)];
+        for (size_t j = 0; j < datagen::DEMO_PARTY_NAMES.size(); ++j) {
+            if (j != static_cast<size_t>(i)) {
+                EXPECT_LT(TextLikeness(shown, datagen::DEMO_PARTY_NAMES[j]), dOwn)
+                    << "the face writes " << datagen::DEMO_PARTY_NAMES[j];
+            }
+        }
         // The battle face's head, some rows higher or not: most rows of the battle face agree with
         // the rows of the status face that lie on them (but for the blending of the pictures'
         // edges, which the drawing does a little differently at another place).
-        int nBestRows = 0;
+        int nBestRows = 0, nBestRise = -1;
         for (int nRise = 0; nRise <= 8; ++nRise) {
             int nRows = 0;
             for (int y = nRise; y < turn.nHeight && y - nRise < face.nHeight; ++y) {
@@ -323,9 +343,24 @@ TEST_F(StatusPixelTest, EachMembersFaceIsItsOwnWithItsNameAndItsBattleFacesHead)
                     bSame = ColorNear(turn.At(image, x, y), face.At(image, x, y - nRise), 24);
                 nRows += bSame ? 1 : 0;
             }
-            nBestRows = std::max(nBestRows, nRows);
+            if (nRows > nBestRows) {
+                nBestRows = nRows;
+                nBestRise = nRise;
+            }
         }
         EXPECT_GE(nBestRows, turn.nHeight * 3 / 4) << "the status face is not the battle face's head";
+        EXPECT_EQ(nBestRise, datagen::DEMO_FACE_NAME_RISE) << "the status face's head is not risen over its name";
+        // The battle face's lowest rows are the member's shoulders, in its top's colour, across its
+        // middle: no band of ground for a name.
+        const datagen::FigureLook look = datagen::DemoMemberLook(static_cast<size_t>(i));
+        const auto byte = [](float f) { return static_cast<uint32_t>(f * 255.0f + 0.5f); };
+        const uint32_t dwTop = Argb((byte(look.Top[0]) << 16) | (byte(look.Top[1]) << 8) | byte(look.Top[2]));
+        int nShoulders = 0;
+        for (int y = turn.nHeight - 3; y < turn.nHeight; ++y) {
+            for (int x = 8; x < turn.nWidth - 8; ++x)
+                nShoulders += ColorNear(turn.At(image, x, y), dwTop, 24) ? 1 : 0;
+        }
+        EXPECT_GE(nShoulders, 3 * (turn.nWidth - 16) * 9 / 10) << "the battle face's bottom is no shoulders";
     }
     for (size_t i = 0; i < faces.size(); ++i) {
         for (size_t j = i + 1; j < faces.size(); ++j) {

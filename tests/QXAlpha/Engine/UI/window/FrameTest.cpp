@@ -1,5 +1,6 @@
 // Frames built from screen definitions: levels and depths, anchors, decorations by kind, hit regions.
 #include <string>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -7,6 +8,7 @@
 #include "QXAlpha/Engine/UI/QXFrame.h"
 #include "QXAlpha/Engine/UI/QXFrameMedia.h"
 #include "QXAlpha/Engine/Visual/QXVBoxObj.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Engine/UI/window/WindowTestSupport.h"
 #include "tests/support/AssertionText.h"
 
@@ -168,6 +170,44 @@ TEST_F(FrameTest, RegionsFollowTheWorldPositionWithAllEdgesInside)
         EXPECT_EQ(frame.IsInRegion(c.x, c.y), c.nIn) << c.x << "," << c.y;
     frame.ClearRegions();
     EXPECT_EQ(frame.IsInRegion(105, 60), 0);
+}
+
+// A frame that hears the whole screen does so wherever it stands or moves, edges included, on a
+// screen of any size, beside its own regions; without the flag only the regions count.
+TEST_F(FrameTest, AWholeScreenFrameHearsEveryPointOfTheScreenWhereverItStands)
+{
+    const ORVCreateInfo saved = g_CreateInfo;
+    QXFrame frame(nullptr, 45);
+    const QXRect rect(0, 0, 10, 10);
+    frame.AddRegion(&rect);
+    EXPECT_FALSE(frame.IsWholeScreen());
+    frame.SetWholeScreen(true);
+    EXPECT_TRUE(frame.IsWholeScreen());
+    struct Case {
+        int x, y, nIn;
+    };
+    for (const auto& [nW, nH] : {std::pair{640, 480}, std::pair{800, 600}}) {
+        g_CreateInfo.m_nWidth = nW;
+        g_CreateInfo.m_nHeight = nH;
+        for (const auto& [fX, fY] : {std::pair{0.0f, 0.0f}, std::pair{300.0f, 40.0f}, std::pair{24.0f, 120.0f}}) {
+            frame.SetVisualPosition(fX, fY, 0);
+            frame.TransformTree();
+            const Case cases[] = {{0, 0, 1},  {nW, 0, 1}, {0, nH, 1},     {nW, nH, 1},    {nW / 2, nH / 2, 1},
+                                  {-1, 0, 0}, {0, -1, 0}, {nW + 1, 0, 0}, {0, nH + 1, 0}, {nW + 1, nH + 1, 0}};
+            for (const Case& c : cases) {
+                EXPECT_EQ(frame.IsInRegion(c.x, c.y), c.nIn)
+                    << nW << " x " << nH << ", frame at " << fX << "," << fY << ": " << c.x << "," << c.y;
+            }
+        }
+    }
+    // The frame's own region off the screen still hears.
+    frame.SetVisualPosition(-20, -20, 0);
+    frame.TransformTree();
+    EXPECT_EQ(frame.IsInRegion(-15, -15), 1);
+    frame.SetWholeScreen(false);
+    EXPECT_EQ(frame.IsInRegion(320, 240), 0);
+    EXPECT_EQ(frame.IsInRegion(-15, -15), 1);
+    g_CreateInfo = saved;
 }
 
 TEST_F(FrameTest, ScreenMinusOneBuildsNothing)
