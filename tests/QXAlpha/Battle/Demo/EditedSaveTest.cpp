@@ -484,12 +484,16 @@ protected:
             strStage = "the battle";
             {
                 ScriptedPlayer player;
+                // 8 toggles as it is let go: the toggle is looked at the tick after, once the game
+                // has taken the key.
                 player.Then("8: acts cost no TP", 1500, [&player, bDown = false]() mutable {
                     if (!MemberAwaitsInput())
                         return false;
+                    if (!bDown && RunningBattle()->IsFreeTP() != 0)
+                        return true;
                     bDown = !bDown;
                     player.SetKey(SDL_SCANCODE_8, bDown);
-                    return !bDown && RunningBattle()->IsFreeTP() != 0;
+                    return false;
                 });
                 // Each member's turn; 9 wins at the end of the second.
                 PlayMembersTurn(player, 1, SDL_SCANCODE_D);
