@@ -79,6 +79,8 @@ void WriteModels(const std::filesystem::path& a_Root)
     for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i)
         WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL + static_cast<int>(i),
                       WriteModel(DemoBattleFigureModel(i)));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_EARLIER_BATTLE_FIGURE_MODEL,
+                  WriteModel(DemoBattleFigureModel(FigureLook{})));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoEnemyModel()));
     WriteDemoBattleMarks(a_Root);
 }
@@ -255,7 +257,12 @@ std::vector<FigureAct> FightActs()
 
 ModelFile DemoBattleFigureModel(std::size_t a_nMember)
 {
-    return DemoFigure(DemoMemberLook(a_nMember), FightActs(), DEMO_FIGURE_ANIM);
+    return DemoBattleFigureModel(DemoMemberLook(a_nMember));
+}
+
+ModelFile DemoBattleFigureModel(const FigureLook& a_Look)
+{
+    return DemoFigure(a_Look, FightActs(), DEMO_FIGURE_ANIM);
 }
 
 FigureLook DemoEnemyLook()

@@ -69,6 +69,7 @@ std::vector<AbilityRow> DemoAbilities();
 // Party character a_nMember's battle figure (its field figure's look, with the acts of
 // DEMO_BATTLE_ACTS) and the enemies' (bigger, horned, in red and green, with the same acts).
 ModelFile DemoBattleFigureModel(std::size_t a_nMember = 0);
+ModelFile DemoBattleFigureModel(const FigureLook& a_Look);
 ModelFile DemoEnemyModel();
 // The enemies' look, which their model and their face show.
 FigureLook DemoEnemyLook();
