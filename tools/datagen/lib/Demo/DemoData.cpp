@@ -145,7 +145,7 @@ std::vector<Character> DemoCharacters()
     enemy.Word[0] = 3;
     enemy.Word[2] = -1;
     enemy.Word[3] = -1;
-    enemy.Ability[0] = DEMO_ABILITY_STRIKE;
+    enemy.Ability[0] = DEMO_ABILITY_ENEMY_STRIKE;
     enemy.nTalkFace = DEMO_ENEMY_FACE;
     enemy.nTurnFace = DEMO_ENEMY_FACE;  // its face in the list of a member's targets
     enemy.byDropType = 1;               // a beaten enemy always leaves the stones of game value 50
