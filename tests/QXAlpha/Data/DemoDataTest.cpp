@@ -1,5 +1,6 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "QXAlpha/Data/QXFrameData.h"
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Media/BgrWriter.h"
+#include "tools/datagen/lib/Tables/ScreenLayout.h"
 #include "tools/datagen/lib/Tables/ScreenWriter.h"
 
 namespace {
@@ -146,6 +149,60 @@ TEST_F(DemoData, EachPartyCharacterHasItsOwnFiguresFacesAndPortrait)
             EXPECT_TRUE(bNew) << "characters " << it->second << " and " << nID << " share file " << nNumber;
         }
     }
+}
+
+// The saves an earlier release of the game wrote name, for every party character, model table 1
+// and face 720 (its talk face, a screen on the status screen and a picture beside its lines, and
+// its turn face, a screen in the battle), and no footstep files; their records name abilities 0 to
+// 2, items 0 to 3 and Singi 0. The data set keeps each, so that such a save loads and its
+// characters draw.
+TEST_F(DemoData, HoldsEveryLookAndRowAnEarlierReleasesSavesName)
+{
+    constexpr int32_t kModelTable = 1;
+    constexpr int32_t kFace = 720;
+    datagen::WriteDemoData(Root());
+    QXDataManager& dm = MakeManager();
+    LoadTargetTable();
+    LoadAbilityTable();
+    LoadItemTable();
+    dm.LoadSingiTable();
+
+    // The costumes a character wears: 0 in the field, 1 and 2 in a battle.
+    QXAdvModelData* pTable = dm.LoadModelTable(kModelTable);
+    ASSERT_NE(pTable, nullptr);
+    for (const int32_t nCostume : {0, 1, 2}) {
+        const QXAdvModelPair* pBegin = pTable->pModel;
+        const QXAdvModelPair* pEnd = pBegin + pTable->nModel;
+        const QXAdvModelPair* pPair =
+            std::find_if(pBegin, pEnd, [nCostume](const QXAdvModelPair& a_rPair) { return a_rPair.nKey == nCostume; });
+        ASSERT_NE(pPair, pEnd) << "costume " << nCostume;
+        EXPECT_FALSE(FileBytes(Root(), datagen::MODEL_FILE, pPair->nModel).empty())
+            << "costume " << nCostume << ": model " << pPair->nModel;
+    }
+    dm.FreeModelTable(pTable);
+
+    // The face's screen and every picture it shows; the portrait of the same number.
+    ASSERT_FALSE(FileBytes(Root(), datagen::FRAME_DATA_FILE, kFace).empty());
+    QXFrameData face;
+    face.Load(kFace);
+    int nPictures = 0;
+    for (const QXFrameDecoration& deco : face.GetLayout()->Deco) {
+        if (deco.byUsed != 1 || deco.nWord[5] != datagen::SCREEN_PICTURE)
+            continue;
+        ++nPictures;
+        EXPECT_FALSE(FileBytes(Root(), datagen::BGR_FILE, deco.nWord[6]).empty()) << "picture " << deco.nWord[6];
+    }
+    EXPECT_GT(nPictures, 0);
+    EXPECT_FALSE(FileBytes(Root(), datagen::BGR_FILE, kFace).empty());
+
+    for (const int32_t nAbility : {0, 1, 2}) {
+        const QXAbilityData* pAbility = dm.FindAbility(nAbility);
+        ASSERT_NE(pAbility, nullptr) << nAbility;
+        EXPECT_NE(dm.FindTarget(pAbility->nTarget), nullptr) << nAbility;
+    }
+    for (const int32_t nItem : {0, 1, 2, 3})
+        EXPECT_NE(dm.FindItem(nItem), nullptr) << nItem;
+    EXPECT_NE(dm.FindSingi(0), nullptr);
 }
 
 }  // namespace

@@ -228,12 +228,13 @@ int FillOf(const BackBufferImage& a_rImage, const QXWGraph* a_pGraph, uint32_t a
 TEST(BattleSightColours, EachCheckedColourLiesApartFromTheOthersOfItsPicture)
 {
     using namespace datagen;
-    // What a member's turn and a fight show: the rings, the marks, the numbers and the combo's marks
-    // that rise over the characters, the health bars (the third element's colour table).
+    // What a member's turn and a fight show: the rings, the marks, the numbers, the combo's and the
+    // gauge's marks that rise over the characters, the health bars (the third element's colour
+    // table) and the gauge.
     const std::vector<uint32_t> turn = {DEMO_MOVE_RING_COLOR,  DEMO_REACH_COLOR,       DEMO_FRIEND_REACH_COLOR,
                                         DEMO_TURN_MARK_COLOR,  DEMO_FRIEND_MARK_COLOR, DEMO_ENEMY_MARK_COLOR,
                                         DEMO_DAMAGE_COLOR,     DEMO_RECOVER_COLOR,     DEMO_COMBO_COLOR,
-                                        DEMO_ELEMENT_COLORS[2]};
+                                        DEMO_APOCALYPSE_COLOR, DEMO_ELEMENT_COLORS[2], DEMO_APOCALYPSE_GAUGE_COLOR};
     // An ending shows the same, the words, and after a victory the stones' window: its element marks
     // and its white numbers.
     std::vector<uint32_t> won = turn;

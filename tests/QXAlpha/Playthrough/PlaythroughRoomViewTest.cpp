@@ -5,9 +5,12 @@
 // player is turned, speaks and is carried back into the room in the dark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Kernel/Base/QXRandom.h"
@@ -201,6 +204,59 @@ TEST_F(PlaythroughRoomViewTest, TheWallEventKeepsToTheRoomWhileThePlayerIsTurned
     m_Player.Then("the view after the event", kFirstPictures + 2,
                   KeepsToTheRoom("after the wall event", kFirstPictures, [](int) {}));
     Play("/job:51 /file:-1");
+}
+
+// The wall event carries the player back into the room in the dark: from the first picture of the
+// screen's coming back the player steers again and the view shows it, and the view stays as it is
+// through the fade and the second after it, rather than swinging round to find the player then.
+TEST_F(PlaythroughRoomViewTest, TheWallEventFadesBackInOnAStillViewOfThePlayer)
+{
+    // The most the player's head may move on the screen from the fade's first picture on.
+    constexpr float kStill = 4.0f;
+    // Ticks after the event gave control back that the view is watched.
+    constexpr int kAfter = 30;
+    using Place = std::optional<std::pair<float, float>>;
+    // Where the player's head lies on the window as the field last drew it; none when off it.
+    const auto headOnScreen = []() -> Place {
+        const QXFChr* pPlayer = Dealer()->GetPlayActor();
+        int nX = 0, nY = 0;
+        if (!Project(pPlayer->GetLocation() + pPlayer->GetHeightOffset(), &nX, &nY))
+            return std::nullopt;
+        return std::pair{static_cast<float>(nX), static_cast<float>(nY)};
+    };
+    Place first;
+    float fMoved = 0.0f;
+    EnterTheField();
+    m_Player.Then("encounters are off", 1, EncountersOff());
+    const float fX = (datagen::DEMO_EVENT_REGION_MIN[0] + datagen::DEMO_EVENT_REGION_MAX[0]) / 2;
+    m_Player.Then("walks into the region by the wall", 900, [this, fX, Walk = WalkTo(fX, 0, 4)] {
+        if (Dealer()->GetMode() == kEventMode) {
+            for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                m_Player.SetKey(nKey, false);
+            return true;
+        }
+        Walk();
+        return false;
+    });
+    m_Player.Then("the screen goes dark", 900, [] { return FieldCurtains().dThrough < 0.01; });
+    m_Player.Then("the screen starts to come back", 900, [&] {
+        if (FieldCurtains().dThrough < 0.01)
+            return false;
+        first = headOnScreen();
+        EXPECT_TRUE(first.has_value()) << "the fade's first picture does not show the player";
+        EXPECT_EQ(Dealer()->GetMode(), kFieldPlayMode) << "the player does not steer as the screen comes back";
+        return true;
+    });
+    m_Player.Then("the fade and the first second after the event", 300, [&, nAfter = 0]() mutable {
+        const Place at = headOnScreen();
+        if (first.has_value())
+            fMoved = std::max(
+                fMoved, at.has_value() ? std::hypot(at->first - first->first, at->second - first->second) : INFINITY);
+        nAfter += Dealer()->GetMode() == kFieldPlayMode ? 1 : 0;
+        return nAfter > kAfter;
+    });
+    Play("/job:51 /file:-1");
+    EXPECT_LE(fMoved, kStill) << "the player's head moved on the screen after the fade began";
 }
 
 }  // namespace

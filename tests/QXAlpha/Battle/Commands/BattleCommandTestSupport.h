@@ -168,7 +168,7 @@ protected:
             ability.nID = rAbility.nID;
             ability.strName = "Ability" + std::to_string(rAbility.nID);
             ability.nTarget = target.nID;
-            std::memcpy(ability.Data.data(), rAbility.Links.data(), sizeof(int32_t) * 3);
+            ability.Data = datagen::AbilityLinks(rAbility.Links);
             ability.nApocalypseAbility = rAbility.nApocalypse;
             targets.push_back(target);
             abilities.push_back(ability);

@@ -855,6 +855,111 @@ TEST_F(BattleDemoTest, TheTurnArrowStaysOverTheMemberThroughEachOfItsThreeAbilit
         ADD_FAILURE() << "a message box: " << box.strText;
 }
 
+// The combo's beat in ticks (the demo's game value 35).
+constexpr int kBeat = 10;
+
+// What one act of the first ability did: the ability carried out, the damage its target took and
+// the acting member's gauge after it.
+struct ActSeen {
+    int32_t nAbility = -1;
+    int32_t nDamage = -1;
+    int32_t nGauge = -1;
+};
+
+// The enemies' HP for the acts of a test: high enough that no blow ends one, so that each takes
+// the whole of what it is dealt.
+constexpr int32_t kEnduringHP = 5000;
+
+// Space pressed on each tick of a_Presses from the step's first and let go the tick after, by a
+// member whose turn waits for the player; what the act did goes to a_pSeen once the member steers
+// again.
+void ActWithPresses(ScriptedPlayer& a_rPlayer, const std::string& a_strName, std::vector<int> a_Presses,
+                    ActSeen* a_pSeen)
+{
+    auto nTick = std::make_shared<int>(-1);
+    a_rPlayer.Then(a_strName, 600, [&a_rPlayer, a_Presses, a_pSeen, nTick] {
+        QXBtlDealer* pDealer = RunningBattle();
+        const std::vector<QXBChr*> enemies = [pDealer] {
+            std::vector<QXBChr*> list;
+            for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                QXBChr* pChr = pDealer->FindActor(i);
+                if (pChr != nullptr && !pChr->IsPartySide())
+                    list.push_back(pChr);
+            }
+            return list;
+        }();
+        if (*nTick == -1) {
+            for (QXBChr* pEnemy : enemies)
+                pEnemy->SetHP(kEnduringHP);
+        }
+        const int t = ++*nTick;
+        for (const int nPress : a_Presses) {
+            if (t == nPress)
+                a_rPlayer.SetKey(SDL_SCANCODE_SPACE, true);
+            if (t == nPress + 1)
+                a_rPlayer.SetKey(SDL_SCANCODE_SPACE, false);
+        }
+        if (pDealer->GetState() == QXBS_ACT)
+            a_pSeen->nAbility = pDealer->GetCommand().Key;
+        if (t <= a_Presses.back() + 1 || pDealer->GetState() == QXBS_ACT || !MemberAwaitsInput())
+            return false;
+        a_pSeen->nDamage = 0;
+        for (const QXBChr* pEnemy : enemies)
+            a_pSeen->nDamage += kEnduringHP - pEnemy->GetHP();
+        a_pSeen->nGauge = pDealer->GetCurActor()->GetApocalypse();
+        return true;
+    });
+}
+
+// The strike's combo pays for its timing: a second press on its beat strikes harder than one press,
+// a third harder again, a perfect combo hardest and fills a third of the gauge; the full gauge's
+// keys, all in time, strike harder than any of them. The gauge stays full once it is.
+TEST_F(BattleDemoTest, EachBeatOfTheStrikesComboHitsHarderAndPerfectCombosFillTheGaugeForItsBlow)
+{
+    struct Act {
+        const char* pName;
+        std::vector<int> Presses;
+        int32_t nAbility;
+        int32_t nGauge;
+    };
+    // Late in each press's window, but for the perfect combos on the beat.
+    const Act acts[] = {
+        {"one press", {0}, datagen::DEMO_ABILITY_STRIKE, 0},
+        {"two presses", {0, kBeat + 5}, datagen::DEMO_ABILITY_COMBO_2, 0},
+        {"three presses", {0, kBeat + 5, 2 * kBeat + 5}, datagen::DEMO_ABILITY_COMBO_3, 0},
+        {"a perfect combo", {0, kBeat, 2 * kBeat}, datagen::DEMO_ABILITY_PERFECT, 1},
+        {"a second perfect combo", {0, kBeat + 1, 2 * kBeat + 2}, datagen::DEMO_ABILITY_PERFECT, 2},
+        {"a third perfect combo", {0, kBeat, 2 * kBeat}, datagen::DEMO_ABILITY_PERFECT, 3},
+        // Four presses within the keys' time, none late.
+        {"the full gauge's keys", {0, 8, 16, 24}, datagen::DEMO_ABILITY_FINISHER, 3},
+    };
+    ScriptedPlayer player;
+    std::vector<ActSeen> seen(std::size(acts));
+    player.Then("a member's turn waits for the player", 600, [] { return MemberAwaitsInput(); });
+    // Acts cost no TP: every one fits in the turn.
+    player.Then("8", 2, player.Tap(SDL_SCANCODE_8));
+    player.Then("acts are free", 5, [] { return RunningBattle()->IsFreeTP() != 0; });
+    for (size_t i = 0; i < std::size(acts); ++i)
+        ActWithPresses(player, acts[i].pName, acts[i].Presses, &seen[i]);
+    PlayEncounterStage(player);
+
+    EXPECT_TRUE(player.IsDone()) << "stopped at \"" << player.GetFailedStep() << "\"";
+    for (size_t i = 0; i < std::size(acts); ++i) {
+        SCOPED_TRACE(acts[i].pName);
+        EXPECT_EQ(seen[i].nAbility, acts[i].nAbility);
+        EXPECT_EQ(seen[i].nGauge, acts[i].nGauge);
+        EXPECT_GT(seen[i].nDamage, 0);
+        if (i > 0 && i < 3) {
+            EXPECT_GT(seen[i].nDamage, seen[i - 1].nDamage) << "than " << acts[i - 1].pName;
+        }
+    }
+    EXPECT_GT(seen[3].nDamage, seen[2].nDamage) << "the perfect combo's than three presses'";
+    EXPECT_EQ(seen[4].nDamage, seen[3].nDamage);
+    EXPECT_GT(seen[6].nDamage, seen[5].nDamage) << "the gauge's blow than the perfect combo's";
+    for (const TRecordedBox& box : RecordedBoxes())
+        ADD_FAILURE() << "a message box: " << box.strText;
+}
+
 // With one action's TP left, Blast (two) is refused: the ability list stays for another choice and
 // the command does not change; Mend (one) is taken.
 TEST_F(BattleDemoTest, ABlastTheMemberHasNoTPForIsRefusedAndTheListStays)

@@ -174,20 +174,26 @@ TEST_F(FieldRunTest, TheCornerRegionEventTurnsThePlayerAndCarriesItBackIntoTheRo
     int32_t nTicks = 1;
     bool bLine = false;
     uint32_t nDarkest = 0;
+    const auto darkness = [&dealer] {
+        const QXVBoxObj* pPanel = dealer.GetFadeOutCurtain()->GetPanel();
+        return pPanel != nullptr ? pPanel->m_nAlphaPercent : 0u;
+    };
     while (dealer.GetMode() == 6 && nTicks < 300) {
         Tick(1);
         ++nTicks;
         for (QXGameObj2* pChild = dealer.GetMainWnd()->m_pEventMenu->m_pChildHead; pChild; pChild = pChild->m_pNext)
             bLine = bLine || pChild->m_ID == 61;
-        if (const QXVBoxObj* pPanel = dealer.GetFadeOutCurtain()->GetPanel())
-            nDarkest = std::max(nDarkest, pPanel->m_nAlphaPercent);
+        nDarkest = std::max(nDarkest, darkness());
     }
     EXPECT_EQ(dealer.GetMode(), 2);
     // Ten frames of turning, the player's line, then twenty of moving 80 units toward the centre
-    // while the screen is dark; it is light again at the end.
-    EXPECT_GT(nTicks, 28 + datagen::DEMO_EVENT_LINE_LIFE + 30);
+    // while the screen is dark; the player steers again before the screen comes back, and it is
+    // light again half a second later.
+    EXPECT_GT(nTicks, 28 + datagen::DEMO_EVENT_LINE_LIFE + 15);
     EXPECT_TRUE(bLine);
     EXPECT_EQ(nDarkest, 100u);
+    EXPECT_GT(darkness(), 80u);
+    Tick(16);
     EXPECT_EQ(dealer.GetFadeOutCurtain()->GetPanel(), nullptr);
     EXPECT_NEAR(pPlayer->GetLocation().x, 70, 0.5);
     EXPECT_NEAR(pPlayer->GetDirection().x, -1, 1e-3);

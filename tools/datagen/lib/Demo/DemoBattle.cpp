@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -79,6 +80,8 @@ void WriteModels(const std::filesystem::path& a_Root)
     for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i)
         WriteDataFile(a_Root, MODEL_FILE, DEMO_BATTLE_FIGURE_MODEL + static_cast<int>(i),
                       WriteModel(DemoBattleFigureModel(i)));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_EARLIER_BATTLE_FIGURE_MODEL,
+                  WriteModel(DemoBattleFigureModel(FigureLook{})));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_ENEMY_MODEL, WriteModel(DemoEnemyModel()));
     WriteDemoBattleMarks(a_Root);
 }
@@ -218,7 +221,7 @@ void WriteMenuScreens(const std::filesystem::path& a_Root)
     for (const int nScreen : {25, 26, 27, 28, 29, 30, 40})
         WriteBlankScreen(a_Root, nScreen, 64, 64);
     // The Apocalypse gauge: counts 0 to 3 light that many of three cells.
-    WriteColors(a_Root, kApocalypseColors, 0xD04070);
+    WriteColors(a_Root, kApocalypseColors, DEMO_APOCALYPSE_GAUGE_COLOR);
     for (int nCount = 0; nCount <= 3; ++nCount) {
         ScreenLayout gauge;
         gauge.Size[0] = 64;
@@ -235,8 +238,6 @@ void WritePopupScreens(const std::filesystem::path& a_Root)
     WriteColors(a_Root, kBarBackColors, 0x202830);
     WriteDemoNumberScreens(a_Root);
     WriteDemoComboScreens(a_Root);
-    for (const int nScreen : {262, 263, 264, 265, 267, 268})
-        WritePanelScreen(a_Root, nScreen, kApocalypseColors, 80, 20, false);
     WriteDemoBattleScreens(a_Root, kBarBackColors, kBackColors);
 }
 
@@ -255,7 +256,12 @@ std::vector<FigureAct> FightActs()
 
 ModelFile DemoBattleFigureModel(std::size_t a_nMember)
 {
-    return DemoFigure(DemoMemberLook(a_nMember), FightActs(), DEMO_FIGURE_ANIM);
+    return DemoBattleFigureModel(DemoMemberLook(a_nMember));
+}
+
+ModelFile DemoBattleFigureModel(const FigureLook& a_Look)
+{
+    return DemoFigure(a_Look, FightActs(), DEMO_FIGURE_ANIM);
 }
 
 FigureLook DemoEnemyLook()
@@ -326,25 +332,38 @@ std::vector<TargetRow> DemoTargetRows()
     // Words from the row's start: 1 shape, 2 side, 3 type, 5 size in tiles, 6 and 7 the values,
     // 8 the effect script, 9 the actions of TP it costs.
     struct Row {
-        std::int32_t nShape, nSide, nType, nSize, nValue, nValue2, nUseTP;
+        std::int32_t nShape, nSide, nType, nValue, nValue2, nScript, nUseTP;
     };
     // The strike reaches both enemies from a member's start, so that the player can move its mark
-    // from one to the other.
-    constexpr std::int32_t r = DEMO_ABILITY_REACH;
-    // A recovery heals its value (word 6) whole: Mend gives back 40 HP, about a tenth of a member's.
-    const Row rows[3] = {{0, 0, 0, r, 0, 0, 1}, {1, 0, 1, r, 120, 100, 2}, {0, 1, 3, r, 40, 0, 1}};
+    // from one to the other; it hits with three times the Str and the arm's stones (type 0), less
+    // the armour. A recovery heals its value (word 6) whole: Mend gives back 40 HP, about a tenth of
+    // a member's. The blows a combo links to hit with a share (word 6, in percent) of the magic
+    // power (type 2: the Str and the arm's stones and twice the Int and the head's), which a member
+    // starts with about a third above its strength: each beat of the combo hits harder than the
+    // one before, the full gauge's blow about twice a perfect combo's. Each costs what the strike
+    // costs, so that a combo the strike's TP allows always pays off.
+    constexpr std::int32_t kStrikeScript = DEMO_ABILITY_SCRIPT_BASE + DEMO_ABILITY_STRIKE;
+    constexpr std::int32_t kBlastScript = DEMO_ABILITY_SCRIPT_BASE + DEMO_ABILITY_BLAST;
+    const Row rows[] = {{0, 0, 0, 0, 0, kStrikeScript, 1},
+                        {1, 0, 1, 120, 100, kBlastScript, 2},
+                        {0, 1, 3, 40, 0, DEMO_ABILITY_SCRIPT_BASE + DEMO_ABILITY_MEND, 1},
+                        {0, 0, 2, 90, 0, kStrikeScript, 1},
+                        {0, 0, 2, 115, 0, kStrikeScript, 1},
+                        {0, 0, 2, 150, 0, kStrikeScript, 1},
+                        {0, 0, 2, 300, 0, kBlastScript, 1},
+                        {0, 0, 0, 0, 0, kStrikeScript, 1}};
     std::vector<TargetRow> targets;
-    for (int i = 0; i < 3; ++i) {
+    for (const Row& row : rows) {
         TargetRow target;
-        target.nID = i;
-        target.Word[0] = rows[i].nShape;
-        target.Word[1] = rows[i].nSide;
-        target.Word[2] = rows[i].nType;
-        target.Word[4] = rows[i].nSize;
-        target.Word[5] = rows[i].nValue;
-        target.Word[6] = rows[i].nValue2;
-        target.Word[7] = DEMO_ABILITY_SCRIPT_BASE + i;
-        target.Word[8] = rows[i].nUseTP;
+        target.nID = static_cast<std::int32_t>(targets.size());
+        target.Word[0] = row.nShape;
+        target.Word[1] = row.nSide;
+        target.Word[2] = row.nType;
+        target.Word[4] = DEMO_ABILITY_REACH;
+        target.Word[5] = row.nValue;
+        target.Word[6] = row.nValue2;
+        target.Word[7] = row.nScript;
+        target.Word[8] = row.nUseTP;
         targets.push_back(target);
     }
     return targets;
@@ -352,16 +371,30 @@ std::vector<TargetRow> DemoTargetRows()
 
 std::vector<AbilityRow> DemoAbilities()
 {
-    const char* const texts[3] = {"적 하나를 친다.", "가까운 적 모두에게 터진다.", "동료 하나를 치유한다."};
+    const char* const texts[] = {"적 하나를 친다.",
+                                 "가까운 적 모두에게 터진다.",
+                                 "동료 하나를 치유한다.",
+                                 "콤보 2: 타격보다 세게 친다.",
+                                 "콤보 3: 연타보다 세게 친다.",
+                                 "완벽한 콤보: 가장 세게 친다.",
+                                 "가득 찬 필살 게이지로 친다.",
+                                 "뿔로 들이받는다."};
+    static_assert(std::size(texts) == std::size(DEMO_ABILITY_NAMES));
     std::vector<AbilityRow> abilities;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
         AbilityRow ability;
         ability.nID = i;
         ability.strName = Utf8ToCp949(DEMO_ABILITY_NAMES[i]);
         ability.nTarget = i;
+        ability.Data = AbilityLinks({-1, -1, -1});
         ability.strText = Utf8ToCp949(texts[i]);
         abilities.push_back(ability);
     }
+    // The strike's combo: the second press, the third, a perfect combo; each perfect one fills a
+    // third of the gauge.
+    AbilityRow& strike = abilities[DEMO_ABILITY_STRIKE];
+    strike.Data = AbilityLinks({DEMO_ABILITY_COMBO_2, DEMO_ABILITY_COMBO_3, DEMO_ABILITY_PERFECT});
+    strike.nApocalypseAbility = DEMO_ABILITY_FINISHER;
     return abilities;
 }
 

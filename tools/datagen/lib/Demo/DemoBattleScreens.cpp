@@ -1,6 +1,7 @@
 #include "tools/datagen/lib/Demo/DemoBattleScreens.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,8 +23,9 @@ namespace {
 // Pictures ("Bgr\%04d.bgr") and colour tables of these screens.
 constexpr int kNameLabels = DEMO_LABEL_BATTLE + 10;  // to + 17, by the bars' order below
 constexpr int kTPPicture = 710, kStonesPicture = 711, kBannerPicture = 712;
-constexpr int kComboPictures = 713;  // 713 to 716, by the marks' order
-constexpr int kElementColors = 700;  // 700 to 706
+constexpr int kComboPictures = 713;       // 713 to 716, by the marks' order
+constexpr int kApocalypsePictures = 770;  // 770 to 775, by the marks' steps
+constexpr int kElementColors = 700;       // 700 to 706
 constexpr int kBannerColors = 707;
 constexpr int kDamageColors = 77, kRecoverColors = 76, kComboColors = 75;
 constexpr std::uint32_t kLabelColor = 0xF0F0F0;
@@ -146,17 +148,23 @@ void WriteDemoNumberScreens(const std::filesystem::path& a_Root)
 void WriteDemoComboScreens(const std::filesystem::path& a_Root)
 {
     WriteColors(a_Root, kComboColors, 0x3C2A08);
-    const char* const words[4] = {"콤보 1", "콤보 2", "콤보 3", "완벽!"};
-    for (int i = 0; i < 4; ++i) {
-        const auto [nTextW, nTextH] = WriteTextPicture(a_Root, kComboPictures + i, words[i], 18, DEMO_COMBO_COLOR);
+    // Each mark: its words on a dark plate.
+    const auto mark = [&a_Root](int a_nScreen, int a_nPicture, const char* a_pWords, std::uint32_t a_nColor) {
+        const auto [nTextW, nTextH] = WriteTextPicture(a_Root, a_nPicture, a_pWords, 18, a_nColor);
         constexpr std::int32_t kMargin = 5;
-        ScreenLayout mark;
-        mark.Size[0] = nTextW + 2 * kMargin;
-        mark.Size[1] = nTextH + 2 * kMargin;
-        mark.Decorations = {Panel(kComboColors, 0, 0, mark.Size[0], mark.Size[1]),
-                            PictureAt(kComboPictures + i, kMargin, kMargin, -1)};
-        WriteScreen(a_Root, 139 + i, mark);
-    }
+        ScreenLayout layout;
+        layout.Size[0] = nTextW + 2 * kMargin;
+        layout.Size[1] = nTextH + 2 * kMargin;
+        layout.Decorations = {Panel(kComboColors, 0, 0, layout.Size[0], layout.Size[1]),
+                              PictureAt(a_nPicture, kMargin, kMargin, -1)};
+        WriteScreen(a_Root, a_nScreen, layout);
+    };
+    const char* const comboWords[4] = {"콤보 1", "콤보 2", "콤보 3", "완벽!"};
+    for (int i = 0; i < 4; ++i)
+        mark(139 + i, kComboPictures + i, comboWords[i], DEMO_COMBO_COLOR);
+    for (int nStep = 0; nStep < static_cast<int>(std::size(DEMO_APOCALYPSE_WORDS)); ++nStep)
+        mark(DEMO_APOCALYPSE_SCREENS[nStep], kApocalypsePictures + nStep, DEMO_APOCALYPSE_WORDS[nStep],
+             DEMO_APOCALYPSE_COLOR);
 }
 
 void WriteDemoBattleScreens(const std::filesystem::path& a_Root, int a_nBarBackColors, int a_nBackColors)

@@ -33,8 +33,14 @@ constexpr std::uint32_t DEMO_RECOVER_COLOR = 0x60E070;
 constexpr std::int32_t DEMO_DIGIT_WIDTH = 14, DEMO_DIGIT_HEIGHT = 20;
 void WriteDemoNumberScreens(const std::filesystem::path& a_Root);
 // The combo's marks, each its words in DEMO_COMBO_COLOR on a dark plate: the first, second and
-// third press on the beat (139 to 141: "콤보 1" to "콤보 3") and the perfect combo (142, "완벽!").
+// third press on the beat (139 to 141: "콤보 1" to "콤보 3") and the perfect combo (142, "완벽!");
+// and the marks of the gauge's keys in DEMO_APOCALYPSE_COLOR, by their step: a press too late, a
+// press missing, all in but the last late, all in time, another try granted, the gauge full.
 constexpr std::uint32_t DEMO_COMBO_COLOR = 0xFFE870;
+constexpr std::uint32_t DEMO_APOCALYPSE_COLOR = 0xFF8CC8;
+constexpr int DEMO_APOCALYPSE_SCREENS[6] = {262, 263, 264, 265, 267, 268};
+constexpr const char* DEMO_APOCALYPSE_WORDS[6] = {"늦었다!",      "실패",      "필살!",
+                                                  "완벽한 필살!", "한 번 더!", "필살 준비!"};
 void WriteDemoComboScreens(const std::filesystem::path& a_Root);
 
 // The battle's screens above and their pictures; a_nBarColors, a_nBackColors the colour tables

@@ -145,7 +145,7 @@ std::vector<Character> DemoCharacters()
     enemy.Word[0] = 3;
     enemy.Word[2] = -1;
     enemy.Word[3] = -1;
-    enemy.Ability[0] = DEMO_ABILITY_STRIKE;
+    enemy.Ability[0] = DEMO_ABILITY_ENEMY_STRIKE;
     enemy.nTalkFace = DEMO_ENEMY_FACE;
     enemy.nTurnFace = DEMO_ENEMY_FACE;  // its face in the list of a member's targets
     enemy.byDropType = 1;               // a beaten enemy always leaves the stones of game value 50
@@ -218,6 +218,10 @@ void WriteEngineData(const std::filesystem::path& a_Root)
             EncodeModelTable(
                 {{0, DEMO_FIGURE_MODEL + n}, {1, DEMO_BATTLE_FIGURE_MODEL + n}, {2, DEMO_BATTLE_FIGURE_MODEL + n}}));
     }
+    WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_EARLIER_MODEL_TABLE,
+                  EncodeModelTable({{0, DEMO_EARLIER_FIGURE_MODEL},
+                                    {1, DEMO_EARLIER_BATTLE_FIGURE_MODEL},
+                                    {2, DEMO_EARLIER_BATTLE_FIGURE_MODEL}}));
     WriteDataFile(a_Root, MODEL_TABLE_FILE, DEMO_ENEMY_MODEL_TABLE,
                   EncodeModelTable({{1, DEMO_ENEMY_MODEL}, {2, DEMO_ENEMY_MODEL}}));
 

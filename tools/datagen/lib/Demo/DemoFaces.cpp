@@ -19,7 +19,8 @@ namespace {
 // Pictures ("Bgr\%04d.bgr") of the faces: party character i's talk face and turn face, and the
 // enemies' face. A character's talk face number is also the number of its talk portrait's picture
 // (the talk box shows that picture).
-constexpr int kMemberTalkFacePicture = 740, kMemberTurnFacePicture = 760, kEnemyFacePicture = 723;
+constexpr int kMemberTalkFacePicture = 740, kMemberTurnFacePicture = 760, kEnemyFacePicture = 723,
+              kEarlierMemberFacePicture = 724;
 // The portrait's head: the face's drawing four times as large, its middle on the portrait's.
 constexpr std::int32_t kPortraitScale = 4;
 
@@ -155,6 +156,8 @@ void WriteDemoFaces(const std::filesystem::path& a_Root)
         WriteFace(a_Root, DEMO_MEMBER_TURN_FACE + n, kMemberTurnFacePicture + n, DemoFacePicture(look));
         WriteSquarePicture(a_Root, DEMO_MEMBER_FACE + n, DemoPortraitPicture(look));
     }
+    WriteFace(a_Root, DEMO_EARLIER_MEMBER_FACE, kEarlierMemberFacePicture, DemoFacePicture(FigureLook{}));
+    WriteSquarePicture(a_Root, DEMO_EARLIER_MEMBER_FACE, DemoPortraitPicture(FigureLook{}));
     WriteFace(a_Root, DEMO_ENEMY_FACE, kEnemyFacePicture, DemoFacePicture(DemoEnemyLook()));
     WriteSquarePicture(a_Root, DEMO_ENEMY_FACE, DemoPortraitPicture(DemoEnemyLook()));
     WriteSquarePicture(a_Root, DEMO_NPC_FACE, DemoPortraitPicture(DemoNpcLook()));

@@ -23,6 +23,9 @@ constexpr int DEMO_MEMBER_FACE = 730;
 constexpr int DEMO_MEMBER_TURN_FACE = 750;
 constexpr int DEMO_ENEMY_FACE = 721;
 constexpr int DEMO_NPC_FACE = 722;
+// The face an earlier release of the game gave every party character, as its talk face and its
+// turn face, with its portrait: the head of the plain FigureLook without a name (DemoModels.h).
+constexpr int DEMO_EARLIER_MEMBER_FACE = 720;
 // A face box's size, and the ground around the head (0xRRGGBB).
 constexpr std::int32_t DEMO_FACE_WIDTH = 48, DEMO_FACE_HEIGHT = 44;
 constexpr std::uint32_t DEMO_FACE_GROUND = 0x283038;

@@ -140,10 +140,13 @@ FieldDesc DemoFieldDesc()
     strPlans += "then 1\n";
     strPlans += "then 205 10001 8 19\n";  // 80 units forward in 20 frames
     strPlans += "then 1\n";
-    strPlans += "then 507 15 0\n";  // light again in 15 frames
-    strPlans += "then 1\n";
+    // While it is dark the view turns to the player at once and the player gets back control, so
+    // that the screen comes back on the view the walk goes on with.
+    strPlans += "then 508 10001 0 0\n";
     strPlans += "then 101 " + std::to_string(DEMO_EVENT_SWITCH) + " 0 1\n";  // one more visit
     strPlans += "then 8\n";                                                  // unlock
+    strPlans += "then 507 15 0\n";                                           // light again in 15 frames
+    strPlans += "then 1\n";
     field.Plans = AssemblePlans(strPlans);
     return field;
 }

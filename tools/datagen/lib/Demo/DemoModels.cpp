@@ -75,7 +75,12 @@ AniFile DemoFigureAni()
 
 ModelFile DemoFigureModel(std::size_t a_nMember)
 {
-    ModelFile file = DemoFigure(DemoMemberLook(a_nMember), FieldActs(), DEMO_FIGURE_ANIM);
+    return DemoFigureModel(DemoMemberLook(a_nMember));
+}
+
+ModelFile DemoFigureModel(const FigureLook& a_Look)
+{
+    ModelFile file = DemoFigure(a_Look, FieldActs(), DEMO_FIGURE_ANIM);
     // The hull the field's sweeps keep out of the walls, around the feet on the world's axes: the
     // body's breadth, from above the floor to the head.
     constexpr float kHullHalf = 10.0f;
@@ -128,6 +133,7 @@ void WriteDemoModels(const std::filesystem::path& a_Root)
     WriteDataFile(a_Root, ANI_FILE, DEMO_BOX_ANIM, WriteAni(DemoChestAnimation()));
     for (std::size_t i = 0; i < DEMO_PARTY_CHARACTERS.size(); ++i)
         WriteDataFile(a_Root, MODEL_FILE, DEMO_FIGURE_MODEL + static_cast<int>(i), WriteModel(DemoFigureModel(i)));
+    WriteDataFile(a_Root, MODEL_FILE, DEMO_EARLIER_FIGURE_MODEL, WriteModel(DemoFigureModel(FigureLook{})));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_NPC_MODEL, WriteModel(DemoNpcModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_BOX_MODEL, WriteModel(DemoBoxModel()));
     WriteDataFile(a_Root, MODEL_FILE, DEMO_SHADOW_MODEL, WriteModel(DemoShadowModel()));

@@ -39,10 +39,19 @@ constexpr int DEMO_SHADOW_MODEL = 198;
 // "AmdData\%04d.amd" of DEMO_MODEL_TABLE + i: party character i's costumes, costume 0 its figure
 // above, 1 and 2 its battle figure (DemoBattle.h).
 constexpr int DEMO_MODEL_TABLE = 10;
+// The look an earlier release of the game gave every party character, which the saves it wrote
+// name: model table DEMO_EARLIER_MODEL_TABLE, its costume 0 the figure "3dOBS\%04d.3do" of
+// DEMO_EARLIER_FIGURE_MODEL, 1 and 2 the battle figure of DEMO_EARLIER_BATTLE_FIGURE_MODEL, both
+// of the plain FigureLook; its faces are in DemoFaces.h. They stay, so that such saves load and
+// their characters draw.
+constexpr int DEMO_EARLIER_MODEL_TABLE = 1;
+constexpr int DEMO_EARLIER_FIGURE_MODEL = 1;
+constexpr int DEMO_EARLIER_BATTLE_FIGURE_MODEL = 3;
 
 AniFile DemoFigureAni();
-// Party character a_nMember's figure.
+// Party character a_nMember's figure, and a figure of any look with the same acts and hull.
 ModelFile DemoFigureModel(std::size_t a_nMember = 0);
+ModelFile DemoFigureModel(const FigureLook& a_Look);
 ModelFile DemoNpcModel();
 ModelFile DemoBoxModel();
 ModelFile DemoShadowModel();

@@ -14,8 +14,10 @@ namespace datagen {
 constexpr std::array<const char*, DEMO_PARTY_CHARACTERS.size()> DEMO_PARTY_NAMES = {"루안", "세라", "도윤", "미르",
                                                                                     "하람", "가온", "누리", "소하"};
 constexpr const char* DEMO_ENEMY_NAME = "뿔도깨비";
-// Abilities 0 to 2: the blow, the blast and the recovery.
-constexpr const char* DEMO_ABILITY_NAMES[3] = {"타격", "폭발", "치유"};
+// Abilities 0 to 7: the blow, the blast and the recovery; the blow's combo links (the second
+// press's, the third's, the perfect combo's) and the full gauge's blow; the enemies' blow.
+constexpr const char* DEMO_ABILITY_NAMES[8] = {"타격",   "폭발",        "치유",      "연타",
+                                               "삼연타", "회심의 일격", "필살 일격", "뿔 받기"};
 // The four pieces of equipment, items 0 to 3: for the body, the head, the arm and the legs.
 constexpr const char* DEMO_EQUIPMENT_NAMES[4] = {"돌 부적", "가죽 모자", "쇠 팔찌", "날랜 장화"};
 // The room the field and the battle take place in, as the save and load lists name it.

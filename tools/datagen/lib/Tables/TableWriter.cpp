@@ -1,5 +1,7 @@
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
+#include <algorithm>
+
 #include "tools/datagen/lib/Base/ByteWriter.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 
@@ -32,6 +34,16 @@ std::vector<std::uint8_t> EncodeTargetTable(const std::vector<TargetRow>& a_Rows
         PutI32(a_Bytes, a_Row.nID);
         PutWords(a_Bytes, a_Row.Word);
     });
+}
+
+std::array<std::uint8_t, 12> AbilityLinks(const std::array<std::int32_t, 3>& a_Links)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const std::int32_t nLink : a_Links)
+        PutI32(bytes, nLink);
+    std::array<std::uint8_t, 12> data{};
+    std::copy(bytes.begin(), bytes.end(), data.begin());
+    return data;
 }
 
 std::vector<std::uint8_t> EncodeAbilityTable(const std::vector<AbilityRow>& a_Rows, Count a_nCount)

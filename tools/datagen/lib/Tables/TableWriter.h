@@ -28,10 +28,14 @@ struct AbilityRow {
     std::int32_t nID = 0;
     std::string strName;  // 64 bytes stored, without an end when it fills them
     std::int32_t nTarget = 0;
-    std::array<std::uint8_t, 12> Data{};
+    std::array<std::uint8_t, 12> Data{};  // the combo's three link abilities (AbilityLinks)
     std::int32_t nApocalypseAbility = -1;
     std::string strText;  // 256 bytes stored
 };
+
+// An ability row's data bytes naming the abilities its combo links to (-1 none): the second
+// press's, the third's and the perfect combo's.
+std::array<std::uint8_t, 12> AbilityLinks(const std::array<std::int32_t, 3>& a_Links);
 
 struct ItemRow {
     std::int32_t nID = 0;
