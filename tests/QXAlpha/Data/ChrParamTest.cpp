@@ -78,6 +78,26 @@ TEST_F(Equipment, UnequipMovesTheStonesTheElementCannotHoldToThePool)
     EXPECT_EQ(m_pPrm->m_Dex, 36);
 }
 
+TEST_F(Equipment, TheStonesAPieceGivesBackStopAtThePoolsMost)
+{
+    // Fault mended: the pool wrapped past its most, and the save of it was refused.
+    m_pPrm->m_RunelStone[1] = 28;  // 8 more than element 2 holds without the piece
+    m_Party.m_RunelPool[1] = QX_MAX_RUNEL_POOL - 3;
+    m_pPrm->UnequipItem(50, &m_Party);
+    EXPECT_EQ(m_pPrm->m_RunelStone[1], 20);
+    EXPECT_EQ(m_Party.m_RunelPool[1], QX_MAX_RUNEL_POOL);
+}
+
+TEST_F(Equipment, APieceWhoseElementBonusLeavesTheWordIsNotPutOnTheElement)
+{
+    // Fault mended: the element value wrapped round to a negative one.
+    m_pPrm->m_RunelElement[1] = INT16_MAX - 40;
+    EXPECT_TRUE(m_pPrm->EquipItem(52));
+    EXPECT_EQ(m_pPrm->m_RunelElement[1], INT16_MAX);
+    EXPECT_FALSE(m_pPrm->EquipItem(52));
+    EXPECT_EQ(m_pPrm->m_RunelElement[1], INT16_MAX);
+}
+
 TEST_F(Equipment, UnequipLowersCurrentTPAndHPToTheNewMaximum)
 {
     struct Case {

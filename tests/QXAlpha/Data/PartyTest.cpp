@@ -118,6 +118,9 @@ TEST_F(PartyFile, APartyTheGameCannotUseIsCriticalNamingWhatIsWrong)
         // The field makes the player, the battle each member, from its record.
         {"a member without a record", [](datagen::Party& p) { p.ActorID[5] = 9; },
          "Party Character Error \\(4 -1 2 20 -1 9 6\\)"},
+        // The pool a save of the new game would be refused for.
+        {"a pool past its most", [](datagen::Party& p) { p.RunelPool[3] = QX_MAX_RUNEL_POOL + 1; },
+         "Runel Pool Error \\(1 2 3 100000000 5 6 7\\)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
@@ -131,6 +134,18 @@ TEST_F(PartyFile, APartyTheGameCannotUseIsCriticalNamingWhatIsWrong)
         EXPECT_EXIT(dm.LoadPartyById(7), testing::ExitedWithCode(1),
                     CriticalBox(std::string("\\[Pat.0007.pat\\] ") + c.szMessage));
     }
+}
+
+TEST_F(PartyFile, APoolAtItsMostOrBelowNoneIsTaken)
+{
+    datagen::Party party = TestParty();
+    party.RunelPool[3] = QX_MAX_RUNEL_POOL;
+    party.RunelPool[4] = -5;
+    Write(datagen::PARTY_FILE, 0, datagen::EncodePartyFile(party));
+    QXDataManager& dm = MakeManager();
+    dm.LoadParty();
+    EXPECT_EQ(dm.m_PartyData.m_RunelPool[3], QX_MAX_RUNEL_POOL);
+    EXPECT_EQ(dm.m_PartyData.m_RunelPool[4], -5);
 }
 
 TEST_F(PartyFile, MonsterGroupGivesItsEightIds)

@@ -124,13 +124,26 @@ void PlayMembersTurn(ScriptedPlayer& a_rPlayer, int a_nTurn, SDL_Scancode a_nLas
         a_rPlayer.Then(strTurn + "the member waits again", 60, [] { return MemberAwaitsInput(); });
     }
     auto nTick = std::make_shared<int>(-1);
-    a_rPlayer.Then(strTurn + "a combo", 600, [&a_rPlayer, nTick] {
+    auto bGauge = std::make_shared<bool>(false);
+    a_rPlayer.Then(strTurn + "a combo", 600, [&a_rPlayer, nTick, bGauge] {
         QXBtlDealer* pDealer = RunningBattle();
         if (*nTick == -1 && pDealer->GetCurActor()->GetFirstAbility() == -1)
             return true;  // a member without an ability has nothing to carry out
-        if (*nTick == -1)
+        if (*nTick == -1) {
             HealEnemies();
+            // With a full gauge the first ability opens the gauge's keys instead of a combo.
+            *bGauge = pDealer->IsTargetingReady() != 0 && pDealer->IsApocalypseReady();
+        }
         const int t = ++*nTick;
+        if (*bGauge) {
+            // The keys a press every four ticks while the gauge's window is open (a retry opens it
+            // again).
+            if (t % 4 == 0 && (t == 0 || pDealer->IsApocalypseActive() != 0))
+                a_rPlayer.SetKey(SDL_SCANCODE_SPACE, true);
+            if (t % 4 == 1)
+                a_rPlayer.SetKey(SDL_SCANCODE_SPACE, false);
+            return t > 2 && pDealer->GetState() != QXBS_ACT && MemberAwaitsInput();
+        }
         for (const int nPress : {0, kDemoBeat, 2 * kDemoBeat}) {
             if (t == nPress)
                 a_rPlayer.SetKey(SDL_SCANCODE_SPACE, true);

@@ -83,8 +83,8 @@ void HealEnemies();
 
 // A member's turn: a_nElementKeys presses of 6 or 7 (raise or lower the member's element values,
 // alternating from a_bRaiseFirst), then a combo of three presses on the beat with its first
-// ability, then Blast and Mend where the member has them, chosen from the lists as a player does,
-// then a key ends the turn (D) or the battle (9).
+// ability (or, with a full gauge, the gauge's keys), then Blast and Mend where the member has them,
+// chosen from the lists as a player does, then a key ends the turn (D) or the battle (9).
 void PlayMembersTurn(ScriptedPlayer& a_rPlayer, int a_nTurn, SDL_Scancode a_nLastKey, int a_nElementKeys = 0,
                      bool a_bRaiseFirst = true);
 

@@ -494,6 +494,28 @@ TEST_F(BattleEndTest, TheWriteBackAddsThePlayTimeAndTheWonBonusesOnlyWhenApplied
     EXPECT_EQ(m_pBattle->GetRunelBonus(2), 0);
 }
 
+TEST_F(BattleEndTest, ThePlayTimeAndThePoolsStopAtTheirMostInTheWriteBack)
+{
+    // Fault mended: a victory's stones took a pool past its most, and the game wrote a save it
+    // refused; the play time was counted in the battle's own arithmetic, not the block's stop.
+    m_pBattle->SetSlotsInUse(1);
+    m_pBattle->Party().m_PlayTime = INT32_MAX - 10;
+    m_pBattle->Party().m_RunelPool[0] = QX_MAX_RUNEL_POOL;
+    m_pBattle->Party().m_RunelPool[1] = QX_MAX_RUNEL_POOL - 5;
+    m_pBattle->Party().m_RunelPool[2] = 4;
+    m_pBattle->SetPlayStart(timeGetTime() - 2000);
+    m_pBattle->AddRunelBonus(0, 9);
+    m_pBattle->AddRunelBonus(1, 9);
+    m_pBattle->AddRunelBonus(2, INT32_MAX);
+    m_pBattle->AddRunelBonus(2, INT32_MAX);
+    m_pBattle->ApplyRunelBonus();
+    m_pBattle->WriteBack();
+    EXPECT_EQ(g_pDM->m_PartyData.m_PlayTime, INT32_MAX);
+    EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[0], QX_MAX_RUNEL_POOL);
+    EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[1], QX_MAX_RUNEL_POOL);
+    EXPECT_EQ(g_pDM->m_PartyData.m_RunelPool[2], QX_MAX_RUNEL_POOL);
+}
+
 }  // namespace
 
 namespace {

@@ -834,6 +834,8 @@ TEST_F(SaveFile, AGameTheGameCannotPlayIsDamagedAndNothingIsTaken)
         {"a location that is no number", [](datagen::SaveDesc& d) { d.Location[0] = std::nanf(""); }},
         {"an endless location", [](datagen::SaveDesc& d) { d.Location[2] = -INFINITY; }},
         {"an endless direction", [](datagen::SaveDesc& d) { d.Direction[1] = INFINITY; }},
+        {"a direction whose z is no number", [](datagen::SaveDesc& d) { d.Direction[2] = std::nanf(""); }},
+        {"a direction whose z is endless", [](datagen::SaveDesc& d) { d.Direction[2] = -INFINITY; }},
         {"a play time below none", [](datagen::SaveDesc& d) { d.nPlayTime = 0x80000000u; }},
         {"a runel pool above the most", [](datagen::SaveDesc& d) { d.RunelPool[6] = QX_MAX_RUNEL_POOL + 1; }},
         {"a character the game lacks", [](datagen::SaveDesc& d) { d.Characters[7].nID = 77; }},
@@ -862,11 +864,12 @@ TEST_F(SaveFile, AGameTheGameCannotPlayIsDamagedAndNothingIsTaken)
          }},
     });
 
-    // What does not hinder play plays: stones above the element value, a negative pool, a location
-    // far off, a face and no footsteps.
+    // What does not hinder play plays: stones above the element value, a negative pool and one at
+    // its most, a location far off, a face and no footsteps.
     datagen::SaveDesc desc = DescOf(TestGame());
     desc.Characters[0].RunelStone[6] = 1500;
     desc.RunelPool[0] = -5;
+    desc.RunelPool[5] = QX_MAX_RUNEL_POOL;
     desc.Location = {-3.0e38f, 1.0e30f, 0};
     desc.Characters[1].nTalkFace = 0;
     desc.Characters[1].Word[2] = -1;

@@ -1,6 +1,7 @@
 // The status screen: member choice, runel stones and element swaps, the equipment pages, the
 // formation, and the refusals that keep the party's data whole.
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <set>
 #include <string>
@@ -8,7 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXPartyData.h"
+#include "QXAlpha/Engine/Kinds/QXVSndObj.h"
+#include "QXAlpha/Field/Files/QXGameRule.h"
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Kernel/System/QXSystem.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
@@ -617,6 +626,166 @@ TEST_F(StatusMenuTest, TheFacesAndFormationRowsFollowThePartyAtEachVisit)
     Press(QXFS_FACE + 2);
     EXPECT_EQ(m_pMenu->m_nStatusMember, 2);
     EXPECT_GT(Wnd(QXFS_FACE + 2)->GetVisualPosition().y, Wnd(QXFS_FACE + 1)->GetVisualPosition().y);
+}
+
+// The status screen keeps a party character the game's rule takes within it: the stats shown stay
+// within four figures and a pool within its most whatever the player clicks. Character 0 is made a
+// record the rule takes (a turn's TP, no faces the fixture lacks); a refusal sounds over the
+// interface.
+class StatusRuleTest : public StatusMenuTest {
+protected:
+    void SetUp() override
+    {
+        StatusMenuTest::SetUp();
+        QXChrParam* pPrm = Chr(0);
+        pPrm->m_MaxTP = 30;
+        pPrm->m_TalkFace = pPrm->m_TurnFace = -1;
+        for (int i = 0; i < MAX_RUNEL_ELEMENT; ++i)
+            pPrm->SetRunelStone(i, 2);
+        ASSERT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
+        g_pOM->InitObjSlotSnd(QXKIND_SND, 20);
+        UseRecordingSoundLayer();
+        ASSERT_EQ(Sound().Init(0), 1);
+        g_pSoundSystem = &Sound();
+        const std::array<uint8_t, 40> block{};
+        const std::vector<uint8_t> wave = datagen::MakeWav(datagen::MakeTone(100, 1, 22050, 440.0, 0.5), 1, 22050);
+        datagen::WriteDataFile(Work(), "SED\\%04d.sed", QX_SOUND_REFUSED,
+                               datagen::MakeSoundResource(1, 2, block, wave));
+    }
+    void TearDown() override
+    {
+        WindowSystem()->DeleteChildren();
+        Sound().Shutdown();
+        g_pSoundSystem = nullptr;
+        UseRealSoundLayer();
+        g_pOM->DestroyObjSlotSnd();
+        StatusMenuTest::TearDown();
+    }
+
+    // The refusals sounded since the last look: the sounds stay under the window system while no
+    // tick runs.
+    int Refusals()
+    {
+        int nCount = 0;
+        for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+            const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
+            nCount += pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == QX_SOUND_REFUSED ? 1 : 0;
+        }
+        const int nNew = nCount - m_nRefusals;
+        m_nRefusals = nCount;
+        return nNew;
+    }
+
+    MenuFldDealer m_Dealer;
+    int m_nRefusals = 0;
+};
+
+TEST_F(StatusRuleTest, AStoneThatWouldTakeAStatPastFourFiguresStaysInThePool)
+{
+    // Fault mended: a plus took a stat past 9999, and the save then written was refused.
+    struct Case {
+        const char* szName;
+        int nRow;  // 0 breast (element 2), 2 arm (element 4), 4 leg (element 5)
+        void (*pSet)(QXChrParam&);
+        bool bTaken;
+    };
+    const Case cases[] = {
+        // (Str + 2 stones) x 3 = 9999.
+        {"strength 9999", 2, [](QXChrParam& p) { p.m_Str = 3331; }, false},
+        {"strength 9996", 2, [](QXChrParam& p) { p.m_Str = 3330; }, true},
+        // (HP base + 2) x 5 = 9995: one more stone makes 10000.
+        {"max HP 9995", 0, [](QXChrParam& p) { p.m_HPBase = 1997; }, false},
+        {"dexterity 9999", 4, [](QXChrParam& p) { p.m_Dex = 9997; }, false},
+        {"dexterity 9998", 4, [](QXChrParam& p) { p.m_Dex = 9996; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Make(m_Dealer, {0});
+        Tab(kTabRunel);
+        c.pSet(*Chr(0));
+        const int32_t e = Chr(0)->GetBodyTypes()[c.nRow == 0 ? 1 : c.nRow == 2 ? 3 : 4];
+        Press(QXFS_PLUS + c.nRow);
+        EXPECT_EQ(Chr(0)->GetRunelStone(e - 1), c.bTaken ? 3 : 2);
+        EXPECT_EQ(m_Dealer.GetParty().m_RunelPool[e - 1], c.bTaken ? 9 : 10);
+        EXPECT_EQ(Refusals(), c.bTaken ? 0 : 1);
+        EXPECT_EQ(QXFindChrFault(*Chr(0)), QXCHR_USABLE);
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
+}
+
+TEST_F(StatusRuleTest, AHeldPlusStopsAtTheBoundAndSoundsOnlyOnItsPress)
+{
+    Make(m_Dealer, {0});
+    Tab(kTabRunel);
+    Chr(0)->m_Str = 3329;  // (3329 + 2) x 3 = 9993: room for two stones on the arm
+    Press(QXFS_PLUS + 2);
+    for (int i = 0; i < 30; ++i)
+        Press(QXFS_PLUS + 2, kHeld);
+    EXPECT_EQ(Chr(0)->GetRunelStone(3), 4);
+    EXPECT_EQ(QXChrStrength(*Chr(0)), 9999);
+    EXPECT_EQ(Refusals(), 0);
+    Press(QXFS_PLUS + 2);
+    EXPECT_EQ(Chr(0)->GetRunelStone(3), 4);
+    EXPECT_EQ(Refusals(), 1);
+}
+
+TEST_F(StatusRuleTest, AMinusIntoAFullPoolIsRefused)
+{
+    Make(m_Dealer, {0});
+    Tab(kTabRunel);
+    m_Dealer.GetParty().m_RunelPool[1] = QX_MAX_RUNEL_POOL;
+    Press(QXFS_MINUS);  // the breast's element 2
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 2);
+    EXPECT_EQ(m_Dealer.GetParty().m_RunelPool[1], QX_MAX_RUNEL_POOL);
+    EXPECT_EQ(Refusals(), 1);
+    m_Dealer.GetParty().m_RunelPool[1] = QX_MAX_RUNEL_POOL - 1;
+    Press(QXFS_MINUS);
+    EXPECT_EQ(Chr(0)->GetRunelStone(1), 1);
+    EXPECT_EQ(m_Dealer.GetParty().m_RunelPool[1], QX_MAX_RUNEL_POOL);
+    EXPECT_EQ(Refusals(), 0);
+}
+
+TEST_F(StatusRuleTest, AnElementWhoseStonesWouldTakeAStatPastFourFiguresIsNotBound)
+{
+    Make(m_Dealer, {0});
+    Tab(kTabRunel);
+    Chr(0)->m_RunelElement[5] = 5000;
+    Chr(0)->SetRunelStone(5, 5000);  // element 6, spare
+    // On the arm: (10 + 5000) x 3.
+    Press(163 + 6);
+    Press(163 + 4);
+    EXPECT_EQ(Chr(0)->m_ArmType, 4);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 1) << "the choice stays";
+    EXPECT_EQ(Refusals(), 1);
+    // On the leg: 40 + 5000.
+    Press(163 + 5);
+    EXPECT_EQ(Chr(0)->m_LegType, 6);
+    EXPECT_EQ(QXChrDexterity(*Chr(0)), 5040);
+    EXPECT_EQ(Wnd(QXFS_MARKER)->IsOpen(), 0);
+    EXPECT_EQ(Refusals(), 0);
+}
+
+TEST_F(StatusRuleTest, APieceWhoseBonusWouldTakeAStatPastFourFiguresStaysWithTheItems)
+{
+    // Armour 57 gives 8 to the HP base: (1997 + 2) x 5 = 9995 would become 10035.
+    Make(m_Dealer, {0}, {kArmour + 7, kArmour});
+    Tab(kTabEquip);
+    Chr(0)->m_HPBase = 1997;
+    Press(205);
+    EXPECT_EQ(Chr(0)->m_Equip[0], -1);
+    EXPECT_EQ(m_Dealer.GetParty().m_Item[0], kArmour + 7);
+    EXPECT_EQ(Chr(0)->m_HPBase, 1997);
+    EXPECT_EQ(Refusals(), 1);
+    // Armour 50 gives 1: 10000 too.
+    Press(206);
+    EXPECT_EQ(Chr(0)->m_Equip[0], -1);
+    EXPECT_EQ(Refusals(), 1);
+    Chr(0)->m_HPBase = 1996;
+    Press(206);
+    EXPECT_EQ(Chr(0)->m_Equip[0], kArmour);
+    EXPECT_EQ(QXChrMaxHP(*Chr(0)), 9995);
+    EXPECT_EQ(Refusals(), 0);
 }
 
 }  // namespace
