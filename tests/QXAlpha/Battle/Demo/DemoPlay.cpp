@@ -1,5 +1,7 @@
 #include "tests/QXAlpha/Battle/Demo/DemoPlay.h"
 
+#include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include "QXAlpha/Battle/Play/QXBtlDealer.h"
 #include "QXAlpha/Battle/QXBattle.h"
 #include "QXAlpha/Field/Play/QXBattleParam.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -22,6 +25,7 @@
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "orvel/Queue/ORVRender.h"
 #include "tests/QXAlpha/Battle/Demo/BattleDemoSupport.h"
+#include "tests/support/FileLayerTest.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
@@ -267,6 +271,17 @@ void FreeTP(ScriptedPlayer& a_rPlayer)
     a_rPlayer.Then("a member's turn waits for 8", 1500, [] { return MemberAwaitsInput(); });
     a_rPlayer.Then("8 is pressed", 2, a_rPlayer.Tap(SDL_SCANCODE_8));
     a_rPlayer.Then("8: acts cost no TP", 10, [] { return RunningBattle()->IsFreeTP() != 0; });
+}
+
+std::vector<uint8_t> NewGamesSave()
+{
+    const std::string strTrouble =
+        RunField("a new game", datagen::DEMO_FIELD, std::make_unique<QXFieldParam>(), [](ScriptedPlayer& a_rPlayer) {
+            a_rPlayer.Then("the field stands", 60, [n = 0]() mutable { return ++n == 10; });
+        });
+    EXPECT_EQ(strTrouble, "");
+    EXPECT_EQ(QXSaveFile::Check(0, nullptr), QXSAVE_GOOD);
+    return ReadFileBytes(QXSaveFile::GetPath(0));
 }
 
 void FixSaveCrc(std::vector<uint8_t>& a_rBytes)

@@ -103,6 +103,10 @@ std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const
 // The script's first step in a battle: 8, so that walking and acts cost no TP.
 void FreeTP(ScriptedPlayer& a_rPlayer);
 
+// The save the game writes on entering the demo's field for a new game, its automatic save: the
+// file's bytes.
+std::vector<uint8_t> NewGamesSave();
+
 // The CRC of a save's bytes made right again.
 void FixSaveCrc(std::vector<uint8_t>& a_rBytes);
 

@@ -350,18 +350,6 @@ std::string GameState()
 
 class EditedSaveTest : public DemoGameTest {
 protected:
-    // The save the game writes on entering its field: a new game's automatic save.
-    std::vector<uint8_t> SaveOfTheGame()
-    {
-        const std::string strTrouble = RunField(
-            "a new game", datagen::DEMO_FIELD, std::make_unique<QXFieldParam>(), [](ScriptedPlayer& a_rPlayer) {
-                a_rPlayer.Then("the field stands", 60, [n = 0]() mutable { return ++n == 10; });
-            });
-        EXPECT_EQ(strTrouble, "");
-        EXPECT_EQ(QXSaveFile::Check(0, nullptr), QXSAVE_GOOD);
-        return ReadFileBytes(QXSaveFile::GetPath(0));
-    }
-
     // The game from the slot: its field loaded, the player walking a few steps and leaving it; a
     // battle (as the field's encounters start it) fought to a victory; the field it goes back to.
     // What went wrong, empty when nothing did.
@@ -422,7 +410,7 @@ protected:
 
 TEST_F(EditedSaveTest, EachEditedSaveIsRefusedWhenReadOrPlaysThroughABattleToTheFieldAgainAsItMust)
 {
-    const std::vector<uint8_t> good = SaveOfTheGame();
+    const std::vector<uint8_t> good = NewGamesSave();
     ASSERT_EQ(good.size(), kLayout.Size());
     const std::string strBefore = GameState();
     // A forked process holds only the thread that forked it. The object manager's loader thread is

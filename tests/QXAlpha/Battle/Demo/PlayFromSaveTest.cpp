@@ -156,6 +156,37 @@ bool Clickable(const QXWindow* a_pWindow)
            a_pWindow->IsDisabled() == 0;
 }
 
+// An entry of the field's system menu, while it shows.
+QXWindow* SystemEntry(int a_nKey)
+{
+    const QXFldMenu* pMenu = Menu();
+    if (pMenu == nullptr || pMenu->GetMenuMode() != QXFMM_SYSTEM)
+        return nullptr;
+    const QXWListInfo* pInfo = pMenu->m_pSystemMenu->FindInfoByType(a_nKey);
+    return pInfo != nullptr ? pInfo->pWindow : nullptr;
+}
+
+bool MenuIn(int32_t a_nMode)
+{
+    const QXFldMenu* pMenu = Menu();
+    return pMenu != nullptr && pMenu->GetMenuMode() == a_nMode;
+}
+
+// A right click in the middle of the screen once a_When holds.
+ScriptedPlayer::Step RightClickWhen(ScriptedPlayer& a_rPlayer, std::function<bool()> a_When)
+{
+    auto pClick = std::make_shared<ScriptedPlayer::Step>();
+    ScriptedPlayer* pPlayer = &a_rPlayer;
+    return [=] {
+        if (!*pClick) {
+            if (!a_When())
+                return false;
+            *pClick = pPlayer->ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
+        }
+        return (*pClick)();
+    };
+}
+
 // The game's rule holds of what play made: every member's record and the party block.
 std::string RuleHolds(const std::string& a_strAfter)
 {
@@ -188,10 +219,7 @@ public:
     // The system menu from the field (a right click), its status entry, and tab a_nTab.
     void OpenStatus(int a_nTab)
     {
-        m_rPlayer.Then("the menu opens", 100, RightClick([] {
-                           const QXFldMenu* pMenu = Menu();
-                           return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_ADVENTURE;
-                       }));
+        m_rPlayer.Then("the menu opens", 100, RightClickWhen(m_rPlayer, [] { return MenuIn(QXFMM_ADVENTURE); }));
         m_rPlayer.Then("the status entry is clicked", 100,
                        m_rPlayer.Click([] { return SystemEntry(QXFM_KEY_STATUS); }));
         m_rPlayer.Then("a tab is clicked", 100, m_rPlayer.Click([a_nTab] {
@@ -208,14 +236,8 @@ public:
     // A right click that takes the menu back to walking.
     void Close()
     {
-        m_rPlayer.Then("the menu closes", 100, RightClick([] {
-                           const QXFldMenu* pMenu = Menu();
-                           return pMenu != nullptr && pMenu->GetMenuMode() != QXFMM_ADVENTURE;
-                       }));
-        m_rPlayer.Then("the field walks again", 60, [] {
-            const QXFldMenu* pMenu = Menu();
-            return pMenu != nullptr && pMenu->GetMenuMode() == QXFMM_ADVENTURE;
-        });
+        m_rPlayer.Then("the menu closes", 100, RightClickWhen(m_rPlayer, [] { return !MenuIn(QXFMM_ADVENTURE); }));
+        m_rPlayer.Then("the field walks again", 60, [] { return MenuIn(QXFMM_ADVENTURE); });
     }
 
     // A click on one of the windows a_Candidates names that can be clicked now, chosen at random;
@@ -270,30 +292,6 @@ public:
     }
 
 private:
-    static QXWindow* SystemEntry(int a_nKey)
-    {
-        const QXFldMenu* pMenu = Menu();
-        if (pMenu == nullptr || pMenu->GetMenuMode() != QXFMM_SYSTEM)
-            return nullptr;
-        const QXWListInfo* pInfo = pMenu->m_pSystemMenu->FindInfoByType(a_nKey);
-        return pInfo != nullptr ? pInfo->pWindow : nullptr;
-    }
-
-    // A right click in the middle of the screen once a_When holds.
-    ScriptedPlayer::Step RightClick(std::function<bool()> a_When)
-    {
-        auto pClick = std::make_shared<ScriptedPlayer::Step>();
-        ScriptedPlayer* pPlayer = &m_rPlayer;
-        return [=] {
-            if (!*pClick) {
-                if (!a_When())
-                    return false;
-                *pClick = pPlayer->ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
-            }
-            return (*pClick)();
-        };
-    }
-
     void Check(const std::string& a_strWhat)
     {
         int* pOps = m_pOps;
@@ -353,41 +351,17 @@ void AddMenuVisit(MenuClicks& a_rClicks, std::mt19937& a_rRandom)
 // slot and its yes, which ends the field for the loaded one.
 void AddSaveAndLoad(ScriptedPlayer& a_rPlayer, int32_t a_nSlot)
 {
-    const auto menuIn = [](int32_t a_nMode) {
-        const QXFldMenu* pMenu = Menu();
-        return pMenu != nullptr && pMenu->GetMenuMode() == a_nMode;
-    };
-    const auto child = [menuIn](int32_t a_nMode, QXWindow* QXFldMenu::*a_pScreen, int a_nID) {
+    const auto child = [](int32_t a_nMode, QXWindow* QXFldMenu::*a_pScreen, int a_nID) {
         return [=]() -> QXWindow* {
             QXFldMenu* pMenu = Menu();
-            if (!menuIn(a_nMode) || pMenu->*a_pScreen == nullptr)
+            if (!MenuIn(a_nMode) || pMenu->*a_pScreen == nullptr)
                 return nullptr;
             return dynamic_cast<QXWindow*>((pMenu->*a_pScreen)->FindChild(a_nID));
         };
     };
-    const auto entry = [](int a_nKey) {
-        return [a_nKey]() -> QXWindow* {
-            const QXFldMenu* pMenu = Menu();
-            if (pMenu == nullptr || pMenu->GetMenuMode() != QXFMM_SYSTEM)
-                return nullptr;
-            const QXWListInfo* pInfo = pMenu->m_pSystemMenu->FindInfoByType(a_nKey);
-            return pInfo != nullptr ? pInfo->pWindow : nullptr;
-        };
-    };
-    const auto rightClick = [&a_rPlayer](std::function<bool()> a_When) {
-        auto pClick = std::make_shared<ScriptedPlayer::Step>();
-        return [&a_rPlayer, a_When, pClick]() -> bool {
-            if (!*pClick) {
-                if (!a_When())
-                    return false;
-                *pClick = a_rPlayer.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
-            }
-            return (*pClick)();
-        };
-    };
     const std::string strSlot = "slot " + std::to_string(a_nSlot);
-    a_rPlayer.Then("the menu opens to save", 100, rightClick([menuIn] { return menuIn(QXFMM_ADVENTURE); }));
-    a_rPlayer.Then("the save entry is clicked", 100, a_rPlayer.Click(entry(QXFM_KEY_SAVE)));
+    a_rPlayer.Then("the menu opens to save", 100, RightClickWhen(a_rPlayer, [] { return MenuIn(QXFMM_ADVENTURE); }));
+    a_rPlayer.Then("the save entry is clicked", 100, a_rPlayer.Click([] { return SystemEntry(QXFM_KEY_SAVE); }));
     a_rPlayer.Then(strSlot + " is clicked to save", 100,
                    a_rPlayer.Click(child(QXFMM_SAVE, &QXFldMenu::m_pSaveMenu, QXFM_SAVE_ROW + a_nSlot)));
     a_rPlayer.Then("yes is clicked to save", 100,
@@ -401,9 +375,9 @@ void AddSaveAndLoad(ScriptedPlayer& a_rPlayer, int32_t a_nSlot)
     });
     // Right clicks back to walking, one screen at a time.
     auto pBack = std::make_shared<ScriptedPlayer::Step>();
-    a_rPlayer.Then("the menus are left", 300, [&a_rPlayer, menuIn, pBack] {
+    a_rPlayer.Then("the menus are left", 300, [&a_rPlayer, pBack] {
         if (!*pBack) {
-            if (menuIn(QXFMM_ADVENTURE))
+            if (MenuIn(QXFMM_ADVENTURE))
                 return true;
             *pBack = a_rPlayer.ClickAt(g_CreateInfo.m_nWidth / 2, g_CreateInfo.m_nHeight / 2, SDL_BUTTON_RIGHT);
         }
@@ -411,8 +385,8 @@ void AddSaveAndLoad(ScriptedPlayer& a_rPlayer, int32_t a_nSlot)
             *pBack = nullptr;
         return false;
     });
-    a_rPlayer.Then("the menu opens to load", 100, rightClick([menuIn] { return menuIn(QXFMM_ADVENTURE); }));
-    a_rPlayer.Then("the load entry is clicked", 100, a_rPlayer.Click(entry(QXFM_KEY_LOAD)));
+    a_rPlayer.Then("the menu opens to load", 100, RightClickWhen(a_rPlayer, [] { return MenuIn(QXFMM_ADVENTURE); }));
+    a_rPlayer.Then("the load entry is clicked", 100, a_rPlayer.Click([] { return SystemEntry(QXFM_KEY_LOAD); }));
     a_rPlayer.Then(strSlot + " is clicked to load", 100,
                    a_rPlayer.Click(child(QXFMM_LOAD, &QXFldMenu::m_pLoadMenu, QXFM_LOAD_ROW + a_nSlot)));
     a_rPlayer.Then("yes is clicked to load", 100,
@@ -531,23 +505,11 @@ protected:
         std::filesystem::create_directories(folder);
         ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     }
-
-    // The save the game writes on entering its field: a new game's automatic save.
-    std::vector<uint8_t> SaveOfTheGame()
-    {
-        const std::string strTrouble = RunField(
-            "a new game", datagen::DEMO_FIELD, std::make_unique<QXFieldParam>(), [](ScriptedPlayer& a_rPlayer) {
-                a_rPlayer.Then("the field stands", 60, [n = 0]() mutable { return ++n == 10; });
-            });
-        EXPECT_EQ(strTrouble, "");
-        EXPECT_EQ(QXSaveFile::Check(0, nullptr), QXSAVE_GOOD);
-        return ReadFileBytes(QXSaveFile::GetPath(0));
-    }
 };
 
 TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
 {
-    const std::vector<uint8_t> good = SaveOfTheGame();
+    const std::vector<uint8_t> good = NewGamesSave();
     ASSERT_EQ(good.size(), kLayout.Size());
     uint32_t nFirstSeed = 1;
     if (const char* szSeed = std::getenv("KR_PLAY_SEED"))
