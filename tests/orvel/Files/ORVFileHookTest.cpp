@@ -93,6 +93,18 @@ TEST_F(BufferHandleTest, ReservedNameGetsTheBufferHandle)
     Cfclose(pUnreserved);
 }
 
+TEST_F(BufferHandleTest, AskingWhetherAPreloadedFileExistsLeavesItsBufferAlone)
+{
+    // Fault mended: the slot lists opened each file a save names to tell whether it is there, and
+    // the close of a preloaded one gave its buffer back.
+    WriteLoose(Work(), "Map/0001.wrd", TextBytes("on disk"));
+    const std::uint32_t nOpened = Opened;
+    EXPECT_EQ(Cfexist("Map\\0001.wrd"), 1);
+    EXPECT_EQ(m_Preloader.m_nClosed, 0);
+    EXPECT_EQ(Opened.load(), nOpened);
+    EXPECT_EQ(Cfopen("Map\\0001.wrd", "rb"), &m_Preloader.m_Handle);
+}
+
 TEST_F(BufferHandleTest, FileCallsGoToThePreloader)
 {
     const auto content = TestBytes(20, 3);

@@ -2,6 +2,7 @@
 // and gives a clear SystemError when it does not.
 #include "orvel/Files/ORVFile.h"
 #include "orvel/Files/ORVPack.h"
+#include "platform/pivrel/Exception.h"
 #include "tests/support/FileLayerTest.h"
 
 #include <unistd.h>
@@ -191,4 +192,45 @@ TEST(PackWriterTest, RejectsWhatTheFormatCannotHold)
     for (const Case& c : cases)
         EXPECT_THROW(datagen::CheckPack(c.strFolder, c.strData, c.Members), std::invalid_argument) << c.szWhat;
     EXPECT_NO_THROW(datagen::CheckPack("A\\B", "abcdefgh.dat", {{"12345678", one}, {"x", one}}));
+}
+
+// Whether a data file exists is asked where an open would look, and answers as the open does.
+TEST_F(PackIndexTest, ExistenceIsAnsweredWhereAnOpenWouldFindTheFile)
+{
+    WriteIndex(datagen::EncodePackIndex(
+        {Entry("0000.txr"), Entry("0001.txr", 16), Entry("0002.txr", 60, 15), Entry("0003.txr", 0, 15, "none.dat")}));
+    WriteLoose(Work(), "Txrs/0005.txr", TestBytes(4, 2));
+    WriteLoose(CD(), "Txrs/0006.txr", TestBytes(4, 3));
+    std::filesystem::create_directories(Work() / "Txrs" / "0007.txr");
+    WriteLoose(Work(), "Outside.dat", TestBytes(4, 4));
+    struct Case {
+        std::string strName;
+        bool bExists;
+    };
+    const Case cases[] = {
+        {"Txrs\\0000.txr", true},   // a pack member
+        {"Txrs\\0001.txr", true},   // another, further on
+        {"Txrs\\0002.txr", false},  // a member past its data file's end
+        {"Txrs\\0003.txr", false},  // a member of a data file that is not there
+        {"Txrs\\0004.txr", false},  // listed nowhere
+        {"Txrs\\0005.txr", true},   // a loose file under the work root
+        {"txrs\\0005.TXR", true},   // in another case
+        {"Txrs\\0006.txr", true},   // under the second root
+        {"Txrs\\0007.txr", false},  // a folder
+        {"Txrs\\..\\..\\Outside.dat", false},
+        {(Work() / "Outside.dat").string(), true},
+        {(Work() / "Txrs").string(), false},
+        {std::string(ORV_MAX_PATH + 4, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strName);
+        EXPECT_EQ(Cfexist(c.strName.c_str()), c.bExists ? 1 : 0);
+        // The open finds the file exactly when it exists.
+        bool bOpened = false;
+        try {
+            Cfclose(Cfopen(c.strName.c_str(), "rb"));
+            bOpened = true;
+        } catch (const SystemError&) {}
+        EXPECT_EQ(bOpened, c.bExists);
+    }
 }
