@@ -5,7 +5,8 @@
 // swapped, equipment taken off and put on, a battle with keys 6 and 7, Strike's combo, Blast, Mend
 // and a victory, a save into a slot and the slot loaded. After each click the party characters and
 // the party stay within the game's rule, nothing asserts, and every save written loads again.
-// KR_PLAY_SEED=<n> plays the sequences of that first seed instead of the usual ones.
+// Sequence n plays from start save (n - 1) / 8 (of the list below, over again past its end) with
+// seed n; KR_PLAY_SEED=<n> plays that sequence alone.
 //
 // And a save the previous release wrote still loads, and plays on through a battle to a victory
 // and a save again.
@@ -511,11 +512,12 @@ TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
 {
     const std::vector<uint8_t> good = NewGamesSave();
     ASSERT_EQ(good.size(), kLayout.Size());
-    uint32_t nFirstSeed = 1;
-    if (const char* szSeed = std::getenv("KR_PLAY_SEED"))
-        nFirstSeed = static_cast<uint32_t>(std::strtoul(szSeed, nullptr, 10));
-    // The start saves lie in slots 0 (as the automatic save) and 10 of each case's own process.
+    // The start saves lie in slot 10 of each case's own save folder.
     const std::vector<StartSave> starts = StartSaves();
+    uint32_t nFirstSeed = 1;
+    auto nLastSeed = static_cast<uint32_t>(starts.size()) * kSeedsPerSave;
+    if (const char* szSeed = std::getenv("KR_PLAY_SEED"))
+        nFirstSeed = nLastSeed = static_cast<uint32_t>(std::strtoul(szSeed, nullptr, 10));
     for (const StartSave& start : starts) {
         std::vector<uint8_t> bytes = good;
         start.edit(bytes);
@@ -530,38 +532,36 @@ TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
     {
         // Each case writes its saves into a folder of its own, so that cases at once keep apart.
         ForkedCases cases(std::thread::hardware_concurrency() >= 2 ? 2 : 1, kCaseTime);
-        uint32_t nSeed = nFirstSeed;
-        for (const StartSave& start : starts) {
-            for (uint32_t k = 0; k < kSeedsPerSave; ++k, ++nSeed) {
-                std::vector<uint8_t> bytes = good;
-                start.edit(bytes);
-                FixSaveCrc(bytes);
-                const std::string strWhat = start.strName + ", seed " + std::to_string(nSeed);
-                ++nSequences;
-                cases.Start(
-                    strWhat,
-                    [this, bytes, nSeed] {
-                        UseOwnSaveFolder(nSeed);
-                        datagen::WriteFileBytes(QXSaveFile::GetPath(10), bytes);
-                        int nCaseOps = 0;
-                        std::string strResult = PlaySequence(nSeed, 10, &nCaseOps);
-                        if (strResult.empty())
-                            strResult = GetTrouble();
-                        // The count of what was played rides on the report's end.
-                        return strResult + "|" + std::to_string(nCaseOps);
-                    },
-                    [&, strWhat, nSeed](const std::string& a_strResult) {
-                        const size_t nBar = a_strResult.rfind('|');
-                        std::string strTrouble = a_strResult;
-                        if (nBar != std::string::npos) {
-                            nOps += std::atoi(a_strResult.c_str() + nBar + 1);
-                            strTrouble = a_strResult.substr(0, nBar);
-                        }
-                        if (!strTrouble.empty())
-                            failures.push_back(strWhat + " (replay: KR_PLAY_SEED=" + std::to_string(nSeed) +
-                                               "): " + strTrouble);
-                    });
-            }
+        for (uint32_t nSeed = std::max(nFirstSeed, 1u); nSeed <= nLastSeed; ++nSeed) {
+            const StartSave& start = starts[((nSeed - 1) / kSeedsPerSave) % starts.size()];
+            std::vector<uint8_t> bytes = good;
+            start.edit(bytes);
+            FixSaveCrc(bytes);
+            const std::string strWhat = start.strName + ", seed " + std::to_string(nSeed);
+            ++nSequences;
+            cases.Start(
+                strWhat,
+                [this, bytes, nSeed] {
+                    UseOwnSaveFolder(nSeed);
+                    datagen::WriteFileBytes(QXSaveFile::GetPath(10), bytes);
+                    int nCaseOps = 0;
+                    std::string strResult = PlaySequence(nSeed, 10, &nCaseOps);
+                    if (strResult.empty())
+                        strResult = GetTrouble();
+                    // The count of what was played rides on the report's end.
+                    return strResult + "|" + std::to_string(nCaseOps);
+                },
+                [&, strWhat, nSeed](const std::string& a_strResult) {
+                    const size_t nBar = a_strResult.rfind('|');
+                    std::string strTrouble = a_strResult;
+                    if (nBar != std::string::npos) {
+                        nOps += std::atoi(a_strResult.c_str() + nBar + 1);
+                        strTrouble = a_strResult.substr(0, nBar);
+                    }
+                    if (!strTrouble.empty())
+                        failures.push_back(strWhat + " (replay: KR_PLAY_SEED=" + std::to_string(nSeed) +
+                                           "): " + strTrouble);
+                });
         }
         cases.WaitAll();
     }
