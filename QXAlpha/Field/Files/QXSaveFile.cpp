@@ -29,51 +29,6 @@ namespace {
 
 static_assert(QXSaveLayout::FIELD_ID - QXSaveLayout::NAME == QX_FLD_NAME_SIZE);
 
-// Reads the packed fields of a save that is already in memory and checked for length.
-class SaveCursor {
-public:
-    SaveCursor(const std::vector<uint8_t>& a_rBytes, uint32_t a_nOffset) : m_rBytes(a_rBytes), m_nOffset(a_nOffset) {}
-
-    void Bytes(void* a_pDest, size_t a_nSize)
-    {
-        ASSERT(m_nOffset + a_nSize <= m_rBytes.size());
-        std::memcpy(a_pDest, m_rBytes.data() + m_nOffset, a_nSize);
-        m_nOffset += static_cast<uint32_t>(a_nSize);
-    }
-    template <class T>
-    T Get()
-    {
-        T value{};
-        Bytes(&value, sizeof(value));
-        return value;
-    }
-    ORVVector3 Vector()
-    {
-        ORVVector3 v;
-        v.x = Get<float>();
-        v.y = Get<float>();
-        v.z = Get<float>();
-        return v;
-    }
-    uint32_t GetOffset() const { return m_nOffset; }
-
-private:
-    const std::vector<uint8_t>& m_rBytes;
-    uint32_t m_nOffset;
-};
-
-void Put(std::vector<uint8_t>& a_rBytes, const void* a_pData, size_t a_nSize)
-{
-    const auto* p = static_cast<const uint8_t*>(a_pData);
-    a_rBytes.insert(a_rBytes.end(), p, p + a_nSize);
-}
-
-void PutVector(std::vector<uint8_t>& a_rBytes, const ORVVector3& a_rVector)
-{
-    const float values[3] = {a_rVector.x, a_rVector.y, a_rVector.z};
-    Put(a_rBytes, values, sizeof(values));
-}
-
 uint32_t Crc32(const uint8_t* a_pBytes, size_t a_nSize)
 {
     uint32_t uCrc = 0;
@@ -82,33 +37,37 @@ uint32_t Crc32(const uint8_t* a_pBytes, size_t a_nSize)
     return uCrc;
 }
 
-// The layout of a game's save: its switch counts are the event objects'.
-QXSaveLayout LayoutOf(const QXSaveGame& a_rGame)
+// Each part of a save record with where the layout puts it in the file, handed to a_Part as
+// (offset, the part's memory, its size): what the writer writes there and the reader takes from
+// there. The switch vectors hold the layout's counts.
+template <class Record, class Part>
+void ForEachPart(Record& a_rRecord, const QXSaveLayout& a_rLayout, Part a_Part)
 {
-    return QXSaveLayout(static_cast<int32_t>(a_rGame.LocalSwitch.size()),
-                        static_cast<int32_t>(a_rGame.GlobalSwitch.size()));
+    auto& rGame = a_rRecord.Game;
+    a_Part(QXSaveLayout::VERSION, &a_rRecord.Version, sizeof(a_rRecord.Version));
+    a_Part(QXSaveLayout::NAME, rGame.Name, QX_FLD_NAME_SIZE);
+    a_Part(QXSaveLayout::FIELD_ID, &rGame.FieldID, sizeof(rGame.FieldID));
+    // The party block is stored as it lies in memory.
+    a_Part(QXSaveLayout::PARTY, &rGame.Party, sizeof(QXPartyData));
+    a_Part(QXSaveLayout::LOCAL_SWITCHES, rGame.LocalSwitch.data(), 4 * rGame.LocalSwitch.size());
+    a_Part(a_rLayout.GlobalSwitches(), rGame.GlobalSwitch.data(), 4 * rGame.GlobalSwitch.size());
+    a_Part(a_rLayout.Location(), &rGame.Location, sizeof(ORVVector3));
+    a_Part(a_rLayout.Direction(), &rGame.Direction, sizeof(ORVVector3));
+    a_Part(a_rLayout.CharacterCount(), &a_rRecord.Characters, sizeof(QXSaveCharacterBlock));
 }
+static_assert(sizeof(QXSaveCharacterBlock) == QXSaveLayout().Tail() - QXSaveLayout().CharacterCount());
 
-// The bytes of a save file, its CRC included.
+// The bytes of a save file, its CRC included; the tail stays zero.
 std::vector<uint8_t> Encode(const QXSaveRecord& a_rRecord)
 {
-    const QXSaveGame& rGame = a_rRecord.Game;
-    const QXSaveLayout layout = LayoutOf(rGame);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(layout.Size());
-    Put(bytes, &a_rRecord.Version, 4);
-    Put(bytes, rGame.Name, QX_FLD_NAME_SIZE);
-    Put(bytes, &rGame.FieldID, 4);
-    Put(bytes, &rGame.Party, sizeof(QXPartyData));
-    Put(bytes, rGame.LocalSwitch.data(), 4 * rGame.LocalSwitch.size());
-    Put(bytes, rGame.GlobalSwitch.data(), 4 * rGame.GlobalSwitch.size());
-    PutVector(bytes, rGame.Location);
-    PutVector(bytes, rGame.Direction);
-    Put(bytes, &a_rRecord.Characters, sizeof(a_rRecord.Characters));
-    bytes.resize(layout.Crc(), 0);
-    ASSERT(bytes.size() == layout.Crc());
-    const uint32_t uCrc = Crc32(bytes.data(), bytes.size());
-    Put(bytes, &uCrc, 4);
+    const QXSaveLayout layout(static_cast<int32_t>(a_rRecord.Game.LocalSwitch.size()),
+                              static_cast<int32_t>(a_rRecord.Game.GlobalSwitch.size()));
+    std::vector<uint8_t> bytes(layout.Size(), 0);
+    ForEachPart(a_rRecord, layout, [&](uint32_t a_nOffset, const void* a_pPart, size_t a_nSize) {
+        std::memcpy(bytes.data() + a_nOffset, a_pPart, a_nSize);
+    });
+    const uint32_t uCrc = Crc32(bytes.data(), layout.Crc());
+    std::memcpy(bytes.data() + layout.Crc(), &uCrc, sizeof(uCrc));
     return bytes;
 }
 
@@ -117,20 +76,11 @@ QXSaveRecord Decode(const std::vector<uint8_t>& a_rBytes, const QXSaveLayout& a_
 {
     ASSERT(a_rBytes.size() == a_rLayout.Size());
     QXSaveRecord record;
-    QXSaveGame& rGame = record.Game;
-    SaveCursor cursor(a_rBytes, QXSaveLayout::VERSION);
-    record.Version = cursor.Get<int32_t>();
-    cursor.Bytes(rGame.Name, QX_FLD_NAME_SIZE);
-    rGame.FieldID = cursor.Get<int32_t>();
-    cursor.Bytes(&rGame.Party, sizeof(QXPartyData));
-    rGame.LocalSwitch.resize(static_cast<size_t>(a_rLayout.nLocalSwitch));
-    cursor.Bytes(rGame.LocalSwitch.data(), 4 * rGame.LocalSwitch.size());
-    rGame.GlobalSwitch.resize(static_cast<size_t>(a_rLayout.nGlobalSwitch));
-    cursor.Bytes(rGame.GlobalSwitch.data(), 4 * rGame.GlobalSwitch.size());
-    rGame.Location = cursor.Vector();
-    rGame.Direction = cursor.Vector();
-    cursor.Bytes(&record.Characters, sizeof(record.Characters));
-    ASSERT(cursor.GetOffset() == a_rLayout.Tail());
+    record.Game.LocalSwitch.resize(static_cast<size_t>(a_rLayout.nLocalSwitch));
+    record.Game.GlobalSwitch.resize(static_cast<size_t>(a_rLayout.nGlobalSwitch));
+    ForEachPart(record, a_rLayout, [&](uint32_t a_nOffset, void* a_pPart, size_t a_nSize) {
+        std::memcpy(a_pPart, a_rBytes.data() + a_nOffset, a_nSize);
+    });
     return record;
 }
 
