@@ -2,11 +2,12 @@
 // field, the party block, the field's local and the global event switches, the player's place and
 // the party characters, and a CRC-32 of every byte before it in its last four bytes.
 //
-// A save is written to a temporary file beside the slot's file and renamed over it only once it is
-// complete and checked, so a save that fails leaves the previous one as it was. Every use of a
-// slot's file (the slot lists, the field it names, a load) checks the whole file before anything
-// of it is taken. A file whose CRC holds may still have been edited by hand: it is taken only when
-// it holds a game the game can play.
+// A save is laid out whole in memory, its CRC with it (QXSaveLayout.h), written to a temporary
+// file beside the slot's file and renamed over it only once all of it is on the disk, so a save
+// that fails leaves the previous one as it was. Every use of a slot's file (the slot lists, the
+// field it names, a load) reads the whole file once and checks it before anything of it is taken.
+// A file whose CRC holds may still have been edited by hand: it is taken only when it holds a game
+// the game can play.
 #pragma once
 
 #include <cstdint>
