@@ -437,9 +437,15 @@ TEST_F(EditedSaveTest, EachEditedSaveIsRefusedWhenReadOrPlaysThroughABattleToThe
     ASSERT_TRUE(failures.empty()) << failures.front();
 
     std::vector<Edit> edits;
-    for (const Field& field : SaveFields(good))
-        for (Edit& edit : EditsOf(field, good))
+    for (const Field& field : SaveFields(good)) {
+        // Each value of a field makes a save of its own: a value that was not put in would leave
+        // the save as another value left it.
+        std::set<std::vector<uint8_t>> values;
+        for (Edit& edit : EditsOf(field, good)) {
+            EXPECT_TRUE(values.insert(edit.Bytes).second) << edit.strWhat << " is the save another value made";
             edits.push_back(std::move(edit));
+        }
+    }
     int nRefused = 0, nPlayed = 0, nSame = 0;
     const auto tStart = std::chrono::steady_clock::now();
     {
