@@ -151,6 +151,44 @@ TEST_F(MovieLayerTest, PackedMovieDecodesFrameByFrameAndWraps)
     ExpectColor(&pixels[120 * kPitch + 160 * 3], kFirstSecond, "the first frame again");
 }
 
+// The writer paints into rows as far apart as FFmpeg lays them out, for a width of 70 pixels more
+// than the 210 bytes the width takes: each quarter of the picture painted a colour of its own comes
+// back in its place.
+TEST_F(MovieLayerTest, AMovieWhoseRowsStandWiderApartThanItsWidthDecodesAsPainted)
+{
+    constexpr int kWidth = 70, kHeight = 40;
+    constexpr uint32_t kQuarters[2][2] = {{0xD02818, 0x1850E0}, {0x20C040, 0xE0E020}};
+    datagen::MovieDesc fixture;
+    fixture.nWidth = kWidth;
+    fixture.nHeight = kHeight;
+    fixture.nFrames = 2;
+    const auto paintQuarters = [&](int /*a_nFrame*/, uint8_t* a_pRgb, int a_nPitch, int a_nRows) {
+        for (int y = 0; y < a_nRows; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t nColor = kQuarters[y < kHeight / 2 ? 0 : 1][x < kWidth / 2 ? 0 : 1];
+                uint8_t* p = a_pRgb + static_cast<size_t>(y) * a_nPitch + 3 * x;
+                p[0] = static_cast<uint8_t>(nColor >> 16);
+                p[1] = static_cast<uint8_t>(nColor >> 8);
+                p[2] = static_cast<uint8_t>(nColor);
+            }
+        }
+    };
+    WriteLoose(Work(), "Mov/0040.BMC", datagen::MakeMovie(fixture, paintQuarters));
+    std::vector<uint8_t> pixels(kWidth * 3 * kHeight);
+    OpenMovie movie;
+    ASSERT_NO_FATAL_FAILURE(Open(movie, "Mov\\0040.BMC"));
+    ASSERT_EQ(BinkDoFrame(movie.hBink), 0) << BinkGetError();
+    ASSERT_EQ(BinkCopyToBuffer(movie.hBink, pixels.data(), kWidth * 3, kHeight, 0, 0, BINKSURFACE24R), 0);
+    for (int nRow = 0; nRow < 2; ++nRow) {
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            // The middle of the quarter, away from the colours' mixing at its edges.
+            const int x = kWidth / 4 + nColumn * kWidth / 2, y = kHeight / 4 + nRow * kHeight / 2;
+            ExpectColor(&pixels[(y * kWidth + x) * 3], kQuarters[nRow][nColumn],
+                        "quarter " + std::to_string(nRow) + ", " + std::to_string(nColumn));
+        }
+    }
+}
+
 TEST_F(MovieLayerTest, ThirtyTwoBitCopyHasFullAlpha)
 {
     WriteLoose(Work(), "Mov/0003.BMC", TwoSecondMovie(datagen::MovieCodec::Mjpeg, datagen::MovieContainer::Matroska));

@@ -61,6 +61,7 @@ struct Writer {
     AVCodecContext* pVideo = nullptr;
     AVCodecContext* pAudio = nullptr;
     AVFrame* pFrame = nullptr;
+    AVFrame* pRgb = nullptr;  // the painter's picture
     AVPacket* pPacket = nullptr;
     SwsContext* pScaler = nullptr;
 
@@ -69,6 +70,7 @@ struct Writer {
         sws_freeContext(pScaler);
         av_packet_free(&pPacket);
         av_frame_free(&pFrame);
+        av_frame_free(&pRgb);
         avcodec_free_context(&pVideo);
         avcodec_free_context(&pAudio);
         avformat_free_context(pFormat);
@@ -189,22 +191,28 @@ std::vector<uint8_t> MakeMovie(const MovieDesc& a_Desc, const MoviePainter& a_Pa
         w.Encode(w.pAudio, pAudioStream, nullptr);
     }
 
-    const int nPitch = a_Desc.nWidth * 3;
-    std::vector<uint8_t> rgb(static_cast<size_t>(nPitch) * a_Desc.nHeight);
+    // The painter's picture is a frame of FFmpeg's own making: the scaler reads whole vectors of
+    // it, past the last pixel, and such a frame has aligned rows and the padding at its end.
+    w.pRgb = av_frame_alloc();
+    if (w.pRgb == nullptr)
+        throw std::runtime_error("movie writer: out of memory");
+    w.pRgb->format = AV_PIX_FMT_RGB24;
+    w.pRgb->width = a_Desc.nWidth;
+    w.pRgb->height = a_Desc.nHeight;
+    Check(av_frame_get_buffer(w.pRgb, 0), "allocating the painted picture");
     w.pScaler = sws_getContext(a_Desc.nWidth, a_Desc.nHeight, AV_PIX_FMT_RGB24, a_Desc.nWidth, a_Desc.nHeight,
                                w.pVideo->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (w.pScaler == nullptr)
         throw std::runtime_error("movie writer: no colour converter");
     for (int nFrame = 0; nFrame < a_Desc.nFrames; ++nFrame) {
-        a_Paint(nFrame, rgb.data(), nPitch, a_Desc.nHeight);
+        Check(av_frame_make_writable(w.pRgb), "allocating the painted picture");
+        a_Paint(nFrame, w.pRgb->data[0], w.pRgb->linesize[0], a_Desc.nHeight);
         av_frame_unref(w.pFrame);
         w.pFrame->format = w.pVideo->pix_fmt;
         w.pFrame->width = a_Desc.nWidth;
         w.pFrame->height = a_Desc.nHeight;
         Check(av_frame_get_buffer(w.pFrame, 0), "allocating a picture");
-        const uint8_t* planes[1] = {rgb.data()};
-        const int strides[1] = {nPitch};
-        sws_scale(w.pScaler, planes, strides, 0, a_Desc.nHeight, w.pFrame->data, w.pFrame->linesize);
+        sws_scale(w.pScaler, w.pRgb->data, w.pRgb->linesize, 0, a_Desc.nHeight, w.pFrame->data, w.pFrame->linesize);
         w.pFrame->pts = nFrame;
         w.pFrame->quality = w.pVideo->global_quality;
         w.Encode(w.pVideo, pVideoStream, w.pFrame);

@@ -24,7 +24,8 @@ struct MovieDesc {
     int nSoundRate = 22050;
 };
 
-// Fills frame a_nFrame (0 first): a_nRows 24-bit RGB rows of a_nPitch bytes.
+// Fills frame a_nFrame (0 first): a_nRows 24-bit RGB rows of a_nPitch bytes, which may be more
+// than the picture's width takes.
 using MoviePainter = std::function<void(int a_nFrame, uint8_t* a_pRgb, int a_nPitch, int a_nRows)>;
 
 // Throws std::runtime_error when FFmpeg cannot write it.
