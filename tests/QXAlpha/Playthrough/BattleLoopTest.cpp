@@ -1,7 +1,8 @@
 // The loops a player goes round most: battles of the encounter strip won, skipped and lost, many in
 // a row, with the game over's way back to the title and Continue into the strip again. Each round
 // is drawn from a seeded sequence (what the player does in the battle, how long the hand waits
-// before each key), so that a round that goes wrong can be played again from its seed. The whole
+// before each key), and the game's own dice are seeded from it too, so that a run that goes wrong
+// can be played again from its seed. The whole
 // game runs as the launcher starts it, on the real driver, its memory and threads watched by the
 // sanitizers of the build.
 //
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "QXAlpha/Kernel/Base/QXRandom.h"
 #include "tests/QXAlpha/Playthrough/PlaythroughFixture.h"
 
 namespace {
@@ -311,6 +313,10 @@ TEST_F(BattleLoopTest, BattlesWonSkippedAndLostManyInARowAndContinuedFromTheTitl
         trace << " [" << RoundName(round) << "]";
     SCOPED_TRACE(trace.str());
 
+    m_Player.Then("the game's dice are seeded", 1, [nSeed] {
+        SeedRand(nSeed);
+        return true;
+    });
     EnterTheField();
     auto state = std::make_shared<LoopState>(rounds, order());
     state->bSlowFrames = strClock == "slow";
