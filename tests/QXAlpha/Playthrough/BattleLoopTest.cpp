@@ -12,6 +12,7 @@
 // two pictures).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -240,6 +241,16 @@ protected:
             a_rState.End.bSkipped = true;
         if (nResult != 0)
             a_rState.End.nResult = nResult;
+        // Wherever the members walk and the enemies follow them, every character stands somewhere.
+        for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+            const QXBChr* pChr = pDealer->FindActor(i);
+            if (pChr == nullptr)
+                continue;
+            const ORVVector3 vAt = pChr->GetLocation();
+            if (!std::isfinite(vAt.x) || !std::isfinite(vAt.y) || !std::isfinite(vAt.z))
+                ADD_FAILURE() << "character " << i << " stands at (" << vAt.x << ", " << vAt.y << ", " << vAt.z
+                              << ") at tick " << nTick;
+        }
         switch (a_rState.Rounds[a_rState.nRound]) {
         case Round::WinSkipped:
         case Round::WinWatched:
