@@ -265,6 +265,20 @@ std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const
     return player.IsDone() ? std::string() : a_strStage + ": the step \"" + player.GetFailedStep() + "\" did not end";
 }
 
+void LeaveFieldForBattle(ScriptedPlayer& a_rPlayer, ORVVector3& a_rAt, ORVVector3& a_rFacing)
+{
+    a_rPlayer.Then("the field is left for a battle", 120, [&a_rAt, &a_rFacing] {
+        QXFldDealer* pDealer = RunningField();
+        // Mode 7 is the field's way out, once it has been asked to end.
+        if (pDealer->GetMode() != 7) {
+            a_rAt = pDealer->GetPlayActor()->GetLocation();
+            a_rFacing = pDealer->GetPlayActor()->GetDirection();
+            pDealer->Exit();
+        }
+        return pDealer->IsFinished() != 0;
+    });
+}
+
 void FreeTP(ScriptedPlayer& a_rPlayer)
 {
     // 8 down one tick and up the next, once: each release turns the key's toggle over.

@@ -100,6 +100,9 @@ std::string RunField(const std::string& a_strStage, int32_t a_nField, std::uniqu
 // facing a_vFacing, as the field's encounters start it.
 std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const ORVVector3& a_vAt,
                       const ORVVector3& a_vFacing, const std::function<void(ScriptedPlayer&)>& a_Script);
+// The script's last step in a field: the field is left as an encounter leaves it, a_rAt and
+// a_rFacing where the player then stood and faced, for the battle that follows.
+void LeaveFieldForBattle(ScriptedPlayer& a_rPlayer, ORVVector3& a_rAt, ORVVector3& a_rFacing);
 // The script's first step in a battle: 8, so that walking and acts cost no TP.
 void FreeTP(ScriptedPlayer& a_rPlayer);
 

@@ -27,7 +27,6 @@
 #include "QXAlpha/Field/Files/QXSaveLayout.h"
 #include "QXAlpha/Field/Play/QXField.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
-#include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "tests/QXAlpha/Battle/Demo/DemoGameTest.h"
 #include "tests/QXAlpha/Battle/Demo/DemoPlay.h"
@@ -369,15 +368,7 @@ protected:
             pParam->nValue = a_nSlot;
             std::string strTrouble = RunField(strStage, a_nFieldID, std::move(pParam), [&](ScriptedPlayer& a_rPlayer) {
                 walk(a_rPlayer);
-                a_rPlayer.Then("the field is left", 120, [&] {
-                    QXFldDealer* pDealer = RunningField();
-                    if (pDealer->GetMode() != 7) {
-                        vAt = pDealer->GetPlayActor()->GetLocation();
-                        vFacing = pDealer->GetPlayActor()->GetDirection();
-                        pDealer->Exit();
-                    }
-                    return pDealer->IsFinished() != 0;
-                });
+                LeaveFieldForBattle(a_rPlayer, vAt, vFacing);
             });
             if (!strTrouble.empty())
                 return strTrouble;

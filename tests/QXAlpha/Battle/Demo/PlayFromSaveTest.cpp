@@ -421,15 +421,7 @@ std::string PlaySequence(uint32_t a_nSeed, int32_t a_nSlot, int* a_pOps)
                 const int nVisits = 1 + static_cast<int>(random() % 3);
                 for (int i = 0; i < nVisits; ++i)
                     AddMenuVisit(clicks, random);
-                a_rPlayer.Then("the field is left for a battle", 120, [&] {
-                    QXFldDealer* pDealer = RunningField();
-                    if (pDealer->GetMode() != 7) {
-                        vAt = pDealer->GetPlayActor()->GetLocation();
-                        vFacing = pDealer->GetPlayActor()->GetDirection();
-                        pDealer->Exit();
-                    }
-                    return pDealer->IsFinished() != 0;
-                });
+                LeaveFieldForBattle(a_rPlayer, vAt, vFacing);
             });
             if (!strTrouble.empty())
                 return strTrouble;
@@ -586,15 +578,8 @@ TEST_F(PlayFromSaveTest, ASaveOfThePreviousReleaseContinuesThroughABattleToAVict
     pParam->nValue = 0;
     ASSERT_EQ(RunField("the continued field", header.FieldID, std::move(pParam),
                        [&](ScriptedPlayer& a_rPlayer) {
-                           a_rPlayer.Then("the field is left for a battle", 120, [&, n = 0]() mutable {
-                               QXFldDealer* pDealer = RunningField();
-                               if (++n > 10 && pDealer->GetMode() != 7) {
-                                   vAt = pDealer->GetPlayActor()->GetLocation();
-                                   vFacing = pDealer->GetPlayActor()->GetDirection();
-                                   pDealer->Exit();
-                               }
-                               return pDealer->IsFinished() != 0;
-                           });
+                           a_rPlayer.Then("the field stands", 60, [n = 0]() mutable { return ++n == 10; });
+                           LeaveFieldForBattle(a_rPlayer, vAt, vFacing);
                        }),
               "");
     ASSERT_EQ(RunBattle("the battle", header.FieldID, vAt, vFacing,
