@@ -32,17 +32,23 @@ constexpr milliseconds kStartTime{90000};
 constexpr milliseconds kFallback = kQuitGrace;
 // How soon a signal must end a game that does not leave: by then the watcher has ended it.
 constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
-// How soon the watcher says that it ends the game at once: before it come only the signal's delivery
-// and the wake of a thread, milliseconds even on a loaded machine. The end of the process, which
-// takes seconds under the sanitizers on a loaded machine, comes after and is not counted. A watcher
-// that lets the game run on for half its grace or more fails.
+// How soon the watcher ends the game at once: before its note come only the signal's delivery and
+// the wake of a thread, and after it only the process's end. A watcher that lets the game run on
+// for half its grace or more, before its note or after it, fails.
 constexpr milliseconds kAtOnce = kQuitGrace / 2;
 
-// The time from the signal to what the watcher said is kept as the test's property note_ms_<signal>.
-void RecordNote(int a_nSignal, milliseconds a_Took)
+// The times from the signal to what the watcher said and to the game's end are kept as the test's
+// properties note_ms_<signal> and end_ms_<signal>.
+struct WatcherEnd {
+    milliseconds noted;
+    milliseconds ended;
+};
+void RecordEnd(int a_nSignal, const WatcherEnd& a_End)
 {
-    if (a_Took != milliseconds::max())
-        ::testing::Test::RecordProperty("note_ms_" + std::to_string(a_nSignal), static_cast<int>(a_Took.count()));
+    if (a_End.noted != milliseconds::max())
+        ::testing::Test::RecordProperty("note_ms_" + std::to_string(a_nSignal), static_cast<int>(a_End.noted.count()));
+    if (a_End.ended != milliseconds::max())
+        ::testing::Test::RecordProperty("end_ms_" + std::to_string(a_nSignal), static_cast<int>(a_End.ended.count()));
 }
 
 // One run of the launcher; killed and reaped if it is still running at the end.
@@ -263,17 +269,20 @@ private:
     std::string m_strErr;
 };
 
-// Sends a_nSignal to a game that the watcher is to end and returns the time until the watcher said
-// a_szNote (kNever when it did not): the game then ends with 128 + the signal, and the watcher has
-// said that alone, on standard error alone.
-milliseconds WatcherEndsTheGame(LauncherRun& a_Run, int a_nSignal, const char* a_szNote)
+// Sends a_nSignal to a game that the watcher is to end and returns the times until the watcher said
+// a_szNote and until the game ended (kNever for what did not come): the game ends with 128 + the
+// signal, and the watcher has said that alone, on standard error alone, before the end.
+WatcherEnd WatcherEndsTheGame(LauncherRun& a_Run, int a_nSignal, const char* a_szNote)
 {
-    const milliseconds noted = a_Run.SignalUntil(a_nSignal, a_szNote, kSignalTime);
-    EXPECT_TRUE(a_Run.WaitForExit(kSignalTime)) << a_Run.Output();
+    const auto sent = Clock::now();
+    WatcherEnd end{a_Run.SignalUntil(a_nSignal, a_szNote, kSignalTime), LauncherRun::kNever};
+    if (a_Run.WaitForExit(kSignalTime))
+        end.ended = std::chrono::duration_cast<milliseconds>(Clock::now() - sent);
+    EXPECT_NE(end.ended, LauncherRun::kNever) << a_Run.Output();
     EXPECT_EQ(a_Run.WatcherSaid(), a_szNote) << a_Run.Output();
     EXPECT_EQ(a_Run.Out().find(LauncherRun::kWatcher), std::string::npos) << a_Run.Output();
     EXPECT_EQ(a_Run.ExitCode(), 128 + a_nSignal) << a_Run.Output();
-    return noted;
+    return end;
 }
 
 TEST(LauncherProcess, JobFortyOneFromTheCommandLineEndsWithAMessageAndAFailure)
@@ -302,9 +311,10 @@ TEST(LauncherProcess, ASignalEndsTheGameWhileAnErrorBoxWaitsForThePlayer)
         LauncherRun run({"/job:41"}, KR_HELD_BOX);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForError("box shown: ", kStartTime)) << run.Output();
-        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitPlayerWaitNote);
-        RecordNote(nSignal, noted);
-        EXPECT_LT(noted, kAtOnce) << run.Output();
+        const WatcherEnd end = WatcherEndsTheGame(run, nSignal, kQuitPlayerWaitNote);
+        RecordEnd(nSignal, end);
+        EXPECT_LT(end.noted, kAtOnce) << run.Output();
+        EXPECT_LT(end.ended, kAtOnce) << run.Output();
     }
 }
 
@@ -339,9 +349,10 @@ TEST(LauncherProcess, ASecondSignalEndsTheGameAtOnce)
         ASSERT_TRUE(run.WaitForDelivery(nSignal, kSignalTime)) << run.Output();
         EXPECT_TRUE(run.Running()) << "the game that does not hear the signal left on its own";
         EXPECT_EQ(run.WatcherSaid(), "") << run.Output();
-        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitSecondSignalNote);
-        RecordNote(nSignal, noted);
-        EXPECT_LT(noted, kAtOnce) << run.Output();
+        const WatcherEnd end = WatcherEndsTheGame(run, nSignal, kQuitSecondSignalNote);
+        RecordEnd(nSignal, end);
+        EXPECT_LT(end.noted, kAtOnce) << run.Output();
+        EXPECT_LT(end.ended, kAtOnce) << run.Output();
     }
 }
 
@@ -354,9 +365,11 @@ TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
         LauncherRun run({"/job:51", "/file:0"}, KR_DEAF_PUMP);
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.WaitForError("pumping", kStartTime)) << run.Output();
-        const milliseconds noted = WatcherEndsTheGame(run, nSignal, kQuitGraceNote);
-        EXPECT_GE(noted, kFallback);
-        EXPECT_NE(noted, LauncherRun::kNever) << run.Output();
+        const WatcherEnd end = WatcherEndsTheGame(run, nSignal, kQuitGraceNote);
+        RecordEnd(nSignal, end);
+        EXPECT_GE(end.noted, kFallback);
+        EXPECT_NE(end.noted, LauncherRun::kNever) << run.Output();
+        EXPECT_LT(end.ended, kFallback + kAtOnce) << run.Output();
     }
 }
 
