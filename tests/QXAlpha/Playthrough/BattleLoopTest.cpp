@@ -220,14 +220,7 @@ protected:
         }
         // Into the strip, where the next encounter comes of itself.
         if (pDealer->GetPlayActor()->GetLocation().x > datagen::DEMO_ENCOUNTER_EDGE_X - 10)
-            a_rState.Sub = [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)]() mutable {
-                // The encounter may come before the walk's end: the field then stops playing.
-                if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
-                    ReleaseKeys();
-                    return true;
-                }
-                return Walk();
-            };
+            a_rState.Sub = WalkIntoTheStrip();
         return false;
     }
 

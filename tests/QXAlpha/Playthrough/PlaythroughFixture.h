@@ -553,18 +553,26 @@ protected:
     // turn waits for the player.
     void WalkIntoTheBattle()
     {
-        // The encounter may come before the walk's end: the field then stops playing.
-        m_Player.Then("walks into the encounter strip", 900,
-                      [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {
-                          if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
-                              for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
-                                  m_Player.SetKey(nKey, false);
-                              return true;
-                          }
-                          m_nPlayTimeBefore = Dealer()->GetParty().m_PlayTime;
-                          return Walk();
-                      });
+        m_Player.Then("walks into the encounter strip", 900, [this, Walk = WalkIntoTheStrip()] {
+            if (Dealer() != nullptr && Dealer()->GetMode() == kFieldPlayMode)
+                m_nPlayTimeBefore = Dealer()->GetParty().m_PlayTime;
+            return Walk();
+        });
         m_Player.Then("the encounter leads to the battle", 900, [] { return MemberAwaitsInput(); });
+    }
+    // A step that walks the player from where it stands into the encounter strip. The encounter may
+    // come before the walk's end: the field then stops playing, and the step ends with the arrows
+    // let go.
+    ScriptedPlayer::Step WalkIntoTheStrip()
+    {
+        return [this, Walk = WalkTo(datagen::DEMO_ENCOUNTER_EDGE_X - 30, 0, 6)] {
+            if (Dealer() == nullptr || Dealer()->GetMode() != kFieldPlayMode) {
+                for (SDL_Scancode nKey : {SDL_SCANCODE_UP, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT})
+                    m_Player.SetKey(nKey, false);
+                return true;
+            }
+            return Walk();
+        };
     }
     int32_t m_nPlayTimeBefore = 0;
 
