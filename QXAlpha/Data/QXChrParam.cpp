@@ -41,6 +41,14 @@ int ItemElementSlot(const QXItemData& a_Item)
     return nElement >= 1 && nElement <= MAX_RUNEL_ELEMENT ? nElement - 1 : -1;
 }
 
+// An element value with an item's element bonus added (a_nSign 1) or taken off (-1), into
+// *a_pValue; false when it would leave the value's 16-bit word.
+bool ElementWithBonus(int16_t a_nValue, const QXItemData& a_Item, int a_nSign, int32_t* a_pValue)
+{
+    *a_pValue = a_nValue + a_nSign * static_cast<int16_t>(a_Item.nWord[ITEM_WORD_ELEMENT_BONUS]);
+    return *a_pValue >= INT16_MIN && *a_pValue <= INT16_MAX;
+}
+
 }  // namespace
 
 bool IsPartyCharacterId(int32_t a_nID)
@@ -86,14 +94,15 @@ void QXChrParam::SetAbilitySlot(int32_t a_nSlot, int32_t a_nAbility)
     m_Ability[a_nSlot] = a_nAbility;
 }
 
-void QXChrParam::AddAbility(int32_t a_nAbility)
+bool QXChrParam::AddAbility(int32_t a_nAbility)
 {
     for (int32_t& nSlot : m_Ability) {
         if (nSlot == -1) {
             nSlot = a_nAbility;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void QXChrParam::InitRunelStones()
@@ -196,26 +205,29 @@ int32_t QXChrParam::FindModel(int32_t a_nKey) const
 bool QXChrParam::EquipItem(int32_t a_nItem)
 {
     const QXItemData& item = FindEquipItem(a_nItem);
+    const int nSlot = ItemElementSlot(item);
+    int32_t nValue = 0;
+    if (nSlot >= 0 && !ElementWithBonus(m_RunelElement[nSlot], item, 1, &nValue))
+        return false;
     m_MaxTP = WrapAdd(m_MaxTP, item.nWord[ITEM_WORD_TP]);
     m_HPBase = WrapAdd(m_HPBase, item.nWord[ITEM_WORD_HP_BASE]);
     m_Str = WrapAdd(m_Str, item.nWord[ITEM_WORD_STR]);
     m_AC = WrapAdd(m_AC, item.nWord[ITEM_WORD_AC]);
     m_Int = WrapAdd(m_Int, item.nWord[ITEM_WORD_INT]);
     m_Dex = WrapAdd(m_Dex, item.nWord[ITEM_WORD_DEX]);
-    const int nSlot = ItemElementSlot(item);
-    if (nSlot < 0)
-        return true;
-    const int32_t nValue = m_RunelElement[nSlot] + static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]);
-    if (nValue < INT16_MIN || nValue > INT16_MAX)
-        return false;
-    m_RunelElement[nSlot] = static_cast<int16_t>(nValue);
+    if (nSlot >= 0)
+        m_RunelElement[nSlot] = static_cast<int16_t>(nValue);
     return true;
 }
 
-void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
+bool QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
 {
     ASSERT(a_pParty != NULL);
     const QXItemData& item = FindEquipItem(a_nItem);
+    const int nSlot = ItemElementSlot(item);
+    int32_t nValue = 0;
+    if (nSlot >= 0 && !ElementWithBonus(m_RunelElement[nSlot], item, -1, &nValue))
+        return false;
     m_MaxTP = WrapSub(m_MaxTP, item.nWord[ITEM_WORD_TP]);
     if (m_CurTP > m_MaxTP)
         m_CurTP = m_MaxTP;
@@ -226,16 +238,17 @@ void QXChrParam::UnequipItem(int32_t a_nItem, QXPartyData* a_pParty)
     m_AC = WrapSub(m_AC, item.nWord[ITEM_WORD_AC]);
     m_Int = WrapSub(m_Int, item.nWord[ITEM_WORD_INT]);
     m_Dex = WrapSub(m_Dex, item.nWord[ITEM_WORD_DEX]);
-    const int nSlot = ItemElementSlot(item);
     if (nSlot < 0)
-        return;
-    const int16_t nValue =
-        static_cast<int16_t>(m_RunelElement[nSlot] - static_cast<int16_t>(item.nWord[ITEM_WORD_ELEMENT_BONUS]));
-    // The stones the new value cannot hold go to the party's pool; a value below 0 holds none.
-    const int16_t nKeep = nValue > 0 ? nValue : 0;
+        return true;
+    // The stones the new value cannot hold go to the party's pool, as many as it has room for; a
+    // value below 0 holds none.
+    const int32_t nKeep = std::max(nValue, 0);
     if (m_RunelStone[nSlot] > nKeep) {
-        a_pParty->AddRunelPool(nSlot, m_RunelStone[nSlot] - nKeep);
-        m_RunelStone[nSlot] = nKeep;
+        const int32_t nGiven =
+            static_cast<int32_t>(std::min<int64_t>(m_RunelStone[nSlot] - nKeep, a_pParty->GetPoolRoom(nSlot)));
+        a_pParty->AddRunelPool(nSlot, nGiven);
+        m_RunelStone[nSlot] = static_cast<int16_t>(m_RunelStone[nSlot] - nGiven);
     }
-    m_RunelElement[nSlot] = nValue;
+    m_RunelElement[nSlot] = static_cast<int16_t>(nValue);
+    return true;
 }

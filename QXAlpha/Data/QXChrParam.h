@@ -84,8 +84,8 @@ public:
     int32_t GetAbilitySlot(int32_t a_nSlot) const;
     int32_t IsAbilitySlotEmpty(int32_t a_nSlot) const;
     void SetAbilitySlot(int32_t a_nSlot, int32_t a_nAbility);
-    // Into the first empty slot; with all ten filled nothing changes.
-    void AddAbility(int32_t a_nAbility);
+    // Into the first empty slot; with all ten filled nothing changes (false).
+    bool AddAbility(int32_t a_nAbility);
 
     // The element bound to the head, breast, abdomen, arm and leg, in this order.
     std::array<int16_t, 5> GetBodyTypes() const
@@ -107,16 +107,26 @@ public:
     // The text that names a fault in an error.
     static const char* GetFaultName(QXChrFault a_Fault);
 
+    // Every field of a_rOther but the model table: a record keeps the table it owns or shares.
+    void TakeFields(const QXChrParam& a_rOther)
+    {
+        QXAdvModelData* const pAdvModel = m_pAdvModel;
+        *this = a_rOther;
+        m_pAdvModel = pAdvModel;
+    }
+
     // The model number of the first pair with the key; a missing key is a critical error.
     int32_t FindModel(int32_t a_nKey) const;
 
     // Adds the bonuses of an item of the item table: TP, HP base, the four stats and the element
-    // value. Current TP and HP and the runel stones stay as they are. False when the element value
-    // could not take its bonus (it would leave its 16-bit word; it is left as it was then).
+    // value. Current TP and HP and the runel stones stay as they are. False, and nothing changed,
+    // when the element value could not take its bonus (it would leave its 16-bit word).
     bool EquipItem(int32_t a_nItem);
-    // Takes the same bonuses off. Current TP and HP come down to the new maximum; runel stones
-    // above the new element value go to the party's pool. Stones never go below 0.
-    void UnequipItem(int32_t a_nItem, QXPartyData* a_pParty);
+    // Takes the same bonuses off. Current TP and HP come down to the new maximum; the runel stones
+    // above the new element value go to the party's pool as far as it has room for them, the rest
+    // stay. Stones never go below 0. False, and nothing changed, when the element value would leave
+    // its word.
+    bool UnequipItem(int32_t a_nItem, QXPartyData* a_pParty);
 
     int32_t m_ID;
     char m_Name[QX_CHAR_NAME_SIZE + 1];

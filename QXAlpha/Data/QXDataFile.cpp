@@ -17,15 +17,14 @@ uint64_t BytesLeft(CFILE* a_pFile)
     return nPos < nLength ? nLength - nPos : 0;
 }
 
-// The name of a numbered data file.
-std::string NumberedName(const char* a_szFormat, int32_t a_nNumber)
+}  // namespace
+
+std::string QXDataFileName(const char* a_szFormat, int32_t a_nNumber)
 {
     char szName[ORV_MAX_PATH];
     std::snprintf(szName, sizeof(szName), a_szFormat, a_nNumber);
     return szName;
 }
-
-}  // namespace
 
 void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize)
 {
@@ -43,12 +42,12 @@ void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_
 
 bool QXDataFileExists(const char* a_szFormat, int32_t a_nNumber)
 {
-    return Cfexist(NumberedName(a_szFormat, a_nNumber).c_str()) != 0;
+    return Cfexist(QXDataFileName(a_szFormat, a_nNumber).c_str()) != 0;
 }
 
 QXDataFile::QXDataFile(const char* a_szFormat, int32_t a_nNumber) : m_pFile(nullptr)
 {
-    const std::string strName = NumberedName(a_szFormat, a_nNumber);
+    const std::string strName = QXDataFileName(a_szFormat, a_nNumber);
     try {
         m_pFile = Cfopen(strName.c_str(), "rb");
     } catch (const SystemError&) {

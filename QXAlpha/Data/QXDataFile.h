@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "orvel/Files/ORVFile.h"
 
@@ -13,10 +14,18 @@ void QXReadData(CFILE* a_pFile, void* a_pDest, uint32_t a_nSize);
 // what is left of the file after the position; else the critical error "[name] Row Count Error".
 void QXCheckRows(CFILE* a_pFile, int32_t a_nRow, uint32_t a_nRowSize, int32_t a_nMinRow = 0);
 
+// The name of a numbered data file: the format with one number ("Att\\%04d.Att").
+std::string QXDataFileName(const char* a_szFormat, int32_t a_nNumber);
 // Whether the file layer has the numbered data file (a loose file under a root or a pack member),
 // asked without opening it: a data file a number in a save names must be there before the number
 // is taken.
 bool QXDataFileExists(const char* a_szFormat, int32_t a_nNumber);
+
+// The files a character record names besides its tables' rows: the footstep files, and the
+// background pictures (the talk box's portraits), named by their type in the preloader's file-name
+// table (CLoadManager::GetFileName).
+constexpr const char* QX_WALK_FILE = "Walk\\%04d.wlk";
+constexpr uint16_t QX_BGR_FILE_TYPE = 7;
 
 // A numbered data file opened "rb" for one loader and closed with it.
 class QXDataFile {

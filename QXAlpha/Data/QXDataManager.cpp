@@ -9,6 +9,7 @@
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataFileRows.h"
 #include "QXAlpha/Kernel/System/QXError.h"
+#include "orvel/Files/CLoadManager.h"
 #include "platform/pivrel/Exception.h"
 
 QXDataManager* g_pDM = nullptr;
@@ -59,6 +60,8 @@ void QXDataManager::LoadCharData(int32_t a_nNumber)
 
 void QXDataManager::FreeCharacters()
 {
+    // A data set loaded afresh is asked afresh.
+    m_FileFound.clear();
     for (POSITION pos = m_ChrList.GetHeadPosition(); pos != nullptr;) {
         auto* pPrm = static_cast<QXChrParam*>(m_ChrList.GetNext(pos));
         if (pPrm->m_pAdvModel != nullptr)
@@ -90,9 +93,7 @@ QXChrParam* QXDataManager::ReplaceCharacter(int32_t a_nID, const QXChrParam* a_p
     if (pPrm == nullptr)
         ErrorCritical("%d char key find failure", a_nID);
     // The listed record owns its model table; a copy's pointer must not replace it.
-    QXAdvModelData* pAdvModel = pPrm->m_pAdvModel;
-    *pPrm = *a_pPrm;
-    pPrm->m_pAdvModel = pAdvModel;
+    pPrm->TakeFields(*a_pPrm);
     return pPrm;
 }
 
@@ -158,21 +159,21 @@ void QXDataManager::ReadParty(int32_t a_nNumber)
     // The rule the saves are checked by: a new game never starts from a party that its own saves
     // would be refused for.
     const char* const szName = file.Get()->szName;
-    switch (CheckParty(block)) {
+    const QXPartyFault fault = CheckParty(block);
+    switch (fault) {
     case QXPARTY_USABLE:
         break;
-    case QXPARTY_MEMBER:
-        ErrorCritical("[%s] Party Member Error (%s)", szName, Words(block.m_ActorID).c_str());
     case QXPARTY_FIELD_PLAYER:
-        ErrorCritical("[%s] Field Player Error (%d)", szName, block.m_FldPlayActor);
+        ErrorCritical("[%s] %s (%d)", szName, QXPartyData::GetFaultName(fault), block.m_FldPlayActor);
     case QXPARTY_BATTLE_ORDER:
-        ErrorCritical("[%s] Battle Order Error (%s)", szName, Words(block.m_BtlActor).c_str());
-    case QXPARTY_CHARACTER:
-        ErrorCritical("[%s] Party Character Error (%s)", szName, Words(block.m_ActorID).c_str());
+        ErrorCritical("[%s] %s (%s)", szName, QXPartyData::GetFaultName(fault), Words(block.m_BtlActor).c_str());
     case QXPARTY_PLAY_TIME:
-        ErrorCritical("[%s] Play Time Error (%d)", szName, block.m_PlayTime);
+        ErrorCritical("[%s] %s (%d)", szName, QXPartyData::GetFaultName(fault), block.m_PlayTime);
     case QXPARTY_RUNEL_POOL:
-        ErrorCritical("[%s] Runel Pool Error (%s)", szName, Words(block.m_RunelPool).c_str());
+        ErrorCritical("[%s] %s (%s)", szName, QXPartyData::GetFaultName(fault), Words(block.m_RunelPool).c_str());
+    case QXPARTY_MEMBER:
+    case QXPARTY_CHARACTER:
+        ErrorCritical("[%s] %s (%s)", szName, QXPartyData::GetFaultName(fault), Words(block.m_ActorID).c_str());
     }
     m_PartyData = block;
 }
@@ -193,12 +194,35 @@ QXPartyFault QXDataManager::CheckParty(const QXPartyData& a_rParty) const
     const QXPartyFault fault = a_rParty.FindFault();
     if (fault != QXPARTY_USABLE)
         return fault;
-    // The field makes the player, the battle each member, from its record.
     for (const int32_t nID : a_rParty.m_ActorID) {
-        if (nID != -1 && FindCharacter(nID) == nullptr)
+        if (nID == -1)
+            continue;
+        if (!IsPartyCharacterId(nID) || FindCharacter(nID) == nullptr)
             return QXPARTY_CHARACTER;
     }
     return QXPARTY_USABLE;
+}
+
+bool QXDataManager::HasFile(const std::string& a_strName) const
+{
+    const auto found = m_FileFound.find(a_strName);
+    if (found != m_FileFound.end())
+        return found->second;
+    const bool bFound = Cfexist(a_strName.c_str()) != 0;
+    m_FileFound.emplace(a_strName, bFound);
+    return bFound;
+}
+
+bool QXDataManager::HasDataFile(const char* a_szFormat, int32_t a_nNumber) const
+{
+    return HasFile(QXDataFileName(a_szFormat, a_nNumber));
+}
+
+bool QXDataManager::HasPreloadFile(uint16_t a_nType, int32_t a_nNumber) const
+{
+    char szName[ORV_MAX_PATH] = {};
+    CLoadManager::GetFileName(a_nType, static_cast<uint32_t>(a_nNumber), szName);
+    return szName[0] != '\0' && HasFile(szName);
 }
 
 QXPartyData* QXDataManager::CopyParty(QXPartyData* a_pDest) const

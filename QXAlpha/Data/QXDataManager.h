@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataFileRows.h"
@@ -53,8 +55,17 @@ public:
     void LoadPartyById(int32_t a_nNumber);
     QXPartyData* CopyParty(QXPartyData* a_pDest) const;
     // Whether the game can play with a party block, from a party file or a save alike: the block's
-    // own rule (QXPartyData::FindFault), and every member a character this manager has.
+    // own rule (QXPartyData::FindFault), and every member a party character (IsPartyCharacterId)
+    // this manager has: the field makes the player and the battle each member from its record as a
+    // party character, and only the party characters' records are saved and written back.
     QXPartyFault CheckParty(const QXPartyData& a_rParty) const;
+
+    // Whether the data set has the numbered data file (QXDataFileExists), or the preloader's file
+    // of a type and number (CLoadManager::GetFileName): each name is asked of the file layer once
+    // while the character records stay loaded (until FreeCharacters), so that the game's rule
+    // opens no file on a click or a held button.
+    bool HasDataFile(const char* a_szFormat, int32_t a_nNumber) const;
+    bool HasPreloadFile(uint16_t a_nType, int32_t a_nNumber) const;
     // The eight enemy character ids of "Mon\%04d.mon" (-1 = none) into a_pDest.
     int32_t* LoadMonsterGroup(int32_t* a_pDest, int32_t a_nNumber);
 
@@ -99,6 +110,9 @@ public:
 
 private:
     void ReadParty(int32_t a_nNumber);
+    bool HasFile(const std::string& a_strName) const;
+
+    mutable std::unordered_map<std::string, bool> m_FileFound;  // HasDataFile's answers
 };
 
 // The one data manager; null outside the engine-layer start-up and shut-down.

@@ -27,8 +27,6 @@ void QXDataManager::LoadCharacters(const QXSaveCharacterBlock& a_rBlock)
         QXChrParam* pPrm = FindCharacter(rRecord.Head.m_ID);
         ASSERT(pPrm != NULL);
         // The listed record keeps its model table.
-        QXAdvModelData* pAdvModel = pPrm->m_pAdvModel;
-        *pPrm = QXSavedChr(*pPrm, rRecord);
-        pPrm->m_pAdvModel = pAdvModel;
+        pPrm->TakeFields(QXSavedChr(*pPrm, rRecord));
     }
 }

@@ -23,7 +23,7 @@ enum QXPartyFault : int32_t {
     QXPARTY_MEMBER,        // a member slot below -1, or a member count that does not count the members
     QXPARTY_FIELD_PLAYER,  // a field player that is no member
     QXPARTY_BATTLE_ORDER,  // an entry that is no member slot, a member named twice, or nobody to fight
-    QXPARTY_CHARACTER,     // a member that is no character the game has
+    QXPARTY_CHARACTER,     // a member that is no party character the game has
     QXPARTY_PLAY_TIME,     // a play time below none
     QXPARTY_RUNEL_POOL,    // a pool of an element above QX_MAX_RUNEL_POOL
 };
@@ -100,6 +100,28 @@ struct QXPartyData {
         return QXPARTY_USABLE;
     }
 
+    // The text that names a fault in an error.
+    static const char* GetFaultName(QXPartyFault a_Fault)
+    {
+        switch (a_Fault) {
+        case QXPARTY_USABLE:
+            return "No Error";
+        case QXPARTY_MEMBER:
+            return "Party Member Error";
+        case QXPARTY_FIELD_PLAYER:
+            return "Field Player Error";
+        case QXPARTY_BATTLE_ORDER:
+            return "Battle Order Error";
+        case QXPARTY_CHARACTER:
+            return "Party Character Error";
+        case QXPARTY_PLAY_TIME:
+            return "Play Time Error";
+        case QXPARTY_RUNEL_POOL:
+            return "Runel Pool Error";
+        }
+        return "Unknown Error";
+    }
+
     // Adds the milliseconds played since the last count. The count stops at the most the block's
     // word holds, 596 hours and 31 minutes, rather than turn into a time below none.
     void AddPlayTime(uint32_t a_nMilliseconds)
@@ -115,6 +137,13 @@ struct QXPartyData {
         ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
         m_RunelPool[a_nSlot] =
             static_cast<int32_t>(std::clamp<int64_t>(m_RunelPool[a_nSlot] + a_nStones, INT32_MIN, QX_MAX_RUNEL_POOL));
+    }
+
+    // The stones the pool of an element slot (0 to 6) has room for before its most.
+    int64_t GetPoolRoom(int32_t a_nSlot) const
+    {
+        ASSERT(a_nSlot >= 0 && a_nSlot < MAX_RUNEL_ELEMENT);
+        return std::max<int64_t>(int64_t{QX_MAX_RUNEL_POOL} - m_RunelPool[a_nSlot], 0);
     }
 
     int32_t CountBattleMembers() const

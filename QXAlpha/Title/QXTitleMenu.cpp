@@ -56,11 +56,13 @@ void AddScreenRegion(QXWindow* a_pWindow, int32_t a_nX, int32_t a_nY)
     a_pWindow->AddRegion(&rect);
 }
 
-void RequestField(int32_t a_nFieldID, int32_t a_nKind, int32_t a_nValue)
+void RequestField(int32_t a_nFieldID, int32_t a_nKind, int32_t a_nValue,
+                  std::shared_ptr<const QXSaveRecord> a_pSave = nullptr)
 {
     auto pParam = std::make_unique<QXFieldParam>();
     pParam->nKind = a_nKind;
     pParam->nValue = a_nValue;
+    pParam->pSave = std::move(a_pSave);
     g_JobManager.SetNextJob(kFieldJob, a_nFieldID, std::move(pParam));
 }
 
@@ -131,13 +133,13 @@ void QXTitleMenu::CreateSlotList()
 std::string QXTitleMenu::ReadSlotHeader(int32_t a_nSlot)
 {
     ASSERT(a_nSlot >= 0 && a_nSlot < QX_SAVE_SLOT_COUNT);
-    QXSaveHeader header;
-    const QXSaveState state = QXSaveFile::Check(a_nSlot, &header);
+    m_Slot[a_nSlot] = QXSaveFile::ReadSlot(a_nSlot);
+    const QXSlotSave& rSlot = m_Slot[a_nSlot];
     // A file that does not check is listed with its mark; no field is taken from it. A slot where
     // nothing can be read holds no save: it is listed with its mark but cannot be loaded.
-    m_nSlotFieldID[a_nSlot] = state == QXSAVE_GOOD ? header.FieldID : -1;
-    m_bSlotEmpty[a_nSlot] = QXSaveFile::IsLoadable(state) ? 0 : 1;
-    return QXSaveFile::FormatSlotText(state, header);
+    m_nSlotFieldID[a_nSlot] = rSlot.State == QXSAVE_GOOD ? rSlot.Header.FieldID : -1;
+    m_bSlotEmpty[a_nSlot] = QXSaveFile::IsLoadable(rSlot.State) ? 0 : 1;
+    return QXSaveFile::FormatSlotText(rSlot.State, rSlot.Header);
 }
 
 void QXTitleMenu::FillSlotList()
@@ -266,6 +268,8 @@ void QXTitleMenu::OpenConfirm()
 
 void QXTitleMenu::LoadSlot(int32_t a_nSlot)
 {
-    // The whole file is checked again: one that does not check ends the game, naming it.
-    RequestField(QXSaveFile::ReadFieldID(a_nSlot), QXFPK_LOAD, a_nSlot);
+    // The save as the list read it is the one the field takes; one that did not check ends the
+    // game, naming it.
+    const std::shared_ptr<const QXSaveRecord> pSave = QXSaveFile::ForLoad(a_nSlot, m_Slot[a_nSlot]);
+    RequestField(pSave->Game.FieldID, QXFPK_LOAD, a_nSlot, pSave);
 }

@@ -46,8 +46,8 @@ public:
     void FillSlotList();
     // Disables the menu, fills the list and enables it.
     void OpenSlotList();
-    // The row text of a slot from the check of its whole file; whether the slot holds a file and the
-    // field of a good save are kept for it.
+    // The row text of a slot from the check of its whole file, read once: what was read is kept
+    // for the slot (whether it holds a file, the field of a good save, the save a load takes).
     std::string ReadSlotHeader(int32_t a_nSlot);
     // The scene's state, and what entering that state does to the menu.
     void SetState(int32_t a_nState);
@@ -67,7 +67,7 @@ public:
 private:
     void DeleteConfirm();
     void OpenConfirm();
-    // Requests the field job for a save slot.
+    // Requests the field job for a save slot, which takes the save as the slot was last read.
     void LoadSlot(int32_t a_nSlot);
 
     // The tree owns the windows below; the menu only names them.
@@ -80,4 +80,5 @@ private:
     QXTitleScene* m_pScene;
     int32_t m_bSlotEmpty[QX_SAVE_SLOT_COUNT];  // 1: no save to load (no file, or nothing readable there)
     int32_t m_nSlotFieldID[QX_SAVE_SLOT_COUNT];
+    QXSlotSave m_Slot[QX_SAVE_SLOT_COUNT];  // each slot as it was last read
 };

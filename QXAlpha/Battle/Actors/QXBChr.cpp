@@ -214,6 +214,11 @@ void QXBChr::SetElement(int32_t a_Slot, int32_t a_nValue)
     m_ChrParam.m_RunelElement[a_Slot] = static_cast<int16_t>(a_nValue);
 }
 
+QXChangeResult QXBChr::ChangeRecord(const std::function<bool(QXChrParam&)>& a_Change)
+{
+    return QXChangeGame({&m_ChrParam}, nullptr, [&](QXGameCopy& a_rCopy) { return a_Change(a_rCopy.Record()); });
+}
+
 bool QXBChr::BlocksMove(const QXGameObj2* a_pMover, const ORVVector3& a_rPoint) const
 {
     if (a_pMover == nullptr || a_pMover->m_ID != QXOID_BCHR)

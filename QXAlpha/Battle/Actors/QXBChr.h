@@ -11,12 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "QXAlpha/Battle/Actors/QXAffectHost.h"
 #include "QXAlpha/Battle/Actors/QXCommandWorkInfo.h"
 #include "QXAlpha/Battle/Actors/QXHitInfo.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Field/Actors/QXFChr.h"
 
 class QXBtlDealerLink;
@@ -173,6 +175,10 @@ public:
 
     int32_t GetApocalypse() const { return m_ChrParam.m_ApocalypseGauge; }
     void SetApocalypse(int32_t a_nValue) { m_ChrParam.m_ApocalypseGauge = a_nValue; }
+
+    // A change of the battle's copy of the record (the one the write-back stores) through the game's
+    // rule (QXChangeGame): a_Change works on a copy of it.
+    QXChangeResult ChangeRecord(const std::function<bool(QXChrParam&)>& a_Change);
 
     // The HP base of the stored record, from before the spread an enemy or a guest is given.
     int32_t GetStoredHPBase() const { return m_nStoredHPBase; }

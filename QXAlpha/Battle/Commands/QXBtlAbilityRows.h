@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "QXAlpha/Data/QXDataRows.h"
-#include "QXAlpha/Field/Files/QXGameRule.h"  // QX_SOUND_REFUSED
+#include "QXAlpha/Engine/UI/QXRefusal.h"  // QX_SOUND_REFUSED
 
 enum : int32_t {
     QX_TARGET_WORD_SHAPE = 1,  // the range area's shape: 0 one in a circle, 1 all in a circle, 2 box, 3 all

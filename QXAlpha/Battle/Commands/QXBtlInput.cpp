@@ -1,6 +1,7 @@
 // The battle controller's command input: the player's steering and choices in the battle menu's
 // modes, the move range that shrinks as TP is spent, the ability's range area and the targeting
 // list with its marks, and the setters of the command record.
+#include <algorithm>
 #include <cmath>
 
 #include "QXAlpha/Battle/Actors/QXBChr.h"
@@ -52,7 +53,6 @@ constexpr int QXOID_BCAM_HEAD = 269;
 constexpr int QXOID_BCAM_TAIL = 290;
 constexpr int kFirstAbilityRow = 270;
 
-constexpr int32_t kElementSlots = 7;
 constexpr int32_t kElementStep = 50;
 constexpr int32_t kElementMax = 32767;
 constexpr float kTargetRadius = 10.0f;
@@ -94,11 +94,16 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
             BuildTargeting();
         }
     };
+    // The element values stop at 0 and at their word's largest value; the stones stay where they
+    // are (the game's rule takes stones above their value).
     auto changeElements = [&](int32_t a_nStep) {
-        for (int32_t i = 0; i < kElementSlots; ++i) {
-            const int32_t nValue = m_pCurActor->GetElement(i) + a_nStep;
-            m_pCurActor->SetElement(i, nValue < 0 ? 0 : (nValue > kElementMax ? kElementMax : nValue));
-        }
+        const QXChangeResult result = m_pCurActor->ChangeRecord([&](QXChrParam& a_rPrm) {
+            for (int16_t& rValue : a_rPrm.m_RunelElement)
+                rValue = static_cast<int16_t>(std::clamp<int32_t>(rValue + a_nStep, 0, kElementMax));
+            return true;
+        });
+        if (result != QXCHANGE_MADE)
+            PlayCommandSound(QX_SOUND_REFUSED);
     };
     switch (a_nCode) {
     case kLeftHeld:
@@ -173,7 +178,6 @@ int QXBtlDealer::OnKey(QXGameObj2*, int a_nCode, QXMsgArg, QXMsgArg)
         m_bDefeatEnemies = m_bDefeatEnemies == 0 ? 1 : 0;
         break;
     case kSixReleased:
-        // Element values are 16-bit: they stop at its largest value.
         changeElements(kElementStep);
         break;
     case kLeftButtonHeld:

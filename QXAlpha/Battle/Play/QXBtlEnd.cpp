@@ -6,7 +6,9 @@
 #include "QXAlpha/Battle/Popups/QXGetRunelInfo.h"
 #include "QXAlpha/Battle/Scripts/QXBtlAffect.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "QXAlpha/Kernel/System/QXError.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Time.h"
 
@@ -46,17 +48,33 @@ void QXBtlDealer::WriteBack()
         const int32_t nChrID = pChr->GetChrID();
         if ((nChrID < 0 || nChrID > kLastMemberID) && nChrID != kExtraMemberID)
             continue;
-        QXChrParam param = pChr->GetChrParam();
-        if (param.m_ApocalypseGauge == nFullGauge)
-            param.m_ApocalypseGauge = 0;
-        // The spread is the battle's own: the stored character keeps the HP base it came with.
-        param.m_HPBase = pChr->GetStoredHPBase();
-        g_pDM->ReplaceCharacter(param.m_ID, &param);
+        const QXChrParam& rFought = pChr->GetChrParam();
+        QXChrParam* pStored = g_pDM->FindCharacter(rFought.m_ID);
+        if (pStored == nullptr)
+            ErrorCritical("%d char key find failure", rFought.m_ID);
+        const char* szFault = "";
+        const QXChangeResult result = QXChangeGame(
+            {pStored}, nullptr,
+            [&](QXGameCopy& a_rCopy) {
+                QXChrParam& rPrm = a_rCopy.Record();
+                rPrm.TakeFields(rFought);
+                if (rPrm.m_ApocalypseGauge == nFullGauge)
+                    rPrm.m_ApocalypseGauge = 0;
+                // The spread is the battle's own: the stored character keeps the HP base it came with.
+                rPrm.m_HPBase = pChr->GetStoredHPBase();
+                return true;
+            },
+            &szFault);
+        if (result != QXCHANGE_MADE)
+            DebugPrint("QXBtlDealer: character %d keeps its record from before the battle (%s)", rFought.m_ID, szFault);
     }
     const uint32_t dwNow = timeGetTime();
     m_PartyData.AddPlayTime(dwNow - m_dwPlayStart);
     m_dwPlayStart = dwNow;
-    g_pDM->m_PartyData = m_PartyData;
+    QXChangeGame({}, &g_pDM->m_PartyData, [&](QXGameCopy& a_rCopy) {
+        a_rCopy.Party = m_PartyData;
+        return true;
+    });
 }
 
 void QXBtlDealer::RestoreForEnding(bool a_bSurvivors)

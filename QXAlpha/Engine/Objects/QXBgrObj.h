@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-// The preloader's file type of the background pictures: CLoadManager::GetFileName names the file
-// of a picture number by it.
-constexpr uint16_t QX_BGR_FILE_TYPE = 7;
+#include "QXAlpha/Data/QXDataFile.h"  // QX_BGR_FILE_TYPE, the pictures' type in the preloader's table
 
 // One rectangle of the file: four numbers the holders interpret.
 struct QXBgrRect {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Field/Events/QXStageEvent.h"
 #include "orvel/Math/ORVVector.h"
 
@@ -32,6 +33,14 @@ struct QXFldObjInfo;
 struct QXSingiData;
 
 constexpr int QXOID_FLDEVENT = 6;
+
+// The rises a Singi gives, in the order its result box tells them.
+enum : int {
+    QXSINGI_RISE_HP_BASE = 0,  // then strength, armour class, intelligence and dexterity
+    QXSINGI_RISE_DEX = 4,
+    QXSINGI_RISE_ELEMENT = 5,
+    QXSINGI_RISE_COUNT = 6,
+};
 
 class QXFldEvent : public QXStageEvent {
 public:
@@ -85,9 +94,14 @@ public:
     void AddPartyMember(int a_nIndex);
     void RemovePartyMember(int a_nIndex);
     void ChooseChildSingi(int a_nIndex);
-    // What a new Singi row raised, in the talk box's markup: the title, the five bonuses line by
-    // line, then the element's line (empty without an element).
-    static std::string SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow);
+    // What a new Singi row raised, in the talk box's markup: the title, then the line of each rise
+    // of a_nRisen (bit QXSINGI_RISE_HP_BASE to QXSINGI_RISE_ELEMENT), what rose and by how much;
+    // the element's line is empty for a row without an element.
+    static std::string SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow,
+                                      uint32_t a_nRisen = (1u << QXSINGI_RISE_COUNT) - 1);
+    // Gives the records a Singi row's rises, each one through the game's rule to all of them
+    // together; the rises given, as bits for SingiRaiseText.
+    static uint32_t GiveSingiRises(const std::vector<QXChrParam*>& a_Records, const QXSingiData& a_rRow);
     void ClearRunelStones(int a_nIndex);
     void SetFieldPlayer(int a_nIndex);
     void AddCharacterAbility(int a_nIndex);
@@ -233,9 +247,14 @@ private:
     void SetCharacterPause(int a_nIndex, int32_t a_nTime);
     // The record of a data-table character id; an assertion when there is none.
     class QXChrParam* CharacterRecord(int32_t a_nID);
-    // Sets the value a selector names in a character's record to what a_NewValue makes of the
-    // old one, unless that would take a party character out of the game's rule (QXChangeKeepsRule).
-    void ChangeCharacterValue(int32_t a_nID, int32_t a_nSelector, const std::function<int64_t(int64_t)>& a_NewValue);
+    // Makes a command's change to the saved game through the game's rule (QXChangeGame). A change
+    // the rule refuses changes nothing: the data set is at fault, not the player's game, and the
+    // warning names the command, a_nValue (the value the command brings) and what the rule found.
+    QXChangeResult ChangeGameBy(int a_nIndex, int32_t a_nValue, const std::vector<QXChrParam*>& a_Records,
+                                QXPartyData* a_pParty, const std::function<bool(QXGameCopy&)>& a_Change);
+    // Sets the value a selector names in the record of the command's character (word 1) to what
+    // a_NewValue makes of the old one, through the game's rule; ends the command.
+    void ChangeCharacterValue(int a_nIndex, int32_t a_nSelector, const std::function<int64_t(int64_t)>& a_NewValue);
     // The heading toward a_vTo seen from a_vFrom and the goal of a turn to it: *a_pHeading is brought
     // into -pi to pi; a_nDirection not 0 turns with rising angle, 0 with falling.
     static float TurnGoal(const ORVVector3& a_vFrom, const ORVVector3& a_vTo, float* a_pHeading, int32_t a_nDirection);

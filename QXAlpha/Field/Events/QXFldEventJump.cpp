@@ -1,15 +1,17 @@
 // Field commands that leave the field, lock it for a scene, point the compass, and set and compute
 // switches and values of character records; and the party commands.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
-#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -110,14 +112,16 @@ ChrValue SelectValue(QXChrParam& a_rPrm, int32_t a_nSelector)
     return value;
 }
 
-// The battle divides its turn counter by the wait count: a script never takes it to 0 or below.
-void StoreValue(const ChrValue& a_rValue, int32_t a_nSelector, int64_t a_nNew)
+// The battle divides its turn counter by the wait count: a script never takes it to 0 or below,
+// whoever's record it is.
+bool StoreValue(const ChrValue& a_rValue, int32_t a_nSelector, int64_t a_nNew)
 {
     if (a_nSelector == kSelectorWTP && Wrap32(a_nNew) <= 0) {
         DebugPrint("QXFldEvent: a wait count of %d is refused", Wrap32(a_nNew));
-        return;
+        return false;
     }
     a_rValue.Set(a_nNew);
+    return true;
 }
 
 }  // namespace
@@ -173,22 +177,32 @@ void QXFldEvent::EndToTitle(int a_nIndex)
     FreeObject(a_nIndex);
 }
 
-void QXFldEvent::ChangeCharacterValue(int32_t a_nID, int32_t a_nSelector,
+QXChangeResult QXFldEvent::ChangeGameBy(int a_nIndex, int32_t a_nValue, const std::vector<QXChrParam*>& a_Records,
+                                        QXPartyData* a_pParty, const std::function<bool(QXGameCopy&)>& a_Change)
+{
+    const int32_t nCode = GetObject(a_nIndex)->nKind;
+    const char* szFault = "";
+    const QXChangeResult result = QXChangeGame(a_Records, a_pParty, a_Change, &szFault);
+    if (result == QXCHANGE_REFUSED) {
+        const Command* pCommand = FindCommand(nCode);
+        ErrorWarning("Field Command %d %s Refused : %d (%s)\n", nCode, pCommand != nullptr ? pCommand->szName : "",
+                     a_nValue, szFault);
+    }
+    return result;
+}
+
+void QXFldEvent::ChangeCharacterValue(int a_nIndex, int32_t a_nSelector,
                                       const std::function<int64_t(int64_t)>& a_NewValue)
 {
-    QXChrParam* pChrParam = CharacterRecord(a_nID);
-    QXChrParam changed = *pChrParam;
-    const ChrValue value = SelectValue(changed, a_nSelector);
-    if (!value.IsValid())
-        return;
-    StoreValue(value, a_nSelector, a_NewValue(value.Get()));
-    // A party character's record stays one a save of it would be loaded with.
-    if (!QXChangeKeepsRule(*pChrParam, changed)) {
-        DebugPrint("QXFldEvent: value %d of character %d is kept: the record would leave the game's rule", a_nSelector,
-                   a_nID);
-        return;
+    QXChrParam* pChrParam = CharacterRecord(Word(GetObject(a_nIndex), 1));
+    const ChrValue old = SelectValue(*pChrParam, a_nSelector);
+    if (old.IsValid()) {
+        const int64_t nNew = a_NewValue(old.Get());
+        ChangeGameBy(a_nIndex, Wrap32(nNew), {pChrParam}, nullptr, [&](QXGameCopy& a_rCopy) {
+            return StoreValue(SelectValue(a_rCopy.Record(), a_nSelector), a_nSelector, nNew);
+        });
     }
-    *pChrParam = changed;
+    FreeObject(a_nIndex);
 }
 
 QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
@@ -202,80 +216,85 @@ QXChrParam* QXFldEvent::CharacterRecord(int32_t a_nID)
 void QXFldEvent::SetCharacterValue(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    ChangeCharacterValue(Word(pObj, 1), Word(pObj, 2), [&](int64_t) { return int64_t{Word(pObj, 3)}; });
-    FreeObject(a_nIndex);
+    ChangeCharacterValue(a_nIndex, Word(pObj, 2), [&](int64_t) { return int64_t{Word(pObj, 3)}; });
 }
 
 void QXFldEvent::CalcCharacterValue(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    ChangeCharacterValue(Word(pObj, 1), Word(pObj, 2), [&](int64_t a_nOld) {
+    ChangeCharacterValue(a_nIndex, Word(pObj, 2), [&](int64_t a_nOld) {
         return int64_t{QXStageEvent::Calculate(static_cast<int32_t>(a_nOld), Word(pObj, 3), Word(pObj, 4))};
     });
-    FreeObject(a_nIndex);
 }
 
 void QXFldEvent::AddPartyMember(int a_nIndex)
 {
     const int32_t nChr = Word(GetObject(a_nIndex), 1);
     CharacterRecord(nChr);
-    FreeObject(a_nIndex);
-    QXPartyData& rParty = m_pFldDealer->GetParty();
-    for (const int32_t nMember : rParty.m_ActorID) {
-        if (nMember == nChr)
-            return;
-    }
-    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i) {
-        if (rParty.m_ActorID[i] >= 0)
-            continue;
-        rParty.m_ActorID[i] = nChr;
-        ++rParty.m_nActor;
-        for (int32_t& nBattle : rParty.m_BtlActor) {
-            if (nBattle < 0) {
-                nBattle = i;
-                break;
-            }
+    bool bFull = false;
+    ChangeGameBy(a_nIndex, nChr, {}, &m_pFldDealer->GetParty(), [&](QXGameCopy& a_rCopy) {
+        QXPartyData& rParty = a_rCopy.Party;
+        int32_t* const pEnd = std::end(rParty.m_ActorID);
+        if (std::find(rParty.m_ActorID, pEnd, nChr) != pEnd)
+            return false;
+        int32_t* pFree = std::find_if(rParty.m_ActorID, pEnd, [](int32_t a_nID) { return a_nID < 0; });
+        if (pFree == pEnd) {
+            bFull = true;
+            return false;
         }
-        return;
-    }
-    RaiseAssertionFailedException("Party member add failure", __FILE__, __LINE__);
+        *pFree = nChr;
+        ++rParty.m_nActor;
+        int32_t* pBattle = std::find_if(std::begin(rParty.m_BtlActor), std::end(rParty.m_BtlActor),
+                                        [](int32_t a_nMember) { return a_nMember < 0; });
+        if (pBattle != std::end(rParty.m_BtlActor))
+            *pBattle = static_cast<int32_t>(pFree - rParty.m_ActorID);
+        return true;
+    });
+    FreeObject(a_nIndex);
+    if (bFull)
+        RaiseAssertionFailedException("Party member add failure", __FILE__, __LINE__);
 }
 
 void QXFldEvent::RemovePartyMember(int a_nIndex)
 {
     const int32_t nChr = Word(GetObject(a_nIndex), 1);
     CharacterRecord(nChr);
+    ChangeGameBy(a_nIndex, nChr, {}, &m_pFldDealer->GetParty(), [&](QXGameCopy& a_rCopy) {
+        QXPartyData& rParty = a_rCopy.Party;
+        int32_t nSlot = 0;
+        while (nSlot < MAX_PARTY_MEMBER && rParty.m_ActorID[nSlot] != nChr)
+            ++nSlot;
+        if (nSlot == MAX_PARTY_MEMBER)
+            return false;
+        rParty.m_ActorID[nSlot] = -1;
+        --rParty.m_nActor;
+        int32_t nFirstLeft = 0;
+        while (nFirstLeft < MAX_PARTY_MEMBER && rParty.m_ActorID[nFirstLeft] == -1)
+            ++nFirstLeft;
+        for (int32_t& nBattle : rParty.m_BtlActor) {
+            if (nBattle != nSlot)
+                continue;
+            nBattle = -1;
+            if (rParty.CountBattleMembers() == 0 && nFirstLeft < MAX_PARTY_MEMBER)
+                rParty.m_BtlActor[0] = nFirstLeft;
+        }
+        // The member who walks in the field must be one who is still there.
+        if (rParty.m_FldPlayActor == nSlot && nFirstLeft < MAX_PARTY_MEMBER)
+            rParty.m_FldPlayActor = nFirstLeft;
+        // Members stay in slots 0 to m_nActor - 1, as the status screen and the formation count them.
+        rParty.Compact();
+        return true;
+    });
     FreeObject(a_nIndex);
-    QXPartyData& rParty = m_pFldDealer->GetParty();
-    int32_t nSlot = 0;
-    while (nSlot < MAX_PARTY_MEMBER && rParty.m_ActorID[nSlot] != nChr)
-        ++nSlot;
-    if (nSlot == MAX_PARTY_MEMBER)
-        return;
-    rParty.m_ActorID[nSlot] = -1;
-    --rParty.m_nActor;
-    int32_t nFirstLeft = 0;
-    while (nFirstLeft < MAX_PARTY_MEMBER && rParty.m_ActorID[nFirstLeft] == -1)
-        ++nFirstLeft;
-    for (int32_t& nBattle : rParty.m_BtlActor) {
-        if (nBattle != nSlot)
-            continue;
-        nBattle = -1;
-        if (rParty.CountBattleMembers() == 0 && nFirstLeft < MAX_PARTY_MEMBER)
-            rParty.m_BtlActor[0] = nFirstLeft;
-    }
-    // The member who walks in the field must be one who is still there.
-    if (rParty.m_FldPlayActor == nSlot && nFirstLeft < MAX_PARTY_MEMBER)
-        rParty.m_FldPlayActor = nFirstLeft;
-    // Members stay in slots 0 to m_nActor - 1, as the status screen and the formation count them.
-    rParty.Compact();
 }
 
 void QXFldEvent::ClearRunelStones(int a_nIndex)
 {
-    QXChrParam* pChrParam = CharacterRecord(Word(GetObject(a_nIndex), 1));
-    for (int16_t& nStone : pChrParam->m_RunelStone)
-        nStone = 0;
+    const int32_t nChr = Word(GetObject(a_nIndex), 1);
+    ChangeGameBy(a_nIndex, nChr, {CharacterRecord(nChr)}, nullptr, [](QXGameCopy& a_rCopy) {
+        std::fill(std::begin(a_rCopy.Record().m_RunelStone), std::end(a_rCopy.Record().m_RunelStone), 0);
+        return true;
+    });
     FreeObject(a_nIndex);
 }
 
@@ -283,15 +302,18 @@ void QXFldEvent::SetFieldPlayer(int a_nIndex)
 {
     const int32_t nChr = Word(GetObject(a_nIndex), 1);
     const QXChrParam* pChrParam = CharacterRecord(nChr);
-    FreeObject(a_nIndex);
-    QXPartyData& rParty = m_pFldDealer->GetParty();
     // Every member slot: removals leave gaps, so the members are not all below the member count.
-    for (int32_t i = 0; i < MAX_PARTY_MEMBER; ++i) {
-        if (rParty.m_ActorID[i] == nChr) {
-            rParty.m_FldPlayActor = i;
-            return;
-        }
-    }
+    const QXChangeResult result = ChangeGameBy(a_nIndex, nChr, {}, &m_pFldDealer->GetParty(), [&](QXGameCopy& a_rCopy) {
+        QXPartyData& rParty = a_rCopy.Party;
+        const int32_t* pMember = std::find(std::begin(rParty.m_ActorID), std::end(rParty.m_ActorID), nChr);
+        if (pMember == std::end(rParty.m_ActorID))
+            return false;
+        rParty.m_FldPlayActor = static_cast<int32_t>(pMember - rParty.m_ActorID);
+        return true;
+    });
+    FreeObject(a_nIndex);
+    if (result != QXCHANGE_CANNOT)
+        return;
     static const std::string strText = Utf8ToCp949(" 는 파티데이타에 없다.");
     ErrorCritical("%s%s", pChrParam->m_Name, strText.c_str());
 }
@@ -299,6 +321,8 @@ void QXFldEvent::SetFieldPlayer(int a_nIndex)
 void QXFldEvent::AddCharacterAbility(int a_nIndex)
 {
     const QXEventObject* pObj = GetObject(a_nIndex);
-    CharacterRecord(Word(pObj, 1))->AddAbility(Word(pObj, 2));
+    const int32_t nAbility = Word(pObj, 2);
+    ChangeGameBy(a_nIndex, nAbility, {CharacterRecord(Word(pObj, 1))}, nullptr,
+                 [&](QXGameCopy& a_rCopy) { return a_rCopy.Record().AddAbility(nAbility); });
     FreeObject(a_nIndex);
 }

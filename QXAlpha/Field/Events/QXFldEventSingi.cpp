@@ -8,12 +8,13 @@
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/UI/QXRect.h"
+#include "QXAlpha/Engine/UI/QXRefusal.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/UI/QXWChoiceBox.h"
 #include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "QXAlpha/Field/Events/QXFldEvent.h"
-#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -50,35 +51,29 @@ std::string Format(const char* a_szFormat, const std::string& a_strA, const std:
     return szText;
 }
 
-// Sums of the table's words wrap as 32-bit words instead of overflowing.
+// Sums of the table's words wrap as 32-bit words instead of overflowing; the game's rule then
+// refuses what would pass what the game shows.
 int32_t Plus(int32_t a_nA, int32_t a_nB)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a_nA) + static_cast<uint32_t>(a_nB));
 }
 
-// The row's bonuses to the character's bases and element value; a bonus that would take a party
-// character out of the game's rule (a stat past what the game shows) is not given.
-void AddBonuses(QXChrParam* a_pPrm, const QXSingiData& a_rRow)
+// One rise of a row: HP base, strength, armour class, intelligence, dexterity (QXSINGI_RISE_DEX)
+// or the element value (QXSINGI_RISE_ELEMENT), given to the record; false when the element value
+// would leave its 16-bit word.
+bool GiveRise(QXChrParam& a_rPrm, const QXSingiData& a_rRow, int a_nRise)
 {
-    QXChrParam raised = *a_pPrm;
-    raised.m_HPBase = Plus(raised.m_HPBase, a_rRow.nWord[SINGI_WORD_HP_BASE]);
-    raised.m_Str = Plus(raised.m_Str, a_rRow.nWord[SINGI_WORD_HP_BASE + 1]);
-    raised.m_AC = Plus(raised.m_AC, a_rRow.nWord[SINGI_WORD_HP_BASE + 2]);
-    raised.m_Int = Plus(raised.m_Int, a_rRow.nWord[SINGI_WORD_HP_BASE + 3]);
-    raised.m_Dex = Plus(raised.m_Dex, a_rRow.nWord[SINGI_WORD_HP_BASE + 4]);
-    const int32_t nElement = a_rRow.nWord[SINGI_WORD_SOKSUNG];
-    if (nElement > 0) {
-        raised.m_RunelElement[nElement - 1] =
-            static_cast<int16_t>(raised.m_RunelElement[nElement - 1] + a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]);
+    int32_t* const pBase[] = {&a_rPrm.m_HPBase, &a_rPrm.m_Str, &a_rPrm.m_AC, &a_rPrm.m_Int, &a_rPrm.m_Dex};
+    if (a_nRise < QXSINGI_RISE_ELEMENT) {
+        *pBase[a_nRise] = Plus(*pBase[a_nRise], a_rRow.nWord[SINGI_WORD_HP_BASE + a_nRise]);
+        return true;
     }
-    if (!QXChangeKeepsRule(*a_pPrm, raised)) {
-        DebugPrint(
-            "QXFldEvent: the bonuses of Singi %d are not given to character %d: the record would leave the "
-            "game's rule",
-            a_rRow.nID, a_pPrm->m_ID);
-        return;
-    }
-    *a_pPrm = raised;
+    int16_t& rValue = a_rPrm.m_RunelElement[a_rRow.nWord[SINGI_WORD_SOKSUNG] - 1];
+    const int64_t nValue = int64_t{rValue} + a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS];
+    if (nValue < INT16_MIN || nValue > INT16_MAX)
+        return false;
+    rValue = static_cast<int16_t>(nValue);
+    return true;
 }
 
 // The line that names the element raised, or an empty text.
@@ -111,17 +106,44 @@ std::vector<int32_t> OfferedChildren(const QXSingiData& a_rRow)
 
 }  // namespace
 
-std::string QXFldEvent::SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow)
+std::string QXFldEvent::SingiRaiseText(const std::string& a_strTitle, const QXSingiData& a_rRow, uint32_t a_nRisen)
 {
-    static const std::string strFormat = Utf8ToCp949(
-        "%s$n체력이 %d 증가하였습니다.$n공격력이 %d 증가하였습니다.$n방어력이 %d 증가하였습니다.$n"
-        "지력이 %d 증가하였습니다.$n민첩성이 %d 증가하였습니다.$n%s");
-    const int32_t* pBonus = &a_rRow.nWord[SINGI_WORD_HP_BASE];
-    char szText[1024];
-    std::snprintf(szText, sizeof(szText), strFormat.c_str(), a_strTitle.c_str(), pBonus[0], pBonus[1], pBonus[2],
-                  pBonus[3], pBonus[4],
-                  ElementLine(a_rRow.nWord[SINGI_WORD_SOKSUNG], a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]).c_str());
-    return szText;
+    static const char* const kLines[] = {
+        "$n체력이 %d 증가하였습니다.", "$n공격력이 %d 증가하였습니다.", "$n방어력이 %d 증가하였습니다.",
+        "$n지력이 %d 증가하였습니다.", "$n민첩성이 %d 증가하였습니다.",
+    };
+    std::string strText = a_strTitle;
+    for (int i = 0; i < QXSINGI_RISE_ELEMENT; ++i) {
+        if ((a_nRisen & (1u << i)) == 0)
+            continue;
+        char szLine[128];
+        std::snprintf(szLine, sizeof(szLine), Utf8ToCp949(kLines[i]).c_str(), a_rRow.nWord[SINGI_WORD_HP_BASE + i]);
+        strText += szLine;
+    }
+    if ((a_nRisen & (1u << QXSINGI_RISE_ELEMENT)) != 0)
+        strText += "$n" + ElementLine(a_rRow.nWord[SINGI_WORD_SOKSUNG], a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS]);
+    return strText;
+}
+
+uint32_t QXFldEvent::GiveSingiRises(const std::vector<QXChrParam*>& a_Records, const QXSingiData& a_rRow)
+{
+    uint32_t nRisen = 0;
+    const int nRises = a_rRow.nWord[SINGI_WORD_SOKSUNG] > 0 ? QXSINGI_RISE_COUNT : QXSINGI_RISE_ELEMENT;
+    for (int nRise = 0; nRise < nRises; ++nRise) {
+        const QXChangeResult result = QXChangeGame(a_Records, nullptr, [&](QXGameCopy& a_rCopy) {
+            for (QXChrParam& rPrm : a_rCopy.Records) {
+                if (!GiveRise(rPrm, a_rRow, nRise))
+                    return false;
+            }
+            return true;
+        });
+        if (result == QXCHANGE_MADE)
+            nRisen |= 1u << nRise;
+    }
+    // Without an element the row's last line is empty, and it is shown as such.
+    if (nRises == QXSINGI_RISE_ELEMENT)
+        nRisen |= 1u << QXSINGI_RISE_ELEMENT;
+    return nRisen;
 }
 
 void QXFldEvent::ChooseChildSingi(int a_nIndex)
@@ -194,27 +216,42 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
     case kApplying: {
         const auto nChild = static_cast<int32_t>(pObj->temp2.nValue);
         ASSERT(nChild == nChild1 || nChild == nChild2);
-        pChrParam->m_Singi = static_cast<int16_t>(nChild);
         const QXSingiData* pNewSingi = g_pDM->FindSingi(nChild);
         ASSERT(pNewSingi != NULL);
-        pChrParam->m_NewMaterialKey = static_cast<int16_t>(pNewSingi->nWord[SINGI_WORD_MATERIAL_KEY]);
-        for (int32_t i = 0; i < 3; ++i) {
-            if (pNewSingi->nWord[SINGI_WORD_ABILITY + i] > -1)
-                pChrParam->AddAbility(pNewSingi->nWord[SINGI_WORD_ABILITY + i]);
-        }
         if (pNewSingi->nWord[SINGI_WORD_SOKSUNG] > 0)
             ASSERT_TEXT(pNewSingi->nWord[SINGI_WORD_SOKSUNG] < 8, "pNewSingi->nSoksung < 8");
-        AddBonuses(pChrParam, *pNewSingi);
+        // The child taken: its id, its material and its abilities. A row whose abilities the game
+        // has not is the data set's fault: nothing is taken, and the warning says so.
+        const QXChangeResult taken = ChangeGameBy(a_nIndex, nChild, {pChrParam}, nullptr, [&](QXGameCopy& a_rCopy) {
+            QXChrParam& rPrm = a_rCopy.Record();
+            rPrm.m_Singi = static_cast<int16_t>(nChild);
+            rPrm.m_NewMaterialKey = static_cast<int16_t>(pNewSingi->nWord[SINGI_WORD_MATERIAL_KEY]);
+            for (int32_t i = 0; i < 3; ++i) {
+                if (pNewSingi->nWord[SINGI_WORD_ABILITY + i] > -1)
+                    rPrm.AddAbility(pNewSingi->nWord[SINGI_WORD_ABILITY + i]);
+            }
+            return true;
+        });
+        if (taken != QXCHANGE_MADE) {
+            FreeObject(a_nIndex);
+            break;
+        }
+        std::vector<QXChrParam*> raised = {pChrParam};
         std::string strTitle;
         if (pChrParam->m_ID == kLeadChr) {
             QXChrParam* pPartner = g_pDM->FindCharacter(kPartnerChr);
             ASSERT(pPartner != NULL);
-            AddBonuses(pPartner, *pNewSingi);
+            raised.push_back(pPartner);
             strTitle = Format("< %s, %s >", std::string(pChrParam->m_Name), std::string(pPartner->m_Name));
         } else {
             strTitle = Format("< %s >", std::string(pChrParam->m_Name));
         }
-        const std::string strText = SingiRaiseText(strTitle, *pNewSingi);
+        // A rise that would take a stat past what the game shows is not given: the player hears it,
+        // and the box tells only what rose.
+        const uint32_t nRisen = GiveSingiRises(raised, *pNewSingi);
+        if (nRisen != (1u << QXSINGI_RISE_COUNT) - 1)
+            QXPlayRefusedSound();
+        const std::string strText = SingiRaiseText(strTitle, *pNewSingi, nRisen);
         QXWindow* pEventMenu = pMenu->m_pEventMenu;
         auto* pBox = new QXTalkBox2(strText.c_str(), -1, kResultLife, kResultScreen, 0, 0, kResultW, kResultH,
                                     pEventMenu, pEventMenu, QXOID_RESULT_BOX);

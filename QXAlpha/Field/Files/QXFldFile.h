@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "QXAlpha/Data/QXDataFile.h"
 #include "orvel/Files/ORVFile.h"
 
 class QXGidReader;
 
-// The field files, by field id; the footstep files, by the numbers a character record names.
+// The field files, by field id (the footstep files a character record names: QX_WALK_FILE).
 constexpr const char* QX_FIELD_FILE = "Field\\%04d.fld";
-constexpr const char* QX_WALK_FILE = "Walk\\%04d.wlk";
 
 // The numbered file ("Field\\%04d.fld" and 12: "Field\0012.fld") opened "rb". A file that cannot
 // be opened is the file layer's open error.

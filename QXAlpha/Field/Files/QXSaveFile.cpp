@@ -15,8 +15,8 @@
 #include "QXAlpha/Data/QXChrRecord.h"
 #include "QXAlpha/Data/QXDataFile.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Field/Files/QXFldFile.h"
-#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Kernel/Base/QXCrc32.h"
 #include "QXAlpha/Kernel/System/QXError.h"
 #include "orvel/Files/ORVFile.h"
@@ -231,21 +231,30 @@ uint32_t QXSaveFile::GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch)
     return QXSaveLayout(a_nLocalSwitch, a_nGlobalSwitch).Size();
 }
 
-QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
+QXSlotSave QXSaveFile::ReadSlot(int32_t a_nSaveSlot)
 {
+    QXSlotSave slot;
     if (!Exists(a_nSaveSlot))
-        return QXSAVE_EMPTY;
-    QXSaveHeader header;
+        return slot;
     // What the file layer cannot open or read stays unreadable: it opens regular files alone and
     // never waits on a pipe.
-    QXSaveState state = QXSAVE_UNREADABLE;
+    slot.State = QXSAVE_UNREADABLE;
     try {
         const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
-        state = ReadChecked(pFile.get(), QXSaveLayout(), &header, nullptr);
+        auto pRecord = std::make_shared<QXSaveRecord>();
+        slot.State = ReadChecked(pFile.get(), QXSaveLayout(), &slot.Header, pRecord.get());
+        if (slot.State == QXSAVE_GOOD)
+            slot.pRecord = std::move(pRecord);
     } catch (const SystemError&) {}
+    return slot;
+}
+
+QXSaveState QXSaveFile::Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader)
+{
+    const QXSlotSave slot = ReadSlot(a_nSaveSlot);
     if (a_pHeader != nullptr)
-        *a_pHeader = header;
-    return state;
+        *a_pHeader = slot.Header;
+    return slot.State;
 }
 
 std::string QXSaveFile::GetSlotText(int32_t a_nSaveSlot)
@@ -302,45 +311,62 @@ std::string QXSaveFile::FormatVersionText(int32_t a_nVersion)
     return Utf8ToCp949(szText);
 }
 
-int32_t QXSaveFile::ReadFieldID(int32_t a_nSaveSlot)
+std::shared_ptr<const QXSaveRecord> QXSaveFile::ForLoad(int32_t a_nSaveSlot, const QXSlotSave& a_rRead)
 {
-    const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
-    QXSaveHeader header;
-    switch (ReadChecked(pFile.get(), QXSaveLayout(), &header, nullptr)) {
+    switch (a_rRead.State) {
     case QXSAVE_GOOD:
-        return header.FieldID;
+        return a_rRead.pRecord;
     case QXSAVE_OTHER_VERSION:
-        ErrorVersion(a_nSaveSlot, header.Version);
+        ErrorVersion(a_nSaveSlot, a_rRead.Header.Version);
+    case QXSAVE_EMPTY: {
+        // As a load of a slot without a file ends: the file layer's open error. One that came since
+        // the list was read is no save the list showed.
+        const CFilePtr pFile(Cfopen(GetPath(a_nSaveSlot).c_str(), "rb"));
+        ErrorDamaged(a_nSaveSlot);
+    }
     default:
         ErrorDamaged(a_nSaveSlot);
     }
 }
 
-bool QXSaveFile::IsPlayable(const QXSaveRecord& a_rRecord)
+bool QXSaveFile::IsPlayable(const QXSaveRecord& a_rRecord, std::string* a_pWhy)
 {
     ASSERT(g_pDM != NULL);
+    std::string strWhy;
     const QXSaveGame& rGame = a_rRecord.Game;
-    if (!QXDataFileExists(QX_FIELD_FILE, rGame.FieldID))
-        return false;
-    if (g_pDM->CheckParty(rGame.Party) != QXPARTY_USABLE)
-        return false;
-    for (const ORVVector3* pVector : {&rGame.Location, &rGame.Direction}) {
-        if (!std::isfinite(pVector->x) || !std::isfinite(pVector->y) || !std::isfinite(pVector->z))
-            return false;
+    const QXPartyFault party = g_pDM->CheckParty(rGame.Party);
+    if (!QXDataFileExists(QX_FIELD_FILE, rGame.FieldID)) {
+        strWhy = "Field " + std::to_string(rGame.FieldID);
+    } else if (party != QXPARTY_USABLE) {
+        strWhy = QXPartyData::GetFaultName(party);
+    } else {
+        for (const ORVVector3* pVector : {&rGame.Location, &rGame.Direction}) {
+            if (!std::isfinite(pVector->x) || !std::isfinite(pVector->y) || !std::isfinite(pVector->z))
+                strWhy = "Location Error";
+        }
     }
     const QXSaveCharacterBlock& rBlock = a_rRecord.Characters;
-    if (rBlock.nCount != QX_SAVE_CHARACTER_COUNT)
-        return false;
+    if (strWhy.empty() && rBlock.nCount != QX_SAVE_CHARACTER_COUNT)
+        strWhy = "Character Count " + std::to_string(rBlock.nCount);
     // Each party character once: a record of another would take the place of a record the game
     // keeps.
     std::set<int32_t> ids(std::begin(QX_SAVE_CHARACTER_IDS), std::end(QX_SAVE_CHARACTER_IDS));
     for (const QXChrSaveRecord& rSaved : rBlock.Record) {
+        if (!strWhy.empty())
+            break;
         const int32_t nID = rSaved.Head.m_ID;  // a packed record's field, taken by value
         const QXChrParam* pListed = g_pDM->FindCharacter(nID);
-        if (ids.erase(nID) == 0 || pListed == nullptr || QXFindChrFault(QXSavedChr(*pListed, rSaved)) != QXCHR_USABLE)
-            return false;
+        if (ids.erase(nID) == 0 || pListed == nullptr) {
+            strWhy = "Character " + std::to_string(nID);
+            break;
+        }
+        const QXChrFault fault = QXFindChrFault(QXSavedChr(*pListed, rSaved));
+        if (fault != QXCHR_USABLE)
+            strWhy = "Character " + std::to_string(nID) + ": " + QXChrParam::GetFaultName(fault);
     }
-    return true;
+    if (a_pWhy != nullptr)
+        *a_pWhy = strWhy;
+    return strWhy.empty();
 }
 
 bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
@@ -351,6 +377,14 @@ bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
     record.Game = a_rGame;
     g_pDM->SaveCharacters(&record.Characters);
     const std::filesystem::path path = GetPath(a_nSaveSlot);
+    // What the load would refuse is never written: the slot keeps the save it has.
+    std::string strWhy;
+    if (!IsPlayable(record, &strWhy)) {
+        static const std::string strText =
+            Utf8ToCp949("저장할 수 없는 게임입니다. 이전의 Save File은 그대로 남습니다.");
+        ErrorWarning("%s\n%s\n(%s)", strText.c_str(), path.c_str(), strWhy.c_str());
+        return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (!WriteInPlaceOf(path, Encode(record))) {
@@ -381,10 +415,19 @@ bool QXSaveFile::Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalS
     default:
         return false;
     }
-    QXSaveGame& game = record.Game;
-    ASSERT(game.FieldID == a_nFieldID);
-    g_pDM->LoadCharacters(record.Characters);
-    *a_pGame = std::move(game);
+    return Take(record, a_nFieldID, a_nLocalSwitch, a_nGlobalSwitch, a_pGame);
+}
+
+bool QXSaveFile::Take(const QXSaveRecord& a_rRecord, int32_t a_nFieldID, int32_t a_nLocalSwitch,
+                      int32_t a_nGlobalSwitch, QXSaveGame* a_pGame)
+{
+    ASSERT(a_pGame != NULL);
+    const QXSaveGame& rGame = a_rRecord.Game;
+    if (rGame.FieldID != a_nFieldID || rGame.LocalSwitch.size() != static_cast<size_t>(a_nLocalSwitch) ||
+        rGame.GlobalSwitch.size() != static_cast<size_t>(a_nGlobalSwitch) || !IsPlayable(a_rRecord))
+        return false;
+    g_pDM->LoadCharacters(a_rRecord.Characters);
+    *a_pGame = rGame;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ struct QXSaveRecord {
     QXSaveCharacterBlock Characters{};
 };
 
+// A slot's file as the slot lists read it, whole and once: what its check found, its header when it
+// has one, and a good save's record, which a load of the slot then takes as it was read.
+struct QXSlotSave {
+    QXSaveState State = QXSAVE_EMPTY;
+    QXSaveHeader Header;
+    std::shared_ptr<const QXSaveRecord> pRecord;
+};
+
 class QXSaveFile {
 public:
     // The one place of a slot's file: the settings folder joined to "QX%02d.sav".
@@ -73,18 +82,21 @@ public:
     // The bytes of a save with these switch counts.
     static uint32_t GetSize(int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch);
 
-    // Checks the slot's whole file as this game saves it: a header of another version is told
-    // before the length and the CRC. The header goes to a_pHeader (may be null) whenever the file
-    // has one. Something at the slot's path that cannot be read is told as such (never waited on),
-    // so that the slot lists show it and play goes on. A file of the right length and CRC is good
-    // when it holds a game the game can play (IsPlayable); the data manager's tables must be loaded.
+    // Reads the slot's whole file once and checks it as this game saves it: a header of another
+    // version is told before the length and the CRC. Something at the slot's path that cannot be
+    // read is told as such (never waited on), so that the slot lists show it and play goes on. A
+    // file of the right length and CRC is good when it holds a game the game can play
+    // (IsPlayable); the data manager's tables must be loaded.
+    static QXSlotSave ReadSlot(int32_t a_nSaveSlot);
+    // ReadSlot's state; the header goes to a_pHeader (may be null) whenever the file has one.
     static QXSaveState Check(int32_t a_nSaveSlot, QXSaveHeader* a_pHeader);
     // The one check of what a save holds, made on the whole file as read before anything of it is
-    // taken: a field whose file the game has, a party block the game can use
-    // (QXDataManager::CheckParty), a finite location and direction of the player, and a character
-    // block of the eight party characters, each once, each of them, as the load would leave it, a
-    // record the party characters' rule takes (QXFindChrFault).
-    static bool IsPlayable(const QXSaveRecord& a_rRecord);
+    // taken, and on a game before it is written: a field whose file the game has, a party block
+    // the game can use (QXDataManager::CheckParty), a finite location and direction of the player,
+    // and a character block of the eight party characters, each once, each of them, as the load
+    // would leave it, a record the party characters' rule takes (QXFindChrFault). What is wrong
+    // goes to a_pWhy (may be null).
+    static bool IsPlayable(const QXSaveRecord& a_rRecord, std::string* a_pWhy = nullptr);
     // Whether a slot list's row of a slot in that state may be chosen for a load: not when nothing
     // can be read there (choosing a damaged save or one of another version ends the game naming it).
     static bool IsLoadable(QXSaveState a_State) { return a_State != QXSAVE_EMPTY && a_State != QXSAVE_UNREADABLE; }
@@ -100,22 +112,27 @@ public:
     static std::string FormatDamagedText();
     static std::string FormatUnreadableText();
     static std::string FormatVersionText(int32_t a_nVersion);
-    // The field a slot's save was made in, for loading it: the whole file is checked first. A
-    // missing file is the file layer's open error; a save of another version or a damaged file
-    // ends the game, naming the file.
-    static int32_t ReadFieldID(int32_t a_nSaveSlot);
+    // The record of a slot the player chose to load, as a slot list read it (a_rRead): a save of
+    // another version or a damaged file ends the game, naming the file; a missing file is the file
+    // layer's open error.
+    static std::shared_ptr<const QXSaveRecord> ForLoad(int32_t a_nSaveSlot, const QXSlotSave& a_rRead);
 
     // Writes the slot's file from the game and the data manager's party characters. False when it
-    // could not be written whole: the player has been warned, the slot keeps its previous file and
-    // the game goes on.
+    // was not written: a game the load would refuse (IsPlayable) is never written, and a file that
+    // could not be written whole is not kept; the player has been told by a box, the slot keeps its
+    // previous file and the game goes on.
     static bool Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
-    // Reads the slot's file, saved in field a_nFieldID by event objects with these switch counts.
-    // The whole file is checked first (Check): false when it is damaged, and then neither the game
-    // nor the data manager has changed. Otherwise
-    // the party characters are in the data manager and the rest in a_pGame. A missing file is the
-    // file layer's open error, another version ends the game naming the file, another field is a
-    // failed precondition.
+    // Reads the slot's file once (ReadSlot) and takes it (Take) into a field a_nFieldID being set
+    // up by event objects with these switch counts. False when it is damaged, and then neither the
+    // game nor the data manager has changed. A missing file is the file layer's open error,
+    // another version ends the game naming the file.
     static bool Load(int32_t a_nSaveSlot, int32_t a_nFieldID, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch,
+                     QXSaveGame* a_pGame);
+    // Takes a save's record into a field a_nFieldID being set up by event objects with these switch
+    // counts: the party characters into the data manager, the rest into a_pGame. False, and nothing
+    // taken, when the record is of another field or other switch counts (a file changed since it was
+    // chosen) or holds no game the game can play.
+    static bool Take(const QXSaveRecord& a_rRecord, int32_t a_nFieldID, int32_t a_nLocalSwitch, int32_t a_nGlobalSwitch,
                      QXSaveGame* a_pGame);
     // Ends the game with the message of a damaged or altered save, naming the slot's file.
     [[noreturn]] static void ErrorDamaged(int32_t a_nSaveSlot);

@@ -240,18 +240,18 @@ void QXFldMenu::UpdateFormationPanel()
 void QXFldMenu::OnEquipPress(int32_t a_nSender)
 {
     const QXChrParam* pPrm = StatusMember();
-    const QXPartyData* pParty = Party();
     if (pPrm == nullptr)
         return;
     if (a_nSender >= kEquipButton && a_nSender < kEquipButton + MAX_CHAR_EQUIP) {
         const int32_t nPiece = a_nSender - kEquipButton;
         const int32_t nEquip = pPrm->m_Equip[nPiece];
-        // With every party slot in use the piece would have nowhere to go: it stays on.
-        if (nEquip == -1 || pParty->HasItem(-1) == 0)
+        if (nEquip == -1)
             return;
+        // With every party slot in use the piece would have nowhere to go: it stays on.
         const bool bChanged = ChangeMember(
             [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
-                a_rPrm.UnequipItem(nEquip, &a_rParty);
+                if (a_rParty.HasItem(-1) == 0 || !a_rPrm.UnequipItem(nEquip, &a_rParty))
+                    return false;
                 a_rParty.AddItem(nEquip);
                 a_rPrm.m_Equip[nPiece] = -1;
                 return true;
@@ -264,22 +264,24 @@ void QXFldMenu::OnEquipPress(int32_t a_nSender)
     } else if (a_nSender >= kItemRow && a_nSender < kItemRow + kPageRows) {
         const int32_t nSlot = m_ItemPage[a_nSender - kItemRow];
         const QXItemData* pItem = ItemOfSender(a_nSender);
-        if (pItem == nullptr || !Suits(*pItem, *pPrm))
+        if (pItem == nullptr)
             return;
         const int32_t nKind = pItem->nWord[kItemWordKind];
-        if (nKind < 0 || nKind >= MAX_CHAR_EQUIP)
-            return;
         const int32_t nKey = pItem->nID;
-        const int32_t nOld = pPrm->m_Equip[nKind];
-        // A piece whose bonuses would take a stat past what the game shows, or an element value past
-        // its word, stays in the party's items.
+        // A piece of another member, an item that is no piece, a piece whose bonuses would take a
+        // stat past what the game shows or an element value past its word stays in the party's
+        // items, and the player hears it refused.
         const bool bChanged = ChangeMember(
             [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
+                if (!Suits(*pItem, a_rPrm) || nKind < 0 || nKind >= MAX_CHAR_EQUIP)
+                    return false;
+                const int32_t nOld = a_rPrm.m_Equip[nKind];
                 a_rPrm.m_Equip[nKind] = nKey;
                 if (nOld == -1) {
                     a_rParty.ClearItem(nSlot);
                 } else {
-                    a_rPrm.UnequipItem(nOld, &a_rParty);
+                    if (!a_rPrm.UnequipItem(nOld, &a_rParty))
+                        return false;
                     a_rParty.SetItem(nSlot, nOld);
                 }
                 return a_rPrm.EquipItem(nKey);
@@ -311,23 +313,28 @@ void QXFldMenu::OnFormationPress(QXGameObj2* a_pFrom)
     // Only a member joins the battle order: the battle builds every slot it names.
     if (l < 0 || l >= MAX_PARTY_MEMBER || pParty->m_ActorID[l] < 0)
         return;
-    auto* pJoin = static_cast<QXButton*>(StatusWindow(kJoinButton + l));
-    auto* pReserve = static_cast<QXButton*>(StatusWindow(kReserveButton + l));
-    const int32_t nCount = pParty->CountBattleMembers();
-    if (bJoin ? nCount >= MAX_BATTLE_MEMBER : nCount <= 1) {
+    // At most four fight, and at least one.
+    const bool bChanged = Heard(QXChangeGame({}, pParty,
+                                             [&](QXGameCopy& a_rCopy) {
+                                                 int32_t* pOrder = a_rCopy.Party.m_BtlActor;
+                                                 const int32_t nCount = a_rCopy.Party.CountBattleMembers();
+                                                 if (bJoin ? nCount >= MAX_BATTLE_MEMBER : nCount <= 1)
+                                                     return false;
+                                                 if (bJoin)
+                                                     *std::find(pOrder, pOrder + MAX_BATTLE_MEMBER, -1) = l;
+                                                 else
+                                                     std::replace(pOrder, pOrder + MAX_BATTLE_MEMBER, l, -1);
+                                                 return true;
+                                             }),
+                                true);
+    if (!bChanged) {
         // Refused: the click must not leave the button looking pressed.
         pButton->DisableHoverImage();
         return;
     }
+    auto* pJoin = static_cast<QXButton*>(StatusWindow(kJoinButton + l));
+    auto* pReserve = static_cast<QXButton*>(StatusWindow(kReserveButton + l));
     pJoin->EnableHoverImage();
     pReserve->EnableHoverImage();
-    if (bJoin) {
-        pReserve->Release();
-        int32_t* pFree = std::find(std::begin(pParty->m_BtlActor), std::end(pParty->m_BtlActor), -1);
-        if (pFree != std::end(pParty->m_BtlActor))
-            *pFree = l;
-    } else {
-        pJoin->Release();
-        std::replace(std::begin(pParty->m_BtlActor), std::end(pParty->m_BtlActor), l, -1);
-    }
+    (bJoin ? pReserve : pJoin)->Release();
 }

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/UI/QXWindow.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
 
-class QXChrParam;
 struct QXItemData;
-struct QXPartyData;
 
 class QXFldDealer;
 class QXWList;
@@ -126,7 +126,8 @@ public:
     int32_t m_nStatusMember;
     int16_t m_SpareElement[2];
     int32_t m_ItemPage[5];
-    QXWYesNoBox* m_pYesNoBox;  // set and cleared by the event's yes/no command
+    QXWYesNoBox* m_pYesNoBox;                   // set and cleared by the event's yes/no command
+    QXSlotSave m_LoadSlot[QX_SAVE_SLOT_COUNT];  // each slot as the load screen last read it
 
 private:
     void CreateSystemMenu(int32_t a_nW, int32_t a_nH);
@@ -167,10 +168,12 @@ private:
     QXChrParam* StatusMember();
     QXPartyData* Party() const;
     // Makes a change of the member shown and of the party, worked out by a_Change on copies of
-    // both, only when a_Change could make it and it keeps the game's rule (QXChangeKeepsRule);
-    // otherwise nothing changes and, with a_bTell, the player hears the refusal. Whether the change
-    // was made.
+    // both, through the game's rule (QXChangeGame): only when a_Change could make it and the rule
+    // takes it; otherwise nothing changes and, with a_bTell, the player hears the refusal. Whether
+    // the change was made.
     bool ChangeMember(const std::function<bool(QXChrParam&, QXPartyData&)>& a_Change, bool a_bTell);
+    // Whether a change was made; the player hears it refused otherwise, with a_bTell.
+    static bool Heard(QXChangeResult a_Result, bool a_bTell);
     void CloseSystemMenu();
     void CloseStatusMenu();
     void DisableScreens();

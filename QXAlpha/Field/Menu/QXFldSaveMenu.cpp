@@ -67,12 +67,14 @@ void QXFldMenu::FillLoadList()
     m_pLoadMenu->DeleteChildren();
     // Only slots with a file get a row; the others leave a gap. A row of a slot where nothing can
     // be read shows why and cannot be chosen: no hover picture, no box.
+    // What is read here is what a load of the slot takes.
     for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot) {
-        QXSaveHeader header;
-        const QXSaveState state = QXSaveFile::Check(nSlot, &header);
-        if (state != QXSAVE_EMPTY)
-            AddSlotRow(m_pLoadMenu, QXFM_LOAD_ROW + nSlot, nSlot, QXSaveFile::IsLoadable(state) ? kRowHoverScreen : -1,
-                       QXSaveFile::FormatSlotText(state, header));
+        m_LoadSlot[nSlot] = QXSaveFile::ReadSlot(nSlot);
+        const QXSlotSave& rSlot = m_LoadSlot[nSlot];
+        if (rSlot.State != QXSAVE_EMPTY)
+            AddSlotRow(m_pLoadMenu, QXFM_LOAD_ROW + nSlot, nSlot,
+                       QXSaveFile::IsLoadable(rSlot.State) ? kRowHoverScreen : -1,
+                       QXSaveFile::FormatSlotText(rSlot.State, rSlot.Header));
     }
 }
 
@@ -144,7 +146,7 @@ int32_t QXFldMenu::OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
     if (a_nCode != QXMOUSE_LEFT + QXKS_RELEASED)
         return 0;
     if (InRange(nSender, QXFM_LOAD_ROW, QXFM_LOAD_ROW + QX_SAVE_SLOT_COUNT - 1)) {
-        if (!QXSaveFile::IsLoadable(QXSaveFile::Check(nSender - QXFM_LOAD_ROW, nullptr)))
+        if (!QXSaveFile::IsLoadable(m_LoadSlot[nSender - QXFM_LOAD_ROW].State))
             return 0;
         LeaveRow(a_pFrom);
         s_nLoadSlot = nSender - QXFM_LOAD_ROW;
@@ -152,7 +154,7 @@ int32_t QXFldMenu::OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
     } else if (nSender == QXFM_LOAD_YES) {
         // The dealer ends the field and asks for the saved one; the box goes with the menu.
         if (m_pDealer != nullptr && s_nLoadSlot >= 0 && s_nLoadSlot < QX_SAVE_SLOT_COUNT)
-            m_pDealer->LoadGame(s_nLoadSlot);
+            m_pDealer->LoadGame(s_nLoadSlot, QXSaveFile::ForLoad(s_nLoadSlot, m_LoadSlot[s_nLoadSlot]));
     } else if (nSender == QXFM_LOAD_NO) {
         DisableConfirmBox();
     }

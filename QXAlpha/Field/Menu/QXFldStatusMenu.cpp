@@ -8,11 +8,12 @@
 #include "QXAlpha/Data/QXChrParam.h"
 #include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Data/QXPartyData.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXRefusal.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
-#include "QXAlpha/Field/Files/QXGameRule.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -413,22 +414,21 @@ bool QXFldMenu::ChangeMember(const std::function<bool(QXChrParam&, QXPartyData&)
     QXPartyData* pParty = Party();
     if (pPrm == nullptr || pParty == nullptr)
         return false;
-    QXChrParam prm = *pPrm;
-    QXPartyData party = *pParty;
-    if (!a_Change(prm, party) || !QXChangeKeepsRule(*pPrm, prm) || !QXChangeKeepsRule(*pParty, party)) {
-        if (a_bTell)
-            QXPlayRefusedSound();
-        return false;
-    }
-    *pPrm = prm;
-    *pParty = party;
-    return true;
+    return Heard(
+        QXChangeGame({pPrm}, pParty, [&](QXGameCopy& a_rCopy) { return a_Change(a_rCopy.Record(), a_rCopy.Party); }),
+        a_bTell);
+}
+
+bool QXFldMenu::Heard(QXChangeResult a_Result, bool a_bTell)
+{
+    if (a_Result != QXCHANGE_MADE && a_bTell)
+        QXPlayRefusedSound();
+    return a_Result == QXCHANGE_MADE;
 }
 
 void QXFldMenu::OnRunelStep(int32_t a_nButton, bool a_bPress)
 {
     const QXChrParam* pPrm = StatusMember();
-    const QXPartyData* pParty = Party();
     if (pPrm == nullptr)
         return;
     const bool bPlus = a_nButton < QXFS_MINUS;
@@ -436,17 +436,18 @@ void QXFldMenu::OnRunelStep(int32_t a_nButton, bool a_bPress)
     const int32_t e = nRow < 5 ? pPrm->GetBodyTypes()[kRowSlot[nRow]] : m_SpareElement[nRow - 5];
     if (e < 1 || e > MAX_RUNEL_ELEMENT)
         return;
-    const int32_t nStock = pParty->m_RunelPool[e - 1];
-    const int32_t nStones = pPrm->GetRunelStone(e - 1);
-    if (bPlus ? nStock <= 0 || nStones >= pPrm->GetRunelElement(e - 1) : nStones <= 0)
-        return;
-    // A stone that would take a stat past what the game shows, or a pool past its most, stays
-    // where it is; the player hears it refused on the press, not on every held repeat.
+    // Plus takes a stone from the stock while the element holds fewer than its value, minus gives
+    // one back. A step that cannot be made, or that would take a stat past what the game shows or a
+    // pool past its most, is refused: the player hears it on the press, not on every held repeat.
     const int32_t nStep = bPlus ? 1 : -1;
     const bool bChanged = ChangeMember(
         [&](QXChrParam& a_rPrm, QXPartyData& a_rParty) {
+            const int32_t nStones = a_rPrm.GetRunelStone(e - 1);
+            int32_t& rStock = a_rParty.m_RunelPool[e - 1];
+            if (bPlus ? rStock <= 0 || nStones >= a_rPrm.GetRunelElement(e - 1) : nStones <= 0)
+                return false;
             a_rPrm.SetRunelStone(e - 1, nStones + nStep);
-            a_rParty.m_RunelPool[e - 1] = static_cast<int32_t>(int64_t{nStock} - nStep);
+            rStock = static_cast<int32_t>(int64_t{rStock} - nStep);
             return true;
         },
         a_bPress);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "orvel/Math/ORVVector.h"
 
@@ -13,9 +14,14 @@ enum : int32_t {
     QXFPK_BATTLE = 2,  // back from a battle: the player at vPosition facing vDirection
 };
 
+struct QXSaveRecord;
+
 struct QXFieldParam {
     int32_t nKind = QXFPK_ENTER;
     int32_t nValue = 0;  // QXFPK_LOAD: the save slot
+    // QXFPK_LOAD: the slot's save as the slot list read it, which the field takes; none: the field
+    // reads the slot's file.
+    std::shared_ptr<const QXSaveRecord> pSave;
     ORVVector3 vPosition{0, 0, 0};
     ORVVector3 vDirection{0, 0, 0};  // a facing direction vector
 };

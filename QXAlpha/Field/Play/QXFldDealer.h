@@ -32,6 +32,7 @@ class QXRuleObject;
 class QXViewTransition;
 class QXWorld;
 struct QXFieldParam;
+struct QXSaveRecord;
 
 // Fog of a field's fog class d (0 to 39): density d x 0.00025, from d x 2 to d x 50 units.
 
@@ -135,10 +136,12 @@ public:
     // Saving: the play time since the last store is added to the party copy, which then goes back
     // to the data manager; a slot's file is written from the current field and its player (false
     // when it could not be written: the player was warned and the slot keeps what it had); a
-    // slot's file is read into the field being set up (false when it is damaged).
+    // slot's save is taken into the field being set up: a_pRecord, the save as its slot list read
+    // it, or without one the slot's file, read once (false when it is damaged, or no longer the
+    // save of this field).
     void StorePartyData();
     bool Save(int32_t a_nSaveSlot);
-    bool LoadSave(int32_t a_nSaveSlot);
+    bool LoadSave(int32_t a_nSaveSlot, const QXSaveRecord* a_pRecord = nullptr);
 
     // The field's set-up, tick, drawing and tear-down.
     // Sets field a_nFieldID up for play: its scene, characters and objects, view, camera manager
@@ -155,8 +158,9 @@ public:
     // Mode 4, once a tick: a banner or a view transition, then the battle start.
     void ProcessEncounterTransition();
     // Ends the field with the loading frame and asks for the field of the save in slot a_nSaveSlot,
-    // which loads it.
-    void LoadGame(int32_t a_nSaveSlot);
+    // which takes it: a_pRecord, as the load screen read it, or without one the slot's file read
+    // now (QXSaveFile::ForLoad: a damaged save ends the game, naming it).
+    void LoadGame(int32_t a_nSaveSlot, std::shared_ptr<const QXSaveRecord> a_pRecord = nullptr);
     QXEvent* GetEvent() const { return m_pEvent; }
     QXObserver* GetObserver() const { return m_pObserver.get(); }
 

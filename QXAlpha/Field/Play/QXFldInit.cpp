@@ -112,7 +112,7 @@ void QXFldDealer::Init(int32_t a_nFieldID, std::unique_ptr<QXFieldParam> a_pPara
     m_dwPlayStamp = timeGetTime();
 
     if (a_pParam != nullptr && a_pParam->nKind == QXFPK_LOAD) {
-        if (!LoadSave(a_pParam->nValue))
+        if (!LoadSave(a_pParam->nValue, a_pParam->pSave.get()))
             QXSaveFile::ErrorDamaged(a_pParam->nValue);
     } else if (a_pParam != nullptr && a_pParam->nKind == QXFPK_BATTLE) {
         m_vStartPosition = a_pParam->vPosition;

@@ -55,12 +55,15 @@ bool QXFldDealer::Save(int32_t a_nSaveSlot)
     return QXSaveFile::Write(a_nSaveSlot, game);
 }
 
-bool QXFldDealer::LoadSave(int32_t a_nSaveSlot)
+bool QXFldDealer::LoadSave(int32_t a_nSaveSlot, const QXSaveRecord* a_pRecord)
 {
     ASSERT(a_nSaveSlot >= 0);
     ASSERT(m_pEvent != NULL && g_pEvent != NULL);
     QXSaveGame game;
-    if (!QXSaveFile::Load(a_nSaveSlot, m_FldInfo.FieldID, m_pEvent->m_nSwitch, g_pEvent->m_nSwitch, &game))
+    const int32_t nLocal = m_pEvent->m_nSwitch;
+    const int32_t nGlobal = g_pEvent->m_nSwitch;
+    if (a_pRecord != nullptr ? !QXSaveFile::Take(*a_pRecord, m_FldInfo.FieldID, nLocal, nGlobal, &game)
+                             : !QXSaveFile::Load(a_nSaveSlot, m_FldInfo.FieldID, nLocal, nGlobal, &game))
         return false;
     m_Party = game.Party;
     TakeSwitches(m_pEvent, game.LocalSwitch);
@@ -70,10 +73,12 @@ bool QXFldDealer::LoadSave(int32_t a_nSaveSlot)
     return true;
 }
 
-void QXFldDealer::LoadGame(int32_t a_nSaveSlot)
+void QXFldDealer::LoadGame(int32_t a_nSaveSlot, std::shared_ptr<const QXSaveRecord> a_pRecord)
 {
     ASSERT(a_nSaveSlot >= 0);
-    const int32_t nFieldID = QXSaveFile::ReadFieldID(a_nSaveSlot);
+    if (a_pRecord == nullptr)
+        a_pRecord = QXSaveFile::ForLoad(a_nSaveSlot, QXSaveFile::ReadSlot(a_nSaveSlot));
+    const int32_t nFieldID = a_pRecord->Game.FieldID;
     // A loaded game starts its encounters afresh.
     g_pDM->m_nEncounterStep = 0;
     g_pDM->m_nEncounterCnt = 0;
@@ -81,5 +86,6 @@ void QXFldDealer::LoadGame(int32_t a_nSaveSlot)
     auto pParam = std::make_unique<QXFieldParam>();
     pParam->nKind = QXFPK_LOAD;
     pParam->nValue = a_nSaveSlot;
+    pParam->pSave = std::move(a_pRecord);
     g_JobManager.SetNextJob(31, nFieldID, std::move(pParam));
 }

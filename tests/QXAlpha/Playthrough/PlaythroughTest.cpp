@@ -33,7 +33,8 @@ TEST_F(PlaythroughTest, FromTheTitleThroughNewGameTheFieldPlaysAndThePlayerWalks
     // tables are up, as a save's party is checked against them.
     m_Player.Then("slot 0 holds the new game", 1, [] {
         EXPECT_TRUE(QXSaveFile::Exists(0));
-        EXPECT_EQ(QXSaveFile::Exists(0) ? QXSaveFile::ReadFieldID(0) : -1, QX_NEW_GAME_FIELD);
+        EXPECT_EQ(QXSaveFile::Exists(0) ? QXSaveFile::ForLoad(0, QXSaveFile::ReadSlot(0))->Game.FieldID : -1,
+                  QX_NEW_GAME_FIELD);
         return true;
     });
     // The one run on the real clock: what it checks holds however many ticks a frame runs.

@@ -388,9 +388,9 @@ TEST_F(FieldPartyTest, AddingAMemberFillsTheFirstFreeSlotsAndAPresentOneChangesN
     EXPECT_EQ(party.m_BtlActor[2], 1);
     // With the battle order full a new member gets a member slot only.
     Start(804, {2});
-    Start(804, {9});
+    Start(804, {20});
     EXPECT_EQ(party.m_ActorID[3], 2);
-    EXPECT_EQ(party.m_ActorID[4], 9);
+    EXPECT_EQ(party.m_ActorID[4], 20);
     EXPECT_EQ(party.m_BtlActor[3], 3);
     EXPECT_EQ(party.m_nActor, 5);
     EXPECT_EQ(FailedAssertion([&] { Start(804, {77}); }), "pChrParam != NULL");

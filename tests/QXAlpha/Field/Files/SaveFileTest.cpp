@@ -31,6 +31,12 @@
 
 namespace {
 
+// The field of the save a load of the slot takes, read as the slot lists read it.
+std::int32_t FieldForLoad(std::int32_t a_nSlot)
+{
+    return QXSaveFile::ForLoad(a_nSlot, QXSaveFile::ReadSlot(a_nSlot))->Game.FieldID;
+}
+
 constexpr std::int32_t kSlot = 3;
 constexpr std::int32_t kField = 651;
 constexpr std::int32_t kOtherField = 700;
@@ -664,7 +670,7 @@ TEST_F(SaveFile, AnotherVersionIsToldBeforeTheLengthOrTheCheck)
     const char* const kVersion = "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)(.|\n)*QX03\\.sav";
     QXSaveGame game;
     EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), kVersion);
-    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kVersion);
+    EXPECT_EXIT(FieldForLoad(kSlot), testing::ExitedWithCode(1), kVersion);
     EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), QXSaveFile::FormatVersionText(3));
 }
 
@@ -673,7 +679,7 @@ TEST_F(SaveFile, EveryUseOfASlotChecksItsWholeFileFirst)
     MessageBoxRecorder boxes(IDOK, true);
     QXSaveFile::Write(kSlot, TestGame());
     const std::vector<std::uint8_t> good = ReadFileBytes(SavedFile(kSlot));
-    EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
+    EXPECT_EQ(FieldForLoad(kSlot), kField);
 
     // A changed byte of the field id names another field, which is never asked for: the file is
     // damaged, and the message names it.
@@ -681,7 +687,7 @@ TEST_F(SaveFile, EveryUseOfASlotChecksItsWholeFileFirst)
     bytes[22] ^= 0x01;
     WriteBytes(SavedFile(kSlot), bytes);
     const char* const kDamaged = "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX03\\.sav";
-    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kDamaged);
+    EXPECT_EXIT(FieldForLoad(kSlot), testing::ExitedWithCode(1), kDamaged);
     EXPECT_EXIT(QXSaveFile::ErrorDamaged(kSlot), testing::ExitedWithCode(1), kDamaged);
 
     // The slot lists mark each file that does not check; a slot without one stays blank.
@@ -776,7 +782,7 @@ TEST_F(SaveFile, SlotListsReadTheHeader)
     EXPECT_EQ(header.FieldID, kField);
     EXPECT_EQ(header.PlayTime, 11159999u);
     EXPECT_EQ(QXSaveFile::GetSlotText(kSlot), "       Old Town Square 12 (3:05)");
-    EXPECT_EQ(QXSaveFile::ReadFieldID(kSlot), kField);
+    EXPECT_EQ(FieldForLoad(kSlot), kField);
 
     // The most play time the block's word holds; a short name ends at its first zero byte.
     datagen::SaveDesc desc = DescOf(game);
@@ -799,21 +805,22 @@ TEST_F(SaveFile, OtherVersionOrShortHeaderEndsTheGame)
     const char* const kVersion = "Save File 버젼이 다릅니다\\. \\(현재버젼:4, 파일버젼:3\\)";
     QXSaveGame game;
     EXPECT_EXIT(Load(&game), testing::ExitedWithCode(1), kVersion);
-    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kVersion);
+    EXPECT_EXIT(FieldForLoad(kSlot), testing::ExitedWithCode(1), kVersion);
 
     WriteBytes(SavedFile(kSlot), std::vector<std::uint8_t>(20, 4));
     const char* const kDamaged = "Save File이 손상되었거나 조작되었습니다!";
-    EXPECT_EXIT(QXSaveFile::ReadFieldID(kSlot), testing::ExitedWithCode(1), kDamaged);
+    EXPECT_EXIT(FieldForLoad(kSlot), testing::ExitedWithCode(1), kDamaged);
     EXPECT_EXIT(QXSaveFile::ErrorDamaged(kSlot), testing::ExitedWithCode(1), kDamaged);
 }
 
-TEST_F(SaveFile, WrongFieldOrSlotIsAFailedPreconditionAndChangesNothing)
+TEST_F(SaveFile, ASaveOfAnotherFieldIsNotTakenAndAWrongSlotIsAFailedPrecondition)
 {
     QXSaveFile::Write(kSlot, TestGame());
     PlayOn();
     QXSaveGame game;
-    EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Load(kSlot, kField + 1, kSwitches, kSwitches, &game); }),
-              "game.FieldID == a_nFieldID");
+    // Fault mended: a save changed after it was chosen (another copy of the game saving the same
+    // slot) named another field than the one set up for it, and the load asserted.
+    EXPECT_FALSE(QXSaveFile::Load(kSlot, kField + 1, kSwitches, kSwitches, &game));
     EXPECT_TRUE(game.LocalSwitch.empty());
     ExpectPlayedOn();
     EXPECT_EQ(FailedAssertion([&] { QXSaveFile::Write(QX_SAVE_SLOT_COUNT, TestGame()); }),
@@ -905,7 +912,7 @@ TEST_F(SaveFile, MissingSlotIsTheOpenError)
     QXSaveGame game;
     const std::string strText = SystemErrorText([&] { Load(&game, 5); });
     EXPECT_NE(strText.find("File Open Error : " + SavedFile(5)), std::string::npos) << strText;
-    EXPECT_NE(SystemErrorText([] { QXSaveFile::ReadFieldID(6); }).find("File Open Error"), std::string::npos);
+    EXPECT_NE(SystemErrorText([] { FieldForLoad(6); }).find("File Open Error"), std::string::npos);
 }
 
 }  // namespace
