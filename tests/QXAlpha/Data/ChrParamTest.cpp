@@ -78,13 +78,14 @@ TEST_F(Equipment, UnequipMovesTheStonesTheElementCannotHoldToThePool)
     EXPECT_EQ(m_pPrm->m_Dex, 36);
 }
 
-TEST_F(Equipment, TheStonesAPieceGivesBackStopAtThePoolsMost)
+TEST_F(Equipment, TheStonesAPieceGivesBackStopAtThePoolsMostAndTheRestStay)
 {
-    // Fault mended: the pool wrapped past its most, and the save of it was refused.
+    // Faults mended: the pool wrapped past its most, and the save of it was refused; then the
+    // stones past its most vanished.
     m_pPrm->m_RunelStone[1] = 28;  // 8 more than element 2 holds without the piece
     m_Party.m_RunelPool[1] = QX_MAX_RUNEL_POOL - 3;
-    m_pPrm->UnequipItem(50, &m_Party);
-    EXPECT_EQ(m_pPrm->m_RunelStone[1], 20);
+    EXPECT_TRUE(m_pPrm->UnequipItem(50, &m_Party));
+    EXPECT_EQ(m_pPrm->m_RunelStone[1], 25);
     EXPECT_EQ(m_Party.m_RunelPool[1], QX_MAX_RUNEL_POOL);
 }
 

@@ -384,11 +384,12 @@ TEST_F(GameRule, AChangeIsStoredOnlyWhenTheRuleTakesItAndCanBeMade)
     const QXChrParam before = *pPrm;
 
     const char* szFault = nullptr;
-    // A stat below 0 with the stones out: refused, nothing stored, the fault named.
+    // A stat below 0 with the stones out (strength 3 as it stands, -9 bare): refused, nothing
+    // stored, the fault named.
     EXPECT_EQ(QXChangeGame(
                   {pPrm}, nullptr,
                   [](QXGameCopy& a_rCopy) {
-                      a_rCopy.Record().m_Str = -5;
+                      a_rCopy.Record().m_Str = -3;
                       return true;
                   },
                   &szFault),

@@ -17,6 +17,7 @@
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 
 namespace {
@@ -180,33 +181,49 @@ TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheG
     EXPECT_FALSE(g_JobManager.HasNextJob());
 }
 
-// A save whose CRC holds but whose party names a character the game does not have is damaged: the
-// list marks it, and Continue or Load ends the game naming its file before any field is asked for.
-TEST_F(TitleSlotTest, ASaveNamingACharacterTheGameLacksIsRefusedFromContinueAndLoadNamingItsFile)
-{
-    for (const int32_t nSlot : {0, 4}) {
-        datagen::SaveDesc save = datagen::SlotSave("Quarry", 655, 120000);
-        save.ActorID[0] = 9999;
-        datagen::WriteFileBytes(QXSaveFile::GetPath(nSlot), datagen::EncodeSave(save));
-    }
-    OpenList();
-    const std::vector<QXGameObj2*> rows = Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(Menu().ReadSlotHeader(4), QXSaveFile::FormatDamagedText());
-    EXPECT_EQ(Menu().GetSlotFieldID(4), -1);
-    World().Click(rows[1]);
-    ASSERT_NE(Menu().GetConfirm(), nullptr);
-    QXGameObj2* pOK = Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK);
-    // The object manager's loader thread runs: the dying child starts afresh.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(World().Click(pOK), testing::ExitedWithCode(1),
-                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX04\\.sav");
+// A save whose CRC holds but whose party cannot be played is damaged: the list marks it, and
+// Continue or Load ends the game naming its file before any field is asked for.
+class TitleRefusedPartyTest : public TitleSlotTest {
+protected:
+    // The single member, who walks the field, is character a_nWalker in slots 0 and 4.
+    void ExpectRefusedFromContinueAndLoad(int32_t a_nWalker)
+    {
+        for (const int32_t nSlot : {0, 4}) {
+            datagen::SaveDesc save = datagen::SlotSave("Quarry", 655, 120000);
+            save.ActorID[0] = a_nWalker;
+            datagen::WriteFileBytes(QXSaveFile::GetPath(nSlot), datagen::EncodeSave(save));
+        }
+        OpenList();
+        const std::vector<QXGameObj2*> rows = Rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(Menu().ReadSlotHeader(4), QXSaveFile::FormatDamagedText());
+        EXPECT_EQ(Menu().GetSlotFieldID(4), -1);
+        World().Click(rows[1]);
+        ASSERT_NE(Menu().GetConfirm(), nullptr);
+        QXGameObj2* pOK = Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK);
+        // The object manager's loader thread runs: the dying child starts afresh.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(World().Click(pOK), testing::ExitedWithCode(1),
+                    "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX04\\.sav");
 
-    World().RightClick(Menu().GetSlotList());
-    ASSERT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
-    EXPECT_EXIT(World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
-                "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
-    EXPECT_FALSE(g_JobManager.HasNextJob());
+        World().RightClick(Menu().GetSlotList());
+        ASSERT_TRUE(World().TickUntilState(QXTS_IDLE, 40));
+        EXPECT_EXIT(World().Click(Menu().GetButton(QXOID_TITLE_CONTINUE)), testing::ExitedWithCode(1),
+                    "Save File이 손상되었거나 조작되었습니다!(.|\n)*QX00\\.sav");
+        EXPECT_FALSE(g_JobManager.HasNextJob());
+    }
+};
+
+TEST_F(TitleRefusedPartyTest, ASaveNamingACharacterTheGameLacksIsRefusedFromContinueAndLoadNamingItsFile)
+{
+    ExpectRefusedFromContinueAndLoad(9999);
+}
+
+// Fault mended: the demo's enemy as the walking member (count, order and CRC right) was listed as a
+// good save, and Continue ended the game when the field could not find its figure.
+TEST_F(TitleRefusedPartyTest, ASaveWhoseWalkerIsNoPartyCharacterIsRefusedFromContinueAndLoadNamingItsFile)
+{
+    ExpectRefusedFromContinueAndLoad(datagen::DEMO_ENEMY_ID);
 }
 
 // A folder or a named pipe where a save would be is listed as a slot that cannot be read; its row

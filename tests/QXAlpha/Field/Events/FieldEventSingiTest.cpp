@@ -2,10 +2,13 @@
 // confirmation, the bonuses applied and the box that tells them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Data/QXDataRows.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/UI/QXWChoiceBox.h"
@@ -164,6 +167,51 @@ TEST_F(FieldSingiTest, NoChildWithARowEndsTheCommandWithAWarningAndNoBox)
     EXPECT_EQ(pPrm->m_Singi, 60);
     ASSERT_EQ(RecordedBoxes().size(), 1u);
     EXPECT_NE(RecordedBoxes()[0].strText.find("[ 60 ]"), std::string::npos) << RecordedBoxes()[0].strText;
+}
+
+// The text a talk box was given.
+struct TalkText : QXTalkBox {
+    static const char* Of(const QXTalkBox& a_rBox) { return (a_rBox.*&TalkText::m_pString).get(); }
+};
+
+// Fault mended: the box told every rise, also one the rule refused (a stat past 9999). The rises
+// the rule takes are made; a refused one is heard and left out of the box.
+TEST_F(FieldSingiTest, ARiseTheRuleRefusesIsHeardAndLeftOutOfTheBox)
+{
+    HearRefusals();
+    datagen::SingiRow child = Row(71, "Strong", -1, -1);
+    child.Word[8] = 5;   // HP base
+    child.Word[9] = 6;   // strength: (3330 + 6) x 3 is past 9999
+    child.Word[10] = 2;  // armour class
+    LoadSingi({Row(70, "Root", 71, -1), child});
+    QXChrParam* pPrm = m_pDM->FindCharacter(1);
+    pPrm->m_Singi = 70;
+    pPrm->m_MaxTP = 30;
+    pPrm->m_HPBase = 20;
+    pPrm->m_WTP = 3;
+    pPrm->m_AC = 0;
+    pPrm->m_Str = 3330;
+    pPrm->m_TalkFace = pPrm->m_TurnFace = -1;
+    std::fill(std::begin(pPrm->m_Ability), std::end(pPrm->m_Ability), -1);
+    std::fill(std::begin(pPrm->m_Equip), std::end(pPrm->m_Equip), -1);
+    ASSERT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
+    ChooseTheOnlyItem(1);
+    EXPECT_EQ(pPrm->m_Singi, 71);
+    EXPECT_EQ(pPrm->m_HPBase, 25);
+    EXPECT_EQ(pPrm->m_Str, 3330);
+    EXPECT_EQ(pPrm->m_AC, 2);
+    EXPECT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
+    EXPECT_EQ(Refusals(), 1);
+    QXWindow* pEventMenu = m_pDealer->GetMainWnd()->m_pEventMenu;
+    ASSERT_NE(pEventMenu, nullptr);
+    const QXTalkBox* pBox = nullptr;
+    for (QXGameObj2* pChild = pEventMenu->m_pChildHead; pChild != nullptr && pBox == nullptr; pChild = pChild->m_pNext)
+        pBox = dynamic_cast<const QXTalkBox*>(pChild);
+    ASSERT_NE(pBox, nullptr) << "the box that tells the raise";
+    const std::string strText = Cp949ToUtf8(TalkText::Of(*pBox));
+    EXPECT_NE(strText.find("체력이 5 증가하였습니다."), std::string::npos) << strText;
+    EXPECT_NE(strText.find("방어력이 2 증가하였습니다."), std::string::npos) << strText;
+    EXPECT_EQ(strText.find("공격력이"), std::string::npos) << strText;
 }
 
 // Every bonus in its own line, in the order HP, strength, armour, intelligence, dexterity, then

@@ -3,17 +3,23 @@
 // records and the party.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "QXAlpha/Data/QXChrStats.h"
 #include "QXAlpha/Data/QXDataManager.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
 #include "tests/QXAlpha/Field/Events/FieldEventTestSupport.h"
 #include "tests/support/AssertionText.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tools/datagen/lib/Base/DataGen.h"
 
 namespace {
 
@@ -449,6 +455,113 @@ TEST_F(FieldPartyTest, TheFieldPlayerIsFoundInEverySlotOfAGappedParty)
     QXPartyData& party = Party({0, -1, 2}, {0, 2, -1, -1}, 0);
     Start(809, {2});
     EXPECT_EQ(party.m_FldPlayActor, 2);
+}
+
+// The data set's commands keep a game the rule takes within it: a command that would take a
+// record or the party out of it changes nothing, and the warning names the command and its value
+// (the data set is at fault, not the player's save). The party is characters 0 and 1; their
+// records are as a save may hold them, character 0 wearing the heavy bracer (Str -22) with the
+// strength to keep it on without a stone.
+class FieldRuleTest : public FieldPartyTest {
+protected:
+    static constexpr int32_t kBracer = 90;
+    static constexpr int32_t kAbility = 55;
+
+    QXPartyData& PlayableParty()
+    {
+        QXPartyData& party = Party({0, 1}, {0, 1, -1, -1}, 0);
+        datagen::AbilityRow ability;
+        ability.nID = kAbility;
+        datagen::ItemRow bracer;
+        bracer.nID = kBracer;
+        bracer.Word[5] = -22;
+        bracer.Word[6] = 8;
+        LoadTables({ability}, {bracer});
+        for (const int32_t nID : {0, 1, 2, 3}) {
+            QXChrParam* pPrm = m_pDM->FindCharacter(nID);
+            pPrm->m_MaxTP = 30;
+            pPrm->m_HPBase = 20;
+            pPrm->m_WTP = 3;
+            pPrm->m_Str = 30;
+            pPrm->m_AC = 0;
+            pPrm->m_TalkFace = pPrm->m_TurnFace = -1;
+            pPrm->m_Singi = -1;
+            std::fill(std::begin(pPrm->m_Ability), std::end(pPrm->m_Ability), -1);
+            std::fill(std::begin(pPrm->m_Equip), std::end(pPrm->m_Equip), -1);
+            std::fill(std::begin(pPrm->m_RunelStone), std::end(pPrm->m_RunelStone), int16_t{6});
+        }
+        // Character 0's strength counts the stones of its arm's element.
+        QXChrParam* pWearer = m_pDM->FindCharacter(0);
+        pWearer->m_ArmType = 4;
+        pWearer->m_Equip[1] = kBracer;
+        EXPECT_TRUE(pWearer->EquipItem(kBracer));
+        for (const int32_t nID : {0, 1, 2, 3})
+            EXPECT_EQ(QXFindChrFault(*m_pDM->FindCharacter(nID)), QXCHR_USABLE) << nID;
+        EXPECT_EQ(m_pDM->CheckParty(party), QXPARTY_USABLE);
+        return party;
+    }
+};
+
+TEST_F(FieldRuleTest, ACommandThatWouldBreakTheRuleChangesNothingAndNamesItself)
+{
+    struct Case {
+        const char* szWhat;
+        int32_t nCode;
+        std::vector<int32_t> Words;
+        int32_t nValue;  // the value the warning names beside the command
+    };
+    const Case cases[] = {
+        {"an ability without a row", 810, {1, 99999}, 99999},
+        {"a strength below none", 800, {1, 6, -5}, -5},
+        {"a max TP of none", 801, {1, 2, 1, 30}, 0},
+        {"a Singi without a row", 800, {1, 12, 21}, 21},
+        {"a member the party cannot hold", 804, {kOddChr}, kOddChr},
+        // Strength 2 below none without the stones, which still make up for it as it stands.
+        {"the strength the bracer needs bare", 801, {0, 6, 1, 10}, -2},
+    };
+    MessageBoxRecorder boxes(IDOK, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        QXPartyData& party = PlayableParty();
+        const QXPartyData partyBefore = party;
+        std::vector<QXChrParam> before;
+        for (const int32_t nID : {0, 1, 2, 3})
+            before.push_back(*m_pDM->FindCharacter(nID));
+        RecordedBoxes().clear();
+        Start(c.nCode, c.Words);
+        EXPECT_EQ(std::memcmp(&party, &partyBefore, sizeof(party)), 0);
+        for (const int32_t nID : {0, 1, 2, 3})
+            EXPECT_EQ(std::memcmp(m_pDM->FindCharacter(nID), &before[static_cast<size_t>(nID)], sizeof(QXChrParam)), 0)
+                << nID;
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        const std::string& strText = RecordedBoxes()[0].strText;
+        EXPECT_NE(strText.find("Field Command " + std::to_string(c.nCode) + " "), std::string::npos) << strText;
+        EXPECT_NE(strText.find("Refused : " + std::to_string(c.nValue) + " "), std::string::npos) << strText;
+    }
+}
+
+// Fault mended: the command that takes the stones out took them as if every piece came off too; a
+// record wearing a piece that lowers its strength, with stones to make up for it, came out of it
+// below none, and the next battle asserted on it. The rule now takes only a record whose stats
+// hold with the stones out and such a piece on, so the command keeps it within the rule.
+TEST_F(FieldRuleTest, TakingTheStonesOutKeepsARecordThatWearsAPieceThatLowersAStatWithinTheRule)
+{
+    PlayableParty();
+    QXChrParam* pPrm = m_pDM->FindCharacter(0);
+    const int64_t nStr = QXChrStatWide(*pPrm, QXSTAT_STRENGTH);
+    Start(808, {0});
+    for (const int16_t nStone : pPrm->m_RunelStone)
+        EXPECT_EQ(nStone, 0);
+    EXPECT_EQ(pPrm->m_Equip[1], kBracer);
+    EXPECT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
+    EXPECT_GE(QXChrStatWide(*pPrm, QXSTAT_STRENGTH), 0);
+    EXPECT_LE(QXChrStatWide(*pPrm, QXSTAT_STRENGTH), nStr);
+
+    // Stones that alone keep the strength up are no record the rule takes, nor a save the game loads.
+    pPrm->m_Str -= 20;
+    std::fill(std::begin(pPrm->m_RunelStone), std::end(pPrm->m_RunelStone), int16_t{15});
+    EXPECT_GE(QXChrStatWide(*pPrm, QXSTAT_STRENGTH), 0);
+    EXPECT_EQ(QXFindChrFault(*pPrm), QXCHR_BARE_STAT);
 }
 
 using FieldPartyDeathTest = FieldPartyTest;

@@ -12,7 +12,19 @@
 void FieldEventTest::SetUp()
 {
     FieldMenuTest::SetUp();
-    MakeDataManager(TestCharacters());
+    // The test characters and character 20, the other party character the party commands take.
+    std::vector<datagen::Character> characters = TestCharacters();
+    characters.push_back(characters.front());
+    characters.back().nID = 20;
+    MakeDataManager(characters);
+    datagen::AbilityRow ability;
+    ability.nID = 9000;
+    datagen::ItemRow item;
+    item.nID = 9000;
+    LoadTables({ability}, {item});
+    datagen::SingiRow singi;
+    singi.nID = 9000;
+    LoadSingi({singi});
     datagen::WriteDataFile(Work(), datagen::PLAY_BOOK_FILE, 0, datagen::EncodePlayBook({}));
     m_pGlobal = std::make_unique<QXEvent>(nullptr, nullptr, 6);
     m_pGlobal->Create(2000, 0, 0);
@@ -107,5 +119,23 @@ int FieldEventTest::RunOut(int a_nSlot, int a_nLimit)
 void FieldEventTest::LoadSingi(const std::vector<datagen::SingiRow>& a_Rows)
 {
     datagen::WriteDataFile(Work(), datagen::SINGI_FILE, 0, datagen::EncodeSingiTable(a_Rows));
+    if (m_pDM->m_pSingi != nullptr)
+        m_pDM->FreeSingiTable();
     m_pDM->LoadSingiTable();
+}
+
+void FieldEventTest::LoadTables(const std::vector<datagen::AbilityRow>& a_Abilities,
+                                const std::vector<datagen::ItemRow>& a_Items)
+{
+    datagen::WriteDataFile(Work(), datagen::TARGET_FILE, 0, datagen::EncodeTargetTable({datagen::TargetRow{}}));
+    datagen::WriteDataFile(Work(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(a_Abilities));
+    datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(a_Items));
+    if (m_pDM->m_pTarget != nullptr) {
+        m_pDM->FreeTargetTable();
+        m_pDM->FreeAbilityTable();
+        m_pDM->FreeItemTable();
+    }
+    m_pDM->ZDLQ_0();
+    m_pDM->ZDLQ_1();
+    m_pDM->ZDLQ_2();
 }

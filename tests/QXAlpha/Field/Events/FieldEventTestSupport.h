@@ -44,8 +44,12 @@ protected:
     int RunOut(int a_nSlot, int a_nLimit = 1000);
     bool IsLive(int a_nSlot) { return m_pEvent->GetObject(a_nSlot)->nKind != -1; }
     QXFChr* Chr(int32_t a_nActorID) { return m_pDealer->FindActor(a_nActorID); }
-    // Writes the Singi table and loads it.
+    // Writes the Singi table and loads it in place of the one loaded.
     void LoadSingi(const std::vector<datagen::SingiRow>& a_Rows);
+    // Writes the targeting table (row 0), the ability and the item tables of these rows and loads
+    // them in place of the ones loaded. The game's rule looks rows up in them; the set-up loads
+    // tables of a row each that no record names.
+    void LoadTables(const std::vector<datagen::AbilityRow>& a_Abilities, const std::vector<datagen::ItemRow>& a_Items);
 
     std::unique_ptr<MenuFldDealer> m_pDealer;
     QXFldEvent* m_pEvent = nullptr;

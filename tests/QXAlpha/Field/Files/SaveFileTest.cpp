@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -404,7 +405,7 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
 TEST_F(SaveFile, ACopyOfTheGameSavingTheSameSlotMeanwhileKeepsItsOwnTemporaryFile)
 {
     QXSaveGame other = TestGame();
-    other.FieldID = 800;
+    other.FieldID = kOtherField;
     // The other copy stops half-way through its save: its file size limit stops it there.
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -587,6 +588,10 @@ TEST_F(SaveFile, PartyBlockTheGameCannotUseIsDamagedAndNothingIsTaken)
         // The field would make the player, and the battle each member, from a record it lacks.
         {"field player the game does not have", [](datagen::SaveDesc& d) { d.ActorID[1] = 9999; }},
         {"fighter the game does not have", [](datagen::SaveDesc& d) { d.ActorID[2] = 21; }},
+        // A character the game has but that no party holds (an enemy): the field cannot draw it
+        // walking, nor the battle make it a member.
+        {"a walking member that is no party character", [](datagen::SaveDesc& d) { d.ActorID[1] = 40; }},
+        {"a fighter that is no party character", [](datagen::SaveDesc& d) { d.ActorID[2] = 40; }},
     });
 
     // A party that lost a member keeps a gap, and the order and the player point past it.
@@ -619,7 +624,8 @@ TEST_F(SaveFile, APartyFileIsTakenExactlyWhenItsSaveChecks)
     const Case cases[] = {
         {"three members, the order apart", members, 1, {1, 0, -1, 2}, true},
         // Gaps a member who left leaves, and order entries naming them beside two that fight.
-        {"gaps", {-1, 5, -1, 40, -1, -1, 2}, 6, {1, 0, 6, 2}, true},
+        {"gaps", {-1, 5, -1, 20, -1, -1, 2}, 6, {1, 0, 6, 2}, true},
+        {"a member that is no party character", {0, 3, 40, -1, -1, -1, -1}, 1, {1, 0, -1, 2}, false},
         {"a member twice", members, 1, {0, 2, 0, -1}, false},
         {"nobody to fight", members, 1, {-1, -1, -1, -1}, false},
         {"empty slots only", members, 1, {3, -1, 6, -1}, false},
@@ -757,6 +763,75 @@ TEST_F(SaveFile, WriteThatFailsNearTheEndKeepsThePreviousSaveAndWarns)
     QXSaveGame game;
     ASSERT_TRUE(QXSaveFile::Load(kSlot, kOtherField, kSwitches, kSwitches, &game));
     ExpectSameGame(game, second);
+}
+
+// Fault mended: a game outside the rule (an ability without a row, as a data file's command could
+// add) was written over the slot's good save and reported as written; continuing it ended in the
+// damaged save's box.
+TEST_F(SaveFile, AGameTheLoadWouldRefuseIsNotWrittenAndTheSlotKeepsItsSave)
+{
+    MessageBoxRecorder boxes(IDOK, false);
+    ASSERT_TRUE(QXSaveFile::Write(kSlot, TestGame()));
+    const std::vector<std::uint8_t> good = ReadFileBytes(SavedFile(kSlot));
+    struct Case {
+        const char* szWhat;
+        std::function<void(QXSaveGame&)> edit;
+        const char* szWhy;
+    };
+    const Case cases[] = {
+        {"an ability without a row", [this](QXSaveGame&) { m_pDM->FindCharacter(3)->m_Ability[2] = 12345; },
+         "Character 3"},
+        {"a walking member that is no party character", [](QXSaveGame& g) { g.Party.m_ActorID[1] = 40; }, ""},
+        {"a place that is no number", [](QXSaveGame& g) { g.Location.y = std::nanf(""); }, "Location Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        RecordedBoxes().clear();
+        QXSaveGame game = TestGame();
+        QXSaveCharacterBlock kept{};
+        m_pDM->SaveCharacters(&kept);
+        c.edit(game);
+        EXPECT_FALSE(QXSaveFile::Write(kSlot, game));
+        EXPECT_EQ(ReadFileBytes(SavedFile(kSlot)), good);
+        EXPECT_TRUE(OtherFiles().empty());
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        const std::string& strText = RecordedBoxes()[0].strText;
+        EXPECT_NE(strText.find("저장할 수 없는 게임입니다. 이전의 Save File은 그대로 남습니다."), std::string::npos)
+            << strText;
+        EXPECT_NE(strText.find(SavedFile(kSlot)), std::string::npos) << strText;
+        EXPECT_NE(strText.find(c.szWhy), std::string::npos) << strText;
+        m_pDM->LoadCharacters(kept);
+    }
+    EXPECT_EQ(QXSaveFile::Check(kSlot, nullptr), QXSAVE_GOOD);
+}
+
+// The slot lists read a slot once; the load the player then chooses takes what the list read,
+// whatever another copy of the game wrote to the slot meanwhile.
+TEST_F(SaveFile, ALoadTakesTheSaveTheSlotListReadEvenWhenTheFileChangedSince)
+{
+    const QXSaveGame listed = TestGame();
+    ASSERT_TRUE(QXSaveFile::Write(kSlot, listed));
+    const QXSlotSave read = QXSaveFile::ReadSlot(kSlot);
+    ASSERT_EQ(read.State, QXSAVE_GOOD);
+    const std::int32_t nStrListed = m_pDM->FindCharacter(3)->m_Str;
+    for (const char* szMeanwhile : {"another field's save", "a damaged file"}) {
+        SCOPED_TRACE(szMeanwhile);
+        if (std::string(szMeanwhile) == "a damaged file") {
+            WriteBytes(SavedFile(kSlot), std::vector<std::uint8_t>(20, 4));
+        } else {
+            QXSaveGame other = TestGame();
+            other.FieldID = kOtherField;
+            m_pDM->FindCharacter(3)->m_Str = nStrListed + 5;
+            ASSERT_TRUE(QXSaveFile::Write(kSlot, other));
+        }
+        PlayOn();
+        const std::shared_ptr<const QXSaveRecord> pRecord = QXSaveFile::ForLoad(kSlot, read);
+        ASSERT_EQ(pRecord->Game.FieldID, kField);
+        QXSaveGame game;
+        ASSERT_TRUE(QXSaveFile::Take(*pRecord, kField, kSwitches, kSwitches, &game));
+        ExpectSameGame(game, listed);
+        EXPECT_EQ(m_pDM->FindCharacter(3)->m_Str, nStrListed);
+    }
 }
 
 TEST_F(SaveFile, SavesLiveInTheSettingsFolder)

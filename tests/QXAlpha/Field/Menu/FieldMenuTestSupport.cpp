@@ -1,15 +1,21 @@
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
+#include "QXAlpha/Engine/Kinds/QXVSndObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
+#include "QXAlpha/Engine/UI/QXRefusal.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "tests/QXAlpha/Engine/Sprites/SpriteTestSupport.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 #include "tools/datagen/lib/Models/ObsWriter.h"
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
@@ -71,6 +77,11 @@ void FieldMenuTest::TearDown()
 {
     // Windows leave the window system's lists while it is still there, and give their texts back.
     m_pWindowSystem->DeleteChildren();
+    if (m_bHearing) {
+        m_pSound->Shutdown();
+        UseRealSoundLayer();
+        g_pOM->DestroyObjSlotSnd();
+    }
     g_pOM->DestroyObjSlotFont();
     g_pOM->ReleaseTSlotBuffers();
     g_pWindowSystem = nullptr;
@@ -81,6 +92,29 @@ void FieldMenuTest::TearDown()
     SetInput({});
     g_CreateInfo = m_SavedInfo;
     FieldStageTest::TearDown();
+}
+
+void FieldMenuTest::HearRefusals()
+{
+    g_pOM->InitObjSlotSnd(QXKIND_SND, 20);
+    UseRecordingSoundLayer();
+    m_bHearing = true;
+    ASSERT_EQ(m_pSound->Init(0), 1);
+    const std::array<uint8_t, 40> block{};
+    const std::vector<uint8_t> wave = datagen::MakeWav(datagen::MakeTone(100, 1, 22050, 440.0, 0.5), 1, 22050);
+    datagen::WriteDataFile(Work(), "SED\\%04d.sed", QX_SOUND_REFUSED, datagen::MakeSoundResource(1, 2, block, wave));
+}
+
+int FieldMenuTest::Refusals()
+{
+    int nCount = 0;
+    for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+        const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
+        nCount += pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == QX_SOUND_REFUSED ? 1 : 0;
+    }
+    const int nNew = nCount - m_nRefusals;
+    m_nRefusals = nCount;
+    return nNew;
 }
 
 void FieldMenuTest::WriteScreen(int32_t a_nScreen, int32_t a_nW, int32_t a_nH)

@@ -55,8 +55,16 @@ protected:
     QXWindowSystem* WindowSystem() const { return m_pWindowSystem.get(); }
     // The sound system the menu's sliders read and set; never opened.
     QXSoundSystem& Sound() const { return *m_pSound; }
+    // From now on the sound system plays on the sound library's recording stand-in, and the
+    // refusal sound's resource is there, so that a refusal sounds as in the game.
+    void HearRefusals();
+    // The refusals sounded since the last look: the sounds stay under the window system while no
+    // tick runs.
+    int Refusals();
 
 private:
+    bool m_bHearing = false;
+    int m_nRefusals = 0;
     std::unique_ptr<QXWindowSystem> m_pWindowSystem;
     std::unique_ptr<QXSoundSystem> m_pSound;
     TempDir m_Store;  // XDG_CONFIG_HOME: where the saves go

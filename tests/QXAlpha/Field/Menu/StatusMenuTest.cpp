@@ -40,11 +40,13 @@ constexpr int kTabRunel = 122;
 constexpr int kTabEquip = 123;
 constexpr int kTabFormation = 124;
 // Test items: 50 to 57 body armour (kind 0) for anyone; 60 a kind-1 piece only character 3 may wear;
-// 61 with a name longer than the row holds; 62 body armour without a description; 70 no equipment.
+// 61 with a name longer than the row holds; 62 body armour without a description; 63 body armour
+// that adds 5 to element 2's value; 70 no equipment.
 constexpr int32_t kArmour = 50;
 constexpr int32_t kOwned = 60;
 constexpr int32_t kLongName = 61;
 constexpr int32_t kUndescribed = 62;
+constexpr int32_t kElementArmour = 63;
 constexpr int32_t kPlain = 70;
 // Character 0: HP base 100, Str 10, AC 20, Int 30, Dex 40; head 1, breast 2, abdomen 3, arm 4, leg 5.
 constexpr int32_t kHPBase = 100;
@@ -81,9 +83,14 @@ protected:
         items.push_back(Item(kLongName, std::string(120, 'L'), 0, 0));
         items.push_back(Item(kUndescribed, "Plate", 0, 0));
         items.back().strText.clear();
+        items.push_back(Item(kElementArmour, "Runed Mail", 0, 0));
+        items.back().Word[12] = 2;
+        items.back().Word[13] = 5;
         items.push_back(Item(kPlain, "Herb", 9, 0));
         datagen::WriteDataFile(Work(), datagen::ITEM_FILE, 0, datagen::EncodeItemTable(items));
         ZDLQ_2(g_pDM);
+        // A click that changes nothing sounds.
+        HearRefusals();
     }
 
     // The party of these characters, all in the battle order up to four, no items, stock 10 each.
@@ -644,41 +651,9 @@ protected:
         for (int i = 0; i < MAX_RUNEL_ELEMENT; ++i)
             pPrm->SetRunelStone(i, 2);
         ASSERT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
-        g_pOM->InitObjSlotSnd(QXKIND_SND, 20);
-        UseRecordingSoundLayer();
-        ASSERT_EQ(Sound().Init(0), 1);
-        g_pSoundSystem = &Sound();
-        const std::array<uint8_t, 40> block{};
-        const std::vector<uint8_t> wave = datagen::MakeWav(datagen::MakeTone(100, 1, 22050, 440.0, 0.5), 1, 22050);
-        datagen::WriteDataFile(Work(), "SED\\%04d.sed", QX_SOUND_REFUSED,
-                               datagen::MakeSoundResource(1, 2, block, wave));
-    }
-    void TearDown() override
-    {
-        WindowSystem()->DeleteChildren();
-        Sound().Shutdown();
-        g_pSoundSystem = nullptr;
-        UseRealSoundLayer();
-        g_pOM->DestroyObjSlotSnd();
-        StatusMenuTest::TearDown();
-    }
-
-    // The refusals sounded since the last look: the sounds stay under the window system while no
-    // tick runs.
-    int Refusals()
-    {
-        int nCount = 0;
-        for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
-            const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
-            nCount += pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == QX_SOUND_REFUSED ? 1 : 0;
-        }
-        const int nNew = nCount - m_nRefusals;
-        m_nRefusals = nCount;
-        return nNew;
     }
 
     MenuFldDealer m_Dealer;
-    int m_nRefusals = 0;
 };
 
 TEST_F(StatusRuleTest, AStoneThatWouldTakeAStatPastFourFiguresStaysInThePool)
@@ -787,6 +762,40 @@ TEST_F(StatusRuleTest, APieceWhoseBonusWouldTakeAStatPastFourFiguresStaysWithThe
     EXPECT_EQ(Chr(0)->m_Equip[0], kArmour);
     EXPECT_EQ(QXChrMaxHP(*Chr(0)), 9995);
     EXPECT_EQ(Refusals(), 0);
+}
+
+// One behaviour for a pool without room: a piece taken off gives back the stones its element's value
+// no longer holds as far as the pool has room, and the rest stay on the member (as they may after
+// the battle's key that lowers the values). Fault mended: the stones past the pool's most vanished.
+TEST_F(StatusRuleTest, APieceTakenOffGivesBackTheStonesThePoolHasRoomForAndTheRestStay)
+{
+    struct Case {
+        const char* szWhat;
+        int32_t nRoom;
+        int16_t nStonesLeft;
+    };
+    const Case cases[] = {{"room for all", 5, 12}, {"room for two", 2, 15}, {"no room", 0, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        Make(m_Dealer, {0});
+        Wear(0, kElementArmour);
+        ASSERT_EQ(Chr(0)->m_RunelElement[1], 17);
+        Chr(0)->SetRunelStone(1, 17);
+        QXPartyData& party = m_Dealer.GetParty();
+        party.m_RunelPool[1] = QX_MAX_RUNEL_POOL - c.nRoom;
+        ASSERT_EQ(QXFindChrFault(*Chr(0)), QXCHR_USABLE);
+        Tab(kTabEquip);
+        Press(201);
+        EXPECT_EQ(Chr(0)->m_Equip[0], -1);
+        EXPECT_EQ(party.m_Item[0], kElementArmour);
+        EXPECT_EQ(Chr(0)->m_RunelElement[1], 12);
+        EXPECT_EQ(Chr(0)->GetRunelStone(1), c.nStonesLeft);
+        EXPECT_EQ(party.m_RunelPool[1], QX_MAX_RUNEL_POOL);
+        EXPECT_EQ(Refusals(), 0);
+        EXPECT_EQ(QXFindChrFault(*Chr(0)), QXCHR_USABLE);
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
 }
 
 }  // namespace

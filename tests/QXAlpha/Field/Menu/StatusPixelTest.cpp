@@ -16,6 +16,7 @@
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXRefusal.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
@@ -39,6 +40,8 @@
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoNames.h"
+#include "tools/datagen/lib/Media/SoundResourceWriter.h"
+#include "tools/datagen/lib/Media/SoundWriter.h"
 
 namespace {
 
@@ -93,6 +96,9 @@ protected:
         g_pData = std::make_unique<TempDir>();
         datagen::WriteEngineData(g_pData->Path());
         datagen::WriteDemoField(g_pData->Path());
+        // The refusal sound, which the demo writes with the battle's sounds.
+        datagen::WriteDataFile(g_pData->Path(), "SED\\%04d.sed", QX_SOUND_REFUSED,
+                               datagen::MakeSoundResource(1, 2, {}, datagen::MakeWav({0, 0}, 1, 22050)));
     }
     static void TearDownTestSuite() { g_pData.reset(); }
 
@@ -108,6 +114,7 @@ protected:
         g_pOM->InitObjSlotObs2(QXKIND_OBS2, 16);
         g_pOM->InitObjSlotFont(QXKIND_FONT, 100);
         g_pOM->InitObjSlotBgr(QXKIND_BGR, 100);  // the labels
+        g_pOM->InitObjSlotSnd(QXKIND_SND, 20);   // a click that changes nothing sounds
         g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 64, 32);
         g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
@@ -149,6 +156,7 @@ protected:
         if (g_pOM != nullptr) {
             g_pOM->DestroyObjSlotFont();
             g_pOM->DestroyObjSlotBgr();
+            g_pOM->DestroyObjSlotSnd();
             g_pOM->DestroyObjSlotObs2();
             g_pOM->ReleaseTSlotBuffers();
         }
