@@ -8,7 +8,8 @@
 namespace {
 
 // A character and an item table: item 50 gives TP, HP base, the four stats and 10 to element 2;
-// item 51 has no element; item 52 gives 40 to element 2.
+// item 51 has no element; item 52 gives 40 to element 2; item 53 takes 40 from element 2 and gives
+// 3 Str.
 class Equipment : public DataTest {
 protected:
     void SetUp() override
@@ -29,7 +30,9 @@ protected:
         plain.Word = {0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 10, 0};
         datagen::ItemRow heavy{52, "Crown", {}, ""};
         heavy.Word = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 40, 0};
-        Write(datagen::ITEM_FILE, 0, datagen::EncodeItemTable({item, plain, heavy}));
+        datagen::ItemRow drain{53, "Shard", {}, ""};
+        drain.Word = {0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 2, -40, 0};
+        Write(datagen::ITEM_FILE, 0, datagen::EncodeItemTable({item, plain, heavy, drain}));
         MakeManager().ZDLQ_2();
         m_pPrm = m_pDM->FindCharacter(30);
         m_Party = {};
@@ -91,12 +94,24 @@ TEST_F(Equipment, TheStonesAPieceGivesBackStopAtThePoolsMostAndTheRestStay)
 
 TEST_F(Equipment, APieceWhoseElementBonusLeavesTheWordIsNotPutOnTheElement)
 {
-    // Fault mended: the element value wrapped round to a negative one.
-    m_pPrm->m_RunelElement[1] = INT16_MAX - 40;
-    EXPECT_TRUE(m_pPrm->EquipItem(52));
-    EXPECT_EQ(m_pPrm->m_RunelElement[1], INT16_MAX);
-    EXPECT_FALSE(m_pPrm->EquipItem(52));
-    EXPECT_EQ(m_pPrm->m_RunelElement[1], INT16_MAX);
+    // Fault mended: the element value wrapped round past the word's top, or its least.
+    struct Case {
+        const char* szName;
+        std::int32_t nItem;
+        std::int16_t nStart, nEdge;
+    };
+    for (const Case& c : {Case{"top", 52, INT16_MAX - 40, INT16_MAX}, Case{"least", 53, INT16_MIN + 40, INT16_MIN}}) {
+        SCOPED_TRACE(c.szName);
+        m_pPrm->m_RunelElement[1] = c.nStart;
+        m_pPrm->m_Str = 10;
+        EXPECT_TRUE(m_pPrm->EquipItem(c.nItem));
+        EXPECT_EQ(m_pPrm->m_RunelElement[1], c.nEdge);
+        const std::int32_t nStr = m_pPrm->m_Str;
+        // At the edge the piece is refused whole: no stat takes its bonus either.
+        EXPECT_FALSE(m_pPrm->EquipItem(c.nItem));
+        EXPECT_EQ(m_pPrm->m_RunelElement[1], c.nEdge);
+        EXPECT_EQ(m_pPrm->m_Str, nStr);
+    }
 }
 
 TEST_F(Equipment, UnequipLowersCurrentTPAndHPToTheNewMaximum)

@@ -1,10 +1,12 @@
 #include "tests/QXAlpha/Data/DataTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +205,63 @@ TEST_F(DemoData, HoldsEveryLookAndRowAnEarlierReleasesSavesName)
     for (const int32_t nItem : {0, 1, 2, 3})
         EXPECT_NE(dm.FindItem(nItem), nullptr) << nItem;
     EXPECT_NE(dm.FindSingi(0), nullptr);
+}
+
+// An enemy has neither a combo nor a gauge: it strikes with rows of its own, none of those the
+// party's abilities lead to (the party's blow, the blows its combo links to, the full gauge's blow),
+// each with neither links nor a gauge's blow.
+TEST_F(DemoData, TheEnemyStrikesWithRowsOfItsOwnWithoutLinksOrGauge)
+{
+    datagen::WriteDemoData(Root());
+    QXDataManager& dm = MakeManager();
+    LoadTargetTable();
+    LoadAbilityTable();
+    // The combo's links, as the battle reads them from the row's data bytes.
+    const auto Links = [](const QXAbilityData& a_rAbility) {
+        std::array<std::int32_t, QX_ABILITY_BYTES / sizeof(std::int32_t)> links{};
+        std::memcpy(links.data(), a_rAbility.byData, sizeof(links));
+        return links;
+    };
+
+    // The party's rows: those its characters have and every row these lead to.
+    std::set<std::int32_t> party;
+    std::vector<std::int32_t> next;
+    for (const std::int32_t nID : datagen::DEMO_PARTY_CHARACTERS) {
+        const QXChrParam* pChr = dm.FindCharacter(nID);
+        ASSERT_NE(pChr, nullptr) << nID;
+        next.insert(next.end(), std::begin(pChr->m_Ability), std::end(pChr->m_Ability));
+    }
+    while (!next.empty()) {
+        const std::int32_t nAbility = next.back();
+        next.pop_back();
+        if (nAbility == -1 || !party.insert(nAbility).second)
+            continue;
+        const QXAbilityData* pAbility = dm.FindAbility(nAbility);
+        ASSERT_NE(pAbility, nullptr) << nAbility;
+        for (const std::int32_t nLink : Links(*pAbility))
+            next.push_back(nLink);
+        next.push_back(pAbility->ApocalypseAbility);
+    }
+    EXPECT_EQ(party.count(datagen::DEMO_ABILITY_PERFECT), 1u) << "the combo's links are followed";
+    EXPECT_EQ(party.count(datagen::DEMO_ABILITY_FINISHER), 1u) << "the gauge's blow is followed";
+
+    const QXChrParam* pEnemy = dm.FindCharacter(datagen::DEMO_ENEMY_ID);
+    ASSERT_NE(pEnemy, nullptr);
+    int nRows = 0;
+    for (const std::int32_t nAbility : pEnemy->m_Ability) {
+        if (nAbility == -1)
+            continue;
+        SCOPED_TRACE("ability " + std::to_string(nAbility));
+        ++nRows;
+        const QXAbilityData* pAbility = dm.FindAbility(nAbility);
+        ASSERT_NE(pAbility, nullptr);
+        EXPECT_NE(dm.FindTarget(pAbility->nTarget), nullptr);
+        EXPECT_EQ(party.count(nAbility), 0u) << "a row of the party's";
+        for (const std::int32_t nLink : Links(*pAbility))
+            EXPECT_EQ(nLink, -1);
+        EXPECT_EQ(pAbility->ApocalypseAbility, -1);
+    }
+    EXPECT_GT(nRows, 0);
 }
 
 }  // namespace

@@ -203,6 +203,10 @@ TEST_F(PackIndexTest, ExistenceIsAnsweredWhereAnOpenWouldFindTheFile)
     WriteLoose(CD(), "Txrs/0006.txr", TestBytes(4, 3));
     std::filesystem::create_directories(Work() / "Txrs" / "0007.txr");
     WriteLoose(Work(), "Outside.dat", TestBytes(4, 4));
+    // The open takes the first data file there is: the second root's copy, which would hold
+    // member 0002, is never looked at.
+    WriteLoose(CD(), "Txrs/txrs.dat", TestBytes(128, 5));
+    WriteLoose(m_Temp.Path(), "Outside.dat", TestBytes(4, 6));
     struct Case {
         std::string strName;
         bool bExists;
@@ -217,7 +221,10 @@ TEST_F(PackIndexTest, ExistenceIsAnsweredWhereAnOpenWouldFindTheFile)
         {"txrs\\0005.TXR", true},   // in another case
         {"Txrs\\0006.txr", true},   // under the second root
         {"Txrs\\0007.txr", false},  // a folder
+        // Names that leave the roots, each reaching a file: beside the roots, and the second
+        // root's from above the work root.
         {"Txrs\\..\\..\\Outside.dat", false},
+        {"..\\CD\\Txrs\\0006.txr", false},
         {(Work() / "Outside.dat").string(), true},
         {(Work() / "Txrs").string(), false},
         {std::string(ORV_MAX_PATH + 4, 'x'), false},

@@ -40,13 +40,16 @@ constexpr int kTabRunel = 122;
 constexpr int kTabEquip = 123;
 constexpr int kTabFormation = 124;
 // Test items: 50 to 57 body armour (kind 0) for anyone; 60 a kind-1 piece only character 3 may wear;
-// 61 with a name longer than the row holds; 62 body armour without a description; 63 body armour
-// that adds 5 to element 2's value; 70 no equipment.
+// 61 with a name longer than the row holds; 62 body armour without a description; 63 and 64 body
+// armour that give 40 to element 2 and take 40 from it, and nothing else; 65 body armour that adds 5
+// to element 2's value; 70 no equipment.
 constexpr int32_t kArmour = 50;
 constexpr int32_t kOwned = 60;
 constexpr int32_t kLongName = 61;
 constexpr int32_t kUndescribed = 62;
-constexpr int32_t kElementArmour = 63;
+constexpr int32_t kElementUp = 63;
+constexpr int32_t kElementDown = 64;
+constexpr int32_t kElementArmour = 65;
 constexpr int32_t kPlain = 70;
 // Character 0: HP base 100, Str 10, AC 20, Int 30, Dex 40; head 1, breast 2, abdomen 3, arm 4, leg 5.
 constexpr int32_t kHPBase = 100;
@@ -83,6 +86,12 @@ protected:
         items.push_back(Item(kLongName, std::string(120, 'L'), 0, 0));
         items.push_back(Item(kUndescribed, "Plate", 0, 0));
         items.back().strText.clear();
+        for (const int32_t nID : {kElementUp, kElementDown}) {
+            items.push_back(Item(nID, "Halo" + std::to_string(nID), 0, 0));
+            items.back().Word[4] = 0;
+            items.back().Word[ITEM_WORD_ELEMENT] = 2;
+            items.back().Word[ITEM_WORD_ELEMENT_BONUS] = nID == kElementUp ? 40 : -40;
+        }
         items.push_back(Item(kElementArmour, "Runed Mail", 0, 0));
         items.back().Word[12] = 2;
         items.back().Word[13] = 5;
@@ -793,6 +802,41 @@ TEST_F(StatusRuleTest, APieceTakenOffGivesBackTheStonesThePoolHasRoomForAndTheRe
         EXPECT_EQ(party.m_RunelPool[1], QX_MAX_RUNEL_POOL);
         EXPECT_EQ(Refusals(), 0);
         EXPECT_EQ(QXFindChrFault(*Chr(0)), QXCHR_USABLE);
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
+}
+
+// Fault mended: the false of EquipItem was not heeded, and the piece went on without its element
+// bonus.
+TEST_F(StatusRuleTest, APieceWhoseElementBonusWouldLeaveTheWordStaysWithTheItems)
+{
+    struct Case {
+        const char* szName;
+        int32_t nItem;
+        int16_t nElement;  // element 2's value before the click
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {"past the top", kElementUp, INT16_MAX - 39, false},
+        {"to the top", kElementUp, INT16_MAX - 40, true},
+        {"below the least", kElementDown, INT16_MIN + 39, false},
+        {"to the least", kElementDown, INT16_MIN + 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Make(m_Dealer, {0}, {c.nItem});
+        Tab(kTabEquip);
+        Chr(0)->m_RunelElement[1] = c.nElement;
+        const QXChrParam before = *Chr(0);
+        Press(205);
+        EXPECT_EQ(Chr(0)->m_Equip[0], c.bTaken ? c.nItem : -1);
+        EXPECT_EQ(m_Dealer.GetParty().m_Item[0], c.bTaken ? -1 : c.nItem);
+        EXPECT_EQ(Chr(0)->m_RunelElement[1], c.bTaken ? c.nElement + (c.nItem == kElementUp ? 40 : -40) : c.nElement);
+        EXPECT_EQ(Chr(0)->m_HPBase, before.m_HPBase);
+        EXPECT_EQ(Chr(0)->m_Str, before.m_Str);
+        EXPECT_EQ(Refusals(), c.bTaken ? 0 : 1);
+        Chr(0)->m_Equip[0] = -1;
         delete m_pMenu;
         m_pMenu = nullptr;
     }
