@@ -16,7 +16,6 @@
 #include "QXAlpha/Engine/Objects/QXFontObj.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
-#include "QXAlpha/Engine/UI/QXRefusal.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
@@ -40,8 +39,6 @@
 #include "tools/datagen/lib/Demo/DemoMenu.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Demo/DemoNames.h"
-#include "tools/datagen/lib/Media/SoundResourceWriter.h"
-#include "tools/datagen/lib/Media/SoundWriter.h"
 
 namespace {
 
@@ -96,9 +93,6 @@ protected:
         g_pData = std::make_unique<TempDir>();
         datagen::WriteEngineData(g_pData->Path());
         datagen::WriteDemoField(g_pData->Path());
-        // The refusal sound, which the demo writes with the battle's sounds.
-        datagen::WriteDataFile(g_pData->Path(), "SED\\%04d.sed", QX_SOUND_REFUSED,
-                               datagen::MakeSoundResource(1, 2, {}, datagen::MakeWav({0, 0}, 1, 22050)));
     }
     static void TearDownTestSuite() { g_pData.reset(); }
 

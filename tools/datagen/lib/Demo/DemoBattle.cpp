@@ -101,12 +101,16 @@ void WriteSprites(const std::filesystem::path& a_Root)
 }
 
 // Short tones: the recovery (221), the hit (358), the death (566) and the combo and Apocalypse
-// keys' sounds (567 to 581). The reward sound 538 is the title's click.
+// keys' sounds (567 to 581, the refusal 568 the field's too). The reward sound 538 is the title's
+// click.
 void WriteSounds(const std::filesystem::path& a_Root)
 {
     std::vector<int> sounds = {221, 358};
-    for (int nSound = 566; nSound <= 581; ++nSound)
-        sounds.push_back(nSound);
+    for (int nSound = 566; nSound <= 581; ++nSound) {
+        if (nSound != DEMO_REFUSED_SOUND)
+            sounds.push_back(nSound);
+    }
+    WriteDemoRefusedSound(a_Root);
     for (const int nSound : sounds) {
         const double fPitch = 220.0 + 10.0 * (nSound % 50);
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound,

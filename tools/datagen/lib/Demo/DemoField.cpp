@@ -151,6 +151,12 @@ FieldDesc DemoFieldDesc()
     return field;
 }
 
+void WriteDemoRefusedSound(const std::filesystem::path& a_Root)
+{
+    WriteDataFile(a_Root, "SED\\%04d.sed", DEMO_REFUSED_SOUND,
+                  MakeSoundResource(1, 2, {}, MakeWav(MakeTone(2205, 1, 22050, 400.0, 0.3), 1, 22050)));
+}
+
 void WriteDemoField(const std::filesystem::path& a_Root)
 {
     WriteDataFile(a_Root, FIELD_FILE, DEMO_FIELD, EncodeField(DemoFieldDesc()));
@@ -158,6 +164,7 @@ void WriteDemoField(const std::filesystem::path& a_Root)
     for (const int nSound : {DEMO_FIELD_SOUND, DEMO_ENCOUNTER_SOUND, DEMO_TALK_CLOSE_SOUND})
         WriteDataFile(a_Root, "SED\\%04d.sed", nSound, MakeSoundResource(1, 2, {}, wave));
     WriteDemoClickSound(a_Root);
+    WriteDemoRefusedSound(a_Root);
     // The field's screens that show nothing: the menu's windows (adventure and event windows over
     // the whole screen), the talk prompt and the loading frame; then the menu's own. The compass is
     // painted (DemoCompass.h), the save, load and sound screens as the title's slot list; the

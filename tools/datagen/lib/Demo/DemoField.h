@@ -22,6 +22,8 @@ constexpr int DEMO_FIELD_SOUND = 21;
 constexpr int DEMO_ENCOUNTER_SOUND = 359;
 // The talk box's closing sound: "SED\0089.sed".
 constexpr int DEMO_TALK_CLOSE_SOUND = 89;
+// The sound of a change the game refuses, in the field's menus and in battle: "SED\0568.sed".
+constexpr int DEMO_REFUSED_SOUND = 568;
 // A talking character ahead and to the left of the player's start, with two lines and a gift, and a
 // treasure box ahead and to the right; their states in these global switches.
 constexpr int DEMO_NPC_OBJECT = 2;
@@ -79,5 +81,7 @@ FieldDesc DemoFieldDesc();
 // Writes "Field\0651.fld" with its sound, its screens and the field menu's, and "FPB\0651.fpb"
 // under a_Root.
 void WriteDemoField(const std::filesystem::path& a_Root);
+// Writes the refusal sound (DEMO_REFUSED_SOUND), which the field and the battle both play.
+void WriteDemoRefusedSound(const std::filesystem::path& a_Root);
 
 }  // namespace datagen
