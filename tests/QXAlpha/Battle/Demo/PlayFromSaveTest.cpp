@@ -38,6 +38,7 @@
 #include "QXAlpha/Engine/Objects/QXMediaObj.h"
 #include "QXAlpha/Engine/Objects/QXObjHolder.h"
 #include "QXAlpha/Kernel/Sound/QXSoundCalls.h"
+#include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
 #include "QXAlpha/Engine/UI/QXWListItem.h"
@@ -295,10 +296,28 @@ std::string RuleTrouble()
     return {};
 }
 
-// The rule checked after every tick of a field or a battle.
+// The refusals under the window system after a tick: each one not there after the tick before is
+// a refusal heard (with no sound device the sound objects stay until their time is out).
+void CountRefusalObjects()
+{
+    static std::vector<const void*> s_Last;
+    std::vector<const void*> now;
+    for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
+        const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
+        if (pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == QX_SOUND_REFUSED) {
+            now.push_back(pSound);
+            if (std::find(s_Last.begin(), s_Last.end(), pSound) == s_Last.end())
+                ++g_Watch.nRefusals;
+        }
+    }
+    s_Last = std::move(now);
+}
+
+// The rule checked, and the refusals counted, after every tick of a field or a battle.
 void CheckRuleEachTick()
 {
     SetEachTick([] {
+        CountRefusalObjects();
         const std::string strTrouble = RuleTrouble();
         if (!strTrouble.empty())
             NoteTrouble("after " + g_Watch.strLastOp + ": " + strTrouble);
@@ -627,8 +646,10 @@ Command ClearStones(int32_t a_nID)
             808,
             {a_nID},
             [a_nID](const GameState& a_rBefore, const GameState& a_rAfter) {
-                const QXChrSaveRecord& rAfter = a_rAfter.Characters.Record[SavedIndex(a_nID)];
-                for (const int16_t nStones : rAfter.m_RunelStone) {
+                // The packed record's fields, taken by value.
+                int16_t stones[MAX_RUNEL_ELEMENT];
+                std::memcpy(stones, a_rAfter.Characters.Record[SavedIndex(a_nID)].m_RunelStone, sizeof(stones));
+                for (const int16_t nStones : stones) {
                     if (nStones != 0)
                         return false;
                 }
@@ -645,8 +666,10 @@ Command AddAbility(int32_t a_nID, int32_t a_nAbility, bool a_bKnown)
                     810,
                     {a_nID, a_nAbility},
                     [a_nID, a_nAbility](const GameState& a_rBefore, const GameState& a_rAfter) {
-                        const QXChrSaveRecord& rAfter = a_rAfter.Characters.Record[SavedIndex(a_nID)];
-                        const int32_t* pBegin = rAfter.Head.m_Ability;
+                        int32_t abilities[MAX_CHAR_ABILITY_SLOT];
+                        std::memcpy(abilities, a_rAfter.Characters.Record[SavedIndex(a_nID)].Head.m_Ability,
+                                    sizeof(abilities));
+                        const int32_t* pBegin = abilities;
                         const int32_t* pEnd = pBegin + MAX_CHAR_ABILITY_SLOT;
                         return std::find(pBegin, pEnd, a_nAbility) != pEnd && OthersKept(a_rBefore, a_rAfter, a_nID);
                     }};
