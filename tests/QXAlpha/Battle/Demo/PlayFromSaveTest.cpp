@@ -4,7 +4,8 @@
 // lowers Str among the party's items, seeded random sequences of what a player does, each in a
 // process of its own: stones moved on the runel tab and elements swapped, equipment taken off and
 // put on, the field's data commands (808, 810 with an ability the game has and one it has not, a
-// member who joins and leaves), a battle with keys 6 and 7, Strike's combo, Blast, Mend and a
+// member who joins and leaves, 807 with character 0's Singi chosen from two rows the test adds, one
+// of which lowers Str), a battle with keys 6 and 7, Strike's combo, Blast, Mend and a
 // victory, a save into a slot and that slot or the automatic save loaded. Each click makes the
 // change it names or is refused with the refusal's sound, each command does what it names or is
 // refused with a box naming it, and a sequence in which nothing changed fails; after every tick,
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
@@ -45,6 +47,9 @@
 #include "QXAlpha/Field/Actors/QXFChr.h"
 #include "QXAlpha/Data/QXGameRule.h"
 #include "QXAlpha/Engine/UI/QXRefusal.h"
+#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
+#include "QXAlpha/Engine/UI/QXWYesNoBox.h"
+#include "QXAlpha/Data/QXDataRows.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Files/QXSaveLayout.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
@@ -56,6 +61,7 @@
 #include "tests/QXAlpha/Battle/Demo/BattleDemoSupport.h"
 #include "tests/QXAlpha/Battle/Demo/DemoGameTest.h"
 #include "tests/QXAlpha/Battle/Demo/DemoPlay.h"
+#include "tests/QXAlpha/Kernel/Sound/RecordingSoundLayer.h"
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tools/datagen/lib/Base/PackWriter.h"
@@ -296,28 +302,12 @@ std::string RuleTrouble()
     return {};
 }
 
-// The refusals under the window system after a tick: each one not there after the tick before is
-// a refusal heard (with no sound device the sound objects stay until their time is out).
-void CountRefusalObjects()
-{
-    static std::vector<const void*> s_Last;
-    std::vector<const void*> now;
-    for (QXGameObj2* pChild = g_pWindowSystem->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext) {
-        const auto* pSound = dynamic_cast<const QXVSndObj*>(pChild);
-        if (pSound != nullptr && pSound->m_pSndObj && pSound->m_pSndObj->nKey == QX_SOUND_REFUSED) {
-            now.push_back(pSound);
-            if (std::find(s_Last.begin(), s_Last.end(), pSound) == s_Last.end())
-                ++g_Watch.nRefusals;
-        }
-    }
-    s_Last = std::move(now);
-}
-
-// The rule checked, and the refusals counted, after every tick of a field or a battle.
+// The rule checked after every tick of a field or a battle.
 void CheckRuleEachTick()
 {
     SetEachTick([] {
-        CountRefusalObjects();
+        // The sound layer's calls are not looked at here.
+        g_Fake.Log.clear();
         const std::string strTrouble = RuleTrouble();
         if (!strTrouble.empty())
             NoteTrouble("after " + g_Watch.strLastOp + ": " + strTrouble);
@@ -692,12 +682,139 @@ Command Member(int32_t a_nID, bool a_bJoins)
             }};
 }
 
+// 807: character 0 chooses its next Singi from the two its row offers (the demo's row, and the two
+// the test adds, each offer one that raises every stat and an element and one that lowers Str),
+// answered as a player answers its boxes, now and then no first and asked again. The child is
+// taken and each rise given to character 0 and its partner, character 3, or, the rule refusing
+// it, given to neither with the refusal's sound; or the command is refused with a box naming it and
+// nothing changed. Nothing else changes.
+constexpr int32_t kSingiLead = 0;
+constexpr int32_t kSingiPartner = 3;
+constexpr int32_t kSingiRaise = 1;
+constexpr int32_t kSingiLower = 2;
+
+void AddSingiChoice(ScriptedPlayer& a_rPlayer, std::mt19937& a_rRandom)
+{
+    struct Choice {
+        std::vector<int32_t> Words = std::vector<int32_t>(14, kSingiLead);  // read while the command runs
+        int nSlot = -1;
+        int32_t nChild = -1;
+        GameState Before;
+        QXChrParam Lead{};
+        QXChrParam Partner{};
+        int nRefusals = 0;
+    };
+    auto pChoice = std::make_shared<Choice>();
+    const std::string strName = "807: character " + std::to_string(kSingiLead) + " chooses its Singi";
+    a_rPlayer.Then(strName, 100, [pChoice, strName] {
+        QXFldDealer* pDealer = RunningField();
+        if (pDealer == nullptr || !MenuIn(QXFMM_ADVENTURE))
+            return false;
+        ++g_Watch.nOps;
+        g_Watch.strLastOp = strName;
+        pChoice->Before = LiveState();
+        pChoice->Lead = *g_pDM->FindCharacter(kSingiLead);
+        pChoice->Partner = *g_pDM->FindCharacter(kSingiPartner);
+        pChoice->nRefusals = g_Watch.nRefusals;
+        QXEvent* pEvent = pDealer->GetEvent();
+        pChoice->nSlot = pEvent->AllocObject(807, 0, pChoice->Words.data());
+        pEvent->RunObject(pChoice->nSlot);
+        return true;
+    });
+    const auto choose = [&a_rPlayer, pChoice](int32_t a_nItem) {
+        a_rPlayer.Then("the Singi's choice box is answered", 100, [pChoice, a_nItem] {
+            QXFldMenu* pMenu = Menu();
+            auto* pBox = pMenu != nullptr ? static_cast<QXWChoiceBox*>(pMenu->m_pChoiceMenu) : nullptr;
+            if (pBox == nullptr)
+                return false;
+            const QXSingiData* pRow = g_pDM->FindSingi(g_pDM->FindCharacter(kSingiLead)->m_Singi);
+            const int32_t nItem = a_nItem % std::max(pBox->GetCount(), 1);
+            pChoice->nChild = pRow != nullptr ? pRow->nWord[SINGI_WORD_CHILD_RUNEL1 + nItem] : -1;
+            pBox->SetAnswer(237 + nItem);
+            pBox->SetPhase(QXWCB_ANSWERED);
+            return true;
+        });
+    };
+    const auto confirm = [&a_rPlayer](bool a_bYes) {
+        a_rPlayer.Then(a_bYes ? "yes is answered to the Singi" : "no is answered to the Singi", 100, [a_bYes] {
+            QXFldMenu* pMenu = Menu();
+            QXWYesNoBox* pYesNo = pMenu != nullptr ? pMenu->m_pYesNoBox : nullptr;
+            if (pYesNo == nullptr)
+                return false;
+            pYesNo->OnReceive(a_bYes ? pYesNo->GetYesButton() : pYesNo->GetNoButton(), QXMOUSE_LEFT + QXKS_RELEASED, 0,
+                              0);
+            return true;
+        });
+    };
+    if (a_rRandom() % 3 == 0) {
+        choose(static_cast<int32_t>(a_rRandom() % 2));
+        confirm(false);
+    }
+    choose(static_cast<int32_t>(a_rRandom() % 2));
+    confirm(true);
+    a_rPlayer.Then("807 ends", 2000, [pChoice] {
+        QXFldDealer* pDealer = RunningField();
+        return pDealer != nullptr && pDealer->GetEvent()->GetObject(pChoice->nSlot)->nKind == -1;
+    });
+    a_rPlayer.Then("what came of " + strName, 1, [pChoice, strName] {
+        const Choice& rChoice = *pChoice;
+        const GameState after = LiveState();
+        const bool bBox = TakeCommandBox(807);
+        const QXChrParam& rLead = *g_pDM->FindCharacter(kSingiLead);
+        const QXChrParam& rPartner = *g_pDM->FindCharacter(kSingiPartner);
+        if (rLead.m_Singi != rChoice.nChild) {
+            if (after == rChoice.Before && bBox)
+                ++g_Watch.nRefused;
+            else
+                NoteTrouble(strName + ": Singi " + std::to_string(rChoice.nChild) +
+                            " neither taken nor refused with a box, the game unchanged");
+            return true;
+        }
+        const QXSingiData* pRow = g_pDM->FindSingi(rChoice.nChild);
+        const auto rises = [pRow](const QXChrParam& a_rPrm) {
+            const int32_t nElement = pRow->nWord[SINGI_WORD_SOKSUNG];
+            return std::array<int32_t, 6>{a_rPrm.m_HPBase, a_rPrm.m_Str,
+                                          a_rPrm.m_AC,     a_rPrm.m_Int,
+                                          a_rPrm.m_Dex,    nElement > 0 ? a_rPrm.m_RunelElement[nElement - 1] : 0};
+        };
+        const std::array<int32_t, 6> lead0 = rises(rChoice.Lead), lead1 = rises(rLead);
+        const std::array<int32_t, 6> partner0 = rises(rChoice.Partner), partner1 = rises(rPartner);
+        bool bNotGiven = false;
+        for (int i = 0; i < 6; ++i) {
+            const int32_t nBonus = pRow->nWord[SINGI_WORD_HP_BASE + i];
+            const int32_t nToLead = lead1[i] - lead0[i];
+            const int32_t nToPartner = partner1[i] - partner0[i];
+            if (nToLead == 0 && nToPartner == 0 && nBonus != 0)
+                bNotGiven = true;
+            else if (nToLead != nBonus || nToPartner != nBonus)
+                NoteTrouble(strName + ": rise " + std::to_string(i) + " of Singi " + std::to_string(rChoice.nChild) +
+                            " gave " + std::to_string(nToLead) + " and " + std::to_string(nToPartner) +
+                            ", not its bonus " + std::to_string(nBonus) + " to both");
+        }
+        if (bNotGiven && g_Watch.nRefusals == rChoice.nRefusals)
+            NoteTrouble(strName + ": a rise was not given and no refusal was heard");
+        for (int32_t n = 0; n < QX_SAVE_CHARACTER_COUNT; ++n) {
+            const int32_t nID = QX_SAVE_CHARACTER_IDS[n];
+            if (nID != kSingiLead && nID != kSingiPartner &&
+                std::memcmp(&rChoice.Before.Characters.Record[n], &after.Characters.Record[n],
+                            sizeof(QXChrSaveRecord)) != 0)
+                NoteTrouble(strName + ": character " + std::to_string(nID) + "'s record changed");
+        }
+        if (std::memcmp(&rChoice.Before.Party, &after.Party, sizeof(QXPartyData)) != 0)
+            NoteTrouble(strName + ": the party block changed");
+        if (bBox)
+            NoteTrouble(strName + ": taken, and a box says it was refused");
+        ++g_Watch.nMade;
+        return true;
+    });
+}
+
 // A few of the data commands, at random: the stones of a member cleared, an ability given (one the
-// game has, or one it has not), a member who joins and leaves again.
+// game has, or one it has not), a member who joins and leaves again, a Singi chosen.
 void AddCommands(ScriptedPlayer& a_rPlayer, std::mt19937& a_rRandom)
 {
     const int32_t nMember = QX_SAVE_CHARACTER_IDS[a_rRandom() % QX_SAVE_CHARACTER_COUNT];
-    switch (a_rRandom() % 4) {
+    switch (a_rRandom() % 5) {
     case 0:
         AddCommand(a_rPlayer, ClearStones(nMember));
         break;
@@ -707,9 +824,12 @@ void AddCommands(ScriptedPlayer& a_rPlayer, std::mt19937& a_rRandom)
     case 2:
         AddCommand(a_rPlayer, AddAbility(nMember, 900 + static_cast<int32_t>(a_rRandom() % 50), false));
         break;
-    default:
+    case 3:
         AddCommand(a_rPlayer, Member(4, true));
         AddCommand(a_rPlayer, Member(4, false));
+        break;
+    default:
+        AddSingiChoice(a_rPlayer, a_rRandom);
         break;
     }
 }
@@ -940,6 +1060,34 @@ void AddHeavyPiece()
     ASSERT_NE(g_pDM->FindItem(kHeavyPiece), nullptr);
 }
 
+// The Singi rows the test adds: the demo's row (character 0's) and each of the two added offer the
+// two added ones, the first raising every stat and an element, the second lowering Str.
+void AddSingiChildren()
+{
+    const int32_t nCount = g_pDM->m_nSingi;
+    auto pRows = std::make_unique<QXSingiData[]>(static_cast<size_t>(nCount) + 2);
+    std::copy_n(g_pDM->m_pSingi.get(), nCount, pRows.get());
+    const auto child = [](QXSingiData& a_rRow, int32_t a_nID, const char* a_szName, std::array<int32_t, 5> a_Rises,
+                          int32_t a_nElement, int32_t a_nBonus) {
+        a_rRow = QXSingiData{};
+        a_rRow.nID = a_nID;
+        std::snprintf(a_rRow.szName, sizeof(a_rRow.szName), "%s", a_szName);
+        std::fill(std::begin(a_rRow.nWord), std::end(a_rRow.nWord), -1);
+        std::copy(a_Rises.begin(), a_Rises.end(), a_rRow.nWord + SINGI_WORD_HP_BASE);
+        a_rRow.nWord[SINGI_WORD_SOKSUNG] = a_nElement;
+        a_rRow.nWord[SINGI_WORD_ELEMENT_BONUS] = a_nBonus;
+    };
+    child(pRows[static_cast<size_t>(nCount)], kSingiRaise, "Rising", {2, 1, 1, 1, 1}, 2, 1);
+    child(pRows[static_cast<size_t>(nCount) + 1], kSingiLower, "Sinking", {0, -2, 0, 2, 0}, 0, 0);
+    for (int32_t i = 0; i < nCount + 2; ++i) {
+        pRows[static_cast<size_t>(i)].nWord[SINGI_WORD_CHILD_RUNEL1] = kSingiRaise;
+        pRows[static_cast<size_t>(i)].nWord[SINGI_WORD_CHILD_RUNEL2] = kSingiLower;
+    }
+    g_pDM->m_pSingi = std::move(pRows);
+    g_pDM->m_nSingi = nCount + 2;
+    ASSERT_NE(g_pDM->FindSingi(g_pDM->FindCharacter(kSingiLead)->m_Singi), nullptr);
+}
+
 // The heavy piece in the first free slot of a save's party items.
 void GiveHeavyPiece(std::vector<uint8_t>& a_rBytes)
 {
@@ -974,6 +1122,7 @@ TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
     const std::vector<uint8_t> good = NewGamesSave();
     ASSERT_EQ(good.size(), kLayout.Size());
     AddHeavyPiece();
+    AddSingiChildren();
     // The refusal's wave, as the sound layer is handed it when the refusal plays.
     {
         const QXObjHolder<QXSndObj> pRefusal(g_pOM->CreateSndObj(QX_SOUND_REFUSED, 0));
@@ -1018,6 +1167,11 @@ TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
                 [this, bytes, nSeed] {
                     UseOwnSaveFolder(nSeed);
                     datagen::WriteFileBytes(QXSaveFile::GetPath(10), bytes);
+                    // The sound system on the recording layer, whose samples are done as soon as they
+                    // play: every sound is handed to the layer, the refusal's counted there.
+                    UseRecordingSoundLayer();
+                    if (m_Sound.Init(0) != 1)
+                        return std::string("the sound system does not start|0 0 0");
                     g_RealSampleFile = g_SoundCalls.AIL_set_3D_sample_file;
                     g_SoundCalls.AIL_set_3D_sample_file = &WatchSampleFile;
                     CheckRuleEachTick();
