@@ -781,7 +781,10 @@ void AddSingiChoice(ScriptedPlayer& a_rPlayer, std::mt19937& a_rRandom)
         const std::array<int32_t, 6> partner0 = rises(rChoice.Partner), partner1 = rises(rPartner);
         bool bNotGiven = false;
         for (int i = 0; i < 6; ++i) {
-            const int32_t nBonus = pRow->nWord[SINGI_WORD_HP_BASE + i];
+            // The element's rise, when the row names an element, is its element bonus.
+            const int32_t nBonus = i < 5                                 ? pRow->nWord[SINGI_WORD_HP_BASE + i]
+                                   : pRow->nWord[SINGI_WORD_SOKSUNG] > 0 ? pRow->nWord[SINGI_WORD_ELEMENT_BONUS]
+                                                                         : 0;
             const int32_t nToLead = lead1[i] - lead0[i];
             const int32_t nToPartner = partner1[i] - partner0[i];
             if (nToLead == 0 && nToPartner == 0 && nBonus != 0)
