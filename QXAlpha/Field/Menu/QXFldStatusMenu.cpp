@@ -434,12 +434,8 @@ void QXFldMenu::OnRunelStep(int32_t a_nButton, bool a_bPress)
     const bool bPlus = a_nButton < QXFS_MINUS;
     const int32_t nRow = a_nButton - (bPlus ? QXFS_PLUS : QXFS_MINUS);
     const int32_t e = nRow < 5 ? pPrm->GetBodyTypes()[kRowSlot[nRow]] : m_SpareElement[nRow - 5];
-    // A row without an element has no stone to move: the press is refused as any other step that
-    // cannot be made.
-    if (e < 1 || e > MAX_RUNEL_ELEMENT) {
-        Heard(QXCHANGE_CANNOT, a_bPress);
+    if (e < 1 || e > MAX_RUNEL_ELEMENT)
         return;
-    }
     // Plus takes a stone from the stock while the element holds fewer than its value, minus gives
     // one back. A step that cannot be made, or that would take a stat past what the game shows or a
     // pool past its most, is refused: the player hears it on the press, not on every held repeat.
