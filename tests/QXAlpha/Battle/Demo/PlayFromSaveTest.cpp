@@ -225,6 +225,7 @@ struct CaseWatch {
     std::vector<uint8_t> Refusal;  // the refusal's wave image as the sound layer is handed it
     int nRefusals = 0;
     int nMade = 0;
+    int nClicksMade = 0;  // of nMade, the status screen's clicks
     int nRefused = 0;
     int nOps = 0;
     std::string strLastOp = "the start";
@@ -534,6 +535,7 @@ private:
                     NoteTrouble("the click on " + rJudge.strWhat + " changed the game");
             } else if (bChanged) {
                 ++g_Watch.nMade;
+                ++g_Watch.nClicksMade;
             } else if (bRefused) {
                 ++g_Watch.nRefused;
             } else if (rJudge.Kind == ClickKind::kChange) {
@@ -1180,11 +1182,15 @@ TEST_F(PlayFromSaveTest, EverySaveThePlayFromASavesEdgesWritesLoadsAgain)
                     CheckRuleEachTick();
                     std::string strResult = PlaySequence(nSeed, 10);
                     SetEachTick(nullptr);
-                    if (strResult.empty())
-                        strResult = GetTrouble();
+                    // The first trouble noted leads: what the sequence ended on came of it.
+                    if (!GetTrouble().empty())
+                        strResult = GetTrouble() + (strResult.empty() ? "" : "; then " + strResult);
                     // A sequence in which the game changed nothing saw nothing of the rule.
                     if (strResult.empty() && g_Watch.nMade == 0)
                         strResult = "nothing the player or a command did changed the game";
+                    // Nor one in which the status screen only refused.
+                    if (strResult.empty() && g_Watch.nClicksMade == 0)
+                        strResult = "no click on the status screen made its change";
                     // The counts of what was played ride on the report's end.
                     return strResult + "|" + std::to_string(g_Watch.nOps) + " " + std::to_string(g_Watch.nMade) + " " +
                            std::to_string(g_Watch.nRefused);
