@@ -34,6 +34,7 @@
 namespace {
 
 std::string g_strTrouble;
+std::function<void()> g_EachTick;
 
 // The pipe a forked case reports on.
 int s_nReportFd = -1;
@@ -46,13 +47,17 @@ void Report(std::string a_strReport)
     [[maybe_unused]] const ssize_t nWritten = ::write(s_nReportFd, a_strReport.data(), a_strReport.size());
 }
 
-// A forked case that the game ends (its critical error) reports the box it showed, then is gone
-// at once: what the forked process would tear down at its exit is the other process's.
+// A forked case that the game ends (its critical error) reports the boxes it showed, the last (the
+// one that ended it) first, and what its script had noted, then is gone at once: what the forked
+// process would tear down at its exit is the other process's.
 void ReportExit()
 {
     std::string strReport = "the game ended";
-    if (!RecordedBoxes().empty())
-        strReport += ": " + RecordedBoxes().back().strText;
+    const std::vector<TRecordedBox>& rBoxes = RecordedBoxes();
+    for (auto it = rBoxes.rbegin(); it != rBoxes.rend(); ++it)
+        strReport += (it == rBoxes.rbegin() ? ": " : "; after: ") + it->strText;
+    if (!g_strTrouble.empty())
+        strReport += "; noted before: " + g_strTrouble;
     Report(strReport);
     std::_Exit(0);
 }
@@ -64,10 +69,17 @@ void RunFrames(QXDealer* a_pDealer)
     while (a_pDealer->IsFinished() == 0) {
         ORVClearRender();
         g_JobManager.Update();
+        if (g_EachTick)
+            g_EachTick();
         a_pDealer->AfterFrame();
         if (PumpMessages() == 0)
             break;
     }
+}
+
+void SetEachTick(std::function<void()> a_Check)
+{
+    g_EachTick = std::move(a_Check);
 }
 
 NextJob TakeNextJob()
@@ -246,7 +258,8 @@ std::string RunField(const std::string& a_strStage, int32_t a_nField, std::uniqu
 }
 
 std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const ORVVector3& a_vAt,
-                      const ORVVector3& a_vFacing, const std::function<void(ScriptedPlayer&)>& a_Script)
+                      const ORVVector3& a_vFacing, const std::function<void(ScriptedPlayer&)>& a_Script,
+                      int32_t* a_pResult)
 {
     ScriptedPlayer player;
     a_Script(player);
@@ -257,12 +270,34 @@ std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const
     pParam->nFromField = a_nFromField;
     pParam->vPosition = a_vAt;
     pParam->vDirection = a_vFacing;
-    RunMode<QXBattle>(player, datagen::DEMO_BATTLE_STAGE, std::move(pParam));
-    // Members strong enough win before the script's last turn: the battle ends for the field.
-    if (!player.IsDone() && player.GetFailedStep().empty() && g_JobManager.HasNextJob() &&
-        g_JobManager.GetNextJobID() == 31)
+    // The battle's result as it last stood, seen after each tick beside the check already set.
+    int32_t nResult = 0;
+    const std::function<void()> eachTick = g_EachTick;
+    g_EachTick = [&nResult, eachTick] {
+        if (const QXBtlDealer* pDealer = RunningBattle())
+            nResult = pDealer->GetBattleResult();
+        if (eachTick)
+            eachTick();
+    };
+    try {
+        RunMode<QXBattle>(player, datagen::DEMO_BATTLE_STAGE, std::move(pParam));
+    } catch (...) {
+        g_EachTick = eachTick;
+        throw;
+    }
+    g_EachTick = eachTick;
+    if (a_pResult != nullptr)
+        *a_pResult = nResult;
+    if (player.IsDone() || !player.GetFailedStep().empty())
+        return player.IsDone() ? std::string()
+                               : a_strStage + ": the step \"" + player.GetFailedStep() + "\" did not end";
+    // Ended before the script's end: members strong enough win before its last turn and the battle
+    // ends for the field, or the party was beaten and the game is over. Anything else is no end.
+    const int32_t nNext = g_JobManager.HasNextJob() ? g_JobManager.GetNextJobID() : -1;
+    if ((nResult == 1 && nNext == 31) || (nResult == 2 && nNext != 31 && nNext != -1))
         return {};
-    return player.IsDone() ? std::string() : a_strStage + ": the step \"" + player.GetFailedStep() + "\" did not end";
+    return a_strStage + ": the battle ended before the script's end, its result " + std::to_string(nResult) +
+           ", the next job " + std::to_string(nNext);
 }
 
 void LeaveFieldForBattle(ScriptedPlayer& a_rPlayer, ORVVector3& a_rAt, ORVVector3& a_rFacing)

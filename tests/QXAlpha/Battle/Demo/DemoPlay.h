@@ -33,6 +33,9 @@ constexpr int32_t kDemoBeat = 10;
 // after-frame step and the message pump, until the dealer is done or the window closed.
 void RunFrames(QXDealer* a_pDealer);
 
+// A check run after every tick of RunFrames (a field's or a battle's), until set to nothing.
+void SetEachTick(std::function<void()> a_Check);
+
 // The next job the mode asked for, taken from the job manager.
 struct NextJob {
     int32_t nJob = 0;
@@ -97,9 +100,12 @@ void FinishVictory(ScriptedPlayer& a_rPlayer, bool a_bSkip);
 std::string RunField(const std::string& a_strStage, int32_t a_nField, std::unique_ptr<QXFieldParam> a_pParam,
                      const std::function<void(ScriptedPlayer&)>& a_Script);
 // The demo's encounter battle started from field a_nFromField where the player stood at a_vAt
-// facing a_vFacing, as the field's encounters start it.
+// facing a_vFacing, as the field's encounters start it. A battle that ends before the script does
+// ends well only when it was won for the field or lost to the game's end; its result (0 none, 1
+// victory, 2 game over) goes to a_pResult (may be null).
 std::string RunBattle(const std::string& a_strStage, int32_t a_nFromField, const ORVVector3& a_vAt,
-                      const ORVVector3& a_vFacing, const std::function<void(ScriptedPlayer&)>& a_Script);
+                      const ORVVector3& a_vFacing, const std::function<void(ScriptedPlayer&)>& a_Script,
+                      int32_t* a_pResult = nullptr);
 // The script's last step in a field: the field is left as an encounter leaves it, a_rAt and
 // a_rFacing where the player then stood and faced, for the battle that follows.
 void LeaveFieldForBattle(ScriptedPlayer& a_rPlayer, ORVVector3& a_rAt, ORVVector3& a_rFacing);

@@ -153,6 +153,12 @@ void WriteDemoSlotScreens(const std::filesystem::path& a_Root)
     WriteLabelledPanelScreen(a_Root, 117, kButtonColors, 60, 22, kYesLabel, "예");
     WriteLabelledPanelScreen(a_Root, 118, kHoverColors, 60, 22, kNoLabel, "아니오", false);
     WriteLabelledPanelScreen(a_Root, 119, kButtonColors, 60, 22, kNoLabel, "아니오");
+    // The field's choice box (a talk's choice, a Singi's children): its question above it, the
+    // box, its items and the item under the pointer.
+    WritePanelScreen(a_Root, 102, kBoxColors, 200, 40, false);
+    WritePanelScreen(a_Root, 103, kBoxColors, 240, 120);
+    WritePanelScreen(a_Root, 107, kButtonColors, 200, 22);
+    WritePanelScreen(a_Root, 108, kHoverColors, 200, 22, false);
     WriteSoundScreens(a_Root);
 }
 
