@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
 #include "platform/pivrel/Exception.h"
+#include "platform/win32/Win32DisplayLoss.h"
 #include "platform/win32/Win32FullScreen.h"
 #include "platform/win32/Win32Text.h"
 
@@ -43,6 +44,7 @@ void StartVideo()
         throw error;
     }
     g_bVideoStarted = true;
+    EndProcessOnDisplayLoss();
     // Keep the GL driver loaded for the life of the process: the renderer makes and drops
     // contexts, and Mesa's drivers do not free their process-wide state when unloaded. A failure
     // here shows as the window's own error below.

@@ -17,6 +17,8 @@ constexpr int SW_RESTORE = 9;
 // The first window also registers an exit hook: a process that ends before the window is
 // destroyed (start-up failure, critical error, uncaught exception) leaves full screen and
 // closes the window, so the desktop is never left in the game's display state.
+// A lost display (the X server ended) ends the process at once without that hook
+// (Win32DisplayLoss.h).
 HWND CreateGameWindow(const char* a_szTitle, int a_nWidth, int a_nHeight, const char* a_szIconFile);
 
 // The open main window, or null. Safe from any thread (message boxes take it as their owner).

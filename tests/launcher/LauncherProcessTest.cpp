@@ -2,7 +2,8 @@
 // video, no sound device, settings in a folder of the test's own): the battle job that a command
 // line cannot start, and the game's end on SIGTERM and SIGINT: at its title as when its window is
 // closed, at once on a second signal or while a message box is up, and the watcher's grace after
-// the signal when it does not leave, each told by what the watcher says on standard error.
+// the signal when it does not leave, each told by what the watcher says on standard error; and its
+// end when the X server it shows on goes away.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/win32/Win32DisplayLoss.h"
 #include "platform/win32/Win32Signal.h"
 #include "tests/support/TempDir.h"
 
@@ -36,6 +39,11 @@ constexpr milliseconds kSignalTime = kFallback + milliseconds(2000);
 // the wake of a thread, and after it only the process's end. A watcher that lets the game run on
 // for half its grace or more, before its note or after it, fails.
 constexpr milliseconds kAtOnce = kQuitGrace / 2;
+// How soon a game whose display went away must have ended: the frame under way finds the broken
+// connection. A game that waits on the dead connection never ends.
+constexpr milliseconds kDisplayLossTime{5000};
+// Xvfb takes well under a second to start; a virtual display that has not come by then never will.
+constexpr milliseconds kDisplayStartTime{20000};
 
 // The times from the signal to what the watcher said and to the game's end are kept as the test's
 // properties note_ms_<signal> and end_ms_<signal>.
@@ -55,16 +63,24 @@ void RecordEnd(int a_nSignal, const WatcherEnd& a_End)
 class LauncherRun {
 public:
     // a_szPreload: a library loaded into the process before the game's, or null. a_bLeakCheck: the
-    // leak checker's pass at the end of a sanitized process (its end then takes longer).
-    LauncherRun(const std::vector<std::string>& a_Args, const char* a_szPreload = nullptr, bool a_bLeakCheck = true)
+    // leak checker's pass at the end of a sanitized process (its end then takes longer). a_Env:
+    // variables ("NAME=value") set for the game in place of the test's own.
+    LauncherRun(const std::vector<std::string>& a_Args, const char* a_szPreload = nullptr, bool a_bLeakCheck = true,
+                const std::vector<std::string>& a_Env = {})
     {
         std::vector<std::string> env;
+        // The test's own settings folder, preload and sanitizer options, and a_Env's names, replace
+        // the variables of the same names.
+        std::vector<std::string> replaced = {"XDG_CONFIG_HOME=", "LD_PRELOAD=", "ASAN_OPTIONS="};
+        for (const std::string& strSet : a_Env)
+            replaced.push_back(strSet.substr(0, strSet.find('=') + 1));
         for (char** p = environ; *p != nullptr; ++p) {
             const std::string strVar = *p;
-            if (strVar.rfind("XDG_CONFIG_HOME=", 0) != 0 && strVar.rfind("LD_PRELOAD=", 0) != 0 &&
-                strVar.rfind("ASAN_OPTIONS=", 0) != 0)
+            if (std::none_of(replaced.begin(), replaced.end(),
+                             [&strVar](const std::string& a_strName) { return strVar.rfind(a_strName, 0) == 0; }))
                 env.push_back(strVar);
         }
+        env.insert(env.end(), a_Env.begin(), a_Env.end());
         env.push_back("XDG_CONFIG_HOME=" + m_Store.Path().string());
         const char* szAsan = std::getenv("ASAN_OPTIONS");
         std::string strAsan = szAsan != nullptr ? szAsan : "";
@@ -269,6 +285,69 @@ private:
     std::string m_strErr;
 };
 
+// A virtual X server (Xvfb) of the test's own, on a display number it finds free and names; killed
+// and reaped at the end if it still runs.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0)
+            return;
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kReportFd), "-screen", "0", "640x480x24"};
+        std::vector<char*> argv;
+        for (std::string& strArg : args)
+            argv.push_back(strArg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, report[1], kReportFd);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_nPid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_nPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(report[1]);
+        // The server writes its display number once it takes connections.
+        std::string strNumber;
+        const auto deadline = Clock::now() + kDisplayStartTime;
+        while (m_nPid > 0 && strNumber.find('\n') == std::string::npos && Clock::now() < deadline) {
+            pollfd fd{report[0], POLLIN, 0};
+            if (poll(&fd, 1, 50) <= 0)
+                continue;
+            char buffer[16];
+            const ssize_t n = read(report[0], buffer, sizeof(buffer));
+            if (n <= 0)
+                break;
+            strNumber.append(buffer, static_cast<size_t>(n));
+        }
+        close(report[0]);
+        if (strNumber.find('\n') != std::string::npos)
+            m_strName = ":" + strNumber.substr(0, strNumber.find('\n'));
+    }
+    ~VirtualDisplay() { Kill(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Started() const { return !m_strName.empty(); }
+    // The display's name, as DISPLAY takes it.
+    const std::string& Name() const { return m_strName; }
+    // Ends the server at once, as a crashed one ends.
+    void Kill()
+    {
+        if (m_nPid <= 0)
+            return;
+        kill(m_nPid, SIGKILL);
+        waitpid(m_nPid, nullptr, 0);
+        m_nPid = -1;
+    }
+
+private:
+    static constexpr int kReportFd = 3;
+    pid_t m_nPid = -1;
+    std::string m_strName;
+};
+
 // Sends a_nSignal to a game that the watcher is to end and returns the times until the watcher said
 // a_szNote and until the game ended (kNever for what did not come): the game ends with 128 + the
 // signal, and the watcher has said that alone, on standard error alone, before the end.
@@ -370,6 +449,31 @@ TEST(LauncherProcess, AGameThatDoesNotLeaveIsEndedItsGraceAfterTheSignal)
         EXPECT_GE(end.noted, kFallback);
         EXPECT_NE(end.noted, LauncherRun::kNever) << run.Output();
         EXPECT_LT(end.ended, kFallback + kAtOnce) << run.Output();
+    }
+}
+
+// The X server the game shows on at its title goes away, as at a logout or a crash of the display:
+// the game ends at once with a failure and says why on standard error, or the broken connection's
+// SIGPIPE ends it; it never stays behind on the dead connection.
+TEST(LauncherProcess, AGameWhoseDisplayGoesAwayEndsAtOnce)
+{
+    VirtualDisplay display;
+    if (!display.Started())
+        GTEST_SKIP() << "no virtual X server (Xvfb) could start";
+    LauncherRun run({"/job:51", "/file:-1"}, KR_PUMP_WATCH, false,
+                    {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.Name()});
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.WaitForError("pumping", kStartTime)) << run.Output();
+    const auto lost = Clock::now();
+    display.Kill();
+    ASSERT_TRUE(run.WaitForExit(kDisplayLossTime)) << "the game still runs without its display\n" << run.Output();
+    RecordProperty("end_ms_display",
+                   static_cast<int>(std::chrono::duration_cast<milliseconds>(Clock::now() - lost).count()));
+    if (WIFSIGNALED(run.Status())) {
+        EXPECT_EQ(WTERMSIG(run.Status()), SIGPIPE) << run.Output();
+    } else {
+        EXPECT_NE(run.ExitCode(), 0) << run.Output();
+        EXPECT_NE(run.Err().find(kDisplayLostNote + display.Name()), std::string::npos) << run.Output();
     }
 }
 
