@@ -2,8 +2,6 @@
 // confirmation, the bonuses applied and the box that tells them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "QXAlpha/Data/QXDataManager.h"
@@ -185,15 +183,9 @@ TEST_F(FieldSingiTest, ARiseTheRuleRefusesIsHeardAndLeftOutOfTheBox)
     child.Word[10] = 2;  // armour class
     LoadSingi({Row(70, "Root", 71, -1), child});
     QXChrParam* pPrm = m_pDM->FindCharacter(1);
+    MakePlayable(pPrm);
     pPrm->m_Singi = 70;
-    pPrm->m_MaxTP = 30;
-    pPrm->m_HPBase = 20;
-    pPrm->m_WTP = 3;
-    pPrm->m_AC = 0;
     pPrm->m_Str = 3330;
-    pPrm->m_TalkFace = pPrm->m_TurnFace = -1;
-    std::fill(std::begin(pPrm->m_Ability), std::end(pPrm->m_Ability), -1);
-    std::fill(std::begin(pPrm->m_Equip), std::end(pPrm->m_Equip), -1);
     ASSERT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
     ChooseTheOnlyItem(1);
     EXPECT_EQ(pPrm->m_Singi, 71);

@@ -479,15 +479,8 @@ protected:
         LoadTables({ability}, {bracer});
         for (const int32_t nID : {0, 1, 2, 3}) {
             QXChrParam* pPrm = m_pDM->FindCharacter(nID);
-            pPrm->m_MaxTP = 30;
-            pPrm->m_HPBase = 20;
-            pPrm->m_WTP = 3;
+            MakePlayable(pPrm);
             pPrm->m_Str = 30;
-            pPrm->m_AC = 0;
-            pPrm->m_TalkFace = pPrm->m_TurnFace = -1;
-            pPrm->m_Singi = -1;
-            std::fill(std::begin(pPrm->m_Ability), std::end(pPrm->m_Ability), -1);
-            std::fill(std::begin(pPrm->m_Equip), std::end(pPrm->m_Equip), -1);
             std::fill(std::begin(pPrm->m_RunelStone), std::end(pPrm->m_RunelStone), int16_t{6});
         }
         // Character 0's strength counts the stones of its arm's element.

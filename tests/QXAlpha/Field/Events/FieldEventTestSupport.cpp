@@ -1,5 +1,8 @@
 #include "tests/QXAlpha/Field/Events/FieldEventTestSupport.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Startup/QXEngine.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
@@ -114,6 +117,18 @@ int FieldEventTest::RunOut(int a_nSlot, int a_nLimit)
         ++nCalls;
     }
     return nCalls;
+}
+
+void FieldEventTest::MakePlayable(QXChrParam* a_pPrm)
+{
+    a_pPrm->m_MaxTP = 30;
+    a_pPrm->m_HPBase = 20;
+    a_pPrm->m_WTP = 3;
+    a_pPrm->m_Str = a_pPrm->m_AC = a_pPrm->m_Int = a_pPrm->m_Dex = 0;
+    a_pPrm->m_TalkFace = a_pPrm->m_TurnFace = -1;
+    a_pPrm->m_Singi = -1;
+    std::fill(std::begin(a_pPrm->m_Ability), std::end(a_pPrm->m_Ability), -1);
+    std::fill(std::begin(a_pPrm->m_Equip), std::end(a_pPrm->m_Equip), -1);
 }
 
 void FieldEventTest::LoadSingi(const std::vector<datagen::SingiRow>& a_Rows)

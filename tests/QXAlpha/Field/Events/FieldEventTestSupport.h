@@ -44,6 +44,9 @@ protected:
     int RunOut(int a_nSlot, int a_nLimit = 1000);
     bool IsLive(int a_nSlot) { return m_pEvent->GetObject(a_nSlot)->nKind != -1; }
     QXFChr* Chr(int32_t a_nActorID) { return m_pDealer->FindActor(a_nActorID); }
+    // Makes the record one the game's rule takes, as a save may hold it: a turn's TP, some HP, a
+    // wait count, stats of 0, no faces, Singi, abilities or pieces.
+    static void MakePlayable(QXChrParam* a_pPrm);
     // Writes the Singi table and loads it in place of the one loaded.
     void LoadSingi(const std::vector<datagen::SingiRow>& a_Rows);
     // Writes the targeting table (row 0), the ability and the item tables of these rows and loads
