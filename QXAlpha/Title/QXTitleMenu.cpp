@@ -91,10 +91,10 @@ void QXTitleMenu::Create()
     ASSERT(m_pStartGame == NULL);
     ASSERT(m_pContinue == NULL);
     ASSERT(m_pExit == NULL);
-    const bool bWide = g_CreateInfo.m_nWidth >= 700;
-    const int32_t nX = bWide ? 342 : 261;
-    const int32_t nFirstY = bWide ? 362 : 292;
-    const int32_t nSpacing = bWide ? 35 : 30;
+    const QXTitleLayout layout = GetTitleLayout();
+    const int32_t nX = layout.Origin.x + (layout.bWide ? 342 : 261);
+    const int32_t nFirstY = layout.Origin.y + (layout.bWide ? 362 : 292);
+    const int32_t nSpacing = layout.bWide ? 35 : 30;
     QXButton** const ppButtons[4] = {&m_pStartGame, &m_pLoadGame, &m_pContinue, &m_pExit};
     for (int nRow = 0; nRow < 4; ++nRow) {
         const TitleButton& button = kButtons[nRow];

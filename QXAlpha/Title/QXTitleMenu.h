@@ -37,7 +37,7 @@ public:
     explicit QXTitleMenu(QXTitleScene* a_pScene);
     ~QXTitleMenu() override;
 
-    // The four buttons in the column of the screen's layout.
+    // The four buttons in the column of the title's layout (GetTitleLayout).
     void Create();
     // The slot list, closed, with a hit region over the whole screen so that a right click anywhere
     // takes it away.

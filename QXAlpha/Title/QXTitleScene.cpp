@@ -52,13 +52,17 @@ void ApplyVolumes()
     rSound.SetMasterVolume(rSound.GetMaxVolume());
 }
 
-// The 640-wide layout below 700 pixels, the 800-wide one from there.
-bool IsWideScreen()
-{
-    return g_CreateInfo.m_nWidth >= 700;
-}
-
 }  // namespace
+
+QXTitleLayout GetTitleLayout()
+{
+    QXTitleLayout layout;
+    layout.bWide = g_CreateInfo.m_nWidth >= 700;
+    layout.nWidth = layout.bWide ? 800 : 640;
+    layout.nHeight = layout.bWide ? 600 : 480;
+    layout.Origin = GetCentredOffset(layout.nWidth, layout.nHeight);
+    return layout;
+}
 
 QXTitleScene::QXTitleScene(QXJob* a_pJob)
     : QXDealer(a_pJob, nullptr, -1),
@@ -144,10 +148,12 @@ void QXTitleScene::CreateView()
 
 void QXTitleScene::CreateBackBoard()
 {
-    const int32_t nScreen = IsWideScreen() ? 210 : 209;
-    m_pBackBoard = new QXFrame(0, 0, nScreen, m_pMenu->GetVObject(), QXOID_TITLE_BACKBOARD);
+    const QXTitleLayout layout = GetTitleLayout();
+    const int32_t nScreen = layout.bWide ? 210 : 209;
+    m_pBackBoard = new QXFrame(layout.Origin.x, layout.Origin.y, nScreen, m_pMenu->GetVObject(), QXOID_TITLE_BACKBOARD);
     ASSERT(m_pBackBoard != NULL);
-    m_pBackBoard->SetVisualPosition(0.0f, 0.0f, m_pMenu->GetDepthAt(m_pMenu->GetLevel() + 2, -2));
+    m_pBackBoard->SetVisualPosition(static_cast<float>(layout.Origin.x), static_cast<float>(layout.Origin.y),
+                                    m_pMenu->GetDepthAt(m_pMenu->GetLevel() + 2, -2));
     m_pBackBoard->TransformTree();
 }
 
@@ -163,8 +169,10 @@ void QXTitleScene::CreateVersionLabel()
     std::snprintf(szText, sizeof(szText), "v%.2f%s", g_pDM->GetValue(kVersionValue) / 100.0, szSuffix);
     auto* pNumber = new QXVFont2Obj(szText, m_pMenu->GetVObject(), QXOID_TITLE_VERSION);
     ASSERT(pNumber != NULL);
-    pNumber->SetPosition(static_cast<float>(g_CreateInfo.m_nWidth - 52),
-                         static_cast<float>(g_CreateInfo.m_nHeight - 20), 0.0f);
+    // At the bottom-right corner of the layout, on the board.
+    const QXTitleLayout layout = GetTitleLayout();
+    pNumber->SetPosition(static_cast<float>(layout.Origin.x + layout.nWidth - 52),
+                         static_cast<float>(layout.Origin.y + layout.nHeight - 20), 0.0f);
     pNumber->TransformTree();
     m_pVersion = pNumber;
     pFonts->SetColor(255, 255, 255);

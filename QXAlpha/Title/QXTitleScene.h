@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "QXAlpha/Engine/Visual/QXDealer.h"
+#include "QXAlpha/Kernel/Base/QXPoint.h"
 
 class QXCamera;
 class QXFadeInCurtain;
@@ -40,6 +41,17 @@ constexpr int32_t QX_TITLE_CURTAIN_COLORS = 8;
 constexpr int QXOID_TITLE_ROOT = 9;
 constexpr int QXOID_TITLE_BACKBOARD = 45;
 constexpr int QXOID_TITLE_VERSION = 341;
+
+// The title's layout: 640 x 480 on a screen narrower than 700 pixels, else 800 x 600. It stands
+// centred on the screen: on a larger one the back board, the buttons and the version label keep
+// their size and stand in its middle.
+struct QXTitleLayout {
+    bool bWide;
+    int32_t nWidth;
+    int32_t nHeight;
+    QXPoint Origin;  // the layout's top-left corner on the screen
+};
+QXTitleLayout GetTitleLayout();
 
 class QXTitleScene : public QXDealer {
 public:

@@ -196,6 +196,12 @@ QXPoint AnchorBottomRight(QXPoint a_Point)
     return a_Point;
 }
 
+QXPoint GetCentredOffset(int32_t a_nWidth, int32_t a_nHeight)
+{
+    return QXPoint(static_cast<int16_t>((g_CreateInfo.m_nWidth - a_nWidth) / 2),
+                   static_cast<int16_t>((g_CreateInfo.m_nHeight - a_nHeight) / 2));
+}
+
 int32_t ClampStep(int32_t a_nValue)
 {
     return a_nValue >= -20 && a_nValue <= 20 ? a_nValue : 0;

@@ -75,6 +75,9 @@ QXPoint GetBottomRightOffset();
 QXPoint AnchorBottomLeft(QXPoint a_Point);
 QXPoint AnchorTopRight(QXPoint a_Point);
 QXPoint AnchorBottomRight(QXPoint a_Point);
+// Where the top-left corner of a layout of a_nWidth x a_nHeight stands when it is centred on the
+// current screen: (0, 0) on a screen of its own size, negative on a smaller one.
+QXPoint GetCentredOffset(int32_t a_nWidth, int32_t a_nHeight);
 
 // The value when it lies within -20 to 20, else 0.
 int32_t ClampStep(int32_t a_nValue);

@@ -132,7 +132,12 @@ TEST_F(TitleStateTest, ButtonsAndBackBoardFollowTheScreenWidth)
         float fX, fFirstY, fSpacing;
         int32_t nBoardWidth;  // of the demo's back board of that layout
     };
-    const Case cases[] = {{640, 480, 261, 292, 30, 640}, {699, 524, 261, 292, 30, 640}, {800, 600, 342, 362, 35, 800}};
+    // A screen larger than its layout shows the layout in its middle: 29 and 22 pixels in on
+    // 699 x 524, 112 and 84 on 1024 x 768.
+    const Case cases[] = {{640, 480, 261, 292, 30, 640},
+                          {699, 524, 261 + 29, 292 + 22, 30, 640},
+                          {800, 600, 342, 362, 35, 800},
+                          {1024, 768, 342 + 112, 362 + 84, 35, 800}};
     const int ids[4] = {QXOID_TITLE_START, QXOID_TITLE_LOAD, QXOID_TITLE_CONTINUE, QXOID_TITLE_EXIT};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nWidth);

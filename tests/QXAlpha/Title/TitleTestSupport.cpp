@@ -41,14 +41,14 @@ const std::filesystem::path& TitleWorld::Root()
     return s_Root.Path();
 }
 
-TitleWorld::TitleWorld(ORVEL* a_pOrvel)
+TitleWorld::TitleWorld(ORVEL* a_pOrvel, int32_t a_nWidth, int32_t a_nHeight)
 {
     m_pBoxes = std::make_unique<MessageBoxRecorder>(IDOK, true);
     setenv("XDG_CONFIG_HOME", m_SaveFolder.Path().c_str(), 1);
     ORVSetRoots("", (Root().string() + "/").c_str());
     gOrvel = a_pOrvel;
-    g_CreateInfo.m_nWidth = 640;
-    g_CreateInfo.m_nHeight = 480;
+    g_CreateInfo.m_nWidth = a_nWidth;
+    g_CreateInfo.m_nHeight = a_nHeight;
     ORVClearRender();
     g_pSetting = std::make_unique<QXSetting>(GetDefaultSetting());
     m_pSound = std::make_unique<QXSoundSystem>();

@@ -1,6 +1,7 @@
 // The world the title runs in, for its tests: the demo set's engine and title files in a temporary
 // root, a save folder of the test's own, an opened sound system (OpenAL Soft's null device under
-// ctest) and movie system, a root UI object and the engine layer on a given renderer, 640 x 480.
+// ctest) and movie system, a root UI object and the engine layer on a given renderer, 640 x 480
+// unless the test asks for another screen size.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ public:
     static const std::filesystem::path& Root();
 
     // Everything up to and including the engine layer, drawing through a_pOrvel.
-    explicit TitleWorld(ORVEL* a_pOrvel);
+    explicit TitleWorld(ORVEL* a_pOrvel, int32_t a_nWidth = 640, int32_t a_nHeight = 480);
     // The title first, then the engine layer and the rest; a pending next job is dropped.
     ~TitleWorld();
 

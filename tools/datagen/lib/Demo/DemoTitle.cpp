@@ -35,16 +35,21 @@ constexpr std::int32_t kKnobBase = 100;
 constexpr std::int32_t kTrackLabelX = 26;
 constexpr std::int32_t kGrooveHeight = 8;
 
-// The back board: the whole screen, and further for a window larger than the layout, with the
-// game's name on a lighter band where a title picture would stand.
+// The back board: the whole layout, and further on every side for a screen larger than the layout
+// (which stands in its middle), with the game's name on a lighter band across it where a title
+// picture would stand. Blended panels are drawn from the far to the near by the depth of their
+// corners, and a corner thousands of pixels above the screen reads a little nearer than it is (the
+// interface's half turn is a float's pi): the board's main panel keeps its corner at the layout's
+// top, behind the band, and a panel of its own covers what lies above.
 void WriteBackBoard(const std::filesystem::path& a_Root, int a_nScreen, std::int32_t a_nWidth, std::int32_t a_nHeight)
 {
-    constexpr std::int32_t kReach = 2048;
+    constexpr std::int32_t kReach = 4096;
     ScreenLayout layout;
     layout.Size[0] = a_nWidth;
     layout.Size[1] = a_nHeight;
     layout.Decorations = {
-        Panel(kBoardColors, 0, 0, kReach, kReach), Panel(kBandColors, 0, a_nHeight / 4, kReach, a_nHeight / 6, -1),
+        Panel(kBoardColors, -kReach, 0, 2 * kReach, kReach), Panel(kBoardColors, -kReach, -kReach, 2 * kReach, kReach),
+        Panel(kBandColors, -kReach, a_nHeight / 4, 2 * kReach, a_nHeight / 6, -1),
         CentredLabel(a_Root, kBandLabel, "케스타 루넬", a_nWidth / 2, a_nHeight / 4 + a_nHeight / 12, -2)};
     WriteDataFile(a_Root, FRAME_DATA_FILE, a_nScreen, EncodeScreen(layout));
 }
