@@ -1,10 +1,11 @@
 // The demo battle as a player reads it, on the pixels of the game's window: the figures apart from
 // the first picture on, the rings on the floor and the mark over the enemy in reach, Tab moving the
-// mark, the damage number rising over the struck enemy for its whole rise, the gauges filling by
-// their values and naming their members, the command and ability lists inside the screen and worked
-// with the keys, each ability row naming its ability, the victory's words and the stones' numbers,
-// the game over's words. Each check looks for its own element's colour, which lies further from
-// every other colour of its picture than the check's tolerance.
+// mark, a chosen blast's reach and the marks over every enemy in it as the steering comes back, the
+// damage number rising over the struck enemy for its whole rise, the gauges filling by their values
+// and naming their members, the command and ability lists inside the screen and worked with the
+// keys, each ability row naming its ability, the victory's words and the stones' numbers, the game
+// over's words. Each check looks for its own element's colour, which lies further from every other
+// colour of its picture than the check's tolerance.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -294,6 +295,10 @@ protected:
     // The members only wait until none stands; then the game over's words show over the scene and
     // the title comes.
     void WaitUntilTheGameOverAndTheTitle();
+    // 폭발 (Blast) chosen from the ability list, and what the pictures show from the choice on.
+    void ChooseTheBlastAndSeeItsReach(size_t a_nEnemiesInReach);
+    static void ExpectTheBlastsReachAndMarks(const BackBufferImage& a_rImage, const ORVVector3& a_rChoseAt,
+                                             size_t a_nInReach);
 };
 
 // From the battle's first picture until the first member's turn waits for the player, no figure
@@ -516,6 +521,146 @@ TEST_F(BattleSightTest, TheCommandAndAbilityListsShowTheirRowsAndTheKeysWorkThem
     m_Player.Then("the command list shows again", 30, [] { return Battle()->GetMenu()->GetMode() == QXBMENU_COMMAND; });
     m_Player.Then("D goes back to steering", 2, m_Player.Tap(SDL_SCANCODE_D));
     m_Player.Then("the member steers again", 30, [] { return MemberAwaitsInput(); });
+    Play("/job:42 /file:700");
+}
+
+// On a picture of the member steering with 폭발 (Blast) chosen where it stood at a_rChoseAt: the
+// blast's reach lies round the member as a ring of its own colour, the cyan move ring at its own
+// place beside it; every live enemy within the reach (its circle and the margin a target is measured
+// with) carries the enemy mark, and no other enemy does.
+void BattleSightTest::ExpectTheBlastsReachAndMarks(const BackBufferImage& a_rImage, const ORVVector3& a_rChoseAt,
+                                                   size_t a_nInReach)
+{
+    QXBtlDealer* pDealer = Battle();
+    const QXBChr* pMember = pDealer->GetCurActor();
+    EXPECT_EQ(pDealer->GetCommandWorkInfo().Key, datagen::DEMO_ABILITY_BLAST);
+    const ORVVector3 vMoved = pMember->GetLocation() - a_rChoseAt;
+    EXPECT_LT(std::hypot(vMoved.x, vMoved.y), 0.01f) << "the member took a step";
+    const QXBLevel* pLevel = pDealer->GetLevel();
+    int nMove = 0, nReach = 0;
+    for (int32_t i = 0; i < pLevel->GetRangeCount(); ++i) {
+        const QXBRangeInfo& range = pLevel->GetRange(i);
+        const bool bMove = range.nKey == QXBRK_MOVE;
+        (bMove ? nMove : nReach) += 1;
+        if (!bMove) {
+            EXPECT_EQ(range.nKey, QXBRK_ABILITY);
+            EXPECT_EQ(range.nTiles, datagen::DEMO_ABILITY_REACH);
+        }
+        const ORVVector3 vCentre = bMove ? range.vCenter : pMember->GetLocation();
+        const float fRadius = QX_BTL_TILE * static_cast<float>(range.nTiles) * (bMove ? 0.85f : 0.97f);
+        const RingSight sight =
+            LookAtRing(a_rImage, vCentre, fRadius, bMove ? datagen::DEMO_MOVE_RING_COLOR : datagen::DEMO_REACH_COLOR);
+        EXPECT_GE(sight.nOnScreen, 3) << "range " << range.nKey;
+        EXPECT_GE(sight.nSeen * 10, sight.nOnScreen * 6) << "range " << range.nKey << " does not show in its colour";
+    }
+    EXPECT_EQ(nMove, 1);
+    EXPECT_EQ(nReach, 1) << "the blast's reach is not on the floor";
+    const float fReach = static_cast<float>(datagen::DEMO_ABILITY_REACH + 1) * QX_BTL_TILE;
+    size_t nInReach = 0;
+    for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+        const QXBChr* pChr = pDealer->FindActor(i);
+        if (pChr == nullptr || pChr->IsPartySide() || !pChr->IsAlive())
+            continue;
+        const ORVVector3 v = pChr->GetLocation() - pMember->GetLocation();
+        const bool bInReach = std::hypot(v.x, v.y) < fReach;
+        nInReach += bInReach ? 1 : 0;
+        const QXPoint head = HeadOf(pChr);
+        EXPECT_NE(head.x, -1) << "enemy " << i << " is off the window";
+        const int nMark = CountNear(a_rImage, OverHead(head, 150), datagen::DEMO_ENEMY_MARK_COLOR);
+        if (bInReach) {
+            EXPECT_GT(nMark, 30) << "enemy " << i << " in reach carries no mark";
+        } else {
+            EXPECT_LT(nMark, 10) << "enemy " << i << " out of reach carries a mark";
+        }
+    }
+    EXPECT_EQ(nInReach, a_nInReach);
+}
+
+// Ctrl, the abilities and 폭발 (Blast), their first row, chosen with space. From the choosing press
+// on, every picture is looked at as it is shown: until the member steers again each still shows the
+// ability list, at most one of them after the choice was made, and the first that shows the
+// steering shows the blast's reach and its marks, the member where it chose.
+void BattleSightTest::ChooseTheBlastAndSeeItsReach(size_t a_nEnemiesInReach)
+{
+    const auto selected = [](const QXWList* a_pList) { return a_pList != nullptr ? a_pList->GetSelectedId() : -1; };
+    struct TChoice {
+        ORVVector3 vAt;
+        int nTick = 0, nListPictures = 0, nChosenPictures = 0;
+        bool bWaiting = false, bSteers = false;
+    };
+    auto choice = std::make_shared<TChoice>();
+    m_Player.Then("ctrl opens the command list", 2, m_Player.Tap(SDL_SCANCODE_LCTRL));
+    m_Player.Then("the commands show", 60, [] { return Battle()->GetMenu()->GetMode() == QXBMENU_COMMAND; });
+    m_Player.Then("down", 2, m_Player.Tap(SDL_SCANCODE_DOWN));
+    m_Player.Then("the abilities are chosen", 5,
+                  [selected] { return selected(Battle()->GetMenu()->m_pMenuCommand) == QXBM_KEY_ABILITY; });
+    m_Player.Then("space opens them", 2, m_Player.Tap(SDL_SCANCODE_SPACE));
+    m_Player.Then("폭발 is the chosen row", 60, [choice, selected] {
+        const QXBtlMenu* pMenu = Battle()->GetMenu();
+        if (pMenu->GetMode() != QXBMENU_ABILITY ||
+            selected(pMenu->m_pAbilityMenuCommand) != QXBM_ABILITY_ROW + datagen::DEMO_ABILITY_BLAST)
+            return false;
+        choice->vAt = Battle()->GetCurActor()->GetLocation();
+        return true;
+    });
+    m_Player.Then("space chooses 폭발, and the pictures from then on", 10, [this, choice, a_nEnemiesInReach] {
+        m_Player.SetKey(SDL_SCANCODE_SPACE, choice->nTick++ == 0);
+        if (choice->bSteers)
+            return !choice->bWaiting;
+        if (!choice->bWaiting) {
+            choice->bWaiting = true;
+            AskForNextPicture([choice, a_nEnemiesInReach](const BackBufferImage& a_rImage) {
+                choice->bWaiting = false;
+                ASSERT_GT(a_rImage.nWidth, 0);
+                if (Battle()->GetMenu()->GetMode() == QXBMENU_ABILITY) {
+                    ++choice->nListPictures;
+                    choice->nChosenPictures +=
+                        Battle()->GetCommandWorkInfo().Key == datagen::DEMO_ABILITY_BLAST ? 1 : 0;
+                    const QXBChr* pMember = Battle()->GetCurActor();
+                    for (const auto& pInfo : Battle()->GetMenu()->m_pAbilityMenuCommand->GetItems()) {
+                        const std::string strRow =
+                            AbilityRowText(pMember->GetAbility(pInfo->pWindow->m_ID - QXBM_ABILITY_ROW));
+                        EXPECT_GE(TextLikeness(LightPixels(a_rImage, pInfo->pWindow), strRow), kTextShown)
+                            << "picture " << choice->nListPictures << " after the press shows neither the list nor "
+                            << "the reach";
+                    }
+                    return;
+                }
+                choice->bSteers = true;
+                // The choice's own tick still draws the list; the next one enters the member's
+                // input, which shows the reach.
+                EXPECT_LE(choice->nChosenPictures, 1) << "the list stayed after the choice";
+                EXPECT_TRUE(MemberAwaitsInput()) << "a picture of menu mode " << Battle()->GetMenu()->GetMode()
+                                                 << " between the choice and the steering";
+                ExpectTheBlastsReachAndMarks(a_rImage, choice->vAt, a_nEnemiesInReach);
+            });
+        }
+        return false;
+    });
+}
+
+// 폭발 (Blast) chosen at the member's place where its turn began: the very picture that shows the
+// member steering again shows the blast's reach round it beside the move ring, and the marks over
+// both enemies, which stand within it.
+TEST_F(BattleSightTest, TheChosenBlastShowsItsReachAndMarksEveryEnemyInItAtOnce)
+{
+    m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+    ChooseTheBlastAndSeeItsReach(2);
+    Play("/job:42 /file:700");
+}
+
+// With no enemy within its reach the chosen blast still shows its reach, and no mark. The member
+// walks to the edge of its move range first, away from the enemies; 8 makes walking free, so that
+// the blast stays within the member's TP.
+TEST_F(BattleSightTest, TheChosenBlastShowsItsReachWithoutAMarkWhenNoEnemyIsInIt)
+{
+    constexpr int32_t kWalk = 120;  // longer than the walk to the range's edge takes
+    m_Player.Then("a member's turn", 900, [] { return MemberAwaitsInput(); });
+    m_Player.Then("8 makes walking and acts free", 3, m_Player.Tap(SDL_SCANCODE_8));
+    m_Player.Then("walking is free", 3, [] { return Battle()->IsFreeTP() == 1; });
+    m_Player.Then("the down arrow turns the member round", 3, m_Player.Tap(SDL_SCANCODE_DOWN));
+    m_Player.Then("the up arrow walks it away", kWalk + 2, m_Player.Hold(SDL_SCANCODE_UP, kWalk));
+    ChooseTheBlastAndSeeItsReach(0);
     Play("/job:42 /file:700");
 }
 
