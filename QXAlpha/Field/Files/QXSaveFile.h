@@ -5,8 +5,8 @@
 // A save is laid out whole in memory, its CRC with it (QXSaveLayout.h), written to a temporary
 // file beside the slot's file and renamed over it only once all of it is on the disk, so a save
 // that fails leaves the previous one as it was; one that a killed copy of the game left is removed
-// later. Every use of a slot's file (the slot lists, the
-// field it names, a load) reads the whole file once and checks it before anything of it is taken.
+// later. Every use of a slot's file (the slot lists, the field it names, a load) reads the whole
+// file once and checks it before anything of it is taken.
 // A file whose CRC holds may still have been edited by hand: it is taken only when it holds a game
 // the game can play.
 #pragma once
