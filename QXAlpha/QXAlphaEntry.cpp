@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "QXAlpha/Engine/Startup/QXEngine.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Kernel/Startup/QXSystemStartup.h"
 #include "QXAlpha/Kernel/System/QXDriverSetup.h"
 #include "QXAlpha/Kernel/System/QXError.h"
@@ -24,6 +25,7 @@ extern "C" int GameMain(intptr_t /*a_nUnused0*/, void* a_hInstance, const char* 
     try {
         if (!InitSystem(a_hInstance))
             return 0;
+        QXSaveFile::RemoveStrayTemps();
         const int32_t nNumber = ParseFileOption(a_szCommandLine);
         const int32_t JobID = ParseJobOption(a_szCommandLine);
         // The battle the game plays is started by the field with its encounter's parameter, which a

@@ -2,16 +2,38 @@
 // standard error once the game's message pump has run a number of times, so that a test knows the
 // game goes round its frame loop (past the first frames, which load what they show). Built as
 // DeafPump (KR_DEAF_PUMP), it also keeps every quit signal from the pump, as for a game whose main
-// thread is held up elsewhere: only the signal watcher can end it then.
+// thread is held up elsewhere: only the signal watcher can end it then. Built as VolumePump
+// (KR_VOLUME_PUMP), it first sets the music volume to KR_MUSIC_VOLUME as the field's sound options
+// set it when their track is clicked: the sound system's user volume.
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/Win32Signal.h"
+#ifdef KR_VOLUME_PUMP
+#include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#endif
 
 namespace {
 
 constexpr int kPumpsBeforeAnnounced = 30;
+
+#ifdef KR_VOLUME_PUMP
+// The game library is loaded apart from the launcher's own names: its sound system is found
+// through its handle.
+void SetMusicVolume()
+{
+    const char* szVolume = std::getenv("KR_MUSIC_VOLUME");
+    void* const hGame = dlopen("libQXAlpha.so", RTLD_NOW | RTLD_NOLOAD);
+    auto* const ppSound = static_cast<QXSoundSystem**>(hGame != nullptr ? dlsym(hGame, "g_pSoundSystem") : nullptr);
+    if (szVolume == nullptr || ppSound == nullptr || *ppSound == nullptr) {
+        std::fputs("no sound system to set the music volume of\n", stderr);
+        return;
+    }
+    (*ppSound)->SetBgmVolume(std::atoi(szVolume));
+}
+#endif
 
 }  // namespace
 
@@ -19,8 +41,12 @@ constexpr int kPumpsBeforeAnnounced = 30;
 int GetQuitSignal()
 {
     static int s_nPumps = 0;
-    if (++s_nPumps == kPumpsBeforeAnnounced)
+    if (++s_nPumps == kPumpsBeforeAnnounced) {
+#ifdef KR_VOLUME_PUMP
+        SetMusicVolume();
+#endif
         std::fputs("pumping\n", stderr);
+    }
 #ifdef KR_DEAF_PUMP
     return 0;
 #else

@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -186,19 +191,98 @@ bool WriteBytes(const char* a_szPath, const std::vector<uint8_t>& a_rBytes)
     return CloseWritten(std::move(pFile));
 }
 
+// Closes a descriptor at the end of its scope.
+class DescriptorGuard {
+public:
+    explicit DescriptorGuard(int a_fd) : m_fd(a_fd) {}
+    ~DescriptorGuard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DescriptorGuard(const DescriptorGuard&) = delete;
+    DescriptorGuard& operator=(const DescriptorGuard&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The name of a slot's file, "QX%02d.sav".
+std::string SlotFileName(int32_t a_nSaveSlot)
+{
+    char szName[16];
+    std::snprintf(szName, sizeof(szName), "QX%02d.sav", static_cast<int>(a_nSaveSlot));
+    return szName;
+}
+
+// A temporary save is named "." + the slot's file name + "." + mkstemp's six letters and digits:
+// hidden, as the settings writer's are.
+constexpr size_t kTempSuffixSize = 6;
+std::string TempNamePrefix(const std::string& a_strSlotFile)
+{
+    return "." + a_strSlotFile + ".";
+}
+
+bool IsTempSaveName(const std::string& a_strName)
+{
+    auto isSuffixChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot) {
+        const std::string strPrefix = TempNamePrefix(SlotFileName(nSlot));
+        if (a_strName.size() == strPrefix.size() + kTempSuffixSize && a_strName.rfind(strPrefix, 0) == 0)
+            return std::all_of(a_strName.end() - kTempSuffixSize, a_strName.end(), isSuffixChar);
+    }
+    return false;
+}
+
+// A temporary save that a killed copy of the game left is removed once no copy holds its lock and
+// it is this old. The writer holds the lock from just after the file's creation to its rename; the
+// age covers that first moment, and file systems whose locks other copies do not see.
+constexpr std::chrono::seconds kStrayTempAge{60};
+
+bool IsOldEnough(const struct stat& a_rInfo)
+{
+    const auto modified = std::chrono::system_clock::from_time_t(a_rInfo.st_mtim.tv_sec);
+    return std::chrono::system_clock::now() - modified >= kStrayTempAge;
+}
+
+// Removes the file at a_strPath when no copy of the game can still be writing it: a regular file
+// (a link or a folder stays), old enough, whose lock this copy gets.
+void RemoveIfStray(const std::string& a_strPath)
+{
+    struct stat seen {};
+    if (::lstat(a_strPath.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) || !IsOldEnough(seen))
+        return;
+    const DescriptorGuard file(Win32OpenRegularFile(a_strPath, O_RDONLY | O_NOFOLLOW));
+    if (file.Get() < 0 || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    // Judged again under the lock: the file at the path must still be the one locked (a writer may
+    // have renamed it away), and still old.
+    struct stat locked {};
+    struct stat now {};
+    if (::fstat(file.Get(), &locked) != 0 || !IsOldEnough(locked) || ::lstat(a_strPath.c_str(), &now) != 0 ||
+        now.st_dev != locked.st_dev || now.st_ino != locked.st_ino)
+        return;
+    ::unlink(a_strPath.c_str());
+}
+
 // Writes the save to a temporary file beside a_Path and renames it over a_Path; whether it got
 // there. The temporary file is gone whenever it did not, before anyone is told.
 bool WriteInPlaceOf(const std::filesystem::path& a_Path, const std::vector<uint8_t>& a_rBytes)
 {
     // A name of its own, so that another copy of the game saving the same slot meanwhile writes
-    // to another; hidden, as the settings writer's are.
+    // to another.
     std::filesystem::path temp = a_Path;
-    temp.replace_filename(std::string(".").append(a_Path.filename().string()).append(".XXXXXX"));
+    temp.replace_filename(TempNamePrefix(a_Path.filename().string()) + std::string(kTempSuffixSize, 'X'));
     std::string strTemp = temp.string();
-    const int nTemp = ::mkostemp(strTemp.data(), O_CLOEXEC);
-    if (nTemp < 0)
+    // Locked until the rename or the removal, so that no copy of the game takes the file for one
+    // that a killed copy left. A lock that cannot be had leaves the age alone to guard the file.
+    const DescriptorGuard lock(::mkostemp(strTemp.data(), O_CLOEXEC));
+    if (lock.Get() < 0)
         return false;
-    ::close(nTemp);
+    while (::flock(lock.Get(), LOCK_EX) != 0 && errno == EINTR) {}
     TempFileGuard guard(strTemp);
     if (!WriteBytes(strTemp.c_str(), a_rBytes))
         return false;
@@ -215,9 +299,17 @@ bool WriteInPlaceOf(const std::filesystem::path& a_Path, const std::vector<uint8
 std::string QXSaveFile::GetPath(int32_t a_nSaveSlot)
 {
     CheckSlot(a_nSaveSlot);
-    char szName[16];
-    std::snprintf(szName, sizeof(szName), "QX%02d.sav", static_cast<int>(a_nSaveSlot));
-    return GetRegistryStoreDirectory() + szName;
+    return GetRegistryStoreDirectory() + SlotFileName(a_nSaveSlot);
+}
+
+void QXSaveFile::RemoveStrayTemps()
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(GetRegistryStoreDirectory(), error), end; !error && it != end;
+         it.increment(error)) {
+        if (IsTempSaveName(it->path().filename().string()))
+            RemoveIfStray(it->path().string());
+    }
 }
 
 bool QXSaveFile::Exists(int32_t a_nSaveSlot)
@@ -387,6 +479,7 @@ bool QXSaveFile::Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame)
     }
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
+    RemoveStrayTemps();
     if (!WriteInPlaceOf(path, Encode(record))) {
         // A full disk, a size limit, something else standing at the slot's path: the slot keeps
         // what it had, and the game goes on.

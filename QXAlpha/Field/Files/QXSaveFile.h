@@ -4,8 +4,9 @@
 //
 // A save is laid out whole in memory, its CRC with it (QXSaveLayout.h), written to a temporary
 // file beside the slot's file and renamed over it only once all of it is on the disk, so a save
-// that fails leaves the previous one as it was. Every use of a slot's file (the slot lists, the
-// field it names, a load) reads the whole file once and checks it before anything of it is taken.
+// that fails leaves the previous one as it was; one that a killed copy of the game left is removed
+// later. Every use of a slot's file (the slot lists, the field it names, a load) reads the whole
+// file once and checks it before anything of it is taken.
 // A file whose CRC holds may still have been edited by hand: it is taken only when it holds a game
 // the game can play.
 #pragma once
@@ -120,8 +121,15 @@ public:
     // Writes the slot's file from the game and the data manager's party characters. False when it
     // was not written: a game the load would refuse (IsPlayable) is never written, and a file that
     // could not be written whole is not kept; the player has been told by a box, the slot keeps its
-    // previous file and the game goes on.
+    // previous file and the game goes on. Temporary saves left by killed copies of the game go
+    // first (RemoveStrayTemps).
     static bool Write(int32_t a_nSaveSlot, const QXSaveGame& a_rGame);
+    // Removes from the saves' folder the temporary saves that copies of the game killed while they
+    // saved left behind: regular files named as the writer names them (".QX00.sav.XXXXXX" to
+    // ".QX10.sav.XXXXXX"), a minute old or older, that no running copy holds locked (a writer holds
+    // its temporary file locked until it is renamed into place). Nothing else in the folder is
+    // touched. Start-up calls it, and every save.
+    static void RemoveStrayTemps();
     // Reads the slot's file once (ReadSlot) and takes it (Take) into a field a_nFieldID being set
     // up by event objects with these switch counts. False when it is damaged, and then neither the
     // game nor the data manager has changed. A missing file is the file layer's open error,

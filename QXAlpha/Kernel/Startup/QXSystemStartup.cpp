@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QXAlpha/Kernel/Base/QXGlobalOwner.h"
 #include "QXAlpha/Kernel/Movie/QXMovieSystem.h"
@@ -91,25 +92,24 @@ void TermSystem()
 
     // A window left in the interface tree could still draw through the renderer deleted here.
     ASSERT(g_pWindowSystem == NULL || g_pWindowSystem->m_nChild == 0);
+    // The bound driver's modes judge the stored display mode below, after the driver is gone.
+    const std::vector<DISPMODEINFO> boundModes = GetOfferedModes();
     g_OrvelOwner.Reset();
     g_SystemCalls.pTerminateOrvel();
     g_SystemCalls.pReleaseOrvelDriver();
     g_SystemCalls.pOffFile();
 
     if (g_pSetting != nullptr) {
-        // A volume the sound system never received (-1) leaves the stored one as it was.
+        // Only the volumes the game changed go over the settings as they stand in the store now,
+        // which the setup dialog may have written while the game ran.
+        QXSetting stored = ReadSettingForShutdown(*g_pSetting, boundModes);
         if (g_pSoundSystem != nullptr) {
             const int32_t nBgm = g_pSoundSystem->GetBgmVolume();
             const int32_t nVoice = g_pSoundSystem->GetVoiceVolume();
             const int32_t nEffect = g_pSoundSystem->GetEffectVolume();
-            if (nBgm >= 0)
-                g_pSetting->nBgmVolume = nBgm;
-            if (nVoice >= 0)
-                g_pSetting->nVoiceVolume = nVoice;
-            if (nEffect >= 0)
-                g_pSetting->nEffectVolume = nEffect;
+            stored = WithChangedVolumes(stored, *g_pSetting, nBgm, nVoice, nEffect);
         }
-        WriteRegistryValue(QX_SETTING_VALUE, g_pSetting.get(), QX_SETTING_SIZE);
+        WriteRegistryValue(QX_SETTING_VALUE, &stored, QX_SETTING_SIZE);
         g_pSetting.reset();
     }
 

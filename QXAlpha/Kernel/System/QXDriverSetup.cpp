@@ -24,11 +24,7 @@ QXDriverSetup::QXDriverSetup(int32_t /*a_nUnused*/)
       m_nPosSound(0),
       m_nDriverResult(ORVDRV_NOT_LOADED)
 {
-    const QXSetting defaults = GetDefaultSetting();
-    // A key that can be neither opened nor created must not leave an all-zero record (no screen
-    // size, no colour depth): the defaults stand in, and nothing is written.
-    if (!ReadRegistryValue(QX_SETTING_VALUE, m_pSetting.get(), QX_SETTING_SIZE, &defaults))
-        *m_pSetting = defaults;
+    *m_pSetting = ReadStoredSetting();
 
     // The screen choice starts as the dialog shows it, so that OK stores what was shown.
     m_bFullScreen = m_pSetting->byScreenMode != 0 ? 1 : 0;

@@ -102,6 +102,11 @@ std::vector<DISPMODEINFO> GetOfferedModes()
 
 QXSetting UsableSetting(const QXSetting& a_Setting)
 {
+    return UsableSetting(a_Setting, GetOfferedModes());
+}
+
+QXSetting UsableSetting(const QXSetting& a_Setting, const std::vector<DISPMODEINFO>& a_Modes)
+{
     const QXSetting defaults = GetDefaultSetting();
     QXSetting setting = a_Setting;
     KeepInRange(setting.nSpeaker, 0, 3, defaults.nSpeaker);
@@ -114,7 +119,7 @@ QXSetting UsableSetting(const QXSetting& a_Setting)
     KeepInRange(setting.nVoiceVolume, kLeastVolume, kMostVolume, defaults.nVoiceVolume);
     KeepInRange(setting.nEffectVolume, kLeastVolume, kMostVolume, defaults.nEffectVolume);
 
-    const std::vector<DISPMODEINFO> modes = GetOfferedModes();
+    const std::vector<DISPMODEINFO>& modes = a_Modes;
     if (!IsUsableMode(modes, setting.nWidth, setting.nHeight, setting.nColorBits)) {
         // The default mode, or where the driver does not offer it the first it does, as the setup
         // dialog selects them.
@@ -184,6 +189,39 @@ int32_t WriteRegistryValue(const char* a_szName, const void* a_pData, uint32_t a
     if (!pKey)
         return 0;
     return RegSetValueEx(pKey.get(), a_szName, REG_BINARY, a_pData, a_nSize) == ERROR_SUCCESS ? 1 : 0;
+}
+
+QXSetting ReadStoredSetting()
+{
+    const QXSetting defaults = GetDefaultSetting();
+    QXSetting setting{};
+    // A key that can be neither opened nor created must not leave an all-zero record (no screen
+    // size, no colour depth): the defaults stand in, and nothing is written.
+    if (!ReadRegistryValue(QX_SETTING_VALUE, &setting, QX_SETTING_SIZE, &defaults))
+        setting = defaults;
+    return setting;
+}
+
+QXSetting ReadSettingForShutdown(const QXSetting& a_Started, const std::vector<DISPMODEINFO>& a_DriverModes)
+{
+    const QXSetting stored = ReadStoredSetting();
+    // Another driver (chosen in the setup dialog meanwhile) lists other modes.
+    const bool bSameDriver = stored.byDriver == a_Started.byDriver;
+    return UsableSetting(stored, bSameDriver ? a_DriverModes : std::vector<DISPMODEINFO>{});
+}
+
+QXSetting WithChangedVolumes(const QXSetting& a_Stored, const QXSetting& a_Started, int32_t a_nBgm, int32_t a_nVoice,
+                             int32_t a_nEffect)
+{
+    QXSetting setting = a_Stored;
+    auto take = [](int32_t& a_rStored, int32_t a_nStarted, int32_t a_nNow) {
+        if (a_nNow >= 0 && a_nNow != a_nStarted)
+            a_rStored = a_nNow;
+    };
+    take(setting.nBgmVolume, a_Started.nBgmVolume, a_nBgm);
+    take(setting.nVoiceVolume, a_Started.nVoiceVolume, a_nVoice);
+    take(setting.nEffectVolume, a_Started.nEffectVolume, a_nEffect);
+    return setting;
 }
 
 int32_t GetSpeakerMode()

@@ -1,7 +1,7 @@
 // The settings record: all configuration of the game, one registry value of 52 bytes. Start-up
 // reads it (writing the defaults when it is missing), binds the renderer driver it names and
-// spreads it into the renderer's create information and six option values; shut-down copies the
-// sound volumes back into it and writes it again.
+// spreads it into the renderer's create information and six option values; shut-down stores the
+// sound volumes the game changed into the record as it stands then.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +50,9 @@ QXSetting GetDefaultSetting();
 // screen byte (non-zero is full screen), the driver byte (any other value names the 3dfx driver)
 // and the reserved bytes have a use for every value.
 QXSetting UsableSetting(const QXSetting& a_Setting);
+// The same with the display modes of a_Modes in place of the bound driver's; with none, only a
+// size or depth that no display has is unusable.
+QXSetting UsableSetting(const QXSetting& a_Setting, const std::vector<DISPMODEINFO>& a_Modes);
 
 // Modes of 8 bits per pixel or less are never offered: the game does not draw in them.
 inline bool IsOfferedMode(const DISPMODEINFO& a_Mode)
@@ -81,6 +84,21 @@ extern char g_szDriverPath[260];
 int32_t ReadRegistryValue(const char* a_szName, void* a_pBuffer, uint32_t a_nSize, const void* a_pDefaults);
 // Writes the value (the key opened or created as above): 1 or 0.
 int32_t WriteRegistryValue(const char* a_szName, const void* a_pData, uint32_t a_nSize);
+
+// The stored record as start-up reads it: the defaults when the value is missing (then stored with
+// them), is not a record of 52 bytes or cannot be read.
+QXSetting ReadStoredSetting();
+// The record shut-down stores: the stored record as it stands now (the setup dialog may have
+// changed it while the game ran) as start-up would take it, with what the game cannot use taken as
+// its default. Its display mode is judged by a_DriverModes, the modes of the driver the game ran
+// with, when the record still names the driver the game started with (a_Started); otherwise only
+// as without a driver, and the next start-up judges it by the one it binds.
+QXSetting ReadSettingForShutdown(const QXSetting& a_Started, const std::vector<DISPMODEINFO>& a_DriverModes);
+// a_Stored with each volume the game changed while it ran: one of the sound system's user volumes
+// that differs from the one the game started with (a_Started). Below 0 the sound system never
+// received a volume, and the stored one stays.
+QXSetting WithChangedVolumes(const QXSetting& a_Stored, const QXSetting& a_Started, int32_t a_nBgm, int32_t a_nVoice,
+                             int32_t a_nEffect);
 
 // The options, 0 until the settings are applied.
 int32_t GetSpeakerMode();

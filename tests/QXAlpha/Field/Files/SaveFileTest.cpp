@@ -7,6 +7,7 @@
 #include "tests/support/FileLayerTest.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/RegistryStoreTest.h"
+#include "tests/support/StraySaveFolder.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Field/SaveWriter.h"
 #include "tools/datagen/lib/Field/FieldWriter.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -400,26 +402,40 @@ TEST_F(SaveFile, InterruptedSaveLeavesThePreviousOneReadable)
     EXPECT_EQ(game.FieldID, kOtherField);
 }
 
+// Another copy of the game, stopped half-way through its save of a_rGame into the slot: its file
+// size limit stops it there. Its process id, or -1 when it did not stop so.
+pid_t StartSaveThatStopsHalfWay(std::int32_t a_nSlot, const QXSaveGame& a_rGame)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGSTOP); });
+        const rlimit limit{10000, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        QXSaveFile::Write(a_nSlot, a_rGame);
+        std::_Exit(0);
+    }
+    if (pid < 0)
+        return -1;
+    int nStatus = 0;
+    if (::waitpid(pid, &nStatus, WUNTRACED) != pid) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    // One that ended instead has been reaped.
+    return WIFSTOPPED(nStatus) ? pid : -1;
+}
+
 // Another copy of the game saving the same slot at the same moment writes a temporary file of its
 // own: neither save reaches the other's, and the one that ends last holds the slot.
 TEST_F(SaveFile, ACopyOfTheGameSavingTheSameSlotMeanwhileKeepsItsOwnTemporaryFile)
 {
     QXSaveGame other = TestGame();
     other.FieldID = kOtherField;
-    // The other copy stops half-way through its save: its file size limit stops it there.
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, [](int) { std::raise(SIGSTOP); });
-        const rlimit limit{10000, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        QXSaveFile::Write(kSlot, other);
-        std::_Exit(0);
-    }
+    const pid_t pid = StartSaveThatStopsHalfWay(kSlot, other);
+    ASSERT_GT(pid, 0);
     int nStatus = 0;
-    ASSERT_EQ(::waitpid(pid, &nStatus, WUNTRACED), pid);
     const std::vector<std::string> others = OtherFiles();
-    ASSERT_TRUE(WIFSTOPPED(nStatus));
     ASSERT_EQ(others.size(), 1u);
     const std::filesystem::path otherTemp = std::filesystem::path(SavedFile(kSlot)).parent_path() / others[0];
     const std::vector<std::uint8_t> otherBytes = ReadFileBytes(otherTemp.string());
@@ -434,6 +450,46 @@ TEST_F(SaveFile, ACopyOfTheGameSavingTheSameSlotMeanwhileKeepsItsOwnTemporaryFil
     QXSaveGame game;
     ASSERT_TRUE(Load(&game));
     ExpectSameGame(game, TestGame());
+}
+
+// The temporary saves that copies of the game killed while they saved left behind go at the next
+// save, and nothing else in the folder does: not the slots' files, not a temporary save written a
+// moment ago or one that a copy still holds, not names that only look like one, not a folder, a
+// link or a FIFO named like one.
+TEST_F(SaveFile, TheNextSaveRemovesTheTemporarySavesOfKilledCopiesAndNothingElse)
+{
+    const StraySaveFolder folder(std::filesystem::path(SavedFile(0)).parent_path());
+    EXPECT_TRUE(QXSaveFile::Write(kSlot, TestGame()));
+    folder.ExpectOnlyTheStraysGone({std::filesystem::path(SavedFile(kSlot)).filename().string()});
+    QXSaveGame game;
+    ASSERT_TRUE(Load(&game));
+    ExpectSameGame(game, TestGame());
+}
+
+// A copy of the game stopped half-way through its save holds its temporary file locked: however
+// old the file gets, the other copy's saves leave it; once that copy is gone, the next save
+// removes it.
+TEST_F(SaveFile, ATemporarySaveOfACopyStillSavingStaysHoweverOldItIs)
+{
+    const pid_t pid = StartSaveThatStopsHalfWay(kSlot, TestGame());
+    ASSERT_GT(pid, 0);
+    int nStatus = 0;
+    const std::vector<std::string> others = OtherFiles();
+    ASSERT_EQ(others.size(), 1u);
+    const std::filesystem::path temp = std::filesystem::path(SavedFile(kSlot)).parent_path() / others[0];
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(temp.string());
+    // A day old, as after a long pause of that copy.
+    std::filesystem::last_write_time(temp, std::filesystem::last_write_time(temp) - std::chrono::hours(24));
+
+    EXPECT_TRUE(QXSaveFile::Write(kSlot + 1, TestGame()));
+    QXSaveFile::RemoveStrayTemps();
+    EXPECT_EQ(OtherFiles(), others);
+    EXPECT_EQ(ReadFileBytes(temp.string()), bytes);
+
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(QXSaveFile::Write(kSlot + 1, TestGame()));
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
 }
 
 // The boxes shown, each with what stood in the saves' folder beside the slots' files meanwhile.

@@ -231,6 +231,136 @@ TEST_F(SystemStart, UnsetVolumesLeaveTheStoredOnes)
     EXPECT_EQ(StoredValue(), SettingBytes(expected));
 }
 
+// What the setup dialog (or another copy of the game) stored while the game ran stays: the game's
+// shut-down stores over it only the volumes that it changed, each compared with the one it started
+// with. The game starts on Sample(): volumes 30, 70, 100.
+TEST_F(SystemStart, SettingsStoredWhileTheGameRanStayAndOnlyTheVolumesItChangedGoOverThem)
+{
+    struct Case {
+        const char* szName;
+        QXSetting meanwhile;  // stored while the game ran
+        int32_t volumes[3];   // the sound system's music, voice and effect volumes at the end
+        QXSetting written;
+    };
+    auto volumes = [](QXSetting a_Setting, int32_t a_nBgm, int32_t a_nVoice, int32_t a_nEffect) {
+        a_Setting.nBgmVolume = a_nBgm;
+        a_Setting.nVoiceVolume = a_nVoice;
+        a_Setting.nEffectVolume = a_nEffect;
+        return a_Setting;
+    };
+    // The dialog's OK: another screen, display mode (one the driver offers) and every option; the
+    // volumes as it read them.
+    QXSetting dialog = Sample();
+    dialog.byScreenMode = 1;
+    dialog.nWidth = 512;
+    dialog.nHeight = 384;
+    dialog.nColorBits = 16;
+    dialog.nSpeaker = 1;
+    dialog.nMipMap = 0;
+    dialog.nDynamic = 0;
+    dialog.nTexture = 2;
+    dialog.nChar = 1;
+    dialog.nPosSound = 0;
+    // The dialog's OK with the other driver and one of its modes, which the game's driver does not
+    // offer: the next start-up judges it by the driver it names.
+    QXSetting otherDriver = dialog;
+    otherDriver.byDriver = QX_DRIVER_OPENGL;
+    otherDriver.nWidth = 1280;
+    otherDriver.nHeight = 1024;
+    otherDriver.nColorBits = 32;
+    const QXSetting otherVolumes = volumes(Sample(), 11, 22, 33);
+
+    const Case cases[] = {
+        {"the dialog's settings and the music changed", dialog, {42, 70, 100}, volumes(dialog, 42, 70, 100)},
+        {"every volume changed", dialog, {0, 1, 2}, volumes(dialog, 0, 1, 2)},
+        {"no volume changed", otherVolumes, {30, 70, 100}, otherVolumes},
+        {"no volume received", otherVolumes, {-1, -1, -1}, otherVolumes},
+        {"the voice alone changed", otherVolumes, {30, 5, 100}, volumes(otherVolumes, 11, 5, 33)},
+        {"the effects alone changed", otherVolumes, {30, 70, 99}, volumes(otherVolumes, 11, 22, 99)},
+        {"the other driver's mode", otherDriver, {30, 70, 100}, otherDriver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        StoreSetting(Sample());
+        ASSERT_EQ(InitSystem(nullptr), 1);
+        // As the engine's start-up hands the record's volumes to the sound system, unless the case
+        // is one of a sound system that never received them.
+        if (c.volumes[0] >= 0) {
+            g_pSoundSystem->SetBgmVolume(30);
+            g_pSoundSystem->SetVoiceVolume(70);
+            g_pSoundSystem->SetEffectVolume(100);
+        }
+        StoreSetting(c.meanwhile);
+        if (c.volumes[0] >= 0) {
+            g_pSoundSystem->SetBgmVolume(c.volumes[0]);
+            g_pSoundSystem->SetVoiceVolume(c.volumes[1]);
+            g_pSoundSystem->SetEffectVolume(c.volumes[2]);
+        }
+        TermSystem();
+        EXPECT_EQ(StoredValue(), SettingBytes(c.written));
+    }
+}
+
+// A settings file that the game cannot read or use when it shuts down is taken as start-up takes
+// it: the defaults for a missing one, one of other bytes or one that cannot be read, and for each
+// value the game cannot use; the volume the game changed goes over them.
+TEST_F(SystemStart, SettingsTheGameCannotReadAtItsEndAreTakenAsAtStartUp)
+{
+    struct Case {
+        const char* szName;
+        RecordFile file;              // Missing: the bytes below are stored
+        std::vector<uint8_t> stored;  // nothing: no file at all
+        QXSetting written;            // before the run's music volume
+    };
+    const QXSetting defaults = GetDefaultSetting();
+    QXSetting notOffered = Sample();
+    notOffered.nWidth = 1000;
+    notOffered.nHeight = 700;
+    QXSetting fromNotOffered = Sample();
+    fromNotOffered.nWidth = 640;
+    fromNotOffered.nHeight = 480;
+    fromNotOffered.nColorBits = 16;
+    QXSetting options = Sample();
+    options.nTexture = 3;
+    options.nPosSound = 2;
+    options.nEffectVolume = 101;
+    QXSetting fromOptions = Sample();
+    fromOptions.nTexture = 0;
+    fromOptions.nPosSound = 1;
+    fromOptions.nEffectVolume = 100;
+    const std::vector<uint8_t> record = SettingBytes(Sample());
+    std::vector<uint8_t> longer = record;
+    longer.push_back(0);
+
+    const Case cases[] = {
+        {"removed", RecordFile::Missing, {}, defaults},
+        {"shorter", RecordFile::Missing, std::vector<uint8_t>(record.begin(), record.begin() + 40), defaults},
+        {"longer", RecordFile::Missing, longer, defaults},
+        {"a mode the driver does not offer", RecordFile::Missing, SettingBytes(notOffered), fromNotOffered},
+        {"options and a volume out of range", RecordFile::Missing, SettingBytes(options), fromOptions},
+        {"a link to itself", RecordFile::LoopingLink, {}, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        StoreSetting(Sample());
+        ASSERT_EQ(InitSystem(nullptr), 1);
+        g_pSoundSystem->SetBgmVolume(30);
+        g_pSoundSystem->SetVoiceVolume(70);
+        g_pSoundSystem->SetEffectVolume(100);
+        if (c.file != RecordFile::Missing)
+            PutRecordFile(c.file, Sample());
+        else if (c.stored.empty())
+            PutRecordFile(RecordFile::Missing, Sample());
+        else
+            StoreValue(c.stored.data(), c.stored.size());
+        g_pSoundSystem->SetBgmVolume(55);
+        TermSystem();
+        QXSetting expected = c.written;
+        expected.nBgmVolume = 55;
+        EXPECT_EQ(StoredValue(), SettingBytes(expected));
+    }
+}
+
 TEST_F(SystemStart, WindowsMustBeGoneBeforeTheRendererIs)
 {
     ASSERT_EQ(InitSystem(nullptr), 1);
