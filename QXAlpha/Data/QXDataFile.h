@@ -21,6 +21,9 @@ std::string QXDataFileName(const char* a_szFormat, int32_t a_nNumber);
 // is taken.
 bool QXDataFileExists(const char* a_szFormat, int32_t a_nNumber);
 
+// The character file; the game loads number 0.
+constexpr const char* QX_CHAR_DATA_FILE = "CharData\\%04d.cha";
+
 // The files a character record names besides its tables' rows: the footstep files, and the
 // background pictures (the talk box's portraits), named by their type in the preloader's file-name
 // table (CLoadManager::GetFileName).

@@ -35,7 +35,7 @@ QXDataManager::~QXDataManager()
 
 void QXDataManager::LoadCharData(int32_t a_nNumber)
 {
-    QXDataFile file("CharData\\%04d.cha", a_nNumber);
+    QXDataFile file(QX_CHAR_DATA_FILE, a_nNumber);
     QXTableFileHeader header;
     file.Read(&header, sizeof(header));
     file.CheckRows(header.nRow, sizeof(QXChrFileRow));
@@ -157,7 +157,7 @@ void QXDataManager::ReadParty(int32_t a_nNumber)
     for (int32_t& nItem : block.m_Item)
         nItem = -1;
     // The rule the saves are checked by: a new game never starts from a party that its own saves
-    // would be refused for.
+    // would be refused for (its characters are asked once the tables are there, LoadGameData).
     const char* const szName = file.Get()->szName;
     const QXPartyFault fault = CheckParty(block);
     switch (fault) {

@@ -124,6 +124,13 @@ void LoadAbilityTable();
 void LoadItemTable();
 void LoadValueTable();
 
+// A new game's data set over g_pDM's character records, as the start-up and the title load it:
+// the party block (LoadParty), the targeting, ability, item and value tables (the exported
+// loaders), the effect-object and the Singi tables. Then each character a save holds is asked of
+// the rule a save is checked by (QXFindChrFault): a data set whose new game no save could be
+// written of is the data set's critical error, naming the character and the fault.
+void LoadGameData();
+
 // The table loaders under their exported names, each applied to the data manager it is given.
 extern "C" {
 __attribute__((visibility("default"))) void ZDLQ_0(QXDataManager* a_pDM);

@@ -33,13 +33,7 @@ void QXTitle::ReloadData()
     g_pDM->FreeSingiTable();
     g_pDM->FreeCharacters();
     g_pDM->LoadCharData(0);
-    g_pDM->LoadParty();
-    ZDLQ_0(g_pDM);
-    ZDLQ_1(g_pDM);
-    ZDLQ_2(g_pDM);
-    ZDLQ_3(g_pDM);
-    g_pDM->LoadParticleTable();
-    g_pDM->LoadSingiTable();
+    LoadGameData();
     g_pEvent->ClearSwitches();
     ASSERT(gOrvel != NULL);
     gOrvel->orvDisable(GL_FOG);

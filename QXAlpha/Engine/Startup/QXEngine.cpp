@@ -69,13 +69,7 @@ void CreateDataManager()
 {
     g_DataManagerOwner.Reset(std::make_unique<QXDataManager>());
     ASSERT(g_pDM != NULL);
-    g_pDM->LoadParty();
-    LoadTargetTable();
-    LoadAbilityTable();
-    LoadItemTable();
-    LoadValueTable();
-    g_pDM->LoadParticleTable();
-    g_pDM->LoadSingiTable();
+    LoadGameData();
 }
 
 // A game that ends at once (a critical error, or an exception GameMain showed) never runs

@@ -252,6 +252,8 @@ private:
     // warning names the command, a_nValue (the value the command brings) and what the rule found.
     QXChangeResult ChangeGameBy(int a_nIndex, int32_t a_nValue, const std::vector<QXChrParam*>& a_Records,
                                 QXPartyData* a_pParty, const std::function<bool(QXGameCopy&)>& a_Change);
+    // The warning of a data set's command that changes nothing: the command, a_nValue and why.
+    void WarnRefused(int a_nIndex, int32_t a_nValue, const char* a_szWhy);
     // Sets the value a selector names in the record of the command's character (word 1) to what
     // a_NewValue makes of the old one, through the game's rule; ends the command.
     void ChangeCharacterValue(int a_nIndex, int32_t a_nSelector, const std::function<int64_t(int64_t)>& a_NewValue);

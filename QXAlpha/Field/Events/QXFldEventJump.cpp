@@ -180,15 +180,19 @@ void QXFldEvent::EndToTitle(int a_nIndex)
 QXChangeResult QXFldEvent::ChangeGameBy(int a_nIndex, int32_t a_nValue, const std::vector<QXChrParam*>& a_Records,
                                         QXPartyData* a_pParty, const std::function<bool(QXGameCopy&)>& a_Change)
 {
-    const int32_t nCode = GetObject(a_nIndex)->nKind;
     const char* szFault = "";
     const QXChangeResult result = QXChangeGame(a_Records, a_pParty, a_Change, &szFault);
-    if (result == QXCHANGE_REFUSED) {
-        const Command* pCommand = FindCommand(nCode);
-        ErrorWarning("Field Command %d %s Refused : %d (%s)\n", nCode, pCommand != nullptr ? pCommand->szName : "",
-                     a_nValue, szFault);
-    }
+    if (result == QXCHANGE_REFUSED)
+        WarnRefused(a_nIndex, a_nValue, szFault);
     return result;
+}
+
+void QXFldEvent::WarnRefused(int a_nIndex, int32_t a_nValue, const char* a_szWhy)
+{
+    const int32_t nCode = GetObject(a_nIndex)->nKind;
+    const Command* pCommand = FindCommand(nCode);
+    ErrorWarning("Field Command %d %s Refused : %d (%s)\n", nCode, pCommand != nullptr ? pCommand->szName : "",
+                 a_nValue, a_szWhy);
 }
 
 void QXFldEvent::ChangeCharacterValue(int a_nIndex, int32_t a_nSelector,

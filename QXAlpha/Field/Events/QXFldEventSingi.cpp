@@ -1,6 +1,7 @@
 // The field command in which the player picks the next Singi of a character: a choice between the
 // two rows the current one can become, a yes/no confirmation (no asks again), the new row's values
 // and bonuses applied, and a box that tells what was raised.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "QXAlpha/Field/Events/QXFldEvent.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
-#include "QXAlpha/Kernel/System/QXError.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "platform/pivrel/Exception.h"
 #include "platform/win32/Win32Text.h"
@@ -92,16 +92,25 @@ std::string ElementLine(int32_t a_nElement, int32_t a_nBonus)
     return szText;
 }
 
-// The children of the row that have a row of their own, in the order the row names them: the
-// items offered, answer 0 the first.
-std::vector<int32_t> OfferedChildren(const QXSingiData& a_rRow)
+// The children of the character's Singi that have a row of their own, in the order the row names
+// them: the items offered, answer 0 the first. None for a character without a Singi (-1, which the
+// rule takes) or at a row at the end of its line.
+std::vector<int32_t> OfferedChildren(int32_t a_nSingi)
 {
     std::vector<int32_t> children;
-    for (const int32_t nChild : {a_rRow.nWord[SINGI_WORD_CHILD_RUNEL1], a_rRow.nWord[SINGI_WORD_CHILD_RUNEL2]}) {
+    const QXSingiData* pRow = a_nSingi != -1 ? g_pDM->FindSingi(a_nSingi) : nullptr;
+    if (pRow == nullptr)
+        return children;
+    for (const int32_t nChild : {pRow->nWord[SINGI_WORD_CHILD_RUNEL1], pRow->nWord[SINGI_WORD_CHILD_RUNEL2]}) {
         if (nChild >= 0 && g_pDM->FindSingi(nChild) != nullptr)
             children.push_back(nChild);
     }
     return children;
+}
+
+bool IsOffered(const std::vector<int32_t>& a_Children, int32_t a_nChild)
+{
+    return std::find(a_Children.begin(), a_Children.end(), a_nChild) != a_Children.end();
 }
 
 }  // namespace
@@ -150,23 +159,23 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
 {
     QXEventObject* pObj = GetObject(a_nIndex);
     QXChrParam* pChrParam = CharacterRecord(Word(pObj, 1));
-    QXSingiData* pSingi = g_pDM->FindSingi(pChrParam->m_Singi);
-    ASSERT(pSingi != NULL);
     QXFldMenu* pMenu = m_pFldDealer->GetMainWnd();
     ASSERT(pMenu != NULL);
     if (pObj->nTicks == 0)
         pObj->temp1.nValue = kAsk;
-    const int32_t nChild1 = pSingi->nWord[SINGI_WORD_CHILD_RUNEL1];
-    const int32_t nChild2 = pSingi->nWord[SINGI_WORD_CHILD_RUNEL2];
+    // Found again at every call: the Singi may have changed while the boxes were open.
+    const std::vector<int32_t> children = OfferedChildren(pChrParam->m_Singi);
+    // With no child to offer or take there is nothing to choose: the data set's command changes
+    // nothing, and the warning names the Singi.
+    const auto endWithoutChild = [&] {
+        WarnRefused(a_nIndex, pChrParam->m_Singi, "No Child Singi");
+        FreeObject(a_nIndex);
+    };
 
     switch (pObj->temp1.nValue) {
     case kAsk: {
-        ASSERT_TEXT(nChild1 > -1, "pSingi->ChildRunel1 > -1");
-        // A child id with no row offers no item; with nothing to offer there is nothing to choose.
-        const std::vector<int32_t> children = OfferedChildren(*pSingi);
         if (children.empty()) {
-            ErrorWarning("No Singi Row for the Children of Singi [ %d ]\n", pSingi->nID);
-            FreeObject(a_nIndex);
+            endWithoutChild();
             break;
         }
         const std::string strQuestion =
@@ -186,9 +195,13 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
         if (pBox->GetPhase() != QXWCB_ANSWERED)
             break;
         // The answer names the item offered, which names the child: temp2 keeps the child's id.
-        const std::vector<int32_t> children = OfferedChildren(*pSingi);
         const int32_t nItem = pBox->GetAnswer() - kFirstChoiceKey;
-        ASSERT(nItem >= 0 && nItem < static_cast<int32_t>(children.size()));
+        if (nItem < 0 || nItem >= static_cast<int32_t>(children.size())) {
+            delete pMenu->m_pChoiceMenu;
+            pMenu->m_pChoiceMenu = nullptr;
+            endWithoutChild();
+            break;
+        }
         pObj->temp2.nValue = children[static_cast<size_t>(nItem)];
         const int32_t nW = g_CreateInfo.m_nWidth;
         const int32_t nH = g_CreateInfo.m_nHeight;
@@ -215,23 +228,33 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
     }
     case kApplying: {
         const auto nChild = static_cast<int32_t>(pObj->temp2.nValue);
-        ASSERT(nChild == nChild1 || nChild == nChild2);
+        if (!IsOffered(children, nChild)) {
+            endWithoutChild();
+            break;
+        }
         const QXSingiData* pNewSingi = g_pDM->FindSingi(nChild);
         ASSERT(pNewSingi != NULL);
         if (pNewSingi->nWord[SINGI_WORD_SOKSUNG] > 0)
             ASSERT_TEXT(pNewSingi->nWord[SINGI_WORD_SOKSUNG] < 8, "pNewSingi->nSoksung < 8");
-        // The child taken: its id, its material and its abilities. A row whose abilities the game
-        // has not is the data set's fault: nothing is taken, and the warning says so.
+        // The child taken whole or not at all: its id, its material and every ability it brings.
+        // A row whose abilities the game has not, or that the record has no slots left for, is the
+        // data set's fault: nothing is taken, and the warning says so.
+        int32_t nNoSlot = -1;
         const QXChangeResult taken = ChangeGameBy(a_nIndex, nChild, {pChrParam}, nullptr, [&](QXGameCopy& a_rCopy) {
             QXChrParam& rPrm = a_rCopy.Record();
             rPrm.m_Singi = static_cast<int16_t>(nChild);
             rPrm.m_NewMaterialKey = static_cast<int16_t>(pNewSingi->nWord[SINGI_WORD_MATERIAL_KEY]);
             for (int32_t i = 0; i < 3; ++i) {
-                if (pNewSingi->nWord[SINGI_WORD_ABILITY + i] > -1)
-                    rPrm.AddAbility(pNewSingi->nWord[SINGI_WORD_ABILITY + i]);
+                const int32_t nAbility = pNewSingi->nWord[SINGI_WORD_ABILITY + i];
+                if (nAbility > -1 && !rPrm.AddAbility(nAbility)) {
+                    nNoSlot = nAbility;
+                    return false;
+                }
             }
             return true;
         });
+        if (nNoSlot != -1)
+            WarnRefused(a_nIndex, nChild, ("No Ability Slot for Ability " + std::to_string(nNoSlot)).c_str());
         if (taken != QXCHANGE_MADE) {
             FreeObject(a_nIndex);
             break;

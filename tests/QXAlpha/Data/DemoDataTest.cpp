@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "QXAlpha/Data/QXFrameData.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoCharacters.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoModels.h"
 #include "tools/datagen/lib/Media/BgrWriter.h"
@@ -40,6 +42,14 @@ bool IsKoreanName(std::string_view a_strCp949)
     return bCharacter;
 }
 
+// The demo character of the id.
+datagen::Character& CharacterOf(std::vector<datagen::Character>& a_rCharacters, std::int32_t a_nID)
+{
+    const auto it = std::find_if(a_rCharacters.begin(), a_rCharacters.end(),
+                                 [a_nID](const datagen::Character& a_rChr) { return a_rChr.nID == a_nID; });
+    return a_rCharacters.at(static_cast<size_t>(it - a_rCharacters.begin()));
+}
+
 // The bytes of a numbered data file of the written set; empty when it is missing.
 std::vector<char> FileBytes(const std::filesystem::path& a_Root, const char* a_szFormat, int a_nNumber)
 {
@@ -51,16 +61,13 @@ TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
 {
     datagen::WriteDemoData(Root());
     QXDataManager& dm = MakeManager();
-    dm.LoadParty();
-    LoadTargetTable();
-    LoadAbilityTable();
-    LoadItemTable();
-    LoadValueTable();
-    dm.LoadParticleTable();
-    dm.LoadSingiTable();
+    // A new game the saves take: each character a save holds is there and within the rule.
+    LoadGameData();
 
-    for (std::int32_t nID : QX_SAVE_CHARACTER_IDS)
-        EXPECT_NE(dm.FindCharacter(nID), nullptr) << nID;
+    for (std::int32_t nID : QX_SAVE_CHARACTER_IDS) {
+        ASSERT_NE(dm.FindCharacter(nID), nullptr) << nID;
+        EXPECT_EQ(QXFindChrFault(*dm.FindCharacter(nID)), QXCHR_USABLE) << nID;
+    }
     for (int i = 0; i < dm.m_PartyData.m_nActor; ++i)
         EXPECT_NE(dm.FindCharacter(dm.m_PartyData.GetMember(i)), nullptr);
     EXPECT_GT(dm.m_PartyData.m_nActor, 0);
@@ -85,6 +92,46 @@ TEST_F(DemoData, LoadsAsTheStartUpLoadsIt)
     }
     EXPECT_EQ(dm.GetValue(42), 110);  // shown as version 1.10
     EXPECT_EQ(dm.GetValue(29), 1);    // with the letter a
+}
+
+// A data set whose new game no save could be written of is refused before a game starts: once
+// the tables are there, each character a save holds is asked of the rule a save is checked by, and
+// the first that fails it is the data set's critical error, naming the character and the fault.
+TEST_F(DemoData, ANewGameNoSaveCouldBeWrittenOfIsTheDataSetsError)
+{
+    using Characters = std::vector<datagen::Character>;
+    using Abilities = std::vector<datagen::AbilityRow>;
+    struct Case {
+        const char* szWhat;
+        void (*pBreak)(Characters&, Abilities&);
+        const char* szMessage;
+    };
+    const Case cases[] = {
+        {"an ability without its targeting row",
+         [](Characters&, Abilities& a_rAbilities) { a_rAbilities[datagen::DEMO_ABILITY_STRIKE].nTarget = 9999; },
+         "Character 0 Ability Error"},
+        {"a face the data set has not",
+         [](Characters& a_rChrs, Abilities&) { CharacterOf(a_rChrs, 2).nTalkFace = 9999; }, "Character 2 Face Error"},
+        {"a Singi without a row", [](Characters& a_rChrs, Abilities&) { CharacterOf(a_rChrs, 5).nSingi = 77; },
+         "Character 5 Singi Error"},
+        {"a character a save holds missing",
+         [](Characters& a_rChrs, Abilities&) {
+             std::erase_if(a_rChrs, [](const datagen::Character& a_rChr) { return a_rChr.nID == 20; });
+         },
+         "Character 20 Not Found"},
+    };
+    datagen::WriteDemoData(Root());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        Characters characters = datagen::DemoCharacters();
+        Abilities abilities = datagen::DemoAbilities();
+        c.pBreak(characters, abilities);
+        Write(datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(characters));
+        Write(datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
+        MakeManager();
+        EXPECT_EXIT(LoadGameData(), testing::ExitedWithCode(1),
+                    CriticalBox(std::string("\\[CharData.0000.cha\\] ") + c.szMessage));
+    }
 }
 
 // The names the screens show (the members' on the battle's bars, the abilities' in their list, the

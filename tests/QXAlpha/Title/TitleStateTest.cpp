@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "QXAlpha/Data/QXDataManager.h"
 #include "QXAlpha/Engine/Events/QXEvent.h"
@@ -23,6 +24,9 @@
 #include "QXAlpha/Kernel/System/QXWindowSystem.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/RecordingOrvel.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Tables/TableWriter.h"
 
 namespace {
 
@@ -304,6 +308,25 @@ TEST_F(TitleStateTest, ReloadDataStartsFromANewGame)
     EXPECT_EQ(g_pEvent->m_pSwitch[5], 0);
     EXPECT_EQ(g_pDM->m_PartyData.m_PlayTime, 0);
     EXPECT_GT(g_pDM->m_nValue, 0);
+}
+
+// The title starts a new game from the data set it reloads; one whose new game no save could be
+// written of (here every member's first ability without its targeting row) ends the game in the
+// reload, before the title shows, with the critical error naming the character and the fault.
+TEST_F(TitleStateTest, ReloadDataRefusesADataSetWhoseNewGameCouldNeverBeSaved)
+{
+    const auto WriteAbilities = [](const std::vector<datagen::AbilityRow>& a_Rows) {
+        datagen::WriteDataFile(TitleWorld::Root(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(a_Rows));
+    };
+    std::vector<datagen::AbilityRow> rows = datagen::DemoAbilities();
+    rows[datagen::DEMO_ABILITY_STRIKE].nTarget = 9999;
+    WriteAbilities(rows);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(World().StartTitle(-1), testing::ExitedWithCode(1),
+                "\\[CharData.0000.cha\\] Character 0 Ability Error");
+    // The demo's table again for the tests after.
+    WriteAbilities(datagen::DemoAbilities());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "platform/win32/Win32Time.h"
 #include "tests/QXAlpha/Engine/Startup/EngineTestSupport.h"
 #include "tests/support/AssertionText.h"
+#include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoCharacters.h"
 
 namespace {
 
@@ -169,6 +171,28 @@ TEST_F(EngineStartupTest, StartUpAndShutDownCheckTheObjectManager)
     EXPECT_EQ(FailedAssertion([] { InitializeEngine(); }), "g_pOM == NULL");
     TerminateEngine();
     EXPECT_EQ(FailedAssertion([] { TerminateEngine(); }), "g_pOM != NULL");
+}
+
+// Every start of a mode from the start-up's data set (the title's, a field's or the test battle's
+// from the command line) passes the data set's check: a new game no save could be written of (here
+// character 3's face a file the data set has not) ends the game before any mode starts, with the
+// critical error naming the character and the fault.
+TEST_F(EngineStartupTest, ADataSetWhoseNewGameCouldNeverBeSavedEndsTheStartUp)
+{
+    const auto WriteCharacters = [](const std::vector<datagen::Character>& a_Characters) {
+        datagen::WriteDataFile(Root(), datagen::CHAR_DATA_FILE, 0, datagen::EncodeCharacterFile(a_Characters));
+    };
+    std::vector<datagen::Character> characters = datagen::DemoCharacters();
+    for (datagen::Character& rChr : characters) {
+        if (rChr.nID == 3)
+            rChr.nTalkFace = 9999;
+    }
+    WriteCharacters(characters);
+    // The object manager's loader thread runs: the dying child starts afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(InitializeEngine(), testing::ExitedWithCode(1), "\\[CharData.0000.cha\\] Character 3 Face Error");
+    // The demo's characters again for the tests after.
+    WriteCharacters(datagen::DemoCharacters());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // confirmation, the bonuses applied and the box that tells them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "QXAlpha/Data/QXDataManager.h"
@@ -61,6 +63,17 @@ protected:
         Confirm(nSlot, true);
         Call(nSlot);
         return nSlot;
+    }
+    // The box that tells the raise, under the field menu's event window; null when there is none.
+    const QXTalkBox* RaiseBox()
+    {
+        QXWindow* pEventMenu = m_pDealer->GetMainWnd()->m_pEventMenu;
+        EXPECT_NE(pEventMenu, nullptr);
+        const QXTalkBox* pBox = nullptr;
+        for (QXGameObj2* pChild = pEventMenu != nullptr ? pEventMenu->m_pChildHead : nullptr;
+             pChild != nullptr && pBox == nullptr; pChild = pChild->m_pNext)
+            pBox = dynamic_cast<const QXTalkBox*>(pChild);
+        return pBox;
     }
     // Answers the open yes/no box and calls the command.
     void Confirm(int a_nSlot, bool a_bYes)
@@ -153,18 +166,40 @@ TEST_F(FieldSingiTest, AChildWithoutARowIsNotOfferedAndTheAnswerNamesTheChildTha
     EXPECT_TRUE(IsLive(nSlot)) << "the box that tells the raise";
 }
 
-TEST_F(FieldSingiTest, NoChildWithARowEndsTheCommandWithAWarningAndNoBox)
+// Nothing to choose from: a character without a Singi (none, -1, which the rule takes and which
+// commands 800 and 801 set), at a row at the end of its line, at a row whose children have no rows,
+// or at a Singi without a row. The command ends in its first call with the warning that names it
+// and the Singi; it offers nothing and changes nothing.
+TEST_F(FieldSingiTest, NoChildToChooseEndsTheCommandWithAWarningAndChangesNothing)
 {
-    LoadSingi({Row(60, "Root", 61, 62)});
-    QXChrParam* pPrm = m_pDM->FindCharacter(1);
-    pPrm->m_Singi = 60;
+    struct Case {
+        const char* szWhat;
+        int16_t nSingi;
+    };
+    const Case cases[] = {
+        {"no Singi", -1},
+        {"a row at the end of its line", 63},
+        {"children without rows", 60},
+        {"a Singi without a row", 64},
+    };
+    LoadSingi({Row(60, "Root", 61, 62), Row(63, "Leaf", -1, -1)});
     MessageBoxRecorder boxes;
-    const int nSlot = Start(807, {1});
-    EXPECT_FALSE(IsLive(nSlot));
-    EXPECT_EQ(m_pDealer->GetMainWnd()->m_pChoiceMenu, nullptr);
-    EXPECT_EQ(pPrm->m_Singi, 60);
-    ASSERT_EQ(RecordedBoxes().size(), 1u);
-    EXPECT_NE(RecordedBoxes()[0].strText.find("[ 60 ]"), std::string::npos) << RecordedBoxes()[0].strText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        QXChrParam* pPrm = m_pDM->FindCharacter(1);
+        pPrm->m_Singi = c.nSingi;
+        const QXChrParam before = *pPrm;
+        RecordedBoxes().clear();
+        const int nSlot = Start(807, {1});
+        EXPECT_FALSE(IsLive(nSlot));
+        EXPECT_EQ(m_pDealer->GetMainWnd()->m_pChoiceMenu, nullptr);
+        EXPECT_EQ(std::memcmp(pPrm, &before, sizeof(QXChrParam)), 0);
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        const std::string& strText = RecordedBoxes()[0].strText;
+        EXPECT_NE(strText.find("Field Command 807 ChooseChildSingi Refused : " + std::to_string(c.nSingi) + " "),
+                  std::string::npos)
+            << strText;
+    }
 }
 
 // The text a talk box was given.
@@ -194,16 +229,89 @@ TEST_F(FieldSingiTest, ARiseTheRuleRefusesIsHeardAndLeftOutOfTheBox)
     EXPECT_EQ(pPrm->m_AC, 2);
     EXPECT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
     EXPECT_EQ(Refusals(), 1);
-    QXWindow* pEventMenu = m_pDealer->GetMainWnd()->m_pEventMenu;
-    ASSERT_NE(pEventMenu, nullptr);
-    const QXTalkBox* pBox = nullptr;
-    for (QXGameObj2* pChild = pEventMenu->m_pChildHead; pChild != nullptr && pBox == nullptr; pChild = pChild->m_pNext)
-        pBox = dynamic_cast<const QXTalkBox*>(pChild);
+    const QXTalkBox* pBox = RaiseBox();
     ASSERT_NE(pBox, nullptr) << "the box that tells the raise";
     const std::string strText = Cp949ToUtf8(TalkText::Of(*pBox));
     EXPECT_NE(strText.find("체력이 5 증가하였습니다."), std::string::npos) << strText;
     EXPECT_NE(strText.find("방어력이 2 증가하였습니다."), std::string::npos) << strText;
     EXPECT_EQ(strText.find("공격력이"), std::string::npos) << strText;
+}
+
+// A child is taken whole or not at all: a child the rule refuses (an ability without its row), or
+// one whose abilities the record has no slots left for, is not taken. Character 0's Singi raises
+// character 3 too; neither record changes, no rise is given, no box tells one, and the command
+// ends with the warning that names it, the child and why.
+TEST_F(FieldSingiTest, AChildNotTakenGivesNoRiseAndNoBox)
+{
+    constexpr int32_t kAbility = 55;
+    constexpr int32_t kSecondAbility = 56;
+    struct Case {
+        const char* szWhat;
+        int32_t nChildAbility;  // the second of the child's abilities; the first is kAbility
+        int nFilled;            // ability slots the record has filled with kAbility
+        const char* szWhy;
+    };
+    const Case cases[] = {
+        {"an ability without a row", 99999, 0, "(Ability Error)"},
+        {"no slot for the second ability", kSecondAbility, 9, "(No Ability Slot for Ability 56)"},
+    };
+    datagen::AbilityRow ability;
+    ability.nID = kAbility;
+    datagen::AbilityRow second = ability;
+    second.nID = kSecondAbility;
+    LoadTables({ability, second}, {datagen::ItemRow{}});
+    HearRefusals();
+    MessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        datagen::SingiRow child = Row(81, "Gifted", -1, -1);
+        child.Word[5] = kAbility;
+        child.Word[6] = c.nChildAbility;
+        child.Word[8] = 5;  // HP base
+        child.Word[9] = 6;  // strength
+        LoadSingi({Row(80, "Root", 81, -1), child});
+        QXChrParam* pPrm = m_pDM->FindCharacter(0);
+        QXChrParam* pPartner = m_pDM->FindCharacter(3);
+        MakePlayable(pPrm);
+        MakePlayable(pPartner);
+        pPrm->m_Singi = 80;
+        std::fill_n(pPrm->m_Ability, c.nFilled, kAbility);
+        ASSERT_EQ(QXFindChrFault(*pPrm), QXCHR_USABLE);
+        const QXChrParam before = *pPrm;
+        const QXChrParam partnerBefore = *pPartner;
+        RecordedBoxes().clear();
+        const int nSlot = ChooseTheOnlyItem(0);
+        EXPECT_FALSE(IsLive(nSlot)) << "no box tells a rise";
+        EXPECT_EQ(RaiseBox(), nullptr);
+        EXPECT_EQ(std::memcmp(pPrm, &before, sizeof(QXChrParam)), 0);
+        EXPECT_EQ(std::memcmp(pPartner, &partnerBefore, sizeof(QXChrParam)), 0);
+        EXPECT_EQ(Refusals(), 0) << "no rise was asked for";
+        ASSERT_EQ(RecordedBoxes().size(), 1u);
+        const std::string& strText = RecordedBoxes()[0].strText;
+        EXPECT_NE(strText.find("Field Command 807 ChooseChildSingi Refused : 81 "), std::string::npos) << strText;
+        EXPECT_NE(strText.find(c.szWhy), std::string::npos) << strText;
+    }
+}
+
+// An element value near the bottom of its 16-bit word: a rise that would take it below the word's
+// least is not given (the value stays, the player hears the refusal) while the other rises are.
+TEST_F(FieldSingiTest, AnElementRiseBelowTheWordsLeastIsRefusedWithTheSound)
+{
+    HearRefusals();
+    datagen::SingiRow child = Row(91, "Sinking", -1, -1);
+    child.Word[8] = 5;     // HP base
+    child.Word[13] = 2;    // element 2
+    child.Word[14] = -10;  // -32763 - 10 is below -32768
+    LoadSingi({Row(90, "Root", 91, -1), child});
+    QXChrParam* pPrm = m_pDM->FindCharacter(1);
+    pPrm->m_Singi = 90;
+    pPrm->m_RunelElement[1] = -32763;
+    const int32_t nHP = pPrm->m_HPBase;
+    ChooseTheOnlyItem(1);
+    EXPECT_EQ(pPrm->m_Singi, 91);
+    EXPECT_EQ(pPrm->m_RunelElement[1], -32763);
+    EXPECT_EQ(pPrm->m_HPBase, nHP + 5);
+    EXPECT_EQ(Refusals(), 1);
 }
 
 // Every bonus in its own line, in the order HP, strength, armour, intelligence, dexterity, then

@@ -508,6 +508,7 @@ TEST_F(FieldRuleTest, ACommandThatWouldBreakTheRuleChangesNothingAndNamesItself)
         {"a strength below none", 800, {1, 6, -5}, -5},
         {"a max TP of none", 801, {1, 2, 1, 30}, 0},
         {"a Singi without a row", 800, {1, 12, 21}, 21},
+        {"a child Singi chosen for a character without one", 807, {1}, -1},
         {"a member the party cannot hold", 804, {kOddChr}, kOddChr},
         // Strength 2 below none without the stones, which still make up for it as it stands.
         {"the strength the bracer needs bare", 801, {0, 6, 1, 10}, -2},

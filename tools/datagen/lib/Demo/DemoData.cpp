@@ -2,6 +2,7 @@
 #include "platform/win32/Win32Text.h"
 #include "tools/datagen/lib/Base/DataGen.h"
 #include "tools/datagen/lib/Demo/DemoBattle.h"
+#include "tools/datagen/lib/Demo/DemoCharacters.h"
 #include "tools/datagen/lib/Demo/DemoFaces.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
 #include "tools/datagen/lib/Demo/DemoItems.h"
@@ -85,9 +86,6 @@ std::vector<ItemRow> DemoItems()
     return items;
 }
 
-namespace {
-
-// The party's characters 0 to 6 and 20, each bound to a different element, and one enemy.
 std::vector<Character> DemoCharacters()
 {
     std::vector<Character> characters;
@@ -152,6 +150,8 @@ std::vector<Character> DemoCharacters()
     characters.push_back(enemy);
     return characters;
 }
+
+namespace {
 
 std::vector<ValueRow> DemoValues()
 {
