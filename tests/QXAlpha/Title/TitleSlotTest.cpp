@@ -156,6 +156,25 @@ TEST_F(TitleSlotTest, ChoosingARowAndConfirmingLoadsThatSlot)
     EXPECT_TRUE(World().Scene().IsFinished());
 }
 
+// The save the field is handed is the one the list read, though the slot's file was written again
+// (another save of the same field) before the yes.
+TEST_F(TitleSlotTest, ConfirmingHandsTheFieldTheSaveTheListReadThoughTheFileChangedSince)
+{
+    World().WriteSave(4, "Quarry", 655, 120000);
+    OpenList();
+    const std::vector<QXGameObj2*> rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    World().Click(rows[0]);
+    ASSERT_NE(Menu().GetConfirm(), nullptr);
+    World().WriteSave(4, "Quarry", 655, 7380000);
+    World().Click(Menu().GetConfirm()->FindChild(QXOID_TITLE_CONFIRM_OK));
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nNumber, 655);
+    ASSERT_NE(job.pSave, nullptr);
+    EXPECT_EQ(job.pSave->Game.FieldID, 655);
+    EXPECT_EQ(job.pSave->Game.Party.m_PlayTime, 120000);
+}
+
 TEST_F(TitleSlotTest, TheListMarksSlotsWhoseFilesDoNotCheckAndLoadingOneEndsTheGameNamingIt)
 {
     World().WriteSave(2, "Quarry", 655, 120000);

@@ -17,6 +17,7 @@
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
+#include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Field/Play/QXFieldParam.h"
 #include "QXAlpha/Kernel/System/QXJobEntries.h"
 #include "QXAlpha/Kernel/System/QXJobManager.h"
@@ -254,6 +255,23 @@ TEST_F(TitleStateTest, ContinueLoadsTheAutomaticSaveInItsField)
     EXPECT_EQ(World().Scene().GetState(), QXTS_LEAVE_FADE);
     EXPECT_TRUE(World().TickUntilState(QXTS_LEAVE, 40));
     EXPECT_TRUE(TookLoadJob(652, 0));
+}
+
+// The automatic save as Continue read it is the one the field is handed, though the file was
+// written again (another save of the same field) while the menu faded out.
+TEST_F(TitleStateTest, ContinueHandsTheFieldTheSaveItReadThoughTheFileChangedDuringTheFade)
+{
+    World().WriteSave(0, "Harbour", 652, 5000);
+    StartAtMenu();
+    World().Click(World().Menu().GetButton(QXOID_TITLE_CONTINUE));
+    ASSERT_EQ(World().Scene().GetState(), QXTS_LEAVE_FADE);
+    World().WriteSave(0, "Harbour", 652, 7380000);
+    ASSERT_TRUE(World().TickUntilState(QXTS_LEAVE, 40));
+    const TakenJob job = TakeNextJob();
+    EXPECT_EQ(job.nNumber, 652);
+    ASSERT_NE(job.pSave, nullptr);
+    EXPECT_EQ(job.pSave->Game.FieldID, 652);
+    EXPECT_EQ(job.pSave->Game.Party.m_PlayTime, 5000);
 }
 
 TEST_F(TitleStateTest, ContinueChecksTheWholeAutomaticSaveBeforeItsFieldIsAskedFor)

@@ -169,6 +169,7 @@ TakenJob TakeNextJob()
         job.bParam = true;
         job.nKind = pField->nKind;
         job.nValue = pField->nValue;
+        job.pSave = pField->pSave;
     }
     return job;
 }

@@ -21,6 +21,7 @@
 #include "tests/support/TempDir.h"
 
 struct ORVEL;
+struct QXSaveRecord;
 
 class TitleWorld {
 public:
@@ -70,6 +71,7 @@ struct TakenJob {
     bool bParam = false;
     int32_t nKind = -1;
     int32_t nValue = -1;
+    std::shared_ptr<const QXSaveRecord> pSave;  // the save handed to the field, when one was
 };
 TakenJob TakeNextJob();
 // Takes the next job: it must be the field's, loading the save of slot a_nSlot into field a_nField.

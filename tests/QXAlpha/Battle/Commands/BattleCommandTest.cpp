@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QXAlpha/Kernel/Base/QXRandom.h"
+#include "QXAlpha/Data/QXGameRule.h"
 #include "tests/QXAlpha/Battle/Commands/BattleCommandTestSupport.h"
 
 namespace {
@@ -263,10 +264,16 @@ TEST_F(ApocalypseTest, AMissingPressTakesAllTPEvenWithFreeTP)
     }
 }
 
+// The keys' changes of a record the game's rule takes are made, at the ends too, and no refusal
+// sounds: the rule weighs no element value, so it has none to refuse.
 TEST_F(BattleCommandTest, ElementKeysStayWithinZeroAndTheLargestElementValue)
 {
     MakeCommandBattle(1);
     TestBChr& chr = Put(0, QXBT_PARTY, {0, 0, 0});
+    // No faces and no footsteps: the fixture has no files for them.
+    chr.Param().m_TalkFace = chr.Param().m_TurnFace = -1;
+    chr.Param().m_Word[QX_CHAR_WORD_WALK] = chr.Param().m_Word[QX_CHAR_WORD_WALK + 1] = -1;
+    ASSERT_EQ(QXFindChrFault(chr.GetChrParam()), QXCHR_USABLE);
     m_pBattle->SetCurActor(&chr);
     chr.SetElement(0, 30);
     chr.SetElement(1, 32740);
@@ -274,11 +281,13 @@ TEST_F(BattleCommandTest, ElementKeysStayWithinZeroAndTheLargestElementValue)
     EXPECT_EQ(chr.GetElement(0), 80);
     EXPECT_EQ(chr.GetElement(1), 32767);
     EXPECT_EQ(chr.GetElement(2), 50);
+    EXPECT_EQ(Count(568), 0);
     m_pBattle->OnKey(nullptr, kSevenUp, 0, 0);
     m_pBattle->OnKey(nullptr, kSevenUp, 0, 0);
     EXPECT_EQ(chr.GetElement(0), 0);
     EXPECT_EQ(chr.GetElement(1), 32667);
     EXPECT_EQ(chr.GetElement(2), 0);
+    EXPECT_EQ(Count(568), 0);
 }
 
 TEST_F(BattleCommandTest, AHostileCountsOnlyStrictlyInsideTheActorsReach)

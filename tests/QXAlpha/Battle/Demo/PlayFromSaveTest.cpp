@@ -6,7 +6,8 @@
 // put on, the field's data commands (808, 810 with an ability the game has and one it has not, a
 // member who joins and leaves, 807 with character 0's Singi chosen from two rows the test adds, one
 // of which lowers Str), a battle with keys 6 and 7, Strike's combo, Blast, Mend and a
-// victory, a save into a slot and that slot or the automatic save loaded. Each click makes the
+// victory, a save into a slot and that slot or the automatic save loaded, and at the end a battle
+// lost, which leads to the title and leaves the slots and the game as they were. Each click makes the
 // change it names or is refused with the refusal's sound, each command does what it names or is
 // refused with a box naming it, and a sequence in which nothing changed fails; after every tick,
 // in battles too, the eight saved characters and the party stay within the game's rule; every
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -360,6 +362,78 @@ std::shared_ptr<const QXSaveRecord> ReadSave(int32_t a_nSlot)
     if (read.State != QXSAVE_GOOD || read.pRecord == nullptr)
         NoteTrouble("the save in slot " + std::to_string(a_nSlot) + " is refused");
     return read.State == QXSAVE_GOOD ? read.pRecord : nullptr;
+}
+
+// What a lost battle must leave as it was: every slot's file (a missing one as none) and the game
+// the data manager holds, its play time with it. Taken while no field runs, when the game is the
+// data manager's.
+struct KeptByALoss {
+    std::vector<std::optional<std::vector<uint8_t>>> Slots;
+    GameState Game;
+    int32_t nPlayTime = 0;
+
+    static KeptByALoss Now()
+    {
+        KeptByALoss now;
+        for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot) {
+            if (QXSaveFile::Exists(nSlot))
+                now.Slots.emplace_back(ReadFileBytes(QXSaveFile::GetPath(nSlot)));
+            else
+                now.Slots.emplace_back();
+        }
+        now.Game = LiveState();
+        now.nPlayTime = g_pDM->m_PartyData.m_PlayTime;
+        return now;
+    }
+};
+
+// What a lost battle left: the title next, and the slots' files and the game as they were before
+// the battle (a game over writes nothing back and saves nothing). Empty when so.
+std::string LossTrouble(const KeptByALoss& a_rBefore)
+{
+    const NextJob next = TakeNextJob();
+    const std::unique_ptr<QXFieldParam> pParam(static_cast<QXFieldParam*>(next.pParam));
+    if (next.nJob != 51)
+        return "the lost battle leads to job " + std::to_string(next.nJob) + ", not the title";
+    const KeptByALoss after = KeptByALoss::Now();
+    for (size_t nSlot = 0; nSlot < after.Slots.size(); ++nSlot) {
+        if (after.Slots[nSlot] != a_rBefore.Slots[nSlot])
+            return "the lost battle changed the file of slot " + std::to_string(nSlot);
+    }
+    if (!(after.Game == a_rBefore.Game) || after.nPlayTime != a_rBefore.nPlayTime)
+        return "the lost battle wrote the game back";
+    return {};
+}
+
+// A battle lost: at each member's turn every member's HP is taken, as the enemies' blows would
+// take it, and its TP, so that the rest of the turn D then ends heals nobody; the fallen die, the
+// stage ends the battle as a game over once none stands, and its script plays to the battle's end.
+void LoseTheBattle(ScriptedPlayer& a_rPlayer)
+{
+    a_rPlayer.Then("the battle starts", 1, [] {
+        ++g_Watch.nOps;
+        g_Watch.strLastOp = "the battle's loss";
+        return true;
+    });
+    a_rPlayer.Then("the members fall at their turns and the battle is lost", 3000,
+                   [&a_rPlayer, bDown = false]() mutable {
+                       QXBtlDealer* pDealer = RunningBattle();
+                       if (bDown) {
+                           a_rPlayer.SetKey(SDL_SCANCODE_D, false);
+                           bDown = false;
+                       } else if (MemberAwaitsInput()) {
+                           for (int32_t i = 1; i < pDealer->GetActorCount(); ++i) {
+                               QXBChr* pChr = pDealer->FindActor(i);
+                               if (pChr != nullptr && pChr->IsPartySide() && pChr->IsAlive()) {
+                                   pChr->TakeDamage(pChr->GetHP());
+                                   pChr->SpendTP(pChr->GetTP());
+                               }
+                           }
+                           a_rPlayer.SetKey(SDL_SCANCODE_D, true);
+                           bDown = true;
+                       }
+                       return pDealer->IsFinished() != 0;
+                   });
 }
 
 // The script's first step in a loaded field: the game that runs is the game a_pSaved holds.
@@ -969,6 +1043,7 @@ std::string PlaySequence(uint32_t a_nSeed, int32_t a_nSlot)
             if (!strTrouble.empty())
                 return strTrouble;
             strStage = strRound + "the battle";
+            const KeptByALoss kept = KeptByALoss::Now();
             int32_t nResult = 0;
             strTrouble = RunBattle(
                 strStage, nField, vAt, vFacing,
@@ -993,9 +1068,13 @@ std::string PlaySequence(uint32_t a_nSeed, int32_t a_nSlot)
                 &nResult);
             if (!strTrouble.empty())
                 return strTrouble;
-            // A battle lost ends the game: the sequence ends there.
-            if (nResult == 2)
-                return {};
+            // A battle lost ends the game: the sequence ends there. (The members act first and the
+            // last turn's 9 beats the enemies before any of them acts, so the sequences end with
+            // a battle lost of their own, below.)
+            if (nResult == 2) {
+                const std::string strLoss = LossTrouble(kept);
+                return strLoss.empty() ? strLoss : strStage + ": " + strLoss;
+            }
             // The field the battle goes back to writes the automatic save.
             strStage = strRound + "the field after the battle";
             NextJob next = TakeNextJob();
@@ -1031,14 +1110,27 @@ std::string PlaySequence(uint32_t a_nSeed, int32_t a_nSlot)
                 return strStage + ": the load asked for no loaded field but job " + std::to_string(next.nJob);
             nField = next.nValue;
         }
-        // The last slot loaded plays.
+        // The last slot loaded plays, and its battle is lost.
         strStage = "the last save loaded";
-        const std::string strTrouble = RunField(strStage, nField, std::move(pParam), [&](ScriptedPlayer& a_rPlayer) {
+        ORVVector3 vAt, vFacing;
+        std::string strTrouble = RunField(strStage, nField, std::move(pParam), [&](ScriptedPlayer& a_rPlayer) {
             ExpectLoaded(a_rPlayer, pLoaded, nField, strLoaded);
             a_rPlayer.Then("the field stands", 60, [n = 0]() mutable { return ++n == 10; });
+            LeaveFieldForBattle(a_rPlayer, vAt, vFacing);
         });
         if (!strTrouble.empty())
             return strTrouble;
+        strStage = "the battle lost";
+        const KeptByALoss kept = KeptByALoss::Now();
+        int32_t nResult = 0;
+        strTrouble = RunBattle(strStage, nField, vAt, vFacing, LoseTheBattle, &nResult);
+        if (!strTrouble.empty())
+            return strTrouble;
+        if (nResult != 2)
+            return strStage + ": its result is " + std::to_string(nResult) + ", not a game over";
+        strTrouble = LossTrouble(kept);
+        if (!strTrouble.empty())
+            return strStage + ": " + strTrouble;
     } catch (const std::exception& e) {
         return strStage + ": " + e.what();
     }

@@ -837,7 +837,8 @@ TEST_F(SaveFile, AGameTheLoadWouldRefuseIsNotWrittenAndTheSlotKeepsItsSave)
     const Case cases[] = {
         {"an ability without a row", [this](QXSaveGame&) { m_pDM->FindCharacter(3)->m_Ability[2] = 12345; },
          "Character 3"},
-        {"a walking member that is no party character", [](QXSaveGame& g) { g.Party.m_ActorID[1] = 40; }, ""},
+        {"a walking member that is no party character", [](QXSaveGame& g) { g.Party.m_ActorID[1] = 40; },
+         "Party Character Error"},
         {"a place that is no number", [](QXSaveGame& g) { g.Location.y = std::nanf(""); }, "Location Error"},
     };
     for (const Case& c : cases) {

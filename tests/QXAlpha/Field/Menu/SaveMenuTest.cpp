@@ -349,6 +349,28 @@ TEST_F(SaveMenuTest, YesOnTheLoadBoxEndsTheFieldAndAsksForTheSavedField)
     EXPECT_EQ(pField->nValue, 3);
 }
 
+// The save the loaded field is handed is the one the list read, though the slot's file was written
+// again (another save of the same field) before the yes.
+TEST_F(SaveMenuTest, YesHandsTheFieldTheSaveTheListReadThoughTheFileChangedSince)
+{
+    WriteSave(3, "Cellar", 60000);
+    Choose(QXFM_KEY_LOAD);
+    const std::vector<QXButton*> rows = Rows(m_pMenu->m_pLoadMenu);
+    ASSERT_EQ(rows.size(), 1u);
+    Click(rows[0]);
+    WriteSave(3, "Cellar", 7380000);
+    Click(BoxChild(QXFM_LOAD_YES));
+    int32_t nJob = 0, nNumber = 0;
+    void* pParam = nullptr;
+    g_JobManager.TakeNextJob(&nJob, &nNumber, &pParam);
+    const std::unique_ptr<QXFieldParam> pField(static_cast<QXFieldParam*>(pParam));
+    EXPECT_EQ(nNumber, kField);
+    ASSERT_NE(pField, nullptr);
+    ASSERT_NE(pField->pSave, nullptr);
+    EXPECT_EQ(pField->pSave->Game.FieldID, kField);
+    EXPECT_EQ(pField->pSave->Game.Party.m_PlayTime, 60000);
+}
+
 TEST_F(SaveMenuTest, FilesThatDoNotCheckAreMarkedInBothLists)
 {
     // Less than a header.

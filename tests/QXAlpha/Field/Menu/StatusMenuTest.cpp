@@ -2,6 +2,7 @@
 // formation, and the refusals that keep the party's data whole.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
@@ -175,13 +176,14 @@ TEST_F(StatusMenuTest, PlusAndMinusMoveOneStoneBetweenStockAndMemberWithinTheirL
         int nButton;  // row 0 holds element 2 (breast): value 12, stones 4 after loading
         int32_t nStones, nStock;
         int32_t nWantStones, nWantStock;
+        int nRefusals;  // a step that cannot be made is heard refused
     };
     const TCase cases[] = {
-        {"plus", QXFS_PLUS, 4, 10, 5, 9},
-        {"plus without stock", QXFS_PLUS, 4, 0, 4, 0},
-        {"plus at the value", QXFS_PLUS, 12, 3, 12, 3},
-        {"minus", QXFS_MINUS, 4, 10, 3, 11},
-        {"minus without stones", QXFS_MINUS, 0, 10, 0, 10},
+        {"plus", QXFS_PLUS, 4, 10, 5, 9, 0},
+        {"plus without stock", QXFS_PLUS, 4, 0, 4, 0, 1},
+        {"plus at the value", QXFS_PLUS, 12, 3, 12, 3, 1},
+        {"minus", QXFS_MINUS, 4, 10, 3, 11, 0},
+        {"minus without stones", QXFS_MINUS, 0, 10, 0, 10, 1},
     };
     for (const TCase& c : cases) {
         MenuFldDealer dealer;
@@ -192,6 +194,7 @@ TEST_F(StatusMenuTest, PlusAndMinusMoveOneStoneBetweenStockAndMemberWithinTheirL
         Press(c.nButton);
         EXPECT_EQ(Chr(0)->GetRunelStone(1), c.nWantStones) << c.pName;
         EXPECT_EQ(dealer.GetParty().m_RunelPool[1], c.nWantStock) << c.pName;
+        EXPECT_EQ(Refusals(), c.nRefusals) << c.pName;
         delete m_pMenu;
     }
 }
@@ -836,6 +839,38 @@ TEST_F(StatusRuleTest, APieceWhoseElementBonusWouldLeaveTheWordStaysWithTheItems
         EXPECT_EQ(Chr(0)->m_HPBase, before.m_HPBase);
         EXPECT_EQ(Chr(0)->m_Str, before.m_Str);
         EXPECT_EQ(Refusals(), c.bTaken ? 0 : 1);
+        Chr(0)->m_Equip[0] = -1;
+        delete m_pMenu;
+        m_pMenu = nullptr;
+    }
+}
+
+// A piece whose element bonus could not be taken back out of its element's value stays worn, both
+// when it is clicked off and when another piece is put on in its place: the click is refused with
+// the sound and nothing changes. Element 2 at 32728 with the piece of -40 on: taken off it would be
+// 32768.
+TEST_F(StatusRuleTest, APieceThatCannotComeOffStaysOnWhenClickedOffOrSwapped)
+{
+    struct Case {
+        const char* szName;
+        int nClicked;
+    };
+    const Case cases[] = {{"taken off", 201}, {"swapped for the armour on the page", 205}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Make(m_Dealer, {0}, {kArmour});
+        Wear(0, kElementDown);
+        Chr(0)->m_RunelElement[1] = INT16_MAX - 39;
+        ASSERT_EQ(QXFindChrFault(*Chr(0)), QXCHR_USABLE);
+        Tab(kTabEquip);
+        const QXChrParam before = *Chr(0);
+        const QXPartyData party = m_Dealer.GetParty();
+        Press(c.nClicked);
+        EXPECT_EQ(Chr(0)->m_Equip[0], kElementDown);
+        EXPECT_EQ(m_Dealer.GetParty().m_Item[0], kArmour);
+        EXPECT_EQ(std::memcmp(Chr(0), &before, sizeof(before)), 0) << "the record changed";
+        EXPECT_EQ(std::memcmp(&m_Dealer.GetParty(), &party, sizeof(party)), 0) << "the party changed";
+        EXPECT_EQ(Refusals(), 1);
         Chr(0)->m_Equip[0] = -1;
         delete m_pMenu;
         m_pMenu = nullptr;

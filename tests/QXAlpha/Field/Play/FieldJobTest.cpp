@@ -343,6 +343,24 @@ TEST_F(FieldRunTest, LoadingASaveEndsTheFieldAndAsksForTheSavedFieldWithItsSlot)
     EXPECT_EQ(pParam->nValue, 4);
 }
 
+// A load handed the save a slot list read takes that save, not the slot's file as it stands when
+// the field is set up: here another save of the same field, with another member walking.
+TEST_F(FieldRunTest, ALoadTakesTheSaveItIsHandedNotTheSlotsFileAsItNowStands)
+{
+    Enter(datagen::DEMO_FIELD, Param(QXFPK_ENTER));
+    Leave();
+    WriteAutoSaveWithParty(3, {1, -1, -1, -1, -1, -1, -1, 20, 6, 6, -1, -1, -1});
+    const QXSlotSave read = QXSaveFile::ReadSlot(3);
+    ASSERT_EQ(read.State, QXSAVE_GOOD);
+    WriteAutoSaveWithParty(3, {3, 0, 1, 2, -1, -1, -1, -1, 1, 0, 1, -1, -1});
+    auto pParam = Param(QXFPK_LOAD, 3);
+    pParam->pSave = read.pRecord;
+    QXFldDealer& dealer = Enter(datagen::DEMO_FIELD, std::move(pParam));
+    EXPECT_EQ(dealer.GetParty().m_nActor, 1);
+    ASSERT_NE(dealer.GetPlayActor(), nullptr);
+    EXPECT_EQ(dealer.GetPlayActor()->GetChrID(), 20);
+}
+
 // A save whose CRC holds but whose party block the game cannot use (2000 members) is refused
 // before any of it is taken, naming its file.
 TEST_F(FieldRunTest, LoadingASaveWhosePartyBlockDoesNotHoldUpEndsTheGameNamingItsFile)
