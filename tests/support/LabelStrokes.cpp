@@ -17,9 +17,9 @@ Strokes TextStrokes(std::string_view a_strUtf8)
                p[2] == datagen::DEMO_LABEL_COLOR[2];
     };
     Strokes strokes;
-    for (int y = 0; y + 1 < picture.nHeight; ++y) {
-        for (int x = 0; x + 1 < picture.nWidth; ++x) {
-            if (isText(x, y) && isText(x + 1, y) && isText(x, y + 1) && isText(x + 1, y + 1))
+    for (int y = 0; y < picture.nHeight; ++y) {
+        for (int x = 0; x < picture.nWidth; ++x) {
+            if (isText(x, y))
                 strokes.insert({x, y});
         }
     }

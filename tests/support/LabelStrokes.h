@@ -1,6 +1,5 @@
 // The strokes of the demo's labels as the screen shows them, for the tests that read a text off a
-// picture: a label picture's glyph pixel covers a square of four texels, and a pixel on the screen,
-// the mean of such a square, is light where the square is all text.
+// picture: the screen shows each texel of a label picture as one pixel, light where it is text.
 #pragma once
 
 #include <cstddef>

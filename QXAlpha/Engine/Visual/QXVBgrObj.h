@@ -1,5 +1,6 @@
-// One background picture as a textured rectangle from (0, 0) to the picture's size, the picture's
-// top row at the top (y = height).
+// One background picture as a textured rectangle of the picture's size, the picture's top row at
+// the top (y = height), half a unit up and left of (0, 0): in the screen's view of one unit a pixel
+// each texel shows as one pixel.
 #pragma once
 
 #include "QXAlpha/Engine/Objects/QXObjHolder.h"

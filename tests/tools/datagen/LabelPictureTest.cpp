@@ -1,6 +1,6 @@
-// Label pictures: the glyphs the game's font code draws, each pixel a block of two by two texels in
-// the text's colour with a black outline around, the rest clear, in the smallest square picture of
-// a power-of-two side.
+// Label pictures: the glyphs the game's font code draws, each glyph pixel one texel in the text's
+// colour one row down, with the game's black outline on its diagonal neighbours, the rest clear,
+// in the smallest square picture of a power-of-two side.
 #include "tools/datagen/lib/Media/LabelPicture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@ constexpr int kCell = 8;
 constexpr std::array<std::uint8_t, 3> kColor = {250, 240, 10};
 
 // Fonts of cell size 8: 'A' one pixel at column 2, row 3, five wide; 'B' a row of three pixels at
-// row 1, six wide; the Hangul syllable 0xB0A1 (Korean glyph 1) one pixel at column 0, row 0.
+// row 1, six wide; 'C' a ring of eight pixels round column 2, row 2, five wide; 'D' three bars of
+// four pixels on rows 0, 2 and 4, five wide; the Hangul syllable 0xB0A1 (Korean glyph 1) one pixel
+// at column 0, row 0.
 GameFonts TinyFonts()
 {
     GameFonts fonts{BitmapFont(datagen::FONT_ENG_GLYPHS, kCell, true),
@@ -29,6 +31,15 @@ GameFonts TinyFonts()
     for (int c = 0; c < 3; ++c)
         fonts.Eng.SetPixel('B' - 32, c, 1);
     fonts.Eng.Widths['B' - 32] = 6;
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            if (x != 2 || y != 2)
+                fonts.Eng.SetPixel('C' - 32, x, y);
+    fonts.Eng.Widths['C' - 32] = 5;
+    for (int y : {0, 2, 4})
+        for (int x = 0; x < 4; ++x)
+            fonts.Eng.SetPixel('D' - 32, x, y);
+    fonts.Eng.Widths['D' - 32] = 5;
     fonts.Kor.SetPixel(1, 0, 0);
     return fonts;
 }
@@ -38,14 +49,16 @@ const std::uint8_t* Texel(const datagen::Picture& a_Picture, int a_nX, int a_nY)
     return a_Picture.At(a_nX, a_nY);
 }
 
-// What a texel of the label must be: 'c' the colour, 'o' black outline, '.' clear.
+// What a texel of the label must be: 'c' the colour, 'o' black outline, '.' clear. A glyph pixel
+// at (x, y) of the pen's walk is drawn at (x, y + 1), its outline at (x - 1, y), (x + 1, y),
+// (x - 1, y + 2) and (x + 1, y + 2), under any text.
 char Expected(const std::vector<std::pair<int, int>>& a_Glyph, int a_nX, int a_nY)
 {
     char c = '.';
     for (const auto& [gx, gy] : a_Glyph) {
-        if (a_nX >= gx + 1 && a_nX <= gx + 2 && a_nY >= gy + 1 && a_nY <= gy + 2)
+        if (a_nX == gx && a_nY == gy + 1)
             return 'c';
-        if (a_nX >= gx && a_nX <= gx + 3 && a_nY >= gy && a_nY <= gy + 3)
+        if ((a_nX == gx - 1 || a_nX == gx + 1) && (a_nY == gy || a_nY == gy + 2))
             c = 'o';
     }
     return c;
@@ -63,7 +76,7 @@ char Actual(const datagen::Picture& a_Picture, int a_nX, int a_nY)
     return '?';
 }
 
-TEST(LabelPicture, EachGlyphPixelIsABlockInItsColourInABlackOutline)
+TEST(LabelPicture, EachGlyphPixelIsATexelInItsColourWithTheGamesOutline)
 {
     struct Case {
         std::string strText;
@@ -71,23 +84,35 @@ TEST(LabelPicture, EachGlyphPixelIsABlockInItsColourInABlackOutline)
         int nWidth;                              // the text's advance
         int nSide;
     };
+    std::vector<std::pair<int, int>> ring, bars;
+    for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 3; ++x)
+            if (x != 2 || y != 2)
+                ring.emplace_back(x, y);
+    for (int y : {0, 2, 4})
+        for (int x = 0; x < 4; ++x)
+            bars.emplace_back(x, y);
     const Case cases[] = {
-        {"A", {{2, 3}}, 5, 16},
+        {"A", {{2, 3}}, 5, 8},
         {"AB", {{2, 3}, {5, 1}, {6, 1}, {7, 1}}, 11, 16},
         {"BA", {{0, 1}, {1, 1}, {2, 1}, {8, 3}}, 11, 16},
+        // The left outline of a line's first column falls off the picture, as off the screen.
         {"\xB0\xA1"
          "A",
          {{0, 0}, {10, 3}},
          13,
          16},
-        {"", {}, 0, 16},
+        // A one-pixel hole and one-pixel gaps between bars stay out of the text's colour.
+        {"C", ring, 5, 8},
+        {"D", bars, 5, 8},
+        {"", {}, 0, 8},
     };
     const GameFonts fonts = TinyFonts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strText);
         const datagen::LabelSize size = datagen::MeasureLabel(fonts, c.strText);
-        EXPECT_EQ(size.nWidth, c.nWidth + 3);
-        EXPECT_EQ(size.nHeight, kCell + 3);
+        EXPECT_EQ(size.nWidth, c.nWidth + 1);
+        EXPECT_EQ(size.nHeight, kCell);
         const datagen::Picture picture = datagen::DrawLabel(fonts, c.strText, kColor);
         ASSERT_EQ(picture.nDepth, 32);
         ASSERT_EQ(picture.nWidth, c.nSide);
@@ -108,9 +133,9 @@ TEST(LabelPicture, EachGlyphPixelIsABlockInItsColourInABlackOutline)
 TEST(LabelPicture, TheSideGrowsWithTheTextUpToWhatAPictureShowsUnscaled)
 {
     const GameFonts fonts = TinyFonts();
-    // Six pixels a 'B': 22 of them with the outline are 135 wide, 42 are 255, 43 too many.
+    // Six pixels a 'B': 21 of them with the outline are 127 wide, 22 are 133, 42 are 253, 43 too many.
     EXPECT_EQ(datagen::DrawLabel(fonts, std::string(22, 'B'), kColor).nWidth, 256);
-    EXPECT_EQ(datagen::DrawLabel(fonts, std::string(20, 'B'), kColor).nWidth, 128);
+    EXPECT_EQ(datagen::DrawLabel(fonts, std::string(21, 'B'), kColor).nWidth, 128);
     EXPECT_EQ(datagen::DrawLabel(fonts, std::string(42, 'B'), kColor).nHeight, 256);
     EXPECT_THROW(datagen::DrawLabel(fonts, std::string(43, 'B'), kColor), std::invalid_argument);
 }

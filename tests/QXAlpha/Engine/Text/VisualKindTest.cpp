@@ -194,10 +194,11 @@ TEST_F(VisualKindTest, ThePictureIsARectangleWithItsTopRowAtTheTop)
           datagen::EncodeBgr({}, datagen::BGR_TYPE_BMP, datagen::WriteBmp(datagen::PatternPicture(256, 128, 24))));
     QXVBgrObj picture(4, nullptr, 331);
     const QXTexVertex* pV = picture.GetVertices();
-    ExpectVertex(pV[0], 0, 0, 0, 1);
-    ExpectVertex(pV[1], 0, 128, 0, 0);
-    ExpectVertex(pV[2], 256, 0, 1, 1);
-    ExpectVertex(pV[3], 256, 128, 1, 0);
+    // Half a unit up and left, so that texel centres fall on pixel centres.
+    ExpectVertex(pV[0], -0.5f, -0.5f, 0, 1);
+    ExpectVertex(pV[1], -0.5f, 127.5f, 0, 0);
+    ExpectVertex(pV[2], 255.5f, -0.5f, 1, 1);
+    ExpectVertex(pV[3], 255.5f, 127.5f, 1, 0);
     EXPECT_EQ(QueuedDraws(picture), 1);
     EXPECT_EQ(m_Orvel.CallsOf("orvBindTexture").back(),
               RecordingOrvel::Line("orvBindTexture", GL_TEXTURE_2D, picture.GetBgrObj()->nTexture));

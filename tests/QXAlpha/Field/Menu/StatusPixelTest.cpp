@@ -313,7 +313,7 @@ TEST_F(StatusPixelTest, EachMembersFaceIsItsOwnWithItsNameAndItsBattleFacesHead)
         int nWhite = 0;
         for (int y = face.nHeight - 16; y < face.nHeight; ++y) {
             for (int x = 0; x < face.nWidth; ++x)
-                nWhite += face.At(image, x, y) == kWhite ? 1 : 0;
+                nWhite += IsStroke(face.At(image, x, y)) ? 1 : 0;
         }
         EXPECT_GT(nWhite, 20) << "no name";
         // Whose name: the strokes under the head are those of the member's own name, and less

@@ -8,6 +8,16 @@
 
 namespace datagen {
 
+namespace {
+
+std::map<int, std::string>& LabelRecord()
+{
+    static std::map<int, std::string> s_Labels;
+    return s_Labels;
+}
+
+}  // namespace
+
 const GameFonts& DemoFonts()
 {
     static const GameFonts fonts = RasteriseFonts(DEFAULT_FONT_FACE, 16);
@@ -19,11 +29,17 @@ LabelSize DemoLabelSize(std::string_view a_strUtf8)
     return MeasureLabel(DemoFonts(), Utf8ToCp949(a_strUtf8));
 }
 
+const std::map<int, std::string>& WrittenDemoLabels()
+{
+    return LabelRecord();
+}
+
 ScreenDecoration Label(const std::filesystem::path& a_Root, int a_nPicture, std::string_view a_strUtf8,
                        std::int32_t a_nX, std::int32_t a_nY, std::int32_t a_nDepth, std::array<std::uint8_t, 3> a_Color)
 {
     const Picture picture = DrawLabel(DemoFonts(), Utf8ToCp949(a_strUtf8), a_Color);
     WriteDataFile(a_Root, BGR_FILE, a_nPicture, EncodeBgr({}, BGR_TYPE_TGA, WriteTga(picture)));
+    LabelRecord()[a_nPicture] = std::string(a_strUtf8);
     return PictureAt(a_nPicture, a_nX, a_nY, a_nDepth);
 }
 

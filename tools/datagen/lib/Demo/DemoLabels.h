@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "tools/datagen/lib/Media/FontGenerator.h"
@@ -33,6 +35,9 @@ constexpr std::array<std::uint8_t, 3> DEMO_LABEL_COLOR = {255, 255, 255};
 const GameFonts& DemoFonts();
 // The size of a label's text in pixels.
 LabelSize DemoLabelSize(std::string_view a_strUtf8);
+// The labels this process has written, by picture number, with their texts (UTF-8): the list the
+// checks that read every label back go through.
+const std::map<int, std::string>& WrittenDemoLabels();
 // Writes the label's picture and gives the decoration that shows it, its text's top-left corner at
 // (a_nX, a_nY) from the screen's corner, a_nDepth steps from the screen (in front of a panel at 0).
 ScreenDecoration Label(const std::filesystem::path& a_Root, int a_nPicture, std::string_view a_strUtf8,

@@ -15,13 +15,9 @@ namespace {
 
 // The largest side of a picture the game shows at its own size.
 constexpr std::int32_t kLargestSide = 256;
-// A picture is filtered between its texels and drawn half a pixel off them (the renderer's pixel
-// centres lie on whole coordinates), so every pixel shown is the mean of a square of four texels.
-// Each glyph pixel is a block of kStroke x kStroke texels, which shows it whole; the black outline
-// reaches kOutline texels around the block.
-constexpr std::int32_t kStroke = 2;
-constexpr std::int32_t kOutline = 1;
-constexpr std::int32_t kMargin = kStroke + 2 * kOutline - 1;
+// The game's outline reaches one pixel past the text's advance; the pixel left of a line's first
+// column it drops, on the screen as here.
+constexpr std::int32_t kOutlineRight = 1;
 
 // A font of the game made from a rasterised one, as its loader would read it from the file.
 std::unique_ptr<QXFont> GameFont(const BitmapFont& a_Font)
@@ -59,19 +55,9 @@ private:
     QXFontSet m_Set;  // after the fonts: it lets go of them first
 };
 
-// The glyphs' pixels of the text, one byte each: the game's own glyph walk, drawn in one pass.
-std::vector<std::uint8_t> GlyphMask(QXFontSet& a_rSet, const std::string& a_strCp949, std::int32_t a_nWidth,
-                                    std::int32_t a_nHeight)
+LabelSize SizeIn(const QXFontSet& a_rSet, const std::string& a_strCp949)
 {
-    std::vector<std::uint32_t> text(static_cast<size_t>(a_nWidth) * static_cast<size_t>(a_nHeight), 0);
-    a_rSet.SetColor(255, 255, 255);
-    std::int32_t nPen = 0;
-    for (const char* p = a_strCp949.c_str(); *p != '\0';)
-        p += a_rSet.DrawChar(0, 0, p, &nPen, text.data(), a_nWidth);
-    std::vector<std::uint8_t> mask(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        mask[i] = text[i] != 0 ? 1 : 0;
-    return mask;
+    return {a_rSet.GetTextWidth(a_strCp949.c_str()) + kOutlineRight, a_rSet.GetLineHeight()};
 }
 
 }  // namespace
@@ -79,47 +65,36 @@ std::vector<std::uint8_t> GlyphMask(QXFontSet& a_rSet, const std::string& a_strC
 LabelSize MeasureLabel(const GameFonts& a_Fonts, const std::string& a_strCp949)
 {
     LabelFonts fonts(a_Fonts);
-    return {fonts.Set().GetTextWidth(a_strCp949.c_str()) + kMargin, fonts.Set().GetLineHeight() + kMargin};
+    return SizeIn(fonts.Set(), a_strCp949);
 }
 
 Picture DrawLabel(const GameFonts& a_Fonts, const std::string& a_strCp949, std::array<std::uint8_t, 3> a_Color)
 {
     LabelFonts fonts(a_Fonts);
     QXFontSet& set = fonts.Set();
-    const std::int32_t nTextWidth = set.GetTextWidth(a_strCp949.c_str());
-    const std::int32_t nTextHeight = set.GetLineHeight();
-    const LabelSize size{nTextWidth + kMargin, nTextHeight + kMargin};
+    const LabelSize size = SizeIn(set, a_strCp949);
     if (size.nWidth > kLargestSide || size.nHeight > kLargestSide)
         throw std::invalid_argument("label picture: the text is wider than a picture shows unscaled");
     std::int32_t nSide = 8;
     while (nSide < std::max(size.nWidth, size.nHeight))
         nSide *= 2;
 
+    // The text as the game draws it, pixels 0xAABBGGRR, 0 where it leaves them.
+    std::vector<std::uint32_t> text(static_cast<size_t>(size.nWidth) * static_cast<size_t>(size.nHeight), 0);
+    set.SetColor(a_Color[0], a_Color[1], a_Color[2]);
+    set.DrawText(a_strCp949.c_str(), text.data(), size.nWidth);
+
     Picture picture;
     picture.nWidth = nSide;
     picture.nHeight = nSide;
     picture.nDepth = 32;
     picture.Pixels.assign(static_cast<size_t>(nSide) * static_cast<size_t>(nSide) * 4, 0);
-    const auto paint = [&](std::int32_t a_nX, std::int32_t a_nY, std::array<std::uint8_t, 3> a_Rgb) {
-        std::uint8_t* pOut = &picture.Pixels[(static_cast<size_t>(a_nY) * nSide + a_nX) * 4];
-        pOut[0] = a_Rgb[0];
-        pOut[1] = a_Rgb[1];
-        pOut[2] = a_Rgb[2];
-        pOut[3] = 255;
-    };
-    // The outline first, then the text over it, each glyph pixel a block of texels.
-    const std::vector<std::uint8_t> mask = GlyphMask(set, a_strCp949, nTextWidth, nTextHeight);
-    for (const bool bText : {false, true}) {
-        const std::int32_t nFirst = bText ? kOutline : 0;
-        const std::int32_t nLast = bText ? kOutline + kStroke - 1 : kMargin;
-        for (std::int32_t y = 0; y < nTextHeight; ++y) {
-            for (std::int32_t x = 0; x < nTextWidth; ++x) {
-                if (mask[static_cast<size_t>(y) * static_cast<size_t>(nTextWidth) + x] == 0)
-                    continue;
-                for (std::int32_t dy = nFirst; dy <= nLast; ++dy)
-                    for (std::int32_t dx = nFirst; dx <= nLast; ++dx)
-                        paint(x + dx, y + dy, bText ? a_Color : std::array<std::uint8_t, 3>{0, 0, 0});
-            }
+    for (std::int32_t y = 0; y < size.nHeight; ++y) {
+        for (std::int32_t x = 0; x < size.nWidth; ++x) {
+            const std::uint32_t nPixel = text[static_cast<size_t>(y) * static_cast<size_t>(size.nWidth) + x];
+            std::uint8_t* pOut = &picture.Pixels[(static_cast<size_t>(y) * nSide + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                pOut[c] = static_cast<std::uint8_t>(nPixel >> (8 * c));
         }
     }
     return picture;

@@ -1,9 +1,9 @@
-// Labels drawn into pictures: code page 949 text set with the game's own font code (its glyph walk
-// and its black outline) from the bitmap fonts the game reads, in a 32-bit picture whose pixels
-// outside the text are clear. The game makes a picture a square texture of a power-of-two side
-// (one at least twice as wide as high loses every other column), so a label picture is the
-// smallest such square that holds the text, the text in its top-left corner: it shows pixel for
-// pixel.
+// Labels drawn into pictures: code page 949 text drawn by the game's own text code (its glyph walk
+// and its black outline, as the game shows its text) from the bitmap fonts the game reads, in a
+// 32-bit picture whose pixels outside the text are clear. The game makes a picture a square texture
+// of a power-of-two side (one at least twice as wide as high loses every other column) and shows
+// each texel as one pixel, so a label picture is the smallest such square that holds the text, the
+// text in its top-left corner: it shows pixel for pixel, glyph pixel for glyph pixel.
 #pragma once
 
 #include <array>
@@ -16,8 +16,8 @@
 namespace datagen {
 
 struct LabelSize {
-    std::int32_t nWidth = 0;   // the text's advance and the outline around it
-    std::int32_t nHeight = 0;  // the fonts' cell size and the outline
+    std::int32_t nWidth = 0;   // the text's advance and the outline right of it
+    std::int32_t nHeight = 0;  // the fonts' line height, which holds the outline
 };
 
 // The size of the text's pixels in a label picture.

@@ -1,7 +1,10 @@
 // A frame built from a screen definition, drawn by the Direct3D driver's renderer object and read
-// back: its picture, its colour panel and its name text land where the screen puts them.
+// back: its picture, its colour panel and its name text land where the screen puts them, each texel
+// of the picture on a pixel of its own.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXFrame.h"
@@ -13,6 +16,7 @@
 #include "tests/QXAlpha/Engine/UI/window/InterfacePixels.h"
 #include "tests/support/TempDir.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Media/BgrWriter.h"
 #include "tools/datagen/lib/Media/FontGenerator.h"
 #include "tools/datagen/lib/Media/PictureWriter.h"
@@ -135,6 +139,52 @@ TEST_F(FramePixelTest, PicturePanelAndNameTextShowWhereTheScreenPutsThem)
     m_pFrame->ClearName();
     const BackBufferImage bare = Draw();
     EXPECT_EQ(bare.CountOther(kBackground, RECT{38, 28, 90, 50}), 0);
+}
+
+// Each texel of a picture shows as one pixel of the screen in its own colour: neighbours that differ
+// in every channel stay apart, none mixed with the next.
+TEST_F(FramePixelTest, APicturesTexelsShowOneForOneOnTheScreensPixels)
+{
+    // Red by column, green by row, blue by 2 x 2 block: a shift or a mean of neighbours by a pixel
+    // in either direction changes a channel.
+    const auto texel = [](int a_nX, int a_nY) {
+        const auto level = [](bool a_b) { return static_cast<std::uint8_t>(a_b ? 240 : 16); };
+        return std::array<std::uint8_t, 3>{level(a_nX % 2 == 1), level(a_nY % 2 == 1),
+                                           level((a_nX / 2 + a_nY / 2) % 2 == 1)};
+    };
+    datagen::Picture picture;
+    picture.nWidth = picture.nHeight = 16;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 3> rgb = texel(x, y);
+            picture.Pixels.insert(picture.Pixels.end(), rgb.begin(), rgb.end());
+        }
+    }
+    datagen::WriteDataFile(m_Temp.Path(), datagen::BGR_FILE, 10, datagen::EncodeBgr({}, 0, datagen::WriteBmp(picture)));
+    datagen::ScreenLayout layout;
+    layout.Size[0] = 100;
+    layout.Size[1] = 100;
+    layout.Decorations = {datagen::PictureAt(10, 21, 13)};
+    datagen::WriteDataFile(m_Temp.Path(), datagen::FRAME_DATA_FILE, 13, datagen::EncodeScreen(layout));
+    m_pFrame = std::make_unique<QXFrame>(50, 60, 13, nullptr, 45);
+
+    const BackBufferImage image = Draw();
+    ASSERT_EQ(image.nWidth, kClientWidth);
+    std::string strWrong;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 3> rgb = texel(x, y);
+            const uint32_t dwTexel = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+            if (!ColorNear(image.At(71 + x, 73 + y), dwTexel, 24))
+                strWrong += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    EXPECT_EQ(strWrong, "") << "texels not shown on their own pixels";
+    // Nothing of it beside the picture's place.
+    EXPECT_EQ(image.CountOther(kBackground, RECT{60, 60, 70, 100}), 0);
+    EXPECT_EQ(image.CountOther(kBackground, RECT{87, 60, 100, 100}), 0);
+    EXPECT_EQ(image.CountOther(kBackground, RECT{70, 89, 87, 100}), 0);
+    EXPECT_EQ(image.CountOther(kBackground, RECT{70, 60, 87, 72}), 0);
 }
 
 }  // namespace
