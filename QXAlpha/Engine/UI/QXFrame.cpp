@@ -1,6 +1,8 @@
 #include "QXAlpha/Engine/UI/QXFrame.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "QXAlpha/Data/QXWinDiData.h"
@@ -57,6 +59,57 @@ void AnchorPoint(int32_t a_nAnchor, int32_t a_nSx, int32_t a_nSy, int32_t* a_pX,
     *a_pX = point.x;
     *a_pY = point.y;
 }
+
+// The matrix a node's own matrix is drawn in: its visual ancestors' and those of the rule objects
+// above it, whose containers' matrices stay pushed while their children draw.
+ORVMatrix MatrixAbove(const QXGameObj2* a_pNode)
+{
+    ORVMatrix above;
+    above.SetIdentity();
+    for (const QXGameObj2* pNode = a_pNode->m_pParent; pNode != nullptr; pNode = pNode->m_pParent) {
+        if (const auto* pRule = dynamic_cast<const QXRuleObject*>(pNode))
+            above = pRule->GetVObject()->GetMatrix() * above;
+        else if (const auto* pVisual = dynamic_cast<const QXVObject*>(pNode))
+            above = pVisual->GetMatrix() * above;
+    }
+    return above;
+}
+
+// The depths (z, nearer is less) at which the tree under a_pNode draws, a_rAbove being the matrix
+// it stands in: the least into a_pNear, the greatest into a_pFar. With a_bShownOnly the looks of
+// hidden objects are passed over, as drawing passes over them (their children draw by themselves).
+struct DepthSpan {
+    const QXGameObj2* pSkip;
+    bool bShownOnly;
+    float fNear = std::numeric_limits<float>::infinity();
+    float fFar = -std::numeric_limits<float>::infinity();
+
+    void Visit(const QXGameObj2* a_pNode, const ORVMatrix& a_rAbove)
+    {
+        if (a_pNode == pSkip)
+            return;
+        if (const auto* pRule = dynamic_cast<const QXRuleObject*>(a_pNode)) {
+            const QXVObject* pContainer = pRule->GetVObject();
+            if (!bShownOnly || pRule->IsHidden() == 0)
+                Visit(pContainer, a_rAbove);
+            const ORVMatrix here = a_rAbove * pContainer->GetMatrix();
+            for (const QXGameObj2* pChild = a_pNode->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext)
+                Visit(pChild, here);
+            return;
+        }
+        const auto* pVisual = dynamic_cast<const QXVObject*>(a_pNode);
+        if (pVisual == nullptr)
+            return;
+        const ORVMatrix here = a_rAbove * pVisual->GetMatrix();
+        if (!bShownOnly || pVisual->IsHidden() == 0) {
+            const float fDepth = (here * pVisual->GetMatrix2()).m[14];
+            fNear = std::min(fNear, fDepth);
+            fFar = std::max(fFar, fDepth);
+        }
+        for (const QXGameObj2* pChild = a_pNode->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext)
+            Visit(pChild, here);
+    }
+};
 
 }  // namespace
 
@@ -224,6 +277,25 @@ void QXFrame::UpdateVisualPosition()
 {
     ASSERT(m_pVObject != NULL);
     m_pVObject->SetPosition(m_vLocalPosition.x, m_vLocalPosition.y, m_vLocalPosition.z + GetDepth());
+}
+
+void QXFrame::StandInFrontOf(const QXGameObj2* a_pBeneath)
+{
+    ASSERT(m_pVObject != NULL);
+    if (a_pBeneath == nullptr)
+        return;
+    DepthSpan beneath{this, true};
+    beneath.Visit(a_pBeneath, MatrixAbove(a_pBeneath));
+    // All the frame's own pieces count, shown or not: a hover picture shown later must cover too.
+    DepthSpan own{nullptr, false};
+    own.Visit(this, MatrixAbove(this));
+    if (beneath.fNear == std::numeric_limits<float>::infinity() || own.fFar == -std::numeric_limits<float>::infinity())
+        return;
+    const float fMove = beneath.fNear - kDepthStepsPerLevel * kDepthStep - own.fFar;
+    if (fMove >= 0.0f)
+        return;
+    MoveVisualPosition(0, 0, fMove);
+    TransformTree();
 }
 
 void QXFrame::AddRegion(const QXRect* a_pRect)

@@ -140,8 +140,9 @@ private:
     // A slot row of the save or load screen with the slot's text.
     QXWindow* AddSlotRow(QXWindow* a_pScreen, int a_ID, int32_t a_nSlot, int32_t a_nHoverScreen,
                          const std::string& a_strText);
-    // A new confirmation box in place of the old one, in front of the screens.
-    void OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID);
+    // A new confirmation box in place of the old one, in front of the screen it asks for and all
+    // that screen holds.
+    void OpenConfirmBox(QXWindow* a_pScreen, int a_ID, int a_nYesID, int a_nNoID);
     void DisableConfirmBox();
     // The members' faces, the one shown dropped; made anew, any old ones deleted.
     void BuildFaces();
