@@ -18,6 +18,7 @@ struct QXItemData;
 
 class QXFldDealer;
 class QXWList;
+class QXWChoiceBox;
 class QXWYesNoBox;
 
 // Type ids of the menu's windows: the sender kinds its OnReceive tells apart.
@@ -128,6 +129,12 @@ public:
     int32_t m_ItemPage[5];
     QXWYesNoBox* m_pYesNoBox;                   // set and cleared by the event's yes/no command
     QXSlotSave m_LoadSlot[QX_SAVE_SLOT_COUNT];  // each slot as the load screen last read it
+
+    // The event's question, whose choices the event adds, and its yes/no box: each made the menu's
+    // own (m_pChoiceMenu, m_pYesNoBox) and standing in front of all the event window shows, its
+    // talk and text boxes and pictures. The yes/no box hears clicks over the whole screen.
+    QXWChoiceBox* OpenChoiceBox(const char* a_pQuestion);
+    QXWYesNoBox* OpenYesNoBox();
 
 private:
     void CreateSystemMenu(int32_t a_nW, int32_t a_nH);
