@@ -245,14 +245,6 @@ void QXBtlMenu::ClearCommandLists()
     }
 }
 
-void QXBtlMenu::OpenList(QXWList* a_pList)
-{
-    a_pList->Enable();
-    a_pList->OpenAll();
-    // Over the battle's panels and whatever else the menu shows, its rows' texts and numbers too.
-    a_pList->StandInFrontOf(this);
-}
-
 void QXBtlMenu::SelectFirstRow(QXWList* a_pList)
 {
     // The keys of a list reach it through its chosen row: with none chosen, only the pointer would
@@ -308,20 +300,23 @@ void QXBtlMenu::SetMode(int32_t a_nMode)
         m_pItemMenuCommand->Disable();
         m_pItemMenuCommand->CloseAll();
         RebuildCommandList();
-        OpenList(m_pMenuCommand);
+        m_pMenuCommand->Enable();
+        m_pMenuCommand->OpenAll();
         SelectFirstRow(m_pMenuCommand);
         m_pMenuCommand->SetFocus();
         break;
     case QXBMENU_ABILITY:
         m_pMenuCommand->Disable();
         m_pMenuCommand->CloseAll();
-        OpenList(m_pAbilityMenuCommand);
+        m_pAbilityMenuCommand->Enable();
+        m_pAbilityMenuCommand->OpenAll();
         SelectFirstRow(m_pAbilityMenuCommand);
         break;
     case QXBMENU_ITEM:
         m_pMenuCommand->Disable();
         m_pMenuCommand->CloseAll();
-        OpenList(m_pItemMenuCommand);
+        m_pItemMenuCommand->Enable();
+        m_pItemMenuCommand->OpenAll();
         break;
     case QXBMENU_RESULT:
         m_pTargetingMenu->Disable();

@@ -8,7 +8,6 @@
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Text/QXFontSystem.h"
-#include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
 #include "QXAlpha/Engine/UI/QXWListItem.h"
 #include "QXAlpha/Engine/UI/QXWListScroll.h"
@@ -242,62 +241,6 @@ TEST_F(BattleMenuPixelTest, ADimmedLastRowLeavesTheFontsColourAsItWasForTheTexts
     }
     EXPECT_GT(nYellow, 40) << "the text is not drawn in the colour set before the list";
     EXPECT_EQ(nOther, 0) << "the text is drawn in a row's colour";
-}
-
-// The command and ability lists, given a panel of their own, stand wholly in front of the battle's
-// panels beneath them: inside the list's panel the picture is the same whether the panel beneath
-// holds its names or none, though the names run on beside the list. The panel beneath is a window
-// of the menu with rows of names two windows deep, as the status panel holds its names and numbers.
-class BattleListOverPanelTest : public BattleMenuPixelTest {
-protected:
-    static constexpr RECT kListPanel{0, 100, 320, 200};
-
-    void WriteData() override
-    {
-        BattleMenuPixelTest::WriteData();
-        const std::uint8_t blue[4][3] = {{16, 32, 160}, {16, 32, 160}, {16, 32, 160}, {16, 32, 160}};
-        datagen::WriteDataFile(m_Temp.Path(), datagen::WINDI_DATA_FILE, 11, datagen::EncodeCornerColors(blue));
-        datagen::ScreenLayout list = Panel(kListPanel.right - kListPanel.left, kListPanel.bottom - kListPanel.top, 11);
-        list.Pos[1] = kListPanel.top;
-        // The rows' layout keeps the list's own size.
-        list.Size[0] = 200;
-        list.Size[1] = 40;
-        WriteScreen(56, list);
-    }
-};
-
-TEST_F(BattleListOverPanelTest, TheListsCoverThePanelsBeneathThem)
-{
-    for (const int32_t nMode : {QXBMENU_COMMAND, QXBMENU_ABILITY}) {
-        SCOPED_TRACE(nMode);
-        QXBtlMenu* pMenu = MakeMenu();
-        m_pBattle->GetCurActor()->SetTP(10);
-        auto* pPanel = new QXWindow(17, 0, 0, pMenu, pMenu, QXBM_DECOR);
-        for (int nRow = 0; nRow < 8; ++nRow) {
-            auto* pRow = new QXWindow(17, 0, 80 + 20 * nRow, pMenu, pPanel, QXBM_DECOR);
-            new QXButton("Nameless Wanderer 9999", 17, -1, -1, 4, 0, pMenu, pRow, QXBM_DECOR, QXBUTTON_NORMAL);
-        }
-        pPanel->TransformTree();
-        pMenu->SetMode(QXBMENU_COMMAND);
-        if (nMode == QXBMENU_ABILITY)
-            pMenu->SetMode(QXBMENU_ABILITY);
-        const BackBufferImage listed = Draw(*pMenu);
-        pPanel->DeleteChildren();
-        const BackBufferImage bare = Draw(*pMenu);
-        int nInside = 0, nOutside = 0;
-        for (int y = 0; y < listed.nHeight; ++y) {
-            for (int x = 0; x < listed.nWidth; ++x) {
-                const bool bInside =
-                    x >= kListPanel.left && x < kListPanel.right && y >= kListPanel.top && y < kListPanel.bottom;
-                if (listed.At(x, y) != bare.At(x, y))
-                    ++(bInside ? nInside : nOutside);
-            }
-        }
-        EXPECT_GT(nOutside, 100) << "the names show beside the list";
-        EXPECT_EQ(nInside, 0);
-        m_pBattle->SetMainWnd(nullptr);
-        delete pMenu;
-    }
 }
 
 }  // namespace

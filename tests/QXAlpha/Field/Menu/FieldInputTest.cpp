@@ -186,6 +186,9 @@ TEST_F(FieldInputTest, TheRightButtonOutsideTheAdventureModeOpensNothing)
 // stays unanswered, the menu in its event mode, the field in play.
 TEST_F(FieldInputTest, TheRightButtonOnTheEventsBoxesChangesNothing)
 {
+    // The question's screens: its question, its panel, a choice and the choice under the pointer.
+    for (const int32_t nScreen : {102, 103, 107, 108})
+        WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
     m_pMenu->SetMenuMode(QXFMM_EVENT);
     QXWChoiceBox* pChoice = m_pMenu->OpenChoiceBox("Q");
     pChoice->AddChoice("A", 107, 108, -1, 237);
@@ -193,10 +196,10 @@ TEST_F(FieldInputTest, TheRightButtonOnTheEventsBoxesChangesNothing)
         WindowSystem()->ProcessTree();
     ASSERT_EQ(pChoice->GetPhase(), QXWCB_CHOOSING);
     const auto expectUnchanged = [&](const char* a_szBox) {
-        for (const POINT at : {POINT{20, 30}, POINT{320, 240}, POINT{600, 450}}) {
-            SCOPED_TRACE(std::string(a_szBox) + " at " + std::to_string(at.x) + ", " + std::to_string(at.y));
-            Tick({{{kVkRightButton, 1}}, at.x, at.y, at.x, at.y});
-            Tick({{{kVkRightButton, -1}}, at.x, at.y, at.x, at.y});
+        for (const auto& [nX, nY] : {std::pair{20, 30}, std::pair{320, 240}, std::pair{600, 450}}) {
+            SCOPED_TRACE(std::string(a_szBox) + " at " + std::to_string(nX) + ", " + std::to_string(nY));
+            Tick({{{kVkRightButton, 1}}, nX, nY, nX, nY});
+            Tick({{{kVkRightButton, -1}}, nX, nY, nX, nY});
             EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_EVENT);
             EXPECT_EQ(m_pDealer->GetMode(), 2);
             EXPECT_EQ(pChoice->GetPhase(), QXWCB_CHOOSING);
