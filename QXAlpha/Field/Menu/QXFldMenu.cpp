@@ -175,7 +175,7 @@ void QXFldMenu::Init()
 QXWChoiceBox* QXFldMenu::OpenChoiceBox(const char* a_pQuestion)
 {
     auto* pBox = new QXWChoiceBox(a_pQuestion, kChoiceScreen, 0, 0, this, this, QXOID_CHOICE_BOX);
-    pBox->StandInFrontOf(m_pEventMenu);
+    pBox->StandInFrontOf(this);
     m_pChoiceMenu = pBox;
     return pBox;
 }
@@ -186,7 +186,7 @@ QXWYesNoBox* QXFldMenu::OpenYesNoBox()
     const int32_t nH = g_CreateInfo.m_nHeight;
     m_pYesNoBox = new QXWYesNoBox(kYesNoScreen, (nW - kYesNoW) / 2, (nH - kYesNoH) / 2, this, this, QXOID_YESNO_BOX);
     SetOnlyRegion(m_pYesNoBox, (kYesNoW - nW) / 2, (kYesNoH - nH) / 2, nW, nH);
-    m_pYesNoBox->StandInFrontOf(m_pEventMenu);
+    m_pYesNoBox->StandInFrontOf(this);
     return m_pYesNoBox;
 }
 

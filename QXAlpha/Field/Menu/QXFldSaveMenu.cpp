@@ -23,9 +23,6 @@ constexpr int32_t kRowX = 25;
 constexpr int32_t kBoxScreen = 115;
 constexpr int32_t kBoxW = 180;
 constexpr int32_t kBoxH = 80;
-// In front of the screens, which sit at level -2; the box then stands in front of all its screen
-// holds, however deep.
-constexpr int32_t kBoxLevel = -3;
 constexpr int32_t kYesScreen = 117;
 constexpr int32_t kYesHoverScreen = 116;
 constexpr int32_t kNoScreen = 119;
@@ -77,7 +74,7 @@ void QXFldMenu::FillLoadList()
     }
 }
 
-void QXFldMenu::OpenConfirmBox(QXWindow* a_pScreen, int a_ID, int a_nYesID, int a_nNoID)
+void QXFldMenu::OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID)
 {
     delete m_pConfirmBox;
     m_pConfirmBox = nullptr;
@@ -88,11 +85,9 @@ void QXFldMenu::OpenConfirmBox(QXWindow* a_pScreen, int a_ID, int a_nYesID, int 
     m_pConfirmBox = new QXWindow(kBoxScreen, nX, nY, this, this, a_ID);
     // Over the whole screen, so that nothing behind the box hears the mouse while it is open.
     SetOnlyRegion(m_pConfirmBox, -nX, -nY, nW, nH);
-    m_pConfirmBox->MoveVisualPosition(0, 0, m_pConfirmBox->GetDepthAt(kBoxLevel, 0));
-    m_pConfirmBox->TransformTree();
     new QXButton(kYesScreen, kYesHoverScreen, -1, kYesX, kAnswerY, this, m_pConfirmBox, a_nYesID, QXBUTTON_NORMAL);
     new QXButton(kNoScreen, kNoHoverScreen, -1, kNoX, kAnswerY, this, m_pConfirmBox, a_nNoID, QXBUTTON_NORMAL);
-    m_pConfirmBox->StandInFrontOf(a_pScreen);
+    m_pConfirmBox->StandInFrontOf(this);
 }
 
 void QXFldMenu::DisableConfirmBox()
@@ -114,7 +109,7 @@ int32_t QXFldMenu::OnSaveMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
     if (InRange(nSender, QXFM_SAVE_ROW + 1, QXFM_SAVE_ROW + QX_SAVE_SLOT_COUNT - 1)) {
         LeaveRow(a_pFrom);
         s_nSaveSlot = nSender - QXFM_SAVE_ROW;
-        OpenConfirmBox(m_pSaveMenu, QXFM_SAVE_BOX, QXFM_SAVE_YES, QXFM_SAVE_NO);
+        OpenConfirmBox(QXFM_SAVE_BOX, QXFM_SAVE_YES, QXFM_SAVE_NO);
     } else if (nSender == QXFM_SAVE_YES) {
         DisableConfirmBox();
         if (m_pDealer == nullptr || s_nSaveSlot < 1 || s_nSaveSlot >= QX_SAVE_SLOT_COUNT)
@@ -150,7 +145,7 @@ int32_t QXFldMenu::OnLoadMenu(QXGameObj2* a_pFrom, int32_t a_nCode, int32_t, int
             return 0;
         LeaveRow(a_pFrom);
         s_nLoadSlot = nSender - QXFM_LOAD_ROW;
-        OpenConfirmBox(m_pLoadMenu, QXFM_LOAD_BOX, QXFM_LOAD_YES, QXFM_LOAD_NO);
+        OpenConfirmBox(QXFM_LOAD_BOX, QXFM_LOAD_YES, QXFM_LOAD_NO);
     } else if (nSender == QXFM_LOAD_YES) {
         // The dealer ends the field and asks for the saved one; the box goes with the menu.
         if (m_pDealer != nullptr && s_nLoadSlot >= 0 && s_nLoadSlot < QX_SAVE_SLOT_COUNT)
