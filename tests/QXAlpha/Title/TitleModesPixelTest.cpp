@@ -285,16 +285,9 @@ TEST_P(TitleModesTest, TheLoadBoxCoversTheSlotListsRowsAndIgnoresTheRightButton)
 
         pList->DeleteChildren();
         const BackBufferImage bare = Picture();
-        int nInside = 0, nOutside = 0;
-        for (int y = listRect.top; y < listRect.bottom; ++y) {
-            for (int x = listRect.left; x < listRect.right; ++x) {
-                const bool bInside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-                if (boxed.At(x, y) != bare.At(x, y))
-                    ++(bInside ? nInside : nOutside);
-            }
-        }
         // The rows show beside the box, and nothing of them inside it.
-        EXPECT_GT(nOutside, 100);
+        const int nInside = boxed.CountDifferent(bare, box);
+        EXPECT_GT(boxed.CountDifferent(bare, listRect) - nInside, 100);
         EXPECT_EQ(nInside, 0);
     }
 }

@@ -395,16 +395,9 @@ TEST_F(TitlePixelTest, TheFieldsBoxesCoverTheWindowsTheyOpenOver)
         // Everything the window beneath holds goes: what stays is the box over the bare window.
         opened.pBeneath->DeleteChildren();
         const BackBufferImage bare = DrawInterface();
-        int nInside = 0, nOutside = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const bool bInside =
-                    x >= opened.Box.left && x < opened.Box.right && y >= opened.Box.top && y < opened.Box.bottom;
-                if (boxed.At(x, y) != bare.At(x, y))
-                    ++(bInside ? nInside : nOutside);
-            }
-        }
-        EXPECT_GT(nOutside, 100) << "the text beneath shows beside the box";
+        const int nInside = boxed.CountDifferent(bare, opened.Box);
+        EXPECT_GT(boxed.CountDifferent(bare, RECT{0, 0, kWidth, kHeight}) - nInside, 100)
+            << "the text beneath shows beside the box";
         EXPECT_EQ(nInside, 0);
         delete pMenu;
     }

@@ -258,8 +258,8 @@ TEST_F(BattleMenuPixelTest, ADimmedLastRowLeavesTheFontsColourAsItWasForTheTexts
 class BattleListCoverTest : public BattleMenuPixelTest {
 protected:
     static constexpr RECT kPanel{0, 100, 640, 400};
-    // Nine ability rows, 40 high.
-    static constexpr RECT kRows{0, 100, 300, 460};
+    // Nine ability rows, 40 high: those that run on below the panel.
+    static constexpr RECT kRowsBelow{0, 400, 300, 460};
     static constexpr int32_t kFaceScreen = 30;
 
     void SetUp() override
@@ -280,13 +280,13 @@ protected:
         // that reaches the bottom.
         datagen::ScreenLayout list;
         list.Pos[1] = kPanel.top;
-        list.Size[0] = kRows.right;
+        list.Size[0] = kRowsBelow.right;
         list.Size[1] = 480 - kPanel.top;
         list.Decorations = {datagen::Panel(11, 0, 0, kPanel.right - kPanel.left, kPanel.bottom - kPanel.top)};
         WriteScreen(56, list);
         WriteScreen(22, list);
-        WriteScreen(17, Panel(kRows.right, 40, 12));
-        WriteScreen(20, Panel(kRows.right, 40, 12));
+        WriteScreen(17, Panel(kRowsBelow.right, 40, 12));
+        WriteScreen(20, Panel(kRowsBelow.right, 40, 12));
         // The bars along the bottom, each with its member's name in front of it, as the game's bars.
         for (const int32_t nScreen : {215, 177}) {
             datagen::ScreenLayout bar;
@@ -316,21 +316,6 @@ protected:
         a_pMenu->HideTurnFace();
         a_pMenu->ShowApocalypse(-1);
     }
-    // The pixels inside the rectangles where the pictures differ.
-    static int CountDifferent(const BackBufferImage& a_rA, const BackBufferImage& a_rB,
-                              const std::vector<RECT>& a_Inside)
-    {
-        int nDifferent = 0;
-        for (int y = 0; y < a_rA.nHeight; ++y) {
-            for (int x = 0; x < a_rA.nWidth; ++x) {
-                const bool bInside = std::any_of(a_Inside.begin(), a_Inside.end(), [x, y](const RECT& a_rRect) {
-                    return x >= a_rRect.left && x < a_rRect.right && y >= a_rRect.top && y < a_rRect.bottom;
-                });
-                nDifferent += bInside && a_rA.At(x, y) != a_rB.At(x, y) ? 1 : 0;
-            }
-        }
-        return nDifferent;
-    }
 };
 
 TEST_F(BattleListCoverTest, EachListCoversTheWindowsBeneathIt)
@@ -347,7 +332,7 @@ TEST_F(BattleListCoverTest, EachListCoversTheWindowsBeneathIt)
              a_pMenu->SetMode(QXBMENU_COMMAND);
              a_pMenu->SetMode(QXBMENU_ABILITY);
          },
-         {kPanel, kRows}},
+         {kPanel, kRowsBelow}},
         {"item list",
          [](QXBtlMenu* a_pMenu) {
              a_pMenu->SetMode(QXBMENU_COMMAND);
@@ -375,8 +360,13 @@ TEST_F(BattleListCoverTest, EachListCoversTheWindowsBeneathIt)
         const BackBufferImage listed = Draw();
         HideBeneath(pMenu);
         const BackBufferImage bare = Draw();
-        EXPECT_GT(CountDifferent(beneath, bare, c.Covered), 1000) << "nothing lies under the list";
-        EXPECT_EQ(CountDifferent(listed, bare, c.Covered), 0);
+        int nBeneath = 0, nListed = 0;
+        for (const RECT& rect : c.Covered) {
+            nBeneath += beneath.CountDifferent(bare, rect);
+            nListed += listed.CountDifferent(bare, rect);
+        }
+        EXPECT_GT(nBeneath, 1000) << "nothing lies under the list";
+        EXPECT_EQ(nListed, 0);
         m_pBattle->SetMainWnd(nullptr);
         delete pMenu;
     }
