@@ -264,6 +264,7 @@ void QXTitleMenu::OpenConfirm()
     m_pConfirm->SetVisualPosition(static_cast<float>(nX), static_cast<float>(nY), GetDepthAt(GetLevel() - 1, -20));
     new QXButton(117, 116, -1, 22, 50, this, m_pConfirm, QXOID_TITLE_CONFIRM_OK, QXBUTTON_NORMAL);
     new QXButton(119, 118, -1, 100, 50, this, m_pConfirm, QXOID_TITLE_CONFIRM_CANCEL, QXBUTTON_NORMAL);
+    m_pConfirm->StandInFrontOf(this);
 }
 
 void QXTitleMenu::LoadSlot(int32_t a_nSlot)

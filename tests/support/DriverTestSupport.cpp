@@ -72,6 +72,15 @@ int BackBufferImage::CountOther(uint32_t a_dwColor, RECT a_Rect) const
     return nCount;
 }
 
+int BackBufferImage::CountDifferent(const BackBufferImage& a_rOther, RECT a_Rect) const
+{
+    int nCount = 0;
+    for (int y = a_Rect.top; y < a_Rect.bottom; ++y)
+        for (int x = a_Rect.left; x < a_Rect.right; ++x)
+            nCount += At(x, y) != a_rOther.At(x, y) ? 1 : 0;
+    return nCount;
+}
+
 // The object's class information stays inside the plug-in, so the sanitiser's check of the
 // dynamic type has nothing to compare with here; the class name stands in for it.
 __attribute__((no_sanitize("vptr"))) IDirect3DDevice7* DeviceOf(ORVEL* a_pOrvel)

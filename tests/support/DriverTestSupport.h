@@ -67,6 +67,8 @@ struct BackBufferImage {
     uint32_t At(int a_nX, int a_nY) const { return Pixels[static_cast<size_t>(a_nY) * nWidth + a_nX]; }
     // Pixels inside [left, right) x [top, bottom) that differ from a_dwColor.
     int CountOther(uint32_t a_dwColor, RECT a_Rect) const;
+    // Pixels inside the rectangle that differ from those of a_rOther, an image of the same size.
+    int CountDifferent(const BackBufferImage& a_rOther, RECT a_Rect) const;
 };
 
 // The Direct3D device of a D3DOrvel object, null for any other.

@@ -245,6 +245,14 @@ void QXBtlMenu::ClearCommandLists()
     }
 }
 
+void QXBtlMenu::OpenList(QXWList* a_pList)
+{
+    a_pList->Enable();
+    a_pList->OpenAll();
+    // Over the battle's panels and whatever else the menu shows, its rows' texts and numbers too.
+    a_pList->StandInFrontOf(this);
+}
+
 void QXBtlMenu::SelectFirstRow(QXWList* a_pList)
 {
     // The keys of a list reach it through its chosen row: with none chosen, only the pointer would
@@ -300,23 +308,20 @@ void QXBtlMenu::SetMode(int32_t a_nMode)
         m_pItemMenuCommand->Disable();
         m_pItemMenuCommand->CloseAll();
         RebuildCommandList();
-        m_pMenuCommand->Enable();
-        m_pMenuCommand->OpenAll();
+        OpenList(m_pMenuCommand);
         SelectFirstRow(m_pMenuCommand);
         m_pMenuCommand->SetFocus();
         break;
     case QXBMENU_ABILITY:
         m_pMenuCommand->Disable();
         m_pMenuCommand->CloseAll();
-        m_pAbilityMenuCommand->Enable();
-        m_pAbilityMenuCommand->OpenAll();
+        OpenList(m_pAbilityMenuCommand);
         SelectFirstRow(m_pAbilityMenuCommand);
         break;
     case QXBMENU_ITEM:
         m_pMenuCommand->Disable();
         m_pMenuCommand->CloseAll();
-        m_pItemMenuCommand->Enable();
-        m_pItemMenuCommand->OpenAll();
+        OpenList(m_pItemMenuCommand);
         break;
     case QXBMENU_RESULT:
         m_pTargetingMenu->Disable();

@@ -135,6 +135,8 @@ protected:
     // Takes a list out of the tree, hidden; it is deleted at once unless a message of the menu's
     // children is being handled, when one of its rows may still be at work, and then next tick.
     void RetireWindow(QXWindow* a_pWindow);
+    // Shows a list with its rows in front of all else the menu shows.
+    void OpenList(QXWList* a_pList);
     // The list's first row chosen, which gives it the keys.
     static void SelectFirstRow(QXWList* a_pList);
 

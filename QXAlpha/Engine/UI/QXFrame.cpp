@@ -1,6 +1,8 @@
 #include "QXAlpha/Engine/UI/QXFrame.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "QXAlpha/Data/QXWinDiData.h"
@@ -57,6 +59,59 @@ void AnchorPoint(int32_t a_nAnchor, int32_t a_nSx, int32_t a_nSy, int32_t* a_pX,
     *a_pX = point.x;
     *a_pY = point.y;
 }
+
+// The matrix a node keeps pushed while its children draw: a rule object's container's, a visual
+// object's own; null for any other node.
+const ORVMatrix* MatrixForChildren(const QXGameObj2* a_pNode)
+{
+    if (const auto* pRule = dynamic_cast<const QXRuleObject*>(a_pNode))
+        return &pRule->GetVObject()->GetMatrix();
+    if (const auto* pVisual = dynamic_cast<const QXVObject*>(a_pNode))
+        return &pVisual->GetMatrix();
+    return nullptr;
+}
+
+// The matrix a node is drawn in: those its ancestors keep pushed.
+ORVMatrix MatrixAbove(const QXGameObj2* a_pNode)
+{
+    ORVMatrix above;
+    above.SetIdentity();
+    for (const QXGameObj2* pNode = a_pNode->m_pParent; pNode != nullptr; pNode = pNode->m_pParent) {
+        if (const ORVMatrix* pMatrix = MatrixForChildren(pNode))
+            above = *pMatrix * above;
+    }
+    return above;
+}
+
+// The depths (z, nearer is less) at which the visual objects of a tree draw: the least in fNear,
+// the greatest in fFar. With bShownOnly hidden objects are passed over as drawing passes over them
+// (their children draw by themselves); pSkip and its tree are passed over.
+struct DepthSpan {
+    const QXGameObj2* pSkip;
+    bool bShownOnly;
+    float fNear = std::numeric_limits<float>::infinity();
+    float fFar = -std::numeric_limits<float>::infinity();
+
+    // a_rAbove: the matrix a_pNode is drawn in.
+    void Visit(const QXGameObj2* a_pNode, const ORVMatrix& a_rAbove)
+    {
+        const ORVMatrix* pForChildren = MatrixForChildren(a_pNode);
+        if (a_pNode == pSkip || pForChildren == nullptr)
+            return;
+        const ORVMatrix here = a_rAbove * *pForChildren;
+        if (const auto* pRule = dynamic_cast<const QXRuleObject*>(a_pNode)) {
+            if (!bShownOnly || pRule->IsHidden() == 0)
+                Visit(pRule->GetVObject(), a_rAbove);
+        } else if (const auto* pVisual = static_cast<const QXVObject*>(a_pNode);
+                   !bShownOnly || pVisual->IsHidden() == 0) {
+            const float fDepth = (here * pVisual->GetMatrix2()).m[14];
+            fNear = std::min(fNear, fDepth);
+            fFar = std::max(fFar, fDepth);
+        }
+        for (const QXGameObj2* pChild = a_pNode->m_pChildHead; pChild != nullptr; pChild = pChild->m_pNext)
+            Visit(pChild, here);
+    }
+};
 
 }  // namespace
 
@@ -224,6 +279,24 @@ void QXFrame::UpdateVisualPosition()
 {
     ASSERT(m_pVObject != NULL);
     m_pVObject->SetPosition(m_vLocalPosition.x, m_vLocalPosition.y, m_vLocalPosition.z + GetDepth());
+}
+
+void QXFrame::StandInFrontOf(const QXGameObj2* a_pBeneath)
+{
+    ASSERT(m_pVObject != NULL);
+    if (a_pBeneath == nullptr)
+        return;
+    DepthSpan beneath{this, true};
+    beneath.Visit(a_pBeneath, MatrixAbove(a_pBeneath));
+    // All the frame's own pieces count, shown or not: a hover picture shown later must cover too.
+    DepthSpan own{nullptr, false};
+    own.Visit(this, MatrixAbove(this));
+    // Nothing beneath, or nothing of its own, leaves the move infinite.
+    const float fMove = beneath.fNear - kDepthStepsPerLevel * kDepthStep - own.fFar;
+    if (fMove >= 0.0f)
+        return;
+    MoveVisualPosition(0, 0, fMove);
+    TransformTree();
 }
 
 void QXFrame::AddRegion(const QXRect* a_pRect)

@@ -68,6 +68,12 @@ public:
     float GetDepthAt(int32_t a_nLevel, int32_t a_nOffset) const;
     void SetDepthBase(int32_t a_nBase) { m_nDepthBase = a_nBase; }
     void UpdateVisualPosition();
+    // Moves the frame nearer, when it must, until all it draws stands a layer in front of all that
+    // a_pBeneath shows now, however deep its windows nest: a box opened over a window covers what of
+    // the window lies under it. A nested frame stands its own level's depth in front of its parent's
+    // container, so a window's rows and their texts lie far nearer than the window's level tells;
+    // the frame measures them. a_pBeneath may hold the frame: the frame's own tree is passed over.
+    void StandInFrontOf(const QXGameObj2* a_pBeneath);
 
     void PlayDecorationSounds();
     void StopDecorationSounds();

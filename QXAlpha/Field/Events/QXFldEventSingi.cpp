@@ -26,15 +26,9 @@ namespace {
 
 enum : int32_t { kAsk = 0, kChoosing = 1, kConfirming = 2, kApplying = 3, kShowing = 4 };
 
-constexpr int32_t kChoiceScreen = 103;
 constexpr int32_t kChoiceItemScreen = 107;
 constexpr int32_t kChoiceFocusScreen = 108;
 constexpr int32_t kFirstChoiceKey = 237;
-constexpr int QXOID_CHOICE_BOX = 53;
-constexpr int32_t kYesNoScreen = 115;
-constexpr int32_t kYesNoW = 180;
-constexpr int32_t kYesNoH = 80;
-constexpr int QXOID_YESNO_BOX = 90;
 constexpr int32_t kResultScreen = 106;
 constexpr int32_t kResultLife = 300;
 constexpr int32_t kResultW = 320;
@@ -180,8 +174,7 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
         }
         const std::string strQuestion =
             Format(Utf8ToCp949("%s - 루넬를 선택하시오.").c_str(), std::string(pChrParam->m_Name));
-        auto* pBox = new QXWChoiceBox(strQuestion.c_str(), kChoiceScreen, 0, 0, pMenu, pMenu, QXOID_CHOICE_BOX);
-        pMenu->m_pChoiceMenu = pBox;
+        QXWChoiceBox* pBox = pMenu->OpenChoiceBox(strQuestion.c_str());
         ASSERT_TEXT(pMenu->m_pChoiceMenu != NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu != NULL");
         for (const int32_t nChild : children)
             pBox->AddChoice(g_pDM->FindSingi(nChild)->szName, kChoiceItemScreen, kChoiceFocusScreen, -1,
@@ -203,15 +196,7 @@ void QXFldEvent::ChooseChildSingi(int a_nIndex)
             break;
         }
         pObj->temp2.nValue = children[static_cast<size_t>(nItem)];
-        const int32_t nW = g_CreateInfo.m_nWidth;
-        const int32_t nH = g_CreateInfo.m_nHeight;
-        auto* pYesNo =
-            new QXWYesNoBox(kYesNoScreen, (nW - kYesNoW) / 2, (nH - kYesNoH) / 2, pMenu, pMenu, QXOID_YESNO_BOX);
-        pMenu->m_pYesNoBox = pYesNo;
-        // It catches clicks over the whole screen.
-        pYesNo->ClearRegions();
-        const QXRect screen((kYesNoW - nW) / 2, (kYesNoH - nH) / 2, nW, nH);
-        pYesNo->AddRegion(&screen);
+        pMenu->OpenYesNoBox();
         delete pMenu->m_pChoiceMenu;
         pMenu->m_pChoiceMenu = nullptr;
         pObj->temp1.nValue = kConfirming;

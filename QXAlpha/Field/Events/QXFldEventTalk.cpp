@@ -9,11 +9,9 @@
 
 namespace {
 
-constexpr int32_t kChoiceScreen = 103;
 constexpr int32_t kChoiceItemScreen = 107;
 constexpr int32_t kChoiceFocusScreen = 108;
 constexpr int32_t kFirstChoiceKey = 237;
-constexpr int QXOID_CHOICE_BOX = 53;
 
 }  // namespace
 
@@ -47,7 +45,7 @@ void QXFldEvent::AskChoice(int a_nIndex)
         ASSERT_TEXT(pMenu->m_pChoiceMenu == NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu == NULL");
         const char* pText = m_pFldDealer->GetText(Word(pObj, 2));
         ASSERT(pText != NULL);
-        pMenu->m_pChoiceMenu = new QXWChoiceBox(pText, kChoiceScreen, 0, 0, pMenu, pMenu, QXOID_CHOICE_BOX);
+        pMenu->OpenChoiceBox(pText);
         ASSERT_TEXT(pMenu->m_pChoiceMenu != NULL, "m_pFldDealer->m_pMainWnd->m_pChoiceMenu != NULL");
         return;
     }

@@ -3,6 +3,7 @@
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXTalkBox.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
 #include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Field/Play/QXFldDealer.h"
@@ -38,6 +39,13 @@ constexpr int32_t kStatusTabY = 130;
 // The save, load and sound screens sit two depth levels in front.
 constexpr int32_t kScreenLevel = -2;
 constexpr int kHiddenTalkType = 61;
+// The event's question and its yes/no box.
+constexpr int32_t kChoiceScreen = 103;
+constexpr int QXOID_CHOICE_BOX = 53;
+constexpr int32_t kYesNoScreen = 115;
+constexpr int32_t kYesNoW = 180;
+constexpr int32_t kYesNoH = 80;
+constexpr int QXOID_YESNO_BOX = 90;
 constexpr int32_t kTitleJob = 51;
 constexpr int32_t kTitleAtMenu = 2;
 
@@ -162,6 +170,24 @@ void QXFldMenu::Init()
     BuildStatusMenu();
 
     SetMenuMode(QXFMM_NONE);
+}
+
+QXWChoiceBox* QXFldMenu::OpenChoiceBox(const char* a_pQuestion)
+{
+    auto* pBox = new QXWChoiceBox(a_pQuestion, kChoiceScreen, 0, 0, this, this, QXOID_CHOICE_BOX);
+    pBox->StandInFrontOf(this);
+    m_pChoiceMenu = pBox;
+    return pBox;
+}
+
+QXWYesNoBox* QXFldMenu::OpenYesNoBox()
+{
+    const int32_t nW = g_CreateInfo.m_nWidth;
+    const int32_t nH = g_CreateInfo.m_nHeight;
+    m_pYesNoBox = new QXWYesNoBox(kYesNoScreen, (nW - kYesNoW) / 2, (nH - kYesNoH) / 2, this, this, QXOID_YESNO_BOX);
+    SetOnlyRegion(m_pYesNoBox, (kYesNoW - nW) / 2, (kYesNoH - nH) / 2, nW, nH);
+    m_pYesNoBox->StandInFrontOf(this);
+    return m_pYesNoBox;
 }
 
 void QXFldMenu::CreateSystemMenu(int32_t a_nW, int32_t a_nH)

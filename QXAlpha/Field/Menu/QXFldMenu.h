@@ -18,6 +18,7 @@ struct QXItemData;
 
 class QXFldDealer;
 class QXWList;
+class QXWChoiceBox;
 class QXWYesNoBox;
 
 // Type ids of the menu's windows: the sender kinds its OnReceive tells apart.
@@ -129,6 +130,12 @@ public:
     QXWYesNoBox* m_pYesNoBox;                   // set and cleared by the event's yes/no command
     QXSlotSave m_LoadSlot[QX_SAVE_SLOT_COUNT];  // each slot as the load screen last read it
 
+    // The event's question, whose choices the event adds, and its yes/no box: each made the menu's
+    // own (m_pChoiceMenu, m_pYesNoBox) and standing in front of all the menu shows, the event
+    // window's talk and text boxes and pictures too. The yes/no box hears clicks over the whole screen.
+    QXWChoiceBox* OpenChoiceBox(const char* a_pQuestion);
+    QXWYesNoBox* OpenYesNoBox();
+
 private:
     void CreateSystemMenu(int32_t a_nW, int32_t a_nH);
     // A screen centred for a panel of that size, hearing the mouse on the whole screen, one depth
@@ -140,7 +147,7 @@ private:
     // A slot row of the save or load screen with the slot's text.
     QXWindow* AddSlotRow(QXWindow* a_pScreen, int a_ID, int32_t a_nSlot, int32_t a_nHoverScreen,
                          const std::string& a_strText);
-    // A new confirmation box in place of the old one, in front of the screens.
+    // A new confirmation box in place of the old one, in front of all the menu shows.
     void OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID);
     void DisableConfirmBox();
     // The members' faces, the one shown dropped; made anew, any old ones deleted.

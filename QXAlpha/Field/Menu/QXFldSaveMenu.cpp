@@ -23,10 +23,6 @@ constexpr int32_t kRowX = 25;
 constexpr int32_t kBoxScreen = 115;
 constexpr int32_t kBoxW = 180;
 constexpr int32_t kBoxH = 80;
-// In front of the screens and all they hold. A nested frame stands in front of its parent by its own
-// level's depth: a screen is moved by level -2 on top of its own -2, its rows add -3 and their texts
-// -3 more. The box's own level (-2) and this move put it past all of them.
-constexpr int32_t kBoxLevel = -9;
 constexpr int32_t kYesScreen = 117;
 constexpr int32_t kYesHoverScreen = 116;
 constexpr int32_t kNoScreen = 119;
@@ -89,10 +85,9 @@ void QXFldMenu::OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID)
     m_pConfirmBox = new QXWindow(kBoxScreen, nX, nY, this, this, a_ID);
     // Over the whole screen, so that nothing behind the box hears the mouse while it is open.
     SetOnlyRegion(m_pConfirmBox, -nX, -nY, nW, nH);
-    m_pConfirmBox->MoveVisualPosition(0, 0, m_pConfirmBox->GetDepthAt(kBoxLevel, 0));
-    m_pConfirmBox->TransformTree();
     new QXButton(kYesScreen, kYesHoverScreen, -1, kYesX, kAnswerY, this, m_pConfirmBox, a_nYesID, QXBUTTON_NORMAL);
     new QXButton(kNoScreen, kNoHoverScreen, -1, kNoX, kAnswerY, this, m_pConfirmBox, a_nNoID, QXBUTTON_NORMAL);
+    m_pConfirmBox->StandInFrontOf(this);
 }
 
 void QXFldMenu::DisableConfirmBox()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QXAlpha/Engine/Startup/QXMouseCursor.h"
+#include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Field/Files/QXSaveFile.h"
 #include "QXAlpha/Kernel/System/QXInput.h"
 #include "QXAlpha/Kernel/System/QXMainWindow.h"
@@ -80,6 +81,12 @@ protected:
     {
         D3DOrvelTest::SetUp();
         ASSERT_NE(MakeOrvel(16), nullptr);
+        NewWorld();
+    }
+    // A world of its own, with a save folder of its own.
+    void NewWorld()
+    {
+        m_pWorld.reset();
         m_pWorld = std::make_unique<TitleWorld>(m_pOrvel.get(), Width(), Height());
         // The game takes its input from the window it draws on.
         g_CreateInfo.m_hWnd = m_hWnd;
@@ -223,6 +230,66 @@ TEST_P(TitleModesTest, AClickWhereTheLoadButtonAndASlotsRowAreDrawnChoosesThem)
     ClickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
     EXPECT_NE(m_pWorld->Menu().GetConfirm(), nullptr);
     EXPECT_EQ(g_nTitleSlot, 4);
+}
+
+// The box that asks before a load covers the slot list wholly where it stands: inside the box the
+// picture is the same whether the list holds its rows or none, though the rows' texts run under the
+// box (slot 3's row under its question; with every slot saved, rows under its yes and no too). A
+// right click inside the box then changes nothing: the box stays, the list waits, no load starts.
+TEST_P(TitleModesTest, TheLoadBoxCoversTheSlotListsRowsAndIgnoresTheRightButton)
+{
+    struct Case {
+        const char* szName;
+        std::vector<int32_t> Slots;
+    };
+    std::vector<int32_t> all;
+    for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot)
+        all.push_back(nSlot);
+    for (const Case& c : {Case{"slots 1 and 3", {1, 3}}, Case{"every slot", all}}) {
+        SCOPED_TRACE(c.szName);
+        NewWorld();
+        for (const int32_t nSlot : c.Slots)
+            m_pWorld->WriteSave(nSlot, "시작의 방", 17, 17 * 60 * 1000);
+        StartAtMenu();
+        m_pWorld->Click(m_pWorld->Menu().GetButton(QXOID_TITLE_LOAD));
+        ASSERT_TRUE(m_pWorld->TickUntilState(QXTS_SLOT_LIST, 60));
+        QXWindow* pList = m_pWorld->Menu().GetSlotList();
+        const RECT listRect{(Width() - 250) / 2, (Height() - 405) / 2, (Width() + 250) / 2, (Height() + 405) / 2};
+        const int nRowTop = listRect.top + QXSaveSlotRowY(1);
+        const RECT row = Around(Picture(), RECT{listRect.left, nRowTop, listRect.right, nRowTop + 22},
+                                [](uint32_t a_dwPixel) { return IsStroke(a_dwPixel); });
+        ASSERT_GT(row.right - row.left, 20) << "no text on slot 1's row";
+        ClickAt((row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        ASSERT_NE(m_pWorld->Menu().GetConfirm(), nullptr);
+        RestPointer(1, 1);
+
+        const BackBufferImage boxed = Picture();
+        const RECT box{(Width() - 180) / 2, (Height() - 80) / 2, (Width() + 180) / 2, (Height() + 80) / 2};
+        // The box's edge shows where its corners are, so it is there to cover.
+        EXPECT_TRUE(ColorNear(boxed.At(box.left, box.top), Argb(datagen::DEMO_SLOT_BOX_EDGE)));
+        EXPECT_TRUE(ColorNear(boxed.At(box.right - 1, box.bottom - 1), Argb(datagen::DEMO_SLOT_BOX_EDGE)));
+
+        // A right click in the middle of the box, as the player makes it.
+        const int nX = (box.left + box.right) / 2;
+        const int nY = box.top + 10;
+        RestPointer(nX, nY);
+        PushButton(SDL_BUTTON_RIGHT, true, nX, nY);
+        PushButton(SDL_BUTTON_RIGHT, false, nX, nY);
+        ASSERT_EQ(PumpMessages(), 1);
+        m_pWorld->Tick(3);
+        EXPECT_EQ(m_pWorld->Scene().GetState(), QXTS_SLOT_LIST);
+        ASSERT_NE(m_pWorld->Menu().GetConfirm(), nullptr);
+        EXPECT_EQ(m_pWorld->Menu().GetConfirm()->GetState(), QXWND_NORMAL);
+        EXPECT_EQ(TakeNextJob().nJob, 0);
+        RestPointer(1, 1);
+
+        pList->DeleteChildren();
+        const BackBufferImage bare = Picture();
+        // The rows show beside the box, and nothing of them inside it.
+        const int nInside = boxed.CountDifferent(bare, box);
+        EXPECT_GT(boxed.CountDifferent(bare, listRect) - nInside, 100);
+        EXPECT_EQ(nInside, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TitleModesTest,

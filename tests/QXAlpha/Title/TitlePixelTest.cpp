@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "QXAlpha/Engine/UI/QXButton.h"
+#include "QXAlpha/Engine/UI/QXTalkBox.h"
+#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
+#include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "QXAlpha/Field/Menu/QXFldMenu.h"
 #include "QXAlpha/Kernel/System/QXSystem.h"
 #include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Kernel/System/QXScreen.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
 #include "orvel/Queue/ORVRender.h"
+#include "platform/win32/Win32Text.h"
 #include "tests/QXAlpha/Title/TitleTestSupport.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tools/datagen/lib/Demo/DemoField.h"
@@ -310,6 +316,91 @@ TEST_F(TitlePixelTest, TheTitlesLoadBoxStandsInFrontOfTheSlotList)
     const int y4 = 37 + QXSaveSlotRowY(4);
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_SLOT_BOX_EDGE), RECT{230, 202, 232, 278}), 0);
     EXPECT_EQ(image.CountOther(Argb(datagen::DEMO_SLOT_BOX), RECT{233, y4, 250, y4 + 22}), 0);
+}
+
+// The field's boxes that open over a window full of text stand wholly in front of it: inside the
+// box the picture is the same whether the window beneath holds its text or none, though that text
+// runs on beside the box. The save and load screens with every slot saved (their rows' texts under
+// the box's question, yes and no), and the event's question and yes/no box over a text box of the
+// event window, typed out in full.
+TEST_F(TitlePixelTest, TheFieldsBoxesCoverTheWindowsTheyOpenOver)
+{
+    struct Opened {
+        QXWindow* pBeneath;  // what is emptied to see the box alone
+        RECT Box;
+    };
+    const std::string strText = Utf8ToCp949(
+        "시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 "
+        "(0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17) 시작의 방 (0:17)");
+    // A text box of the event window, as the stage's text commands make it, typed out in full.
+    const auto textBox = [&](QXFldMenu* a_pMenu, int32_t a_nX, int32_t a_nY, int32_t a_nW, int32_t a_nH) {
+        QXWindow* pEvent = a_pMenu->m_pEventMenu;
+        auto* pText = new QXTalkBox2(strText.c_str(), -1, -1, 114, a_nX, a_nY, a_nW, a_nH, pEvent, pEvent, 62);
+        for (int i = 0; i < 2000 && pText->IsWaiting() == 0; ++i)
+            g_pWindowSystem->ProcessTree();
+        EXPECT_EQ(pText->IsWaiting(), 1);
+        return pText;
+    };
+    const auto screenBox = [](QXFldMenu* a_pMenu, QXWindow* a_pScreen, int a_nRow) {
+        a_pMenu->OnReceive(a_pScreen->FindChild(a_nRow), QXMOUSE_LEFT + QXKS_RELEASED, 0, 0);
+        EXPECT_NE(a_pMenu->m_pConfirmBox, nullptr);
+        return Opened{a_pScreen, RECT{230, 200, 410, 280}};
+    };
+    struct Case {
+        const char* szName;
+        std::function<Opened(QXFldMenu*)> Open;
+    };
+    const Case cases[] = {
+        {"save screen",
+         [&](QXFldMenu* a_pMenu) {
+             a_pMenu->FillSaveList();
+             a_pMenu->SetMenuMode(QXFMM_SAVE);
+             return screenBox(a_pMenu, a_pMenu->m_pSaveMenu, QXFM_SAVE_ROW + 1);
+         }},
+        {"load screen",
+         [&](QXFldMenu* a_pMenu) {
+             a_pMenu->FillLoadList();
+             a_pMenu->SetMenuMode(QXFMM_LOAD);
+             return screenBox(a_pMenu, a_pMenu->m_pLoadMenu, QXFM_LOAD_ROW + 1);
+         }},
+        {"the event's question",
+         [&](QXFldMenu* a_pMenu) {
+             a_pMenu->SetMenuMode(QXFMM_EVENT);
+             textBox(a_pMenu, 0, 0, 420, 160);
+             QXWChoiceBox* pBox = a_pMenu->OpenChoiceBox(Utf8ToCp949("어느 쪽?").c_str());
+             for (const char* szChoice : {"예", "아니오", "모르겠다"})
+                 pBox->AddChoice(Utf8ToCp949(szChoice).c_str(), 107, 108, -1, 237 + pBox->GetCount());
+             for (int i = 0; i < 2000 && pBox->GetPhase() != QXWCB_CHOOSING; ++i)
+                 g_pWindowSystem->ProcessTree();
+             EXPECT_EQ(pBox->GetPhase(), QXWCB_CHOOSING);
+             return Opened{a_pMenu->m_pEventMenu, RECT{0, 0, 240, 120}};
+         }},
+        {"the event's yes/no box",
+         [&](QXFldMenu* a_pMenu) {
+             a_pMenu->SetMenuMode(QXFMM_EVENT);
+             textBox(a_pMenu, 150, 170, 340, 140);
+             a_pMenu->OpenYesNoBox();
+             return Opened{a_pMenu->m_pEventMenu, RECT{230, 200, 410, 280}};
+         }},
+    };
+    datagen::WriteDemoField(TitleWorld::Root());
+    for (int32_t nSlot = 0; nSlot < QX_SAVE_SLOT_COUNT; ++nSlot)
+        m_pWorld->WriteSave(nSlot, "시작의 방", 17, 17 * 60 * 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto* pMenu = new QXFldMenu(nullptr, g_pWindowSystem, QXFM_MAIN);
+        pMenu->Init();
+        const Opened opened = c.Open(pMenu);
+        const BackBufferImage boxed = DrawInterface();
+        // Everything the window beneath holds goes: what stays is the box over the bare window.
+        opened.pBeneath->DeleteChildren();
+        const BackBufferImage bare = DrawInterface();
+        const int nInside = boxed.CountDifferent(bare, opened.Box);
+        EXPECT_GT(boxed.CountDifferent(bare, RECT{0, 0, kWidth, kHeight}) - nInside, 100)
+            << "the text beneath shows beside the box";
+        EXPECT_EQ(nInside, 0);
+        delete pMenu;
+    }
 }
 
 }  // namespace

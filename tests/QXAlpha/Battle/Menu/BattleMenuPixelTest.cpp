@@ -1,11 +1,15 @@
-// The battle menu drawn by the Direct3D driver's renderer object and read back: the command list
-// shows while the player chooses a command and goes when the steering starts, while the TP graph and
-// the Apocalypse gauge stay near the bottom-right corner; an ability the member cannot pay for shows
-// dimmed, and the texts made after the list keep the font's colour of before.
+// The battle menu drawn by the Direct3D driver's renderer object as the game's interface pass draws
+// it, and read back: the command list shows while the player chooses a command and goes when the
+// steering starts, while the TP graph and the Apocalypse gauge stay near the bottom-right corner; an
+// ability the member cannot pay for shows dimmed, and the texts made after the list keep the font's
+// colour of before; every list covers the battle's windows beneath it.
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "QXAlpha/Battle/Menu/QXBtlMenu.h"
+#include "QXAlpha/Battle/Popups/QXBtlStatusPanel.h"
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/Text/QXFontSystem.h"
 #include "QXAlpha/Engine/UI/QXWGraph.h"
@@ -13,6 +17,8 @@
 #include "QXAlpha/Engine/UI/QXWListScroll.h"
 #include "tests/QXAlpha/Battle/Play/BattlePixelTestSupport.h"
 #include "tools/datagen/lib/Base/DataGen.h"
+#include "tools/datagen/lib/Demo/DemoLabels.h"
+#include "tools/datagen/lib/Demo/DemoScreens.h"
 #include "tools/datagen/lib/Tables/ScreenLayout.h"
 #include "tools/datagen/lib/Tables/TableWriter.h"
 
@@ -109,11 +115,7 @@ protected:
         datagen::WriteDataFile(m_Temp.Path(), datagen::ABILITY_FILE, 0, datagen::EncodeAbilityTable(abilities));
         datagen::WriteDataFile(m_Temp.Path(), datagen::VALUE_FILE, 1, datagen::EncodeValueTable({{56, 3}}));
     }
-    BackBufferImage Draw(QXBtlMenu& a_rMenu)
-    {
-        LoadScreenView(m_pOrvel.get(), m_nClientWidth, m_nClientHeight);
-        return DrawInterfaceTree(m_pOrvel.get(), a_rMenu);
-    }
+    BackBufferImage Draw() { return DrawWindowSystem(m_pOrvel.get()); }
     // The tables, the fighter of the character file acting, and the menu made for it.
     QXBtlMenu* MakeMenu()
     {
@@ -121,6 +123,11 @@ protected:
         m_pDM->ZDLQ_1();
         m_pDM->ZDLQ_3();
         m_pBattle->SetCurActor(MakeChr(0, 1));
+        return NewMenu();
+    }
+    // Another menu for the acting fighter.
+    QXBtlMenu* NewMenu()
+    {
         auto* pMenu = new QXBtlMenu(m_pBattle.get(), m_pBattle.get(), m_pWindowSystem.get(), QXBM_MAIN);
         pMenu->Create();
         m_pBattle->SetMainWnd(pMenu);
@@ -153,7 +160,7 @@ TEST_F(BattleMenuPixelTest, TheCommandsShowOnlyWhileChosenAndTheGaugesStayInTheC
     for (const TCase& c : {TCase{QXBMENU_COMMAND, true}, TCase{QXBMENU_STEER, false}, TCase{QXBMENU_COMMAND, true},
                            TCase{QXBMENU_IDLE, false}}) {
         pMenu->SetMode(c.nMode);
-        const BackBufferImage image = Draw(*pMenu);
+        const BackBufferImage image = Draw();
         const std::string strAt = "mode " + std::to_string(c.nMode);
         ASSERT_EQ(image.nWidth, m_nClientWidth);
         if (c.bCommands) {
@@ -179,7 +186,7 @@ TEST_F(BattleMenuPixelTest, AnAbilityTheMemberCannotPayForShowsDimmed)
     m_pBattle->GetCurActor()->SetTP(10);
     pMenu->SetMode(QXBMENU_COMMAND);
     pMenu->SetMode(QXBMENU_ABILITY);
-    const BackBufferImage image = Draw(*pMenu);
+    const BackBufferImage image = Draw();
     ASSERT_EQ(image.nWidth, m_nClientWidth);
 
     // The text's pixels of each row: near white, and the grey of a dimmed text.
@@ -224,7 +231,7 @@ TEST_F(BattleMenuPixelTest, ADimmedLastRowLeavesTheFontsColourAsItWasForTheTexts
     pMenu->SetMode(QXBMENU_ABILITY);
     auto* pLabel = new QXWindow(17, 170, 400, pMenu, pMenu, QXBM_DECOR);
     pLabel->SetName("Save 1");
-    const BackBufferImage image = Draw(*pMenu);
+    const BackBufferImage image = Draw();
     ASSERT_EQ(image.nWidth, m_nClientWidth);
 
     int nYellow = 0, nOther = 0;
@@ -241,6 +248,128 @@ TEST_F(BattleMenuPixelTest, ADimmedLastRowLeavesTheFontsColourAsItWasForTheTexts
     }
     EXPECT_GT(nYellow, 40) << "the text is not drawn in the colour set before the list";
     EXPECT_EQ(nOther, 0) << "the text is drawn in a row's colour";
+}
+
+// Every list the battle opens stands wholly in front of the battle's windows beneath it, however
+// deep their pieces nest: the turn face and the Apocalypse gauge lie under the lists' panel, and the
+// ability list is long enough for its rows to run on below the panel over the members' bars, their
+// names and the acting one's HP. Inside the list the picture is the same whether those windows are
+// there or not.
+class BattleListCoverTest : public BattleMenuPixelTest {
+protected:
+    static constexpr RECT kPanel{0, 100, 640, 400};
+    // Nine ability rows, 40 high: those that run on below the panel.
+    static constexpr RECT kRowsBelow{0, 400, 300, 460};
+    static constexpr int32_t kFaceScreen = 30;
+
+    void SetUp() override
+    {
+        BattleMenuPixelTest::SetUp();
+        // Room for the texts of nine rows in all their looks.
+        for (int i = 0; i < 6; ++i)
+            g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
+    }
+    void WriteData() override
+    {
+        BattleMenuPixelTest::WriteData();
+        const std::filesystem::path& root = m_Temp.Path();
+        datagen::WriteColors(root, 11, 0x102060);
+        datagen::WriteColors(root, 12, 0x3A4E6A);
+        datagen::WriteColors(root, 13, 0x20A040);
+        // The lists' screen and the targeting list's: the panel, rows under one another in a list
+        // that reaches the bottom.
+        datagen::ScreenLayout list;
+        list.Pos[1] = kPanel.top;
+        list.Size[0] = kRowsBelow.right;
+        list.Size[1] = 480 - kPanel.top;
+        list.Decorations = {datagen::Panel(11, 0, 0, kPanel.right - kPanel.left, kPanel.bottom - kPanel.top)};
+        WriteScreen(56, list);
+        WriteScreen(22, list);
+        WriteScreen(17, Panel(kRowsBelow.right, 40, 12));
+        WriteScreen(20, Panel(kRowsBelow.right, 40, 12));
+        // The bars along the bottom, each with its member's name in front of it, as the game's bars.
+        for (const int32_t nScreen : {215, 177}) {
+            datagen::ScreenLayout bar;
+            bar.Pos[1] = 436;
+            bar.Size[0] = 110;
+            bar.Size[1] = 456;
+            bar.bRegion = true;
+            bar.Decorations = {datagen::Panel(12, 0, 0, 110, 40),
+                               datagen::Label(root, datagen::DEMO_LABEL_BATTLE, "Kesta", 4, 0, -2)};
+            WriteScreen(nScreen, bar);
+        }
+        datagen::ScreenLayout face = Panel(48, 48, 13);
+        face.Decorations.push_back(datagen::Label(root, datagen::DEMO_LABEL_BATTLE + 1, "K", 8, 8, -1));
+        WriteScreen(kFaceScreen, face);
+    }
+    // The windows beneath the lists: three bars, the turn face, the gauge.
+    static void ShowBeneath(QXBtlMenu* a_pMenu, QXBChr* a_pChr)
+    {
+        for (const int32_t nKind : {0, 1, 0})
+            a_pMenu->GetStrategyInfo()->AddEntry(nKind, a_pChr);
+        a_pMenu->ShowTurnFace(kFaceScreen);
+        a_pMenu->ShowApocalypse(2);
+    }
+    static void HideBeneath(QXBtlMenu* a_pMenu)
+    {
+        a_pMenu->GetStrategyInfo()->Clear();
+        a_pMenu->HideTurnFace();
+        a_pMenu->ShowApocalypse(-1);
+    }
+};
+
+TEST_F(BattleListCoverTest, EachListCoversTheWindowsBeneathIt)
+{
+    struct Case {
+        const char* szName;
+        std::function<void(QXBtlMenu*)> Open;
+        std::vector<RECT> Covered;
+    };
+    const Case cases[] = {
+        {"command list", [](QXBtlMenu* a_pMenu) { a_pMenu->SetMode(QXBMENU_COMMAND); }, {kPanel}},
+        {"ability list",
+         [](QXBtlMenu* a_pMenu) {
+             a_pMenu->SetMode(QXBMENU_COMMAND);
+             a_pMenu->SetMode(QXBMENU_ABILITY);
+         },
+         {kPanel, kRowsBelow}},
+        {"item list",
+         [](QXBtlMenu* a_pMenu) {
+             a_pMenu->SetMode(QXBMENU_COMMAND);
+             a_pMenu->SetMode(QXBMENU_ITEM);
+         },
+         {kPanel}},
+        {"targeting list",
+         [](QXBtlMenu* a_pMenu) {
+             a_pMenu->SetMode(QXBMENU_STEER);
+             for (int i = 0; i < 3; ++i)
+                 a_pMenu->AddTargetingEntry(260);
+         },
+         {kPanel}},
+    };
+    for (int32_t nSlot = 1; nSlot <= 9; ++nSlot)
+        m_pDM->FindCharacter(0)->m_Ability[nSlot] = 2 + nSlot % 2;
+    delete MakeMenu();
+    QXBChr* pChr = m_pBattle->GetCurActor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        QXBtlMenu* pMenu = NewMenu();
+        ShowBeneath(pMenu, pChr);
+        const BackBufferImage beneath = Draw();
+        c.Open(pMenu);
+        const BackBufferImage listed = Draw();
+        HideBeneath(pMenu);
+        const BackBufferImage bare = Draw();
+        int nBeneath = 0, nListed = 0;
+        for (const RECT& rect : c.Covered) {
+            nBeneath += beneath.CountDifferent(bare, rect);
+            nListed += listed.CountDifferent(bare, rect);
+        }
+        EXPECT_GT(nBeneath, 1000) << "nothing lies under the list";
+        EXPECT_EQ(nListed, 0);
+        m_pBattle->SetMainWnd(nullptr);
+        delete pMenu;
+    }
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void BattlePixelTest::SetUp()
     g_pOM->InitObjSlotTexture(QXKIND_TEXTURE, 10);
     g_pOM->InitObjSlotBoneAnim(QXKIND_BONEANIM, 10);
     g_pOM->InitObjSlotObs3(QXKIND_OBS3, 10);
-    g_pOM->InitObjSlotFont(QXKIND_FONT, 10);
+    g_pOM->InitObjSlotFont(QXKIND_FONT, 40);
+    g_pOM->InitObjSlotBgr(QXKIND_BGR, 10);
     g_pOM->CreateTSlotBuffer(256, 256, 256, 32);
     g_pOM->CreateTSlotBuffer(256, 256, 128, 16);
     SetDynamicMode(0);
@@ -67,6 +68,7 @@ void BattlePixelTest::TearDown()
     g_pDM = nullptr;
     m_pDM.reset();
     if (g_pOM != nullptr) {
+        g_pOM->DestroyObjSlotBgr();
         g_pOM->DestroyObjSlotFont();
         g_pOM->ReleaseTSlotBuffers();
         g_pOM->DestroyObjSlotObs3();

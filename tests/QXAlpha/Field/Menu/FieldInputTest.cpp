@@ -8,7 +8,9 @@
 #include <string>
 
 #include "QXAlpha/Engine/View/QXCamera.h"
+#include "QXAlpha/Engine/UI/QXWChoiceBox.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
+#include "QXAlpha/Engine/UI/QXWYesNoBox.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
 
 namespace {
@@ -178,6 +180,37 @@ TEST_F(FieldInputTest, TheRightButtonOutsideTheAdventureModeOpensNothing)
         Tick({{{kVkRightButton, -1}}, 100, 100, 100, 100});
         EXPECT_EQ(m_pDealer->GetMode(), 2) << "menu mode " << nMenuMode;
     }
+}
+
+// The event's question and its yes/no box ignore the right button, wherever it is let go: the box
+// stays unanswered, the menu in its event mode, the field in play.
+TEST_F(FieldInputTest, TheRightButtonOnTheEventsBoxesChangesNothing)
+{
+    // The question's screens: its question, its panel, a choice and the choice under the pointer.
+    for (const int32_t nScreen : {102, 103, 107, 108})
+        WriteScreen(nScreen, ScreenSize(nScreen).first, ScreenSize(nScreen).second);
+    m_pMenu->SetMenuMode(QXFMM_EVENT);
+    QXWChoiceBox* pChoice = m_pMenu->OpenChoiceBox("Q");
+    pChoice->AddChoice("A", 107, 108, -1, 237);
+    for (int i = 0; i < 300 && pChoice->GetPhase() != QXWCB_CHOOSING; ++i)
+        WindowSystem()->ProcessTree();
+    ASSERT_EQ(pChoice->GetPhase(), QXWCB_CHOOSING);
+    const auto expectUnchanged = [&](const char* a_szBox) {
+        for (const auto& [nX, nY] : {std::pair{20, 30}, std::pair{320, 240}, std::pair{600, 450}}) {
+            SCOPED_TRACE(std::string(a_szBox) + " at " + std::to_string(nX) + ", " + std::to_string(nY));
+            Tick({{{kVkRightButton, 1}}, nX, nY, nX, nY});
+            Tick({{{kVkRightButton, -1}}, nX, nY, nX, nY});
+            EXPECT_EQ(m_pMenu->GetMenuMode(), QXFMM_EVENT);
+            EXPECT_EQ(m_pDealer->GetMode(), 2);
+            EXPECT_EQ(pChoice->GetPhase(), QXWCB_CHOOSING);
+            EXPECT_EQ(pChoice->GetAnswer(), -1);
+        }
+    };
+    expectUnchanged("question");
+    QXWYesNoBox* pYesNo = m_pMenu->OpenYesNoBox();
+    expectUnchanged("yes/no box");
+    EXPECT_EQ(pYesNo->IsAnswered(), 0);
+    EXPECT_EQ(m_pMenu->m_pYesNoBox, pYesNo);
 }
 
 TEST_F(FieldInputTest, TheCursorTurnsThePlayerAsTheCameraSeesIt)
