@@ -17,7 +17,6 @@
 #include "QXAlpha/Engine/Objects/QXObjManager.h"
 #include "QXAlpha/Engine/UI/QXButton.h"
 #include "QXAlpha/Engine/UI/QXWList.h"
-#include "QXAlpha/Engine/View/QXWorld.h"
 #include "QXAlpha/Engine/Visual/QXVFont2Obj.h"
 #include "QXAlpha/Field/Menu/QXFldStatusLayout.h"
 #include "QXAlpha/Kernel/Sound/QXSoundSystem.h"
@@ -28,6 +27,7 @@
 #include "orvel/Queue/ORVRender.h"
 #include "orvel/Renderer/ORVELEnums.h"
 #include "platform/win32/Win32Text.h"
+#include "tests/QXAlpha/Engine/UI/window/InterfacePixels.h"
 #include "tests/support/DriverTestSupport.h"
 #include "tests/support/LabelStrokes.h"
 #include "tests/QXAlpha/Field/Menu/FieldMenuTestSupport.h"
@@ -165,20 +165,8 @@ protected:
     // the cleared background (64, 128, 192).
     BackBufferImage Draw()
     {
-        QXWorld world;
-        world.InitRenderState();
-        m_pOrvel->orvClearColor(64 / 255.0f, 128 / 255.0f, 192 / 255.0f, 1);
-        m_pOrvel->orvClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ORVClearRender();
-        world.Apply();
-        ORVRender(m_pOrvel.get());
-        ORVClearRender();
-        m_pOrvel->orvLoadIdentity();
         m_pWindowSystem->TransformTree();
-        m_pWindowSystem->RenderTree();
-        ORVRender(m_pOrvel.get());
-        BackBufferImage image;
-        EXPECT_TRUE(ReadBackBuffer(m_pOrvel.get(), &image));
+        BackBufferImage image = DrawWindowSystem(m_pOrvel.get());
         EXPECT_EQ(image.nWidth, kWidth);
         return image;
     }
