@@ -23,6 +23,8 @@ constexpr int32_t kRowX = 25;
 constexpr int32_t kBoxScreen = 115;
 constexpr int32_t kBoxW = 180;
 constexpr int32_t kBoxH = 80;
+// In front of the screens, which sit at level -2; the box then stands in front of all they hold.
+constexpr int32_t kBoxLevel = -3;
 constexpr int32_t kYesScreen = 117;
 constexpr int32_t kYesHoverScreen = 116;
 constexpr int32_t kNoScreen = 119;
@@ -85,6 +87,8 @@ void QXFldMenu::OpenConfirmBox(int a_ID, int a_nYesID, int a_nNoID)
     m_pConfirmBox = new QXWindow(kBoxScreen, nX, nY, this, this, a_ID);
     // Over the whole screen, so that nothing behind the box hears the mouse while it is open.
     SetOnlyRegion(m_pConfirmBox, -nX, -nY, nW, nH);
+    m_pConfirmBox->MoveVisualPosition(0, 0, m_pConfirmBox->GetDepthAt(kBoxLevel, 0));
+    m_pConfirmBox->TransformTree();
     new QXButton(kYesScreen, kYesHoverScreen, -1, kYesX, kAnswerY, this, m_pConfirmBox, a_nYesID, QXBUTTON_NORMAL);
     new QXButton(kNoScreen, kNoHoverScreen, -1, kNoX, kAnswerY, this, m_pConfirmBox, a_nNoID, QXBUTTON_NORMAL);
     m_pConfirmBox->StandInFrontOf(this);

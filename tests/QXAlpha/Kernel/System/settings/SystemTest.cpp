@@ -157,6 +157,14 @@ protected:
 
     static void OffFileLogged() { g_Log.push_back("OffFile" + Flag(VolumesStored(), "stored")); }
 
+    // The sound system's music, voice and effect volumes, as the options screen sets them.
+    static void SetVolumes(int32_t a_nBgm, int32_t a_nVoice, int32_t a_nEffect)
+    {
+        g_pSoundSystem->SetBgmVolume(a_nBgm);
+        g_pSoundSystem->SetVoiceVolume(a_nVoice);
+        g_pSoundSystem->SetEffectVolume(a_nEffect);
+    }
+
     static QXSetting Sample()
     {
         QXSetting setting = GetDefaultSetting();
@@ -188,9 +196,7 @@ TEST_F(SystemStart, StartsAndStopsInOrder)
     EXPECT_NE(GetGameWindow(), nullptr);
 
     // What the engine-layer start-up does with the record's volumes.
-    g_pSoundSystem->SetBgmVolume(55);
-    g_pSoundSystem->SetVoiceVolume(66);
-    g_pSoundSystem->SetEffectVolume(77);
+    SetVolumes(55, 66, 77);
     g_Log.clear();
     TermSystem();
     EXPECT_EQ(g_Log, (std::vector<std::string>{
@@ -286,15 +292,11 @@ TEST_F(SystemStart, SettingsStoredWhileTheGameRanStayAndOnlyTheVolumesItChangedG
         // As the engine's start-up hands the record's volumes to the sound system, unless the case
         // is one of a sound system that never received them.
         if (c.volumes[0] >= 0) {
-            g_pSoundSystem->SetBgmVolume(30);
-            g_pSoundSystem->SetVoiceVolume(70);
-            g_pSoundSystem->SetEffectVolume(100);
+            SetVolumes(30, 70, 100);
         }
         StoreSetting(c.meanwhile);
         if (c.volumes[0] >= 0) {
-            g_pSoundSystem->SetBgmVolume(c.volumes[0]);
-            g_pSoundSystem->SetVoiceVolume(c.volumes[1]);
-            g_pSoundSystem->SetEffectVolume(c.volumes[2]);
+            SetVolumes(c.volumes[0], c.volumes[1], c.volumes[2]);
         }
         TermSystem();
         EXPECT_EQ(StoredValue(), SettingBytes(c.written));
@@ -344,9 +346,7 @@ TEST_F(SystemStart, SettingsTheGameCannotReadAtItsEndAreTakenAsAtStartUp)
         SCOPED_TRACE(c.szName);
         StoreSetting(Sample());
         ASSERT_EQ(InitSystem(nullptr), 1);
-        g_pSoundSystem->SetBgmVolume(30);
-        g_pSoundSystem->SetVoiceVolume(70);
-        g_pSoundSystem->SetEffectVolume(100);
+        SetVolumes(30, 70, 100);
         if (c.file != RecordFile::Missing)
             PutRecordFile(c.file, Sample());
         else if (c.stored.empty())
