@@ -74,6 +74,27 @@ TEST_F(FrameTest, PositionsReachTheContainerWithTheDepthAdded)
     EXPECT_EQ(pFrame->GetVObject()->GetPosition(), ORVVector3(6, 26, 1 - 40 * 0.0001f));
 }
 
+// A box measures what it opens over where it draws: a row nested in a window moved nearer stands at
+// the window's move, its level's depth and its own (-0.05 - 0.004 - 0.008); the box then stands one
+// layer (40 steps) nearer still, and a box already nearer stays where it is.
+TEST_F(FrameTest, ABoxStandsALayerInFrontOfAllTheWindowBeneathShowsAndNeverMovesBack)
+{
+    auto* pWindow = new QXFrame(m_pWindowSystem.get(), 45);
+    pWindow->MoveVisualPosition(0, 0, -0.05f);
+    auto* pRow = new QXFrame(pWindow, 46);
+    pRow->UpdateVisualPosition();
+    auto* pBox = new QXFrame(m_pWindowSystem.get(), 47);
+    pBox->UpdateVisualPosition();
+    auto* pNearBox = new QXFrame(m_pWindowSystem.get(), 48);
+    pNearBox->MoveVisualPosition(0, 0, -1.0f);
+    m_pWindowSystem->TransformTree();
+
+    pBox->StandInFrontOf(pRow);
+    pNearBox->StandInFrontOf(pRow);
+    EXPECT_NEAR(pBox->GetVObject()->GetPosition().z, -0.05f - 0.004f - 0.008f - 0.004f, 1e-6f);
+    EXPECT_NEAR(pNearBox->GetVObject()->GetPosition().z, -1.0f - 0.004f, 1e-6f);
+}
+
 TEST_F(FrameTest, DecorationsArePlacedFromTheirAnchorsWithClampedDepths)
 {
     WriteColorTable(7);
